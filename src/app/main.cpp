@@ -1,0 +1,11 @@
+// pinvora: the desktop program.
+#include <QApplication>
+#include <QWidget>
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QWidget w;
+    w.setWindowTitle(QStringLiteral("GameScore"));
+    w.show();
+    return app.exec();
+}
