@@ -1,11 +1,20 @@
 // pinvora: the desktop program.
+#include "app/AppSetup.h"
+#include "app/Shell.h"
+#include "platform/Settings.h"
+#include "platform/Ui.h"
+
 #include <QApplication>
-#include <QWidget>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QWidget w;
-    w.setWindowTitle(QStringLiteral("GameScore"));
-    w.show();
+    pinvora::app::prepareApplication(app);
+
+    pinvora::platform::Settings settings(pinvora::platform::Settings::executableName());
+    pinvora::platform::QtUi ui(&settings);
+    const std::unique_ptr<pinvora::app::Shell> shell =
+        pinvora::app::Main(settings, ui, QCoreApplication::applicationDirPath());
+    if (!shell)
+        return 0;
     return app.exec();
 }

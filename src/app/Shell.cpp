@@ -1,0 +1,150 @@
+#include "app/Shell.h"
+
+#include "app/AboutForm.h"
+#include "app/DBFileSet.h"
+#include "balls/BowlSetting.h"
+#include "platform/DbError.h"
+#include "platform/Settings.h"
+#include "platform/Ui.h"
+#include "records/GameCommands.h"
+#include "records/GameFind.h"
+#include "sheet/GameScore.h"
+#include "stats/ScoreCalc.h"
+
+#include <QDialog>
+#include <QLineEdit>
+
+namespace pinvora::app {
+
+Shell::Shell(platform::Settings& settings, platform::Ui& ui, const QString& exeFolder)
+    : settings_(settings), ui_(ui), exeFolder_(exeFolder) {}
+
+Shell::~Shell() {
+    closeDatabase();
+}
+
+void Shell::openDatabase() {
+    state_.AppDatabase = platform::Database::open(state_.DbFilePath);
+    state_.ScoreTable = state_.AppDatabase->openScoreTable();
+    state_.ScoreTable->setIndex(QStringLiteral("DateNo"));
+}
+
+void Shell::loadSheet() {
+    sheet_ = std::make_unique<sheet::GameScore>(*state_.AppDatabase, settings_, ui_);
+    commands_ = std::make_unique<records::GameCommands>(*sheet_, *state_.ScoreTable, ui_);
+    sheet_->setCommands(buildCommands());
+}
+
+void Shell::closeDatabase() {
+    commands_.reset();
+    sheet_.reset();
+    state_.ScoreTable.reset();
+    state_.AppDatabase.reset();
+}
+
+sheet::SheetCommands Shell::buildCommands() {
+    // The sheet runs each command and reports a DbError that escapes it.
+    sheet::SheetCommands c;
+    c.registerGame = [this] { commands_->Register(); };
+    c.deleteGame = [this] { commands_->Delete(); };
+    c.next = [this] { commands_->Next(); };
+    c.previous = [this] { commands_->Previous(); };
+    c.search = [this] { search(); };
+    c.stats = [this] { statistics(); };
+    c.about = [this] { about(); };
+    c.dbSet = [this] { dbSet(); };
+    c.ballRegister = [this] { ballRegister(); };
+    return c;
+}
+
+int Shell::runChooser(QWidget* parent) {
+    DBFileSet chooser(state_, settings_, ui_, exeFolder_, parent);
+    chooser.hide();
+    return chooser.exec();
+}
+
+void Shell::dbSet() {
+    state_.DbResetMode = true;
+    // Only Cancel comes back in this mode (accepting ends the program): the
+    // sheet carries on with the same database.
+    runChooser(sheet_.get());
+}
+
+void Shell::about() {
+    AboutForm form(sheet_.get());
+    form.exec();
+}
+
+void Shell::search() {
+    records::openGameSearch(sheet_.get(), *state_.ScoreTable, settings_, ui_, *commands_);
+}
+
+void Shell::statistics() {
+    stats::openStatistics(sheet_.get(), *state_.AppDatabase, settings_, ui_);
+}
+
+void Shell::ballRegister() {
+    balls::openBallRegister(sheet_.get(), *state_.AppDatabase, settings_, ui_);
+    sheet_->LoadBowlList();
+}
+
+QString startupErrorText(const platform::DbError& e) {
+    return e.description() + QLatin1Char(' ') + QString::number(e.number()) + QLatin1Char('\n') +
+           QStringLiteral("At Main On (Pinvora_h) ");
+}
+
+std::unique_ptr<Shell> Main(platform::Settings& settings, platform::Ui& ui,
+                            const QString& exeFolder) {
+    auto shell = std::make_unique<Shell>(settings, ui, exeFolder);
+    AppState& state = shell->state();
+
+    state.DbResetMode = false;
+    // The engine has no workspaces: the default one is the database itself.
+    state.DbPathSet = false;
+    bool pathKnown = false;
+
+    const QString stored = settings.read(kSetSection, kDbPathKey);
+    if (stored.isEmpty()) {
+        // Only the chooser's starting folder: this path is never opened directly.
+        state.DbFilePath = joinPath(exeFolder, kDefaultDbFile);
+    } else {
+        state.DbFilePath = stored;
+        pathKnown = true;
+        state.DbPathSet = true;
+    }
+
+    for (;;) {
+        if (!pathKnown) {
+            const int result = shell->runChooser();
+            if (ui.ended())
+                return nullptr;
+            if (result != QDialog::Accepted) {
+                // Cancel while a path is stored (during recovery): that path
+                // again rather than a database that is not open.
+                state.DbFilePath = settings.read(kSetSection, kDbPathKey);
+                state.DbPathSet = !state.DbFilePath.isEmpty();
+            }
+        }
+        try {
+            if (!state.DbPathSet)
+                continue; // nothing to open: the chooser again
+            shell->openDatabase();
+            shell->loadSheet();
+            sheet::GameScore* sheet = shell->sheet();
+            // Each part from the clock on its own, as plain digits.
+            sheet->text2()->setText(QString::number(ui.now().date().year()));
+            sheet->text3()->setText(QString::number(ui.now().date().month()));
+            sheet->text4()->setText(QString::number(ui.now().date().day()));
+            sheet->text5()->setText(QStringLiteral("1"));
+            sheet->show();
+            return shell;
+        } catch (const platform::DbError& e) {
+            shell->closeDatabase();
+            state.DbPathSet = false;
+            ui.message(startupErrorText(e));
+            pathKnown = false;
+        }
+    }
+}
+
+} // namespace pinvora::app

@@ -1,0 +1,85 @@
+#pragma once
+// The running program: the application-wide state, the score sheet and the
+// commands behind its buttons. Every button of the sheet that acts on stored
+// games or opens another window is wired here, in buildCommands().
+
+#include "app/AppState.h"
+
+#include <QString>
+#include <memory>
+
+namespace pinvora::platform {
+class DbError;
+class Settings;
+class Ui;
+} // namespace pinvora::platform
+namespace pinvora::records {
+class GameCommands;
+}
+namespace pinvora::sheet {
+class GameScore;
+struct SheetCommands;
+} // namespace pinvora::sheet
+
+namespace pinvora::app {
+
+class Shell {
+public:
+    Shell(platform::Settings& settings, platform::Ui& ui, const QString& exeFolder);
+    ~Shell();
+    Shell(const Shell&) = delete;
+    Shell& operator=(const Shell&) = delete;
+
+    AppState& state() { return state_; }
+    platform::Settings& settings() { return settings_; }
+    platform::Ui& ui() { return ui_; }
+    const QString& exeFolder() const { return exeFolder_; }
+    sheet::GameScore* sheet() const { return sheet_.get(); }
+    records::GameCommands* gameCommands() const { return commands_.get(); }
+
+    // Start-up's steps on the database: open state().DbFilePath as
+    // AppDatabase, then ScoreTable with index DateNo. Throws DbError.
+    void openDatabase();
+    // Loads the score sheet on the open database and gives it its commands.
+    // Throws DbError (the ball lists).
+    void loadSheet();
+    // Drops the sheet, the cursor and the database, so that nothing works on
+    // a database that failed to open.
+    void closeDatabase();
+
+    // The chooser as start-up shows it: hidden, then modal. Returns exec()'s result.
+    int runChooser(QWidget* parent = nullptr);
+
+    // The sheet's buttons that open other windows.
+    void dbSet();        // DB Set: the chooser in reset mode
+    void about();        // ?
+    void search();       // 検索
+    void statistics();   // 集計
+    void ballRegister(); // ボール 登録, then both ball lists again
+
+private:
+    sheet::SheetCommands buildCommands();
+
+    platform::Settings& settings_;
+    platform::Ui& ui_;
+    QString exeFolder_;
+    // Declared so that the commands and the sheet go before the cursor and
+    // the database they use.
+    AppState state_;
+    std::unique_ptr<sheet::GameScore> sheet_;
+    std::unique_ptr<records::GameCommands> commands_;
+};
+
+// Start-up. Decides the database file (asking with the chooser when none is
+// stored), opens it and ScoreTable, loads the sheet with today's date and
+// game number 1 and shows it. A failure shows its message and the chooser
+// again, as often as it takes. Returns the running shell, or nothing when
+// the program was ended from the chooser.
+std::unique_ptr<Shell> Main(platform::Settings& settings, platform::Ui& ui,
+                            const QString& exeFolder);
+
+// The message of a failed start: description, blank, number, line feed,
+// "At Main On (Pinvora_h) ".
+QString startupErrorText(const platform::DbError& e);
+
+} // namespace pinvora::app

@@ -1,0 +1,476 @@
+// Start-up end to end: real database files, a settings store of the test's
+// own, the chooser driven while it is shown modally, and the sheet it opens.
+#include "AppTestSupport.h"
+
+#include "app/AboutForm.h"
+#include "app/Shell.h"
+#include "balls/BowlSetting.h"
+#include "platform/DbError.h"
+#include "platform/Placement.h"
+#include "platform/Ui.h"
+#include "records/GameFind.h"
+#include "records/GameListModel.h"
+#include "sheet/GameScore.h"
+#include "stats/ScoreCalc.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+using namespace pinvora;
+using app::DBFileSet;
+using apptest::ChooserScript;
+
+namespace {
+
+const QString kNoFile = QStringLiteral("データベースファイルを指定しないと動作しません。");
+const QString kResetQuestion =
+    QStringLiteral("設定後アプリケーションを終了する必要があります\n設定を行いますか");
+const QString kRestart = QStringLiteral("アプリケーションを終了します、再立ち上げしてください");
+
+// The message start-up shows for the failure that opening path gives.
+QString failureMessage(const QString& path) {
+    try {
+        platform::Database::open(path);
+    } catch (const platform::DbError& e) {
+        return e.description() + QLatin1Char(' ') + QString::number(e.number()) +
+               QStringLiteral("\nAt Main On (Pinvora_h) ");
+    }
+    return QStringLiteral("(opens without error)");
+}
+
+void runSql(const QString& path, const QString& sql) {
+    const QString name = QStringLiteral("tamper");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        QVERIFY(db.open());
+        QSqlQuery q(db);
+        QVERIFY2(q.exec(sql), qPrintable(sql));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+} // namespace
+
+class StartupTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void init();
+    void cleanup();
+
+    void firstRunChoosesFileAndShowsSheet();
+    void storedPathOpensWithoutChooser();
+    void failureShowsMessageThenChooser_data();
+    void failureShowsMessageThenChooser();
+    void secondFailureAsksAgain();
+    void cancelWithoutStoredPathEnds();
+    void cancelDuringRecoveryRetriesStoredPath();
+    void cancelDuringRecoveryWhileStoredPathStillFails();
+    void quitEndsAtOnce();
+    void resetModeAnswerNoKeepsChooserOpen();
+    void resetModeOkStoresAndEnds();
+    void resetModeDoubleClickStoresAndEndsSilently();
+    void resetModeCancelKeepsDatabase();
+    void aboutIsCentredEachTime();
+    void sheetButtonsReachTheirCommands();
+
+private:
+    std::unique_ptr<app::Shell> runMain() { return app::Main(*settings->store, ui, exeFolder); }
+    std::unique_ptr<app::Shell> runningShell(); // stored data/games.mdb, opened
+
+    std::unique_ptr<QTemporaryDir> tmp;
+    std::unique_ptr<apptest::TestSettings> settings;
+    platform::ScriptedUi ui;
+    QString exeFolder; // holds the default pinvora.mdb
+    QString dataFolder;
+};
+
+void StartupTest::init() {
+    tmp = std::make_unique<QTemporaryDir>();
+    QVERIFY(tmp->isValid());
+    settings = std::make_unique<apptest::TestSettings>();
+    ui = platform::ScriptedUi{};
+    exeFolder = tmp->filePath(QStringLiteral("bin"));
+    dataFolder = tmp->filePath(QStringLiteral("data"));
+    apptest::makeDb(exeFolder + QStringLiteral("/pinvora.mdb"));
+    apptest::makeDb(dataFolder + QStringLiteral("/games.mdb"));
+    apptest::makeDb(dataFolder + QStringLiteral("/other.mdb"));
+    apptest::makeJunk(dataFolder + QStringLiteral("/junk.mdb"));
+}
+
+void StartupTest::cleanup() {
+    settings.reset();
+    tmp.reset();
+}
+
+std::unique_ptr<app::Shell> StartupTest::runningShell() {
+    settings->store->write(app::kSetSection, app::kDbPathKey,
+                           dataFolder + QStringLiteral("/games.mdb"));
+    return runMain();
+}
+
+void StartupTest::firstRunChoosesFileAndShowsSheet() {
+    ChooserScript script;
+    script.then([&](DBFileSet* d) {
+        // The chooser starts in the executable's folder.
+        QCOMPARE(d->folderList()->path(), exeFolder);
+        QCOMPARE(d->fileList()->folder(), exeFolder);
+        QVERIFY(!d->okButton()->isEnabled());
+        apptest::clickFile(d, QStringLiteral("pinvora.mdb"));
+        QVERIFY(d->okButton()->isEnabled());
+        QTest::mouseClick(d->okButton(), Qt::LeftButton);
+    });
+    const auto shell = runMain();
+
+    QVERIFY(shell);
+    QCOMPARE(script.stepsRun(), 1);
+    QCOMPARE(script.unexpected(), 0);
+    QCOMPARE(ui.messages, QStringList{});
+    QCOMPARE(ui.endCalls, 0);
+    const QString chosen = exeFolder + QStringLiteral("/pinvora.mdb");
+    QCOMPARE(settings->dbPath(), chosen);
+    QCOMPARE(shell->state().DbFilePath, chosen);
+    QVERIFY(!shell->state().DbResetMode);
+    QVERIFY(shell->state().AppDatabase);
+    QCOMPARE(shell->state().AppDatabase->path(), chosen);
+    QVERIFY(shell->state().ScoreTable);
+    QCOMPARE(shell->state().ScoreTable->index(), QStringLiteral("DateNo"));
+
+    sheet::GameScore* sheet = shell->sheet();
+    QVERIFY(sheet && sheet->isVisible());
+    QCOMPARE(sheet->text2()->text(), QStringLiteral("2024"));
+    QCOMPARE(sheet->text3()->text(), QStringLiteral("3"));
+    QCOMPARE(sheet->text4()->text(), QStringLiteral("7"));
+    QCOMPARE(sheet->text5()->text(), QStringLiteral("1"));
+}
+
+void StartupTest::storedPathOpensWithoutChooser() {
+    ChooserScript script; // no step: a chooser would count as unexpected
+    const auto shell = runningShell();
+    QVERIFY(shell);
+    QCOMPARE(script.unexpected(), 0);
+    QCOMPARE(ui.messages, QStringList{});
+    QCOMPARE(shell->state().AppDatabase->path(), dataFolder + QStringLiteral("/games.mdb"));
+    QVERIFY(shell->state().DbPathSet);
+    QVERIFY(shell->sheet()->isVisible());
+}
+
+void StartupTest::failureShowsMessageThenChooser_data() {
+    QTest::addColumn<QString>("stored"); // relative to the temporary folder
+    QTest::addColumn<QString>("sql");    // run on the stored file first, when given
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("chooserFolder"); // "bin" or "data"
+
+    QTest::newRow("missing file") << "data/gone.mdb"
+                                  << "" << platform::dberr::FileNotFound << "data";
+    QTest::newRow("not a database") << "data/junk.mdb"
+                                    << "" << platform::dberr::NotADatabase << "data";
+    QTest::newRow("no index DateNo")
+        << "data/noindex.mdb"
+        << "DROP INDEX DateNo" << platform::dberr::IndexNotFound << "data";
+    QTest::newRow("no table Score")
+        << "data/noscore.mdb"
+        << "DROP TABLE Score" << platform::dberr::TableNotFound << "data";
+    QTest::newRow("folder does not exist") << "nowhere/games.mdb"
+                                           << "" << platform::dberr::FileNotFound << "bin";
+}
+
+void StartupTest::failureShowsMessageThenChooser() {
+    QFETCH(QString, stored);
+    QFETCH(QString, sql);
+    QFETCH(int, number);
+    QFETCH(QString, chooserFolder);
+
+    const QString path = tmp->filePath(stored);
+    if (!sql.isEmpty()) {
+        apptest::makeDb(path);
+        runSql(path, sql);
+    }
+    const QString expected = failureMessage(path);
+    QVERIFY2(expected.contains(QStringLiteral(" %1\n").arg(number)), qPrintable(expected));
+    settings->store->write(app::kSetSection, app::kDbPathKey, path);
+
+    ChooserScript script;
+    script.then([&](DBFileSet* d) {
+        // The message came before the chooser.
+        QCOMPARE(ui.messages, QStringList{expected});
+        QCOMPARE(d->folderList()->path(), tmp->filePath(chooserFolder));
+        QVERIFY(d->folderList()->setPath(dataFolder));
+        apptest::clickFile(d, QStringLiteral("games.mdb"));
+        QTest::mouseClick(d->okButton(), Qt::LeftButton);
+    });
+    const auto shell = runMain();
+
+    QVERIFY(shell);
+    QCOMPARE(script.stepsRun(), 1);
+    QCOMPARE(script.unexpected(), 0);
+    QCOMPARE(ui.messages, QStringList{expected});
+    QCOMPARE(ui.endCalls, 0);
+    QCOMPARE(settings->dbPath(), dataFolder + QStringLiteral("/games.mdb"));
+    QCOMPARE(shell->state().AppDatabase->path(), dataFolder + QStringLiteral("/games.mdb"));
+    QVERIFY(shell->sheet()->isVisible());
+}
+
+void StartupTest::secondFailureAsksAgain() {
+    const QString gone = dataFolder + QStringLiteral("/gone.mdb");
+    const QString junk = dataFolder + QStringLiteral("/junk.mdb");
+    settings->store->write(app::kSetSection, app::kDbPathKey, gone);
+
+    ChooserScript script;
+    script
+        .then([&](DBFileSet* d) {
+            apptest::clickFile(d, QStringLiteral("junk.mdb"));
+            QTest::mouseClick(d->okButton(), Qt::LeftButton);
+        })
+        .then([&](DBFileSet* d) {
+            // The file that failed second is the stored one now.
+            QCOMPARE(settings->dbPath(), junk);
+            QVERIFY(!d->okButton()->isEnabled());
+            apptest::clickFile(d, QStringLiteral("games.mdb"));
+            QTest::mouseClick(d->okButton(), Qt::LeftButton);
+        });
+    const auto shell = runMain();
+
+    QVERIFY(shell);
+    QCOMPARE(script.stepsRun(), 2);
+    QCOMPARE(script.unexpected(), 0);
+    QCOMPARE(ui.messages, (QStringList{failureMessage(gone), failureMessage(junk)}));
+    QCOMPARE(shell->state().AppDatabase->path(), dataFolder + QStringLiteral("/games.mdb"));
+    QCOMPARE(settings->dbPath(), dataFolder + QStringLiteral("/games.mdb"));
+}
+
+void StartupTest::cancelWithoutStoredPathEnds() {
+    ChooserScript script;
+    script.then([&](DBFileSet* d) { QTest::mouseClick(d->cancelButton(), Qt::LeftButton); });
+    const auto shell = runMain();
+
+    QVERIFY(!shell);
+    QCOMPARE(script.stepsRun(), 1);
+    QCOMPARE(script.unexpected(), 0);
+    QCOMPARE(ui.messages, QStringList{kNoFile});
+    QCOMPARE(ui.endCalls, 1);
+    QCOMPARE(settings->dbPath(), QString());
+}
+
+void StartupTest::cancelDuringRecoveryRetriesStoredPath() {
+    const QString late = dataFolder + QStringLiteral("/late.mdb");
+    settings->store->write(app::kSetSection, app::kDbPathKey, late);
+
+    ChooserScript script;
+    script.then([&](DBFileSet* d) {
+        // The stored file turns up (a drive mounted late) before Cancel.
+        apptest::makeDb(late);
+        QTest::mouseClick(d->cancelButton(), Qt::LeftButton);
+    });
+    const auto shell = runMain();
+
+    QVERIFY(shell);
+    QCOMPARE(script.unexpected(), 0);
+    QCOMPARE(ui.messages.size(), 1);
+    QCOMPARE(ui.endCalls, 0);
+    QCOMPARE(shell->state().AppDatabase->path(), late);
+    QCOMPARE(settings->dbPath(), late);
+}
+
+void StartupTest::cancelDuringRecoveryWhileStoredPathStillFails() {
+    const QString gone = dataFolder + QStringLiteral("/gone.mdb");
+    settings->store->write(app::kSetSection, app::kDbPathKey, gone);
+
+    ChooserScript script;
+    script.then([&](DBFileSet* d) { QTest::mouseClick(d->cancelButton(), Qt::LeftButton); })
+        .then([&](DBFileSet* d) { QTest::mouseClick(d->quitButton(), Qt::LeftButton); });
+    const auto shell = runMain();
+
+    QVERIFY(!shell);
+    QCOMPARE(script.stepsRun(), 2);
+    QCOMPARE(script.unexpected(), 0);
+    QCOMPARE(ui.messages, (QStringList{failureMessage(gone), failureMessage(gone)}));
+    QCOMPARE(ui.endCalls, 1);
+    QCOMPARE(settings->dbPath(), gone);
+}
+
+void StartupTest::quitEndsAtOnce() {
+    ChooserScript script;
+    script.then([&](DBFileSet* d) {
+        apptest::clickFile(d, QStringLiteral("pinvora.mdb"));
+        QTest::mouseClick(d->quitButton(), Qt::LeftButton);
+    });
+    const auto shell = runMain();
+
+    QVERIFY(!shell);
+    QCOMPARE(script.unexpected(), 0);
+    QCOMPARE(ui.messages, QStringList{});
+    QCOMPARE(ui.questions, QStringList{});
+    QCOMPARE(ui.endCalls, 1);
+    QCOMPARE(settings->dbPath(), QString());
+}
+
+void StartupTest::resetModeAnswerNoKeepsChooserOpen() {
+    const auto shell = runningShell();
+    QVERIFY(shell);
+    platform::Database* before = shell->state().AppDatabase.get();
+
+    ui.answers = {false};
+    DBFileSet* first = nullptr;
+    ChooserScript script;
+    script
+        .then([&](DBFileSet* d) {
+            first = d;
+            QCOMPARE(d->folderList()->path(), dataFolder);
+            apptest::clickFile(d, QStringLiteral("other.mdb"));
+            QTest::mouseClick(d->okButton(), Qt::LeftButton);
+        })
+        .then([&](DBFileSet* d) {
+            // Still the same chooser, still open, nothing stored.
+            QCOMPARE(d, first);
+            QCOMPARE(settings->dbPath(), dataFolder + QStringLiteral("/games.mdb"));
+            QTest::mouseClick(d->cancelButton(), Qt::LeftButton);
+        });
+    QTest::mouseClick(shell->sheet()->command(10), Qt::LeftButton); // DB Set
+
+    QCOMPARE(script.stepsRun(), 2);
+    QCOMPARE(script.unexpected(), 0);
+    QCOMPARE(ui.questions, QStringList{kResetQuestion});
+    QCOMPARE(ui.questionIcons, QList<platform::Ui::Icon>{platform::Ui::Icon::Question});
+    QCOMPARE(ui.messages, QStringList{});
+    QCOMPARE(ui.endCalls, 0);
+    QVERIFY(shell->state().DbResetMode);
+    QCOMPARE(shell->state().DbFilePath, dataFolder + QStringLiteral("/games.mdb"));
+    QCOMPARE(shell->state().AppDatabase.get(), before);
+}
+
+void StartupTest::resetModeOkStoresAndEnds() {
+    const auto shell = runningShell();
+    QVERIFY(shell);
+    ChooserScript script;
+    script.then([&](DBFileSet* d) {
+        apptest::clickFile(d, QStringLiteral("other.mdb"));
+        QTest::mouseClick(d->okButton(), Qt::LeftButton);
+    });
+    QTest::mouseClick(shell->sheet()->command(10), Qt::LeftButton);
+
+    QCOMPARE(script.stepsRun(), 1);
+    QCOMPARE(ui.questions, QStringList{kResetQuestion});
+    QCOMPARE(ui.messages, QStringList{kRestart});
+    QCOMPARE(ui.endCalls, 1);
+    QCOMPARE(settings->dbPath(), dataFolder + QStringLiteral("/other.mdb"));
+    // The running program keeps the database it opened.
+    QCOMPARE(shell->state().AppDatabase->path(), dataFolder + QStringLiteral("/games.mdb"));
+}
+
+void StartupTest::resetModeDoubleClickStoresAndEndsSilently() {
+    const auto shell = runningShell();
+    QVERIFY(shell);
+    ChooserScript script;
+    script.then(
+        [&](DBFileSet* d) { apptest::clickFile(d, QStringLiteral("other.mdb"), /*twice=*/true); });
+    QTest::mouseClick(shell->sheet()->command(10), Qt::LeftButton);
+
+    QCOMPARE(script.stepsRun(), 1);
+    QCOMPARE(script.unexpected(), 0);
+    QCOMPARE(ui.questions, QStringList{kResetQuestion});
+    QCOMPARE(ui.messages, QStringList{});
+    QCOMPARE(ui.endCalls, 1);
+    QCOMPARE(settings->dbPath(), dataFolder + QStringLiteral("/other.mdb"));
+}
+
+void StartupTest::resetModeCancelKeepsDatabase() {
+    const auto shell = runningShell();
+    QVERIFY(shell);
+    ChooserScript script;
+    script.then([&](DBFileSet* d) {
+        apptest::clickFile(d, QStringLiteral("other.mdb"));
+        QTest::mouseClick(d->cancelButton(), Qt::LeftButton);
+    });
+    QTest::mouseClick(shell->sheet()->command(10), Qt::LeftButton);
+
+    QCOMPARE(script.stepsRun(), 1);
+    QCOMPARE(ui.questions, QStringList{});
+    QCOMPARE(ui.messages, QStringList{});
+    QCOMPARE(ui.endCalls, 0);
+    QCOMPARE(settings->dbPath(), dataFolder + QStringLiteral("/games.mdb"));
+    QCOMPARE(shell->state().DbFilePath, dataFolder + QStringLiteral("/games.mdb"));
+}
+
+void StartupTest::aboutIsCentredEachTime() {
+    const auto shell = runningShell();
+    QVERIFY(shell);
+    QList<QRect> places;
+    apptest::ModalScript<app::AboutForm> script;
+    const auto look = [&](app::AboutForm* f) {
+        places.append(f->frameGeometry());
+        QCOMPARE(f->label1(2)->text(), QStringLiteral("Version: 1. 0. 0"));
+        f->move(3, 4); // moved by the user: the next opening is centred again
+        QTest::mouseClick(f->command1(), Qt::LeftButton);
+    };
+    script.then(look).then(look);
+    QTest::mouseClick(shell->sheet()->command(12), Qt::LeftButton); // ?
+    QTest::mouseClick(shell->sheet()->command(12), Qt::LeftButton);
+
+    QCOMPARE(script.stepsRun(), 2);
+    QCOMPARE(script.unexpected(), 0);
+    QCOMPARE(places.size(), 2);
+    // Centred by its outer size, frame included.
+    const QRect desk = QGuiApplication::primaryScreen()->geometry();
+    for (const QRect& outer : places) {
+        const auto [left, top] = platform::centredPosition(desk.right() + 1, desk.bottom() + 1,
+                                                           outer.width(), outer.height());
+        QCOMPARE(outer.topLeft(), QPoint(left, top));
+    }
+}
+
+void StartupTest::sheetButtonsReachTheirCommands() {
+    const auto shell = runningShell();
+    QVERIFY(shell);
+    sheet::GameScore* sheet = shell->sheet();
+    platform::ScoreTable& table = *shell->state().ScoreTable;
+
+    QTest::mouseClick(sheet->command(5), Qt::LeftButton); // 登録: asked, answered Yes
+    QCOMPARE(table.count(), 1);
+
+    apptest::ModalScript<records::GameFind> search;
+    search.then([&](records::GameFind* w) {
+        QCOMPARE(w->model()->rowCount(), 1);
+        w->reject();
+    });
+    QTest::mouseClick(sheet->command(8), Qt::LeftButton); // 検索
+    QCOMPARE(search.stepsRun(), 1);
+
+    apptest::ModalScript<stats::ScoreCalc> statistics;
+    statistics.then([&](stats::ScoreCalc* w) { w->close(); });
+    QTest::mouseClick(sheet->command(9), Qt::LeftButton); // 集計
+    QCOMPARE(statistics.stepsRun(), 1);
+
+    // A ball registered while the register is open shows in both lists
+    // once it has closed.
+    QCOMPARE(sheet->combo1(0)->count(), 0);
+    apptest::ModalScript<balls::BowlSetting> balls;
+    balls.then([&](balls::BowlSetting* w) {
+        shell->state().AppDatabase->execute(
+            QStringLiteral("INSERT INTO Bowl (BowlID, BowlName) VALUES (?, ?)"),
+            {QStringLiteral("B01"), QStringLiteral("Storm")});
+        w->close();
+    });
+    QTest::mouseClick(sheet->command(13), Qt::LeftButton); // ボール 登録
+    QCOMPARE(balls.stepsRun(), 1);
+    QCOMPARE(sheet->combo1(0)->count(), 2);
+    QCOMPARE(sheet->combo1(1)->count(), 2);
+
+    QTest::mouseClick(sheet->command(4), Qt::LeftButton); // 削除: asked, answered Yes
+    QCOMPARE(table.count(), 0);
+    QCOMPARE(search.unexpected() + statistics.unexpected() + balls.unexpected(), 0);
+    QCOMPARE(ui.messages, QStringList{});
+}
+
+QTEST_MAIN(StartupTest)
+#include "tst_startup.moc"
