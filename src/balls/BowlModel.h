@@ -1,0 +1,119 @@
+#pragma once
+// Table Bowl as the ball register's grid edits it: the rows of the file plus
+// changes not yet written, a blank line at the end that takes a new ball,
+// the weight shown with two decimals, and saving in a transaction that
+// either writes every waiting change or none.
+
+#include <QHash>
+#include <QSet>
+#include <QSqlTableModel>
+#include <QString>
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace pinvora::balls {
+
+// One column of the register, in the order the grid shows them.
+struct BowlColumn {
+    QString field;
+    QString caption;
+    int widthTwips;
+    bool alignRight;
+};
+const std::array<BowlColumn, 6>& bowlColumns();
+
+inline const QString kWeightNotNumber = QStringLiteral("重量には数値を入力してください");
+
+// A weight as typed: blanks around it and full-width digits are fine; an
+// empty box is no weight (null); anything else that is not a plain decimal
+// number ("1,5", "abc", "12kg") is refused.
+struct WeightInput {
+    bool valid = false;
+    std::optional<double> value; // empty: no weight
+};
+WeightInput parseWeight(const QString& typed);
+
+// "15.00": a stored weight with two decimals; null gives ""; a value that is
+// not a number (a file from elsewhere) is shown as it is.
+QString weightText(const QVariant& stored);
+
+class BowlModel : public QSqlTableModel {
+    Q_OBJECT
+public:
+    explicit BowlModel(const QSqlDatabase& db, QObject* parent = nullptr);
+
+    // Reads table Bowl. Throws DbError when it cannot.
+    void load();
+
+    // Model column of the register's column i (0-5, bowlColumns()), or -1
+    // when the file's table lacks that field.
+    int shownColumn(int i) const { return shown_[size_t(i)]; }
+
+    // The blank line after the last ball: typing into it starts a new ball.
+    int newLine() const { return rowCount() - 1; }
+    bool isNewLine(int row) const;
+
+    // Rows whose changes are not written yet (a changed, new or deleted ball),
+    // in row order. The blank line is never one of them.
+    QList<int> pendingRows() const;
+    bool hasPendingChanges() const { return !pendingRows().isEmpty(); }
+
+    // Writes every waiting change in one transaction. When the file refuses
+    // any of it, nothing is written, the changes stay waiting as they were,
+    // and a DbError says why.
+    void save();
+    // The row whose change the file refused at the last failed save(), or -1
+    // when it cannot be told (the commit itself failed).
+    int refusedRow() const { return refusedRow_; }
+
+    // Marks balls for deletion (written by the next save); a new ball not yet
+    // written just goes. The blank line stays.
+    void removeBalls(const QList<int>& rows);
+
+    // Drops every waiting change.
+    void discardChanges();
+
+    // What an editor on the cell starts with: the weight as a plain number
+    // ("15", "15.125"), other fields as text.
+    QString editText(const QModelIndex& index) const;
+
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // Takes text as typed: an empty box becomes null, the weight must be a
+    // number (otherwise inputRefused and false).
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+public slots:
+    bool select() override;
+
+signals:
+    void inputRefused(const QModelIndex& index, const QString& typed, const QString& reason);
+
+protected:
+    // A new line left blank writes nothing.
+    bool insertRowIntoTable(const QSqlRecord& values) override;
+
+private:
+    struct Pending {
+        enum Kind { Update, Insert, Delete } kind;
+        int row;
+        QVariantList values;
+        QList<int> columns; // changed (Update) or filled (Insert)
+    };
+    std::vector<Pending> pending() const;
+    void reload();
+    // Returns where each change's row is now (old row -> new row).
+    QHash<int, int> reapply(const std::vector<Pending>& changes);
+    void ensureNewLine();
+    bool rowBlank(int row) const;
+    QVariant typedNull(int column) const;
+
+    std::array<int, 6> shown_{};
+    int poundColumn_ = -1;
+    int loadedRows_ = 0;   // rows read from the file; new balls follow them
+    QSet<int> deleting_;   // rows marked for deletion
+    int refusedRow_ = -1;
+};
+
+} // namespace pinvora::balls
