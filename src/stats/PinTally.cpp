@@ -1,0 +1,231 @@
+#include "stats/PinTally.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+namespace pinvora::stats {
+
+namespace {
+
+constexpr std::string_view kStrike = "2222222222";
+
+std::string_view trimBlanks(std::string_view s) {
+    while (!s.empty() && s.front() == ' ')
+        s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ')
+        s.remove_suffix(1);
+    return s;
+}
+
+std::u16string_view trimBlanks(std::u16string_view s) {
+    while (!s.empty() && s.front() == u' ')
+        s.remove_prefix(1);
+    while (!s.empty() && s.back() == u' ')
+        s.remove_suffix(1);
+    return s;
+}
+
+// |value| × 10^shift rounded to `decimals` places, written with at least one
+// digit before the point. The rounding works on the 15-significant-digit
+// decimal of the value, half away from zero, as the program's number
+// formats always have.
+std::string formatDecimal(double value, int decimals, int shift) {
+    if (!std::isfinite(value))
+        return std::isnan(value) ? "NaN" : (value < 0 ? "-Inf" : "Inf");
+
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value)); // d.ddddddddddddddde±XX
+    char digits[15];
+    int n = 0;
+    const char* p = buf;
+    for (; *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9')
+            digits[n++] = *p;
+    // digits[k] has the weight 10^(exp10 - k)
+    const int exp10 = std::atoi(p + 1) + shift;
+    const int keep = exp10 + decimals + 1; // digits at or above 10^-decimals
+
+    std::string whole; // round(|value| × 10^shift × 10^decimals) in decimal
+    if (keep < 0) {
+        whole.assign(1, '0');
+    } else if (keep == 0) {
+        whole.assign(1, digits[0] >= '5' ? '1' : '0');
+    } else if (keep >= n) {
+        whole.assign(digits, static_cast<std::size_t>(n));
+        whole.append(static_cast<std::size_t>(keep - n), '0');
+    } else {
+        whole.assign(digits, static_cast<std::size_t>(keep));
+        if (digits[keep] >= '5') {
+            int i = keep - 1;
+            for (; i >= 0; --i) {
+                if (whole[static_cast<std::size_t>(i)] == '9') {
+                    whole[static_cast<std::size_t>(i)] = '0';
+                } else {
+                    ++whole[static_cast<std::size_t>(i)];
+                    break;
+                }
+            }
+            if (i < 0)
+                whole.insert(whole.begin(), '1');
+        }
+    }
+
+    std::size_t lead = whole.find_first_not_of('0');
+    const bool zero = lead == std::string::npos;
+    whole.erase(0, zero ? whole.size() : lead);
+    if (whole.size() < static_cast<std::size_t>(decimals) + 1)
+        whole.insert(0, static_cast<std::size_t>(decimals) + 1 - whole.size(), '0');
+    if (decimals > 0)
+        whole.insert(whole.size() - static_cast<std::size_t>(decimals), 1, '.');
+    if (value < 0 && !zero)
+        whole.insert(whole.begin(), '-');
+    return whole;
+}
+
+std::string lastChars(const std::string& s, std::size_t n) {
+    return s.size() > n ? s.substr(s.size() - n) : s;
+}
+
+} // namespace
+
+bool PinCounters::fitsIn32Bits() const {
+    constexpr std::int64_t max = std::numeric_limits<std::int32_t>::max();
+    if (firstBallRacks > max || secondBallRacks > max)
+        return false;
+    for (int p = 0; p < 10; ++p)
+        if (firstBallDown[static_cast<std::size_t>(p)] > max ||
+            secondBallDown[static_cast<std::size_t>(p)] > max)
+            return false;
+    return true;
+}
+
+void PinTally::reset() {
+    c_ = PinCounters{};
+}
+
+void PinTally::setRack(int i, std::string_view text) {
+    racks_[static_cast<std::size_t>(i)].assign(trimBlanks(text));
+}
+
+void PinTally::setRackUtf16(int i, std::u16string_view text) {
+    text = trimBlanks(text);
+    std::string& r = racks_[static_cast<std::size_t>(i)];
+    r.resize(text.size()); // keeps its capacity from game to game
+    for (std::size_t k = 0; k < text.size(); ++k)
+        r[k] = text[k] < 0x80 ? static_cast<char>(text[k]) : '?';
+}
+
+void PinTally::GetPinData(const std::array<std::string_view, 12>& pins) {
+    for (int i = 0; i < 12; ++i)
+        setRack(i, pins[static_cast<std::size_t>(i)]);
+}
+
+char PinTally::at(int i, int pos) const {
+    const std::string& r = racks_[static_cast<std::size_t>(i)];
+    return static_cast<std::size_t>(pos) < r.size() ? r[static_cast<std::size_t>(pos)] : '\0';
+}
+
+void PinTally::allDownOnFirst() {
+    c_.firstBallRacks += 1;
+    for (auto& d : c_.firstBallDown)
+        d += 1;
+}
+
+void PinTally::countFirstAndSecond(int i) {
+    c_.firstBallRacks += 1;
+    c_.secondBallRacks += 1;
+    for (int p = 0; p < 10; ++p) {
+        const char ch = at(i, p);
+        if (ch == '2')
+            c_.firstBallDown[static_cast<std::size_t>(p)] += 1;
+        else if (ch == '3')
+            c_.secondBallDown[static_cast<std::size_t>(p)] += 1;
+    }
+}
+
+void PinTally::GetPinCount(int i) {
+    if (rack(i) == kStrike)
+        allDownOnFirst();
+    else
+        countFirstAndSecond(i);
+}
+
+void PinTally::F10GetPin() {
+    if (rack(9) != kStrike) {
+        int down = 0;
+        for (int p = 0; p < 10; ++p)
+            if (at(9, p) != '1')
+                ++down;
+        if (down != 10) { // a pin still standing: an open frame
+            GetPinCount(9);
+            return;
+        }
+        // Spare: the bonus ball on rack 11 counts only as a first ball.
+        c_.firstBallRacks += 2;
+        c_.secondBallRacks += 1;
+        for (int p = 0; p < 10; ++p) {
+            const char ch = at(9, p);
+            if (ch == '2')
+                c_.firstBallDown[static_cast<std::size_t>(p)] += 1;
+            else if (ch == '3')
+                c_.secondBallDown[static_cast<std::size_t>(p)] += 1;
+            if (at(10, p) == '2')
+                c_.firstBallDown[static_cast<std::size_t>(p)] += 1;
+        }
+        return;
+    }
+
+    allDownOnFirst();
+    if (rack(10) != kStrike) {
+        countFirstAndSecond(10);
+        return;
+    }
+    allDownOnFirst();
+    // Rack 12 takes only the last ball, which is a first ball.
+    c_.firstBallRacks += 1;
+    for (int p = 0; p < 10; ++p)
+        if (at(11, p) == '2')
+            c_.firstBallDown[static_cast<std::size_t>(p)] += 1;
+}
+
+void PinTally::countGame() {
+    for (int i = 0; i < 9; ++i)
+        GetPinCount(i);
+    F10GetPin();
+}
+
+PinRates pinRates(const PinCounters& c) {
+    PinRates r{};
+    for (std::size_t p = 0; p < 10; ++p) {
+        const double racks = static_cast<double>(c.firstBallRacks);
+        const double first =
+            c.firstBallRacks != 0 ? static_cast<double>(c.firstBallDown[p]) / racks : 0.0;
+        const std::int64_t standing = c.firstBallRacks - c.firstBallDown[p];
+        const double cond = (c.secondBallRacks != 0 && standing != 0)
+                                ? static_cast<double>(c.secondBallDown[p]) / static_cast<double>(standing)
+                                : 0.0;
+        const double second = (1.0 - first) * cond;
+        r[kFirstRate][p] = first;
+        r[kSecondRate][p] = second;
+        r[kOverallRate][p] = first + second;
+    }
+    return r;
+}
+
+std::string formatFixed2(double value) {
+    return formatDecimal(value, 2, 0);
+}
+
+std::string formatPercent2(double value) {
+    return formatDecimal(value, 2, 2);
+}
+
+std::string rateLine(double first, double second, double overall) {
+    return lastChars("     " + formatPercent2(first) + "%", 7) +
+           lastChars("     " + formatPercent2(second) + "% ", 8) +
+           lastChars("    " + formatPercent2(overall) + "% ", 8);
+}
+
+} // namespace pinvora::stats
