@@ -6,9 +6,12 @@
 #include "DbError.h"
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -27,6 +30,9 @@ public:
     // programs. Never creates a file. Fails (DbError) when the file is
     // missing, is not a SQLite database (a Jet/Access file is named as such),
     // or lacks table Score, table Bowl or index DateNo.
+    // Another program holding the file makes an operation wait about two
+    // seconds and then fail with InUse. A read-only file opens; its first
+    // write fails with ReadOnly.
     static std::unique_ptr<Database> open(const QString& path);
 
     // Makes a new file with empty tables Score and Bowl and index DateNo.
@@ -51,13 +57,29 @@ public:
     // One write statement in a transaction of its own, committed on return.
     void execute(const QString& sql, const QVariantList& params = {});
 
+    // The same write statement once per parameter list, all in one
+    // transaction (bulk loading): every row or none.
+    void executeBatch(const QString& sql, const std::vector<QVariantList>& rows);
+
     // Translates a Qt SQL error into a DbError (number and description).
     static DbError errorFrom(const class QSqlError& e, const QString& context = {});
 
 private:
+    friend class ScoreTable;
+    friend class Recordset;
     Database(QString path, QString connectionName);
+    void checkFile();
+    // Runs work inside BEGIN IMMEDIATE ... COMMIT; any failure rolls back
+    // and throws, so nothing half-written stays in the file.
+    void inTransaction(const std::function<void()>& work);
+    void runWrite(QSqlQuery& q, const QString& context);
+    QSqlQuery prepare(const QString& sql) const;
+    void rollbackQuietly();
+
     QString path_;
     QString connectionName_;
+    QSqlDatabase db_;
+    bool inWrite_ = false;
 };
 
 // Forward-only result of a query. RecordCount() is 0 exactly when there are
@@ -73,6 +95,8 @@ public:
     bool Eof() const;          // no current row
     void MoveNext();           // throws NoCurrentRecord at the end
     QVariant field(const QString& name) const; // throws NoCurrentRecord at the end
+    QVariant field(int index) const;           // by position in the select list
+    int fieldCount() const;
     void Close();
 
 private:
@@ -98,6 +122,11 @@ struct ScoreListRow {
 // The table cursor on Score in the order of index DateNo. It works by key
 // (keyset seeks on the index) and never loads the table into memory.
 // A move, a read or an edit with no current record throws NoCurrentRecord.
+// Right after opening, the first record is current (none on an empty table).
+// After Update of AddNew the position is the one before AddNew; after Update
+// of Edit the edited record stays current. A move or Seek drops a pending
+// AddNew/Edit buffer; a buffer whose Update failed stays for a retry.
+// The Database must outlive its cursors and record sets.
 class ScoreTable {
 public:
     explicit ScoreTable(Database& db);

@@ -24,6 +24,16 @@ constexpr int IndexNotFound = 3800;       // index DateNo missing (or another na
 constexpr int NotADatabase = 3343;        // not a database file this program can use (also a Jet file)
 constexpr int Corrupt = 3049;             // the database file is damaged
 constexpr int General = 3146;             // any other engine failure; the description says what
+constexpr int InvalidArgument = 3001;     // e.g. a Seek comparison other than = < <= > >=
+constexpr int NotEditing = 3020;          // Update or a field write without AddNew or Edit
+constexpr int FieldTooSmall = 3163;       // a text longer than its field
+constexpr int RecordDeleted = 3167;       // the current record was removed by another program
+constexpr int AlreadyExists = 3204;       // create: the file is already there
+constexpr int ItemNotFound = 3265;        // no field (column) of that name
+constexpr int NullNotAllowed = 3314;      // a required field left without a value
+constexpr int ZeroLength = 3315;          // a field that may not hold an empty text
+constexpr int ValidationRule = 3317;      // a value the table's rules refuse
+constexpr int IoError = 3043;             // disk or network error while reading or writing
 } // namespace dberr
 
 class DbError : public std::exception {
