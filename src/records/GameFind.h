@@ -1,0 +1,123 @@
+#pragma once
+// The game search window 検索: every stored game in the order of index
+// DateNo, listed straight from the shared cursor ScoreTable. Moving in the
+// list moves ScoreTable; a double click or Enter picks the row and closes.
+
+#include <QDialog>
+#include <QString>
+#include <QTableView>
+
+class QScrollBar;
+
+namespace pinvora::platform {
+class ScoreTable;
+class Settings;
+class Ui;
+} // namespace pinvora::platform
+
+namespace pinvora::records {
+
+class GameCommands;
+class GameListModel;
+
+// What the last opening of the search window chose; kept for the program's
+// life.
+struct FindValues {
+    bool FindPicked = false;
+    QString FindDate;
+    qint32 FindGameNo = 0;
+};
+
+// The program's one set of search values.
+FindValues& findValues();
+
+// The grid: read-only, no sizing; its one choosing event is rowPicked,
+// raised by a double click on a row or by Enter. It shows a window of the
+// list and moves that window with its own scroll bar, the arrow and page
+// keys, Ctrl+Home / Ctrl+End and the wheel; rows are counted from the first
+// record of the table ("absolute").
+class GameFindGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit GameFindGrid(QWidget* parent = nullptr);
+
+    void setListModel(GameListModel* model);
+    GameListModel* listModel() const { return list_; }
+    QScrollBar* scrollBar() const { return bar_; }
+
+    // The current row, -1 when there is none.
+    int currentRow() const { return current_; }
+    // Makes the row current and brings it into view (at the bottom when it
+    // was below the window).
+    void moveTo(int row);
+    // Reads the size of the list and of the window afresh.
+    void refresh();
+
+signals:
+    void rowPicked();
+    void currentRowMoved(int row);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void scrollToOffset(int offset);
+    void showCurrent();
+    void viewCurrentChanged(const QModelIndex& current);
+    int visibleRows() const;
+
+    GameListModel* list_ = nullptr;
+    QScrollBar* bar_;
+    int current_ = -1;
+    bool syncing_ = false;
+};
+
+class GameFind : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kWidthTwips = 3390;
+    static constexpr int kHeightTwips = 4350;
+
+    // Loading: clears FindPicked and restores the window's position.
+    GameFind(platform::Settings& settings, platform::Ui& ui, FindValues& values,
+             QWidget* parent = nullptr);
+    ~GameFind() override;
+
+    // Hands the list ScoreTable itself and reads it afresh. Throws DbError.
+    void bindTable(platform::ScoreTable& table);
+    // Moves ScoreTable to its last record and makes that row current;
+    // an empty table leaves the list empty. Throws DbError.
+    void moveLast();
+
+    GameFindGrid* grid() const { return grid_; }
+    int currentRow() const;
+    GameListModel* model() const { return model_; }
+
+    // Every way of closing ends here: the position is stored once.
+    void done(int result) override;
+
+private:
+    void pickRow();
+    void currentRowChanged(int row);
+    void reportLater(const QString& text);
+
+    platform::Settings& settings_;
+    platform::Ui& ui_;
+    FindValues& values_;
+    platform::ScoreTable* table_ = nullptr;
+    GameListModel* model_;
+    GameFindGrid* grid_;
+    bool saved_ = false;
+    bool reported_ = false;
+};
+
+// The 検索 button: loads the window over ScoreTable, opens it on the last
+// game, waits until it closes, and loads the chosen game into the sheet
+// ("データはありません。" when the chosen key is gone).
+void openGameSearch(QWidget* parent, platform::ScoreTable& table, platform::Settings& settings,
+                    platform::Ui& ui, GameCommands& commands);
+
+} // namespace pinvora::records

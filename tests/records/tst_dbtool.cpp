@@ -1,0 +1,283 @@
+// pinvora-db create / verify / generate, called as the tool's main calls
+// them, on real files.
+
+#include "platform/Database.h"
+#include "platform/DbError.h"
+#include "records/DbTool.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextStream>
+
+using namespace pinvora;
+
+namespace {
+
+struct Run {
+    int status = -1;
+    QString out, err;
+};
+
+Run tool(const QStringList& args) {
+    Run r;
+    QTextStream out(&r.out), err(&r.err);
+    r.status = records::runDbTool(args, out, err);
+    out.flush();
+    err.flush();
+    return r;
+}
+
+QByteArray fileHash(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    h.addData(&f);
+    return h.result();
+}
+
+// Every row of both tables as text, in key order.
+QStringList dump(const QString& path) {
+    QStringList rows;
+    auto db = platform::Database::open(path);
+    for (const QString& sql : {QStringLiteral("SELECT * FROM Score ORDER BY gamedate, gameno"),
+                               QStringLiteral("SELECT * FROM Bowl ORDER BY BowlID")}) {
+        QSqlQuery q(db->connection());
+        q.setForwardOnly(true);
+        if (!q.exec(sql))
+            return {QStringLiteral("query failed")};
+        while (q.next()) {
+            QStringList cells;
+            for (int i = 0; i < q.record().count(); ++i)
+                cells << (q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
+            rows << cells.join(QLatin1Char('|'));
+        }
+    }
+    return rows;
+}
+
+qint64 scalar(const QString& path, const QString& sql) {
+    auto db = platform::Database::open(path);
+    auto rs = db->openRecordset(sql);
+    return rs.field(0).toLongLong();
+}
+
+} // namespace
+
+class TestDbTool : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir_;
+
+    QString file(const QString& name) const { return dir_.filePath(name); }
+
+private slots:
+    void initTestCase() { QVERIFY(dir_.isValid()); }
+
+    void help_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("tool") << QStringList{"--help"};
+        QTest::newRow("create") << QStringList{"create", "--help"};
+        QTest::newRow("verify") << QStringList{"verify", "--help"};
+        QTest::newRow("generate") << QStringList{"generate", "-h"};
+    }
+
+    void help() {
+        QFETCH(QStringList, args);
+        const Run r = tool(args);
+        QCOMPARE(r.status, 0);
+        QVERIFY(r.out.startsWith(QLatin1String("usage: pinvora-db")));
+        QVERIFY(r.err.isEmpty());
+    }
+
+    void usageErrors_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("nothing") << QStringList{};
+        QTest::newRow("unknown command") << QStringList{"frobnicate"};
+        QTest::newRow("create without file") << QStringList{"create"};
+        QTest::newRow("create with two files") << QStringList{"create", "a", "b"};
+        QTest::newRow("verify with an option") << QStringList{"verify", "--fast", "a"};
+        QTest::newRow("generate without --games") << QStringList{"generate", "x.db"};
+        QTest::newRow("generate with a bad count")
+            << QStringList{"generate", "x.db", "--games", "ten"};
+        QTest::newRow("generate with a negative count")
+            << QStringList{"generate", "x.db", "--games", "-5"};
+        QTest::newRow("generate, --games without value")
+            << QStringList{"generate", "x.db", "--games"};
+        QTest::newRow("generate with a bad seed")
+            << QStringList{"generate", "x.db", "--games", "5", "--seed", "x"};
+    }
+
+    void usageErrors() {
+        QFETCH(QStringList, args);
+        const Run r = tool(args);
+        QCOMPARE(r.status, 1);
+        QVERIFY(r.out.isEmpty());
+        QVERIFY(r.err.contains(QLatin1String("usage: pinvora-db")));
+        QVERIFY(!QFile::exists(QStringLiteral("x.db")));
+    }
+
+    void createMakesAnEmptyFileAndRefusesAnExistingOne() {
+        const QString path = file(QStringLiteral("new.db"));
+        Run r = tool({QStringLiteral("create"), path});
+        QCOMPARE(r.status, 0);
+        QVERIFY(r.err.isEmpty());
+        QCOMPARE(scalar(path, QStringLiteral("SELECT COUNT(*) FROM Score")), 0);
+        QCOMPARE(tool({QStringLiteral("verify"), path}).status, 0);
+
+        const QByteArray before = fileHash(path);
+        r = tool({QStringLiteral("create"), path});
+        QCOMPARE(r.status, 1);
+        QVERIFY(r.err.contains(QLatin1String("already exists")));
+        QCOMPARE(fileHash(path), before);
+
+        r = tool({QStringLiteral("create"), file(QStringLiteral("no/such/folder/x.db"))});
+        QCOMPARE(r.status, 1);
+        QVERIFY(!r.err.isEmpty());
+    }
+
+    void generateIsDeterministicAndVerifies() {
+        const QString a = file(QStringLiteral("gen-a.db"));
+        const QString b = file(QStringLiteral("gen-b.db"));
+        const QString c = file(QStringLiteral("gen-c.db"));
+        QCOMPARE(tool({"generate", a, "--games", "2000", "--seed", "42"}).status, 0);
+        QCOMPARE(tool({"generate", b, "--games=2000", "--seed=42"}).status, 0);
+        QCOMPARE(tool({"generate", c, "--games", "2000", "--seed", "43"}).status, 0);
+        const QStringList rowsA = dump(a);
+        QCOMPARE(rowsA.size(), 2000 + 6);
+        QCOMPARE(dump(b), rowsA);
+        QCOMPARE(fileHash(b), fileHash(a));
+        QVERIFY(dump(c) != rowsA);
+
+        const Run v = tool({QStringLiteral("verify"), a});
+        QCOMPARE(v.status, 0);
+        QVERIFY2(v.out.contains(QLatin1String("2000 games checked: all agree")), qPrintable(v.out));
+
+        // Realistic: several years, several games a day, fouls, balls,
+        // attributes, and every shape of the 10th frame.
+        QVERIFY(scalar(a, "SELECT COUNT(DISTINCT substr(gamedate, 1, 4)) FROM Score") >= 3);
+        QVERIFY(scalar(a, "SELECT MAX(gameno) FROM Score") > 1);
+        QCOMPARE(scalar(a, "SELECT MIN(gameno) FROM Score"), 1);
+        QVERIFY(scalar(a, "SELECT COUNT(*) FROM Score WHERE F3Foul = -1") > 0);
+        QVERIFY(scalar(a, "SELECT COUNT(DISTINCT BowlOption1) FROM Score") >= 3);
+        QVERIFY(scalar(a, "SELECT COUNT(DISTINCT OptFlag2) FROM Score") >= 3);
+        QVERIFY(scalar(a, "SELECT COUNT(*) FROM Score WHERE GameScore >= 200") > 0);
+        QVERIFY(scalar(a, "SELECT COUNT(*) FROM Score WHERE GameScore < 120") > 0);
+        QVERIFY(scalar(a, "SELECT COUNT(*) FROM Score WHERE gameHDCP > 0") > 0);
+        const QString strike = QStringLiteral("'2222222222'");
+        QVERIFY(scalar(a, "SELECT COUNT(*) FROM Score WHERE F10pin = " + strike +
+                              " AND F11pin = " + strike + " AND F12pin = " + strike) > 0);
+        QVERIFY(scalar(a, "SELECT COUNT(*) FROM Score WHERE F10pin = " + strike +
+                              " AND F11pin = " + strike + " AND F12pin <> " + strike) > 0);
+        QVERIFY(scalar(a, "SELECT COUNT(*) FROM Score WHERE F10pin = " + strike +
+                              " AND F11pin <> " + strike + " AND instr(F11pin, '1') = 0") >
+                0); // strike, spare
+        QVERIFY(scalar(a, "SELECT COUNT(*) FROM Score WHERE F10pin <> " + strike +
+                              " AND instr(F10pin, '1') = 0 AND F11pin <> '1111111111'") >
+                0); // spare, bonus
+        QVERIFY(scalar(a, "SELECT COUNT(*) FROM Score WHERE instr(F10pin, '1') > 0 AND "
+                          "F11pin = '1111111111' AND F12pin = '1111111111'") > 0); // open
+        QVERIFY(scalar(a, "SELECT COUNT(*) FROM Score WHERE F10Foul = -1 OR F11Foul = -1 OR "
+                          "F12Foul = -1") > 0);
+
+        // An existing file is never overwritten.
+        const QByteArray before = fileHash(a);
+        const Run again = tool({"generate", a, "--games", "10"});
+        QCOMPARE(again.status, 1);
+        QVERIFY(again.err.contains(QLatin1String("already exists")));
+        QCOMPARE(fileHash(a), before);
+    }
+
+    void verifyNamesEveryProblem() {
+        const QString path = file(QStringLiteral("bad.db"));
+        QCOMPARE(tool({"generate", path, "--games", "50", "--seed", "7"}).status, 0);
+        QString date1, date2;
+        int no1 = 0, no2 = 0, score1 = 0;
+        {
+            auto db = platform::Database::open(path);
+            auto rs = db->openRecordset(QStringLiteral(
+                "SELECT gamedate, gameno, GameScore FROM Score ORDER BY gamedate, gameno"));
+            date1 = rs.field(0).toString();
+            no1 = rs.field(1).toInt();
+            score1 = rs.field(2).toInt();
+            for (int i = 0; i < 20; ++i)
+                rs.MoveNext();
+            date2 = rs.field(0).toString();
+            no2 = rs.field(1).toInt();
+            rs.Close();
+            db->execute(
+                QStringLiteral("UPDATE Score SET GameScore = ? WHERE gamedate = ? AND gameno = ?"),
+                {score1 + 1, date1, no1});
+            db->execute(
+                QStringLiteral("UPDATE Score SET F3pin = ? WHERE gamedate = ? AND gameno = ?"),
+                {QStringLiteral("12a4567890"), date2, no2});
+        }
+        const Run r = tool({QStringLiteral("verify"), path});
+        QCOMPARE(r.status, 1);
+        const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 3);
+        QCOMPARE(lines[0], QStringLiteral("%1 No %2: GameScore stored %3, computed %4")
+                               .arg(date1)
+                               .arg(no1)
+                               .arg(score1 + 1)
+                               .arg(score1));
+        QVERIFY2(lines[1].startsWith(QStringLiteral("%1 No %2: ").arg(date2).arg(no2)),
+                 qPrintable(lines[1]));
+        QVERIFY(lines[1].contains(QLatin1String("F3pin")));
+        QVERIFY(lines[1].contains(QLatin1String("12a4567890")));
+        QCOMPARE(lines[2], QStringLiteral("50 games checked: 2 games have 2 problems"));
+    }
+
+    void verifyRefusesFilesItCannotUse_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("missing") << "missing";
+        QTest::newRow("garbage") << "garbage";
+        QTest::newRow("empty file") << "empty";
+        QTest::newRow("Jet file") << "jet";
+        QTest::newRow("no table Score") << "noscore";
+        QTest::newRow("no index DateNo") << "noindex";
+        QTest::newRow("a folder") << "folder";
+    }
+
+    void verifyRefusesFilesItCannotUse() {
+        QFETCH(QString, kind);
+        const QString path = file(QStringLiteral("unusable-") + kind);
+        if (kind == QLatin1String("garbage") || kind == QLatin1String("empty")) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            if (kind == QLatin1String("garbage"))
+                f.write(QByteArray(5000, 'x'));
+        } else if (kind == QLatin1String("jet")) {
+            QVERIFY(QFile::copy(QStringLiteral(PINVORA_JET_FIXTURE), path));
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        } else if (kind == QLatin1String("noscore") || kind == QLatin1String("noindex")) {
+            platform::Database::create(path);
+            const QString name = QStringLiteral("raw-") + kind;
+            {
+                QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+                raw.setDatabaseName(path);
+                QVERIFY(raw.open());
+                QSqlQuery q(raw);
+                QVERIFY(q.exec(kind == QLatin1String("noscore")
+                                   ? QStringLiteral("DROP TABLE Score")
+                                   : QStringLiteral("DROP INDEX DateNo")));
+                raw.close();
+            }
+            QSqlDatabase::removeDatabase(name);
+        } else if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(path));
+        }
+        const Run r = tool({QStringLiteral("verify"), path});
+        QCOMPARE(r.status, 2);
+        QVERIFY(r.out.isEmpty());
+        QVERIFY(r.err.startsWith(QLatin1String("pinvora-db verify: ")));
+        QVERIFY(r.err.endsWith(QLatin1String(")\n")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDbTool)
+#include "tst_dbtool.moc"

@@ -1,0 +1,313 @@
+// The stored form of a game: keys, field order and values, and the checks
+// made when a record is read back.
+
+#include "TestSheet.h"
+
+#include "platform/DbError.h"
+#include "records/GameRecord.h"
+
+#include <QTest>
+
+using namespace pinvora;
+using namespace pinvora::records;
+using namespace pinvora::records::test;
+namespace dberr = pinvora::platform::dberr;
+
+namespace {
+
+// A complete, valid record as a field getter would see it.
+QVariantMap goodRecord() {
+    QVariantMap f;
+    f[QStringLiteral("gamedate")] = QStringLiteral("1997/09/30");
+    f[QStringLiteral("gameno")] = qlonglong(2);
+    for (int r = 1; r <= 12; ++r) {
+        f[pinFieldName(r)] = QStringLiteral("2222222222");
+        f[foulFieldName(r)] = qlonglong(0);
+    }
+    f[QStringLiteral("GameScore")] = qlonglong(300);
+    f[QStringLiteral("gameHDCP")] = qlonglong(0);
+    f[QStringLiteral("hdcpScore")] = qlonglong(300);
+    f[QStringLiteral("BowlOption1")] = QStringLiteral(" B01 ");
+    f[QStringLiteral("BowlOption2")] = QVariant();
+    f[QStringLiteral("OptFlag2")] = QStringLiteral(" P");
+    return f;
+}
+
+FieldGetter getter(const QVariantMap& m) {
+    return [m](const QString& name) { return m.value(name); };
+}
+
+} // namespace
+
+class TestGameRecord : public QObject {
+    Q_OBJECT
+private slots:
+    void dateKeys_data() {
+        QTest::addColumn<QString>("year");
+        QTest::addColumn<QString>("month");
+        QTest::addColumn<QString>("day");
+        QTest::addColumn<QString>("key"); // empty: no key
+        QTest::newRow("typed in full") << "1997"
+                                       << "09"
+                                       << "30"
+                                       << "1997/09/30";
+        QTest::newRow("month as 9") << "1997"
+                                    << "9"
+                                    << "30"
+                                    << "1997/09/30";
+        QTest::newRow("year as 97") << "97"
+                                    << "9"
+                                    << "3"
+                                    << "0097/09/03";
+        QTest::newRow("blanks around") << " 2001 "
+                                       << " 5"
+                                       << "7 "
+                                       << "2001/05/07";
+        QTest::newRow("month 13, day 00 as typed") << "2001"
+                                                   << "13"
+                                                   << "00"
+                                                   << "2001/13/00";
+        QTest::newRow("blank box") << "2001"
+                                   << "  "
+                                   << "7"
+                                   << "";
+        QTest::newRow("letters") << "20x1"
+                                 << "5"
+                                 << "7"
+                                 << "";
+        QTest::newRow("negative year") << "-5"
+                                       << "5"
+                                       << "7"
+                                       << "";
+        QTest::newRow("five-digit year") << "12345"
+                                         << "5"
+                                         << "7"
+                                         << "";
+        QTest::newRow("three-digit month") << "2001"
+                                           << "100"
+                                           << "7"
+                                           << "";
+        QTest::newRow("decimal point") << "2001"
+                                       << "5.0"
+                                       << "7"
+                                       << "";
+    }
+
+    void dateKeys() {
+        QFETCH(QString, year);
+        QFETCH(QString, month);
+        QFETCH(QString, day);
+        QFETCH(QString, key);
+        const auto k = dateKey(year, month, day);
+        if (key.isEmpty()) {
+            QVERIFY(!k);
+        } else {
+            QVERIFY(k);
+            QCOMPARE(*k, key);
+            QCOMPARE(k->size(), 10);
+        }
+    }
+
+    void numberKeys() {
+        QCOMPARE(numberKey(QStringLiteral("007")), std::optional<qint32>(7));
+        QCOMPARE(numberKey(QStringLiteral(" 12 ")), std::optional<qint32>(12));
+        QCOMPARE(numberKey(QStringLiteral("2147483647")), std::optional<qint32>(2147483647));
+        QVERIFY(!numberKey(QStringLiteral("2147483648")));
+        QVERIFY(!numberKey(QStringLiteral("99999999999999999999999")));
+        QVERIFY(!numberKey(QStringLiteral("   ")));
+        QVERIFY(!numberKey(QStringLiteral("1e3")));
+    }
+
+    void fieldsInWritingOrder() {
+        SheetValues v;
+        v.year = QStringLiteral("97");
+        v.month = QStringLiteral("9");
+        v.day = QStringLiteral("30");
+        v.gameNo = QStringLiteral("007");
+        v.game = gameOf({"2222222222", "2222223221", "1111111111", "1131111311"}, "12");
+        v.game.fouls[3] = true;
+        v.score = QStringLiteral(" 57");
+        v.total = QStringLiteral("69");
+        v.ball1Id = QStringLiteral("LONGID");
+        v.ball2Id = QString();
+        v.attribute = QStringLiteral("  リーグ ");
+
+        const RecordFields f = recordFields(v, true);
+        QStringList names;
+        for (const auto& [name, value] : f)
+            names << name;
+        QStringList expected{QStringLiteral("gamedate"), QStringLiteral("gameno")};
+        for (int r = 1; r <= 12; ++r)
+            expected << pinFieldName(r);
+        for (int r = 1; r <= 12; ++r)
+            expected << foulFieldName(r);
+        expected << QStringLiteral("GameScore") << QStringLiteral("gameHDCP")
+                 << QStringLiteral("hdcpScore") << QStringLiteral("BowlOption1")
+                 << QStringLiteral("BowlOption2") << QStringLiteral("OptFlag2");
+        QCOMPARE(names, expected);
+
+        QCOMPARE(f[0].second, QVariant(QStringLiteral("0097/09/30")));
+        QCOMPARE(f[1].second.toInt(), 7);
+        QCOMPARE(f[3].second.toString(), QStringLiteral("2222223221"));
+        QCOMPARE(f[13].second.toString(), QStringLiteral("1111111111")); // F12pin
+        QCOMPARE(f[14 + 3].second.toInt(), -1);                          // F4Foul
+        QCOMPARE(f[14].second.toInt(), 0);
+        QCOMPARE(f[26].second.toInt(), 57);
+        QCOMPARE(f[27].second.toInt(), 12);
+        QCOMPARE(f[28].second.toInt(), 69);
+        QCOMPARE(f[29].second.toString(), QStringLiteral("LONGI")); // five characters take part
+        QCOMPARE(f[30].second.toString(), QString());
+        QCOMPARE(f[31].second.toString(), QStringLiteral("リーグ"));
+
+        // An update writes everything but the key.
+        const RecordFields u = recordFields(v, false);
+        QCOMPARE(u.size(), f.size() - 2);
+        QCOMPARE(u.front().first, QStringLiteral("F1pin"));
+    }
+
+    void valuesThatCannotBeStored_data() {
+        QTest::addColumn<QString>("score");
+        QTest::addColumn<QString>("handicap");
+        QTest::addColumn<int>("number");
+        QTest::newRow("score not a number") << " 1x"
+                                            << "0" << dberr::TypeMismatch;
+        QTest::newRow("handicap beyond 16 bits") << " 10"
+                                                 << "40000" << dberr::Overflow;
+        QTest::newRow("score far beyond 64 bits") << "999999999999999999999999"
+                                                  << "0" << dberr::Overflow;
+        QTest::newRow("empty handicap") << " 10"
+                                        << "" << dberr::TypeMismatch;
+    }
+
+    void valuesThatCannotBeStored() {
+        QFETCH(QString, score);
+        QFETCH(QString, handicap);
+        QFETCH(int, number);
+        SheetValues v;
+        v.year = QStringLiteral("2001");
+        v.month = v.day = v.gameNo = QStringLiteral("1");
+        v.score = score;
+        v.total = QStringLiteral("0");
+        v.game.handicap = handicap.toStdString();
+        try {
+            recordFields(v, true);
+            QFAIL("no error");
+        } catch (const platform::DbError& e) {
+            QCOMPARE(e.number(), number);
+            QVERIFY(!e.description().isEmpty());
+        }
+    }
+
+    void pinStateOutsideOneToThreeIsRefused() {
+        scoring::Rack r = rackOf("2222222222");
+        r[4] = 0;
+        QVERIFY_THROWS_EXCEPTION(platform::DbError, pinString(r, 3));
+        QCOMPARE(pinString(rackOf("1231231231"), 1), QStringLiteral("1231231231"));
+    }
+
+    void readingAGoodRecord() {
+        QVariantMap m = goodRecord();
+        m[foulFieldName(3)] = qlonglong(-1);
+        m[pinFieldName(3)] = QStringLiteral("1133311111");
+        m[QStringLiteral("gameHDCP")] = QStringLiteral("15"); // a number kept as text reads too
+        m[QStringLiteral("gamedate")] = QStringLiteral("0097/09/30");
+        const StoredGame g = readStoredGame(getter(m));
+        QCOMPARE(g.year, QStringLiteral("0097"));
+        QCOMPARE(g.month, QStringLiteral("09"));
+        QCOMPARE(g.day, QStringLiteral("30"));
+        QCOMPARE(g.gameNo, QStringLiteral("2"));
+        QCOMPARE(g.handicap, QStringLiteral("15"));
+        QVERIFY(g.fouls[2]);
+        QVERIFY(!g.fouls[3]);
+        QCOMPARE(g.pins[2], rackOf("1133311111"));
+        QCOMPARE(g.pins[0], rackOf("2222222222"));
+        QCOMPARE(g.ball1Id, QStringLiteral("B01"));
+        QCOMPARE(g.ball2Id, QString());
+        QCOMPARE(g.attribute, QStringLiteral(" P")); // not trimmed
+    }
+
+    void faultsAreNamed_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("mentions");
+        QTest::newRow("null gamedate")
+            << "gamedate" << QVariant() << dberr::InvalidUseOfNull << "gamedate";
+        QTest::newRow("nine-character date") << "gamedate" << QVariant(QStringLiteral("1997/9/30"))
+                                             << dberr::TypeMismatch << "1997/9/30";
+        QTest::newRow("letters in the date") << "gamedate" << QVariant(QStringLiteral("19a7/09/30"))
+                                             << dberr::TypeMismatch << "19a7/09/30";
+        QTest::newRow("gameno text")
+            << "gameno" << QVariant(QStringLiteral("two")) << dberr::TypeMismatch << "two";
+        QTest::newRow("gameno beyond 32 bits")
+            << "gameno" << QVariant(qlonglong(1) << 40) << dberr::Overflow << "gameno";
+        QTest::newRow("handicap with a fraction")
+            << "gameHDCP" << QVariant(2.5) << dberr::TypeMismatch << "gameHDCP";
+        QTest::newRow("handicap beyond 16 bits")
+            << "gameHDCP" << QVariant(40000) << dberr::Overflow << "40000";
+        QTest::newRow("foul 1") << "F7Foul" << QVariant(1) << dberr::TypeMismatch << "F7Foul";
+        QTest::newRow("foul as text")
+            << "F7Foul" << QVariant(QStringLiteral("yes")) << dberr::TypeMismatch << "yes";
+        QTest::newRow("eleven pins")
+            << "F9pin" << QVariant(QStringLiteral("22222222222")) << dberr::TypeMismatch << "F9pin";
+        QTest::newRow("pin string with a blank")
+            << "F9pin" << QVariant(QStringLiteral("222222222 ")) << dberr::TypeMismatch << "F9pin";
+        QTest::newRow("null pins") << "F10pin" << QVariant() << dberr::InvalidUseOfNull << "F10pin";
+    }
+
+    void faultsAreNamed() {
+        QFETCH(QString, field);
+        QFETCH(QVariant, value);
+        QFETCH(int, number);
+        QFETCH(QString, mentions);
+        QVariantMap m = goodRecord();
+        m[field] = value;
+        try {
+            readStoredGame(getter(m));
+            QFAIL("no error");
+        } catch (const platform::DbError& e) {
+            QCOMPARE(e.number(), number);
+            QVERIFY2(e.description().contains(mentions), qPrintable(e.description()));
+        }
+    }
+
+    void nullsInTheOptionalTextsAreEmpty() {
+        QVariantMap m = goodRecord();
+        m[QStringLiteral("BowlOption1")] = QVariant();
+        m[QStringLiteral("OptFlag2")] = QVariant();
+        // The stored totals are not read when showing a game.
+        m[QStringLiteral("GameScore")] = QVariant();
+        const StoredGame g = readStoredGame(getter(m));
+        QCOMPARE(g.ball1Id, QString());
+        QCOMPARE(g.attribute, QString());
+        QCOMPARE(NullToStr(QVariant()), QString());
+        QCOMPARE(NullToStr(QVariant(12)), QStringLiteral("12"));
+    }
+
+    void checkingCollectsEveryFault() {
+        QVariantMap m = goodRecord();
+        m[pinFieldName(2)] = QStringLiteral("12a");
+        m[foulFieldName(5)] = qlonglong(3);
+        m[QStringLiteral("hdcpScore")] = QVariant();
+        const CheckedRecord c = checkRecord(getter(m));
+        QCOMPARE(int(c.problems.size()), 3);
+        QVERIFY(!c.scorable);
+        QVERIFY(c.gameScore);
+        QVERIFY(!c.hdcpScore);
+
+        // A fault in the key alone still lets the scores be computed.
+        QVariantMap k = goodRecord();
+        k[QStringLiteral("gamedate")] = QStringLiteral("bad");
+        const CheckedRecord ck = checkRecord(getter(k));
+        QCOMPARE(int(ck.problems.size()), 1);
+        QVERIFY(ck.scorable);
+
+        const CheckedRecord good = checkRecord(getter(goodRecord()));
+        QVERIFY(good.problems.empty());
+        QVERIFY(good.scorable);
+        QCOMPARE(*good.gameScore, qint16(300));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestGameRecord)
+#include "tst_gamerecord.moc"
