@@ -144,8 +144,10 @@ void DBFileSet::onCancel() {
         endProgram();
         return;
     }
-    reject();
+    QDialog::reject();
 }
+
+void DBFileSet::reject() {}
 
 void DBFileSet::endProgram() {
     // DBPath, when just written, must reach the disk before the end.

@@ -44,6 +44,10 @@ public:
     QPushButton* quitButton() const { return command3_; }
     const QString& lastDrive() const { return lastDrive_; }
 
+    // Escape and the window manager's close do nothing: the chooser is left
+    // only through OK, Cancel or 終了.
+    void reject() override;
+
 private:
     enum class AcceptedBy { OkButton, FileList };
 

@@ -141,7 +141,7 @@ int run(const QDir& out) {
         chooserState.DbFilePath = dbPath;
         app::DBFileSet chooser(chooserState, settings, ui, tmp.path(), &sheet);
         ok = snap(&chooser, out, QStringLiteral("chooser")) && ok;
-        chooser.close();
+        chooser.hide(); // it cannot be closed but through its buttons
     }
     {
         records::GameFind search(settings, ui, records::findValues(), &sheet);

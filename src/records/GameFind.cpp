@@ -73,6 +73,7 @@ GameFindGrid::GameFindGrid(QWidget* parent)
 
     bar_->setRange(0, 0);
     bar_->setSingleStep(1);
+    bar_->hide(); // until the list is longer than the window
     connect(bar_, &QScrollBar::valueChanged, this, &GameFindGrid::scrollToOffset);
 }
 
@@ -107,6 +108,10 @@ void GameFindGrid::refresh() {
     bar_->setRange(0, list_->maxOffset());
     bar_->setPageStep(list_->windowRows());
     syncing_ = false;
+    // Scroll bar only when the list is longer than the window shows.
+    const bool needed = list_->maxOffset() > 0;
+    if (bar_->isHidden() == needed)
+        bar_->setVisible(needed);
     // Keep the current row in view.
     if (current_ >= 0 &&
         (current_ < list_->offset() || current_ >= list_->offset() + list_->windowRows()))

@@ -33,9 +33,10 @@ FindValues& findValues();
 
 // The grid: read-only, no sizing; its one choosing event is rowPicked,
 // raised by a double click on a row or by Enter. It shows a window of the
-// list and moves that window with its own scroll bar, the arrow and page
-// keys, Ctrl+Home / Ctrl+End and the wheel; rows are counted from the first
-// record of the table ("absolute").
+// list and moves that window with its own scroll bar (there only while the
+// list is longer than the window), the arrow and page keys, Ctrl+Home /
+// Ctrl+End and the wheel; rows are counted from the first record of the
+// table ("absolute").
 class GameFindGrid : public QTableView {
     Q_OBJECT
 public:

@@ -266,6 +266,23 @@ void WindowsTest::chooserHasNoCloseButton() {
     QVERIFY(!f.testFlag(Qt::WindowCloseButtonHint));
     QVERIFY(!f.testFlag(Qt::WindowSystemMenuHint));
     QVERIFY(!d->windowIcon().isNull());
+
+    // Neither Escape nor the window manager's close leaves it, in either mode:
+    // on a first run that would skip Cancel's message and end.
+    for (const bool resetMode : {false, true}) {
+        const auto c = chooser(dataFolder + QStringLiteral("/a.mdb"), resetMode);
+        c->show();
+        QVERIFY(QTest::qWaitForWindowExposed(c.get()));
+        QTest::keyClick(c->fileList(), Qt::Key_Escape);
+        QTest::keyClick(c.get(), Qt::Key_Escape);
+        QVERIFY(!c->close());
+        QVERIFY(c->isVisible());
+        QCOMPARE(c->result(), 0);
+    }
+    QCOMPARE(ui.messages, QStringList{});
+    QCOMPARE(ui.questions, QStringList{});
+    QCOMPARE(ui.endCalls, 0);
+    QCOMPARE(settings->dbPath(), QString());
 }
 
 void WindowsTest::centredPosition_data() {

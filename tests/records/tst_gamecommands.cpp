@@ -361,23 +361,41 @@ private slots:
         QVERIFY(ui_.messages.isEmpty());
     }
 
+    void steppingAfterAFailedLookUpStartsAtTheFirstGame_data() {
+        QTest::addColumn<bool>("add");
+        QTest::addColumn<bool>("forward");
+        QTest::newRow("delete not found, >>") << false << true;
+        QTest::newRow("delete not found, <<") << false << false;
+        // An add leaves the cursor where its look-up failed, not on the new game.
+        QTest::newRow("new game added, >>") << true << true;
+        QTest::newRow("new game added, <<") << true << false;
+    }
+
     void steppingAfterAFailedLookUpStartsAtTheFirstGame() {
+        QFETCH(bool, add);
+        QFETCH(bool, forward);
         registerGames(3);
-        for (bool forward : {true, false}) {
+        if (add) {
+            // 2001/05/02 game 2 goes between the second and the third game.
+            registerGame(QStringLiteral("2001"), QStringLiteral("5"), QStringLiteral("2"),
+                         QStringLiteral("2"));
+            QCOMPARE(count(), 4);
+        } else {
             setKey(QStringLiteral("2001"), QStringLiteral("5"), QStringLiteral("9"),
                    QStringLiteral("1"));
-            ui_.messages.clear();
             cmd_->Delete(); // not found: no current record afterwards
             QCOMPARE(ui_.messages.size(), 1);
-            QVERIFY(!table_->hasCurrent());
-            sheet_.v.day.clear();
-            if (forward)
-                cmd_->Next();
-            else
-                cmd_->Previous();
-            QCOMPARE(shownDay(), QStringLiteral("01"));
-            QCOMPARE(ui_.messages.size(), 1); // the move's failure shows nothing
         }
+        QVERIFY(!table_->hasCurrent());
+        const qsizetype messages = ui_.messages.size();
+        sheet_.v.day.clear();
+        if (forward)
+            cmd_->Next();
+        else
+            cmd_->Previous();
+        QCOMPARE(shownDay(), QStringLiteral("01"));
+        QCOMPARE(sheet_.v.gameNo, QStringLiteral("1"));
+        QCOMPARE(ui_.messages.size(), messages); // the move's failure shows nothing
     }
 
     void steppingOnAnEmptyTable() {

@@ -134,6 +134,8 @@ private slots:
         QVERIFY(!(w.windowFlags() & Qt::WindowMinimizeButtonHint));
         QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
         w.bindTable(*table_);
+        // Three games fit: no scroll bar (it comes only when needed).
+        QVERIFY(w.grid()->scrollBar()->isHidden());
         QHeaderView* h = w.grid()->horizontalHeader();
         QCOMPARE(w.model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Date"));
         QCOMPARE(w.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("No"));
@@ -323,6 +325,7 @@ private slots:
         QCOMPARE(w.currentRow(), 2999);
         QCOMPARE(w.model()->offset(), 3000 - rows);
         QCOMPARE(w.grid()->scrollBar()->value(), 3000 - rows);
+        QVERIFY(!w.grid()->scrollBar()->isHidden());
         QCOMPARE(w.grid()->currentIndex().row(), rows - 1);
         QCOMPARE(table_->currentKey(), std::optional(keys.back()));
 
