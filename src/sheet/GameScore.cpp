@@ -121,14 +121,13 @@ void GameScore::createControls()
 
 void GameScore::createTopRow()
 {
-    // maxLength 0: no limit. The number boxes take digits only, their limit kept by the check.
+    // maxLength 0: no limit. The limits are kept by the edit check, which
+    // never cuts what a stored game writes into a box.
     auto box = [this](int l, int t, int w, int h, int maxLength, bool digits) {
         auto* e = new QLineEdit(this);
         e->setGeometry(twipsRect(l, t, w, h));
-        if (digits)
-            e->setValidator(new DigitsValidator(maxLength, e));
-        else if (maxLength > 0)
-            e->setMaxLength(maxLength);
+        e->setValidator(new BoxValidator(digits ? BoxValidator::Digits : BoxValidator::AnyText,
+                                         maxLength, e));
         return e;
     };
     auto label = [this](int l, int t, int w, int h, const QString& text) {
@@ -185,7 +184,7 @@ void GameScore::createStrip()
         e->setPalette(pal);
         e->setTextMargins(0, 0, 0, 0);
         if (i == 10) {
-            e->setValidator(new DigitsValidator(3, e));
+            e->setValidator(new BoxValidator(BoxValidator::Digits, 3, e));
         } else {
             // Points and the total are the calculation's: no typing, pasting or dropping.
             e->setReadOnly(true);
@@ -268,15 +267,16 @@ void GameScore::createLegend()
     struct Entry {
         int image, state, top;
         int labelLeft, labelTop, labelBottom;
-        const char16_t* text;
+        std::array<const char16_t*, 3> phrases; // the caption breaks only between these
     };
     // Each text wraps in the room beside its picture, down to the next one.
     const Entry entries[3] = {
-        {12, PinButton::Standing, 210, 312, 208, 690, u"はずしたピン"},
-        {10, PinButton::FirstBall, 735, 300, 690, 1378, u"一投めで取ったピン"},
-        {11, PinButton::SecondBall, 1485, 286, 1378, 2050, u"二投めで取ったピン"},
+        {12, PinButton::Standing, 210, 312, 208, 690, {u"はずした", u"ピン", nullptr}},
+        {10, PinButton::FirstBall, 735, 300, 690, 1378, {u"一投めで", u"取った", u"ピン"}},
+        {11, PinButton::SecondBall, 1485, 286, 1378, 2050, {u"二投めで", u"取った", u"ピン"}},
     };
-    const int boxWidth = frame2_->width();
+    // Inside the box's right border line.
+    const int textRight = frame2_->width() - 1;
     for (int i = 0; i < 3; ++i) {
         const Entry& e = entries[i];
         auto* picture = new MarkPicture(frame2_);
@@ -284,14 +284,15 @@ void GameScore::createLegend()
         picture->setPixmap(resources::pinPicture(e.state));
         image1_[e.image] = picture;
 
-        auto* text = new QLabel(QString::fromUtf16(e.text), frame2_);
+        QStringList phrases;
+        for (const char16_t* phrase : e.phrases) {
+            if (phrase)
+                phrases << QString::fromUtf16(phrase);
+        }
+        auto* text = new PhraseLabel(phrases, frame2_);
         text->setFont(sheetFont(10.5));
-        text->setWordWrap(true);
-        text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        text->setAttribute(Qt::WA_TranslucentBackground);
         const int left = px(e.labelLeft);
-        text->setGeometry(left, px(e.labelTop), boxWidth - left - 2,
-                          px(e.labelBottom) - px(e.labelTop));
+        text->setGeometry(left, px(e.labelTop), textRight - left, px(e.labelBottom) - px(e.labelTop));
         label2_[i] = text;
     }
 }

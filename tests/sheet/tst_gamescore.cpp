@@ -85,6 +85,8 @@ private slots:
     void stripLayout_data();
     void stripLayout();
     void everyControlLiesInsideItsBox();
+    void legendLabels_data();
+    void legendLabels();
     void pinClickRule_data();
     void pinClickRule();
     void foulBoxStandsTheRack();
@@ -105,6 +107,8 @@ private slots:
     void pasteIsFiltered_data();
     void pasteIsFiltered();
     void boxLimits();
+    void loadedTextIsKeptWhole_data();
+    void loadedTextIsKeptWhole();
     void clearCommand();
     void emptyBowlGivesEmptyLists();
     void ballListsFromBowl();
@@ -258,6 +262,49 @@ void TestGameScore::everyControlLiesInsideItsBox()
     QCOMPARE(s->check1(1)->width(), 25);
     QCOMPARE(s->text2()->geometry(), QRect(5, 3, 41, 19));        // 78, 52; 611 x 286
     QCOMPARE(s->command(8)->geometry(), QRect(432, 382, 72, 24)); // 6480, 5730; 1079 x 364
+}
+
+void TestGameScore::legendLabels_data()
+{
+    QTest::addColumn<int>("label");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QPoint>("place"); // twips inside the legend
+    QTest::addColumn<QList<int>>("breaks"); // where a line may end inside the caption
+    QTest::newRow("Label2(0)") << 0 << "はずしたピン" << QPoint(312, 208) << QList<int>{4};
+    QTest::newRow("Label2(1)") << 1 << "一投めで取ったピン" << QPoint(300, 690) << QList<int>{4, 7};
+    QTest::newRow("Label2(2)") << 2 << "二投めで取ったピン" << QPoint(286, 1378) << QList<int>{4, 7};
+}
+
+// The legend's texts wrap between words only, and every line shows in full
+// beside its picture, inside the legend.
+void TestGameScore::legendLabels()
+{
+    QFETCH(int, label);
+    QFETCH(QString, caption);
+    QFETCH(QPoint, place);
+    QFETCH(QList<int>, breaks);
+    auto s = makeSheet();
+    s->show();
+    auto* l = qobject_cast<sheet::PhraseLabel*>(s->label2(label));
+    QVERIFY(l);
+    QCOMPARE(l->parentWidget(), s->frame2());
+    QCOMPARE(l->text(), caption);
+    QCOMPARE(l->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
+    QCOMPARE(l->font().pointSizeF(), 10.5);
+    QCOMPARE(l->geometry().topLeft(), QPoint(sheet::px(place.x()), sheet::px(place.y())));
+    QVERIFY(l->geometry().right() < s->frame2()->width() - 1); // left of the border line
+
+    const QStringList lines = l->lines();
+    QCOMPARE(lines.join(QString()), caption);
+    const QFontMetrics fm(l->font());
+    QVERIFY2(lines.size() * fm.lineSpacing() <= l->height(), qPrintable(lines.join(u'|')));
+    int end = 0;
+    for (int i = 0; i < lines.size(); ++i) {
+        QVERIFY2(fm.horizontalAdvance(lines[i]) <= l->width(), qPrintable(lines[i]));
+        end += int(lines[i].size());
+        if (i + 1 < lines.size())
+            QVERIFY2(breaks.contains(end), qPrintable(lines.join(u'|')));
+    }
 }
 
 void TestGameScore::pinClickRule_data()
@@ -618,6 +665,63 @@ void TestGameScore::boxLimits()
         QCOMPARE(box->text(), kept);
     }
     QCOMPARE(ui_.beeps, 0);
+}
+
+void TestGameScore::loadedTextIsKeptWhole_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("loaded");
+    QTest::addColumn<QString>("edit"); // at the end of the text: typed keys, "\b", or "paste:" text
+    QTest::addColumn<QString>("after");
+    QTest::newRow("attribute longer than its limit") << "text6" << "ABCDEFG" << "" << "ABCDEFG";
+    QTest::newRow("attribute, backspace") << "text6" << "ABCDEFG" << "\b" << "ABCDEF";
+    QTest::newRow("attribute, no room to type") << "text6" << "ABCDEFG" << "x" << "ABCDEFG";
+    QTest::newRow("attribute, no room to paste") << "text6" << "ABCDEFG" << "paste:x" << "ABCDEFG";
+    QTest::newRow("attribute, paste cut to the room left") << "text6" << "AB" << "paste:xyzw" << "ABxyz";
+    QTest::newRow("handicap longer than its limit") << "text1:10" << "1234" << "" << "1234";
+    QTest::newRow("handicap, backspace") << "text1:10" << "1234" << "\b" << "123";
+    QTest::newRow("handicap, no room to type") << "text1:10" << "1234" << "5" << "1234";
+    QTest::newRow("negative handicap, backspace") << "text1:10" << "-5" << "\b" << "-";
+    QTest::newRow("negative handicap, letters pasted") << "text1:10" << "-5" << "paste:a" << "-5";
+    QTest::newRow("negative handicap, digit typed") << "text1:10" << "-5" << "1" << "-51";
+}
+
+// A stored game loads its attribute and handicap in full, whatever the
+// boxes' limits for typing; such a text can still be shortened, and the
+// boxes' checks hold for every edit after it.
+void TestGameScore::loadedTextIsKeptWhole()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, loaded);
+    QFETCH(QString, edit);
+    QFETCH(QString, after);
+    auto s = makeSheet();
+    s->show();
+    records::StoredGame g;
+    for (auto& r : g.pins)
+        r = rackOf("1111111111");
+    g.handicap = box == u"text6" ? QStringLiteral("0") : loaded;
+    g.attribute = box == u"text6" ? loaded : QString();
+    s->showStoredGame(g);
+
+    QLineEdit* e = box == u"text6" ? s->text6() : s->text1(10);
+    QCOMPARE(e->text(), loaded);
+    e->setFocus();
+    QTest::keyClick(e, Qt::Key_End);
+    if (edit == u"\b") {
+        QTest::keyClick(e, Qt::Key_Backspace);
+    } else if (edit.startsWith(u"paste:")) {
+        QApplication::clipboard()->setText(edit.mid(6));
+        e->paste();
+    } else {
+        QTest::keyClicks(e, edit);
+    }
+    QCOMPARE(e->text(), after);
+    QCOMPARE(ui_.beeps, 0);
+    if (box == u"text6")
+        QCOMPARE(s->sheetValues().attribute, after);
+    else
+        QCOMPARE(QString::fromStdString(s->sheetValues().game.handicap), after);
 }
 
 void TestGameScore::clearCommand()
