@@ -1,5 +1,6 @@
 #include "balls/BowlModel.h"
 
+#include "balls/DecimalText.h"
 #include "platform/Database.h"
 
 #include <QRegularExpression>
@@ -43,12 +44,23 @@ WeightInput parseWeight(const QString& typed) {
     return {true, v};
 }
 
+QString idRefusal(const QString& typed) {
+    if (typed.isEmpty())
+        return {};
+    const QLatin1Char blank(' ');
+    if (typed.count(blank) == typed.size())
+        return kIdBlanksOnly;
+    if (typed.startsWith(blank) || typed.endsWith(blank))
+        return kIdBlanksAround;
+    return {};
+}
+
 QString weightText(const QVariant& stored) {
     if (stored.isNull())
         return {};
     bool ok = false;
     const double v = stored.toDouble(&ok);
-    return ok ? QString::number(v, 'f', 2) : stored.toString();
+    return ok ? QString::fromStdString(decimalText(v, 2)) : stored.toString();
 }
 
 BowlModel::BowlModel(const QSqlDatabase& db, QObject* parent) : QSqlTableModel(parent, db) {
@@ -68,7 +80,6 @@ void BowlModel::load() {
 }
 
 bool BowlModel::select() {
-    // Also runs at the end of every successful submitAll().
     deleting_.clear();
     if (!QSqlTableModel::select())
         return false;
@@ -81,17 +92,6 @@ bool BowlModel::select() {
     loadedRows_ = rowCount();
     ensureNewLine();
     return true;
-}
-
-void BowlModel::reload() {
-    deleting_.clear();
-    if (!QSqlTableModel::select())
-        throw Database::errorFrom(lastError(), QStringLiteral("Reading table Bowl"));
-    while (canFetchMore())
-        fetchMore();
-    if (lastError().isValid())
-        throw Database::errorFrom(lastError(), QStringLiteral("Reading table Bowl"));
-    loadedRows_ = rowCount();
 }
 
 bool BowlModel::rowBlank(int row) const {
@@ -145,74 +145,61 @@ QList<int> BowlModel::pendingRows() const {
     return rows;
 }
 
-QHash<int, int> BowlModel::reapply(const std::vector<Pending>& changes) {
-    QHash<int, int> moved;
-    for (const Pending& p : changes) {
-        switch (p.kind) {
-        case Pending::Update:
-            if (p.row < loadedRows_) {
-                for (int c : p.columns)
-                    QSqlTableModel::setData(index(p.row, c), p.values[c], Qt::EditRole);
-                moved.insert(p.row, p.row);
-            }
-            break;
-        case Pending::Delete:
-            if (p.row < loadedRows_ && QSqlTableModel::removeRows(p.row, 1)) {
-                deleting_.insert(p.row);
-                moved.insert(p.row, p.row);
-            }
-            break;
-        case Pending::Insert: {
-            const int r = rowCount();
-            if (insertRows(r, 1)) {
-                for (int c : p.columns)
-                    QSqlTableModel::setData(index(r, c), p.values[c], Qt::EditRole);
-                moved.insert(p.row, r);
-            }
-            break;
-        }
-        }
+bool BowlModel::write(const Pending& p) {
+    QSqlRecord values = record(); // the table's fields, none generated yet
+    for (int c = 0; c < values.count(); ++c) {
+        values.setValue(c, p.values.value(c));
+        values.setGenerated(c, p.columns.contains(c));
     }
-    ensureNewLine();
-    return moved;
+    switch (p.kind) {
+    case Pending::Update:
+        return updateRowInTable(p.row, values);
+    case Pending::Insert:
+        return insertRowIntoTable(values);
+    case Pending::Delete:
+        return deleteRowFromTable(p.row);
+    }
+    return false;
 }
 
 void BowlModel::save() {
-    const std::vector<Pending> before = pending();
-    if (before.empty())
+    const std::vector<Pending> changes = pending();
+    if (changes.empty())
         return;
     QSqlDatabase db = database();
     if (!db.transaction())
         throw Database::errorFrom(db.lastError(), QStringLiteral("Starting to save the balls"));
 
+    // Each change is written straight from what the grid holds; the model's
+    // own bookkeeping is left alone until the commit went through, so that
+    // a failure anywhere leaves every change waiting exactly as it was,
+    // without reading the file again (which may be what fails).
     refusedRow_ = -1;
     QSqlError failure;
-    int refused = -1;
-    bool ok = submitAll();
-    if (!ok) {
-        failure = lastError();
-        // submitAll() goes in row order and stops at the refused row: the
-        // rows before it no longer count as changed.
-        for (const Pending& p : before) {
-            for (int c = 0; c < columnCount() && refused < 0; ++c)
-                if (isDirty(index(p.row, c)))
-                    refused = p.row;
-            if (refused >= 0)
-                break;
+    bool written = true;
+    for (const Pending& p : changes) {
+        if (!write(p)) {
+            written = false;
+            failure = lastError();
+            refusedRow_ = p.row;
+            break;
         }
-    } else if (!db.commit()) {
-        ok = false;
+    }
+    if (written && !db.commit()) {
+        written = false;
         failure = db.lastError();
     }
-    if (ok)
+    if (written) {
+        // Show the file as it now is.
+        if (!select())
+            throw Database::errorFrom(lastError(), QStringLiteral("Reading table Bowl"));
         return;
+    }
 
+    // Fails harmlessly when the engine has rolled back already.
     db.rollback();
-    // submitAll() counts the rows it got through as written, and a failed
-    // commit comes after the model has been refilled: show the file as it
-    // is now and put the changes back on top, still waiting.
-    reload();
-    refusedRow_ = reapply(before).value(refused, -1);
+    if (failure.type() == QSqlError::NoError)
+        failure = QSqlError(QStringLiteral("The change could not be written."), {}, QSqlError::UnknownError);
     throw Database::errorFrom(failure, QStringLiteral("Saving the balls"));
 }
 
@@ -289,6 +276,13 @@ bool BowlModel::setData(const QModelIndex& index, const QVariant& value, int rol
         }
         v = w.value ? QVariant(*w.value) : typedNull(index.column());
     } else {
+        if (index.column() == shown_[0]) {
+            const QString refusal = idRefusal(typed);
+            if (!refusal.isEmpty()) {
+                emit inputRefused(index, typed, refusal);
+                return false;
+            }
+        }
         v = typed.isEmpty() ? typedNull(index.column()) : QVariant(typed);
     }
 

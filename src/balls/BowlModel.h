@@ -4,7 +4,6 @@
 // the weight shown with two decimals, and saving in a transaction that
 // either writes every waiting change or none.
 
-#include <QHash>
 #include <QSet>
 #include <QSqlTableModel>
 #include <QString>
@@ -24,6 +23,15 @@ struct BowlColumn {
 const std::array<BowlColumn, 6>& bowlColumns();
 
 inline const QString kWeightNotNumber = QStringLiteral("重量には数値を入力してください");
+// Lists and games know a ball by its id trimmed of blanks, so an id of
+// blanks alone would read as "no ball", and blanks around an id would keep
+// the games' ball from matching it.
+inline const QString kIdBlanksOnly = QStringLiteral("ボールIDには空白以外の文字を入力してください");
+inline const QString kIdBlanksAround = QStringLiteral("ボールIDの前後に空白を入れないでください");
+
+// Why a typed ball id is refused, or an empty text when it is taken (an
+// empty box included: the file decides whether a ball may lack an id).
+QString idRefusal(const QString& typed);
 
 // A weight as typed: blanks around it and full-width digits are fine; an
 // empty box is no weight (null); anything else that is not a plain decimal
@@ -34,8 +42,9 @@ struct WeightInput {
 };
 WeightInput parseWeight(const QString& typed);
 
-// "15.00": a stored weight with two decimals; null gives ""; a value that is
-// not a number (a file from elsewhere) is shown as it is.
+// "15.00": a stored weight with two decimals, rounded as every fixed-point
+// text of the program (DecimalText.h: 14.995 gives "15.00"); null gives "";
+// a value that is not a number (a file from elsewhere) is shown as it is.
 QString weightText(const QVariant& stored);
 
 class BowlModel : public QSqlTableModel {
@@ -81,7 +90,8 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     // Takes text as typed: an empty box becomes null, the weight must be a
-    // number (otherwise inputRefused and false).
+    // number and the id free of surrounding blanks (otherwise inputRefused
+    // and false).
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
 
 public slots:
@@ -102,9 +112,8 @@ private:
         QList<int> columns; // changed (Update) or filled (Insert)
     };
     std::vector<Pending> pending() const;
-    void reload();
-    // Returns where each change's row is now (old row -> new row).
-    QHash<int, int> reapply(const std::vector<Pending>& changes);
+    // Writes one change to the table; false when the file refuses it.
+    bool write(const Pending& p);
     void ensureNewLine();
     bool rowBlank(int row) const;
     QVariant typedNull(int column) const;

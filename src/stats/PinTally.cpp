@@ -1,8 +1,7 @@
 #include "stats/PinTally.h"
 
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include "balls/DecimalText.h"
+
 #include <limits>
 
 namespace pinvora::stats {
@@ -25,63 +24,6 @@ std::u16string_view trimBlanks(std::u16string_view s) {
     while (!s.empty() && s.back() == u' ')
         s.remove_suffix(1);
     return s;
-}
-
-// |value| × 10^shift rounded to `decimals` places, written with at least one
-// digit before the point. The rounding works on the 15-significant-digit
-// decimal of the value, half away from zero, as the program's number
-// formats always have.
-std::string formatDecimal(double value, int decimals, int shift) {
-    if (!std::isfinite(value))
-        return std::isnan(value) ? "NaN" : (value < 0 ? "-Inf" : "Inf");
-
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value)); // d.ddddddddddddddde±XX
-    char digits[15];
-    int n = 0;
-    const char* p = buf;
-    for (; *p != 'e'; ++p)
-        if (*p >= '0' && *p <= '9')
-            digits[n++] = *p;
-    // digits[k] has the weight 10^(exp10 - k)
-    const int exp10 = std::atoi(p + 1) + shift;
-    const int keep = exp10 + decimals + 1; // digits at or above 10^-decimals
-
-    std::string whole; // round(|value| × 10^shift × 10^decimals) in decimal
-    if (keep < 0) {
-        whole.assign(1, '0');
-    } else if (keep == 0) {
-        whole.assign(1, digits[0] >= '5' ? '1' : '0');
-    } else if (keep >= n) {
-        whole.assign(digits, static_cast<std::size_t>(n));
-        whole.append(static_cast<std::size_t>(keep - n), '0');
-    } else {
-        whole.assign(digits, static_cast<std::size_t>(keep));
-        if (digits[keep] >= '5') {
-            int i = keep - 1;
-            for (; i >= 0; --i) {
-                if (whole[static_cast<std::size_t>(i)] == '9') {
-                    whole[static_cast<std::size_t>(i)] = '0';
-                } else {
-                    ++whole[static_cast<std::size_t>(i)];
-                    break;
-                }
-            }
-            if (i < 0)
-                whole.insert(whole.begin(), '1');
-        }
-    }
-
-    std::size_t lead = whole.find_first_not_of('0');
-    const bool zero = lead == std::string::npos;
-    whole.erase(0, zero ? whole.size() : lead);
-    if (whole.size() < static_cast<std::size_t>(decimals) + 1)
-        whole.insert(0, static_cast<std::size_t>(decimals) + 1 - whole.size(), '0');
-    if (decimals > 0)
-        whole.insert(whole.size() - static_cast<std::size_t>(decimals), 1, '.');
-    if (value < 0 && !zero)
-        whole.insert(whole.begin(), '-');
-    return whole;
 }
 
 std::string lastChars(const std::string& s, std::size_t n) {
@@ -215,11 +157,11 @@ PinRates pinRates(const PinCounters& c) {
 }
 
 std::string formatFixed2(double value) {
-    return formatDecimal(value, 2, 0);
+    return balls::decimalText(value, 2);
 }
 
 std::string formatPercent2(double value) {
-    return formatDecimal(value, 2, 2);
+    return balls::decimalText(value, 2, 2);
 }
 
 std::string rateLine(double first, double second, double overall) {

@@ -11,13 +11,16 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFont>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressDialog>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QValidator>
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -33,6 +36,25 @@ int px(int twips) {
 }
 QRect place(int left, int top, int width, int height) {
     return {px(left), px(top), px(width), px(height)};
+}
+
+// The window's own font, used by every control without a font of its own,
+// and the date labels' font: "ＭＳ Ｐゴシック", or the installed proportional
+// Gothic where that font is missing, so that the captions fit their controls.
+QFont gothicFont(double points) {
+    QFont f(QStringLiteral("ＭＳ Ｐゴシック"));
+    f.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic")});
+    f.setPointSizeF(points);
+    return f;
+}
+
+// The rate lines line up under the column header only in a fixed-pitch font.
+QFont rateFont() {
+    QFont f(QStringLiteral("Courier New"));
+    f.setStyleHint(QFont::TypeWriter);
+    f.setFixedPitch(true);
+    f.setPointSizeF(8.25);
+    return f;
 }
 
 const QColor kYellow(255, 255, 192); // &H00C0FFFF&
@@ -90,6 +112,22 @@ private:
     CharRule rule_;
 };
 
+// The application's style with the tick box of a check box no larger than
+// the given size.
+class SmallIndicatorStyle : public QProxyStyle {
+public:
+    SmallIndicatorStyle(int size, QObject* owner) : size_(size) { setParent(owner); }
+    int pixelMetric(PixelMetric m, const QStyleOption* option, const QWidget* widget) const override {
+        const int base = QProxyStyle::pixelMetric(m, option, widget);
+        if (m == PM_IndicatorWidth || m == PM_IndicatorHeight)
+            return std::min(base, size_);
+        return base;
+    }
+
+private:
+    int size_;
+};
+
 QLabel* makeLabel(QWidget* parent, const QRect& r, const QString& text, const QColor* bg, bool border) {
     auto* l = new QLabel(text, parent);
     l->setGeometry(r);
@@ -100,8 +138,13 @@ QLabel* makeLabel(QWidget* parent, const QRect& r, const QString& text, const QC
         l->setPalette(pal);
         l->setAutoFillBackground(true);
     }
-    if (border)
+    if (border) {
         l->setFrameStyle(QFrame::Box | QFrame::Plain);
+        // The text starts right inside the border. Qt would otherwise indent
+        // it by half an "x" from the top, and the column header, half covered
+        // by the first rate line, would lose the foot of its text.
+        l->setIndent(0);
+    }
     return l;
 }
 
@@ -146,10 +189,10 @@ void ScoreCalc::build() {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(px(5985), px(7290));
+    setFont(gothicFont(9));
 
     // date range
-    QFont gothic(QStringLiteral("ＭＳ Ｐゴシック"));
-    gothic.setPointSize(12);
+    const QFont gothic = gothicFont(12);
     const CharRule dateRule = [](QChar c) { return isDigit(c); };
     const CharRule weightRule = [](QChar c) { return isDigit(c) || c == u'.'; };
 
@@ -175,8 +218,7 @@ void ScoreCalc::build() {
     frame1_->setGeometry(place(78, 468, 3679, 3809));
     label3_ = makeLabel(frame1_, place(945, 315, 2400, 330),
                         QStringLiteral("  1投め        2投め         計"), &kPink, true);
-    QFont courier(QStringLiteral("Courier New"));
-    courier.setPointSizeF(8.25);
+    const QFont courier = rateFont();
     for (int p = 0; p < 10; ++p) {
         const int top = 520 + 312 * p;
         label2_[static_cast<std::size_t>(p)] =
@@ -212,6 +254,8 @@ void ScoreCalc::build() {
     frame3_->setGeometry(place(90, 4320, 5775, 2040));
     check1_ = new QCheckBox(QStringLiteral("集計オプションを使用する"), frame3_);
     check1_->setGeometry(place(135, 225, 2400, 180));
+    // The box is only 12 pixels high: a smaller tick box keeps all of it.
+    check1_->setStyle(new SmallIndicatorStyle(check1_->height() - 2, check1_));
 
     auto label7 = [this](int i, int left, int top, const QString& caption) {
         label7_[static_cast<std::size_t>(i)] = makeLabel(frame3_, place(left, top, 1365, 285), caption, nullptr, false);

@@ -14,6 +14,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -175,9 +176,12 @@ private slots:
     void refusedRowMendedThenSaved();
     void partlyRefusedSaveWritesNothing();
     void refusedAtCommitStaysWaiting();
+    void lockedFileKeepsTheChange();
     void weightRefused_data();
     void weightRefused();
     void weightRefusedOnClose();
+    void idRefused_data();
+    void idRefused();
     void weightAccepted_data();
     void weightAccepted();
     void tableFromElsewhere();
@@ -532,6 +536,9 @@ void TestBowlSetting::partlyRefusedSaveWritesNothing() {
     closeWindow(*w, CloseBy::Button);
     QVERIFY(w->isVisible());
     QCOMPARE(f.ui.messages.size(), 1);
+    // The file's own reason, not a stand-in.
+    QVERIFY(f.ui.messages[0].startsWith(kSaveFailed));
+    QVERIFY(f.ui.messages[0].endsWith(QStringLiteral(" 3022")));
     QCOMPARE(f.stored(), (QList<Row>{row("A1", "Storm"), row("B2"), row("C3")}));
     QCOMPARE(w->model()->pendingRows(), (QList<int>{0, 2}));
     QCOMPARE(w->model()->editText(cell(*w, 0, QStringLiteral("BowlName"))), QStringLiteral("Hammer"));
@@ -574,6 +581,40 @@ void TestBowlSetting::refusedAtCommitStaysWaiting() {
     closeWindow(*w, CloseBy::Button);
     QVERIFY(!w->isVisible());
     QCOMPARE(f.stored(), (QList<Row>{Row{"A1", "Storm", "-", "-", "-", "Brunswick"}}));
+}
+
+void TestBowlSetting::lockedFileKeepsTheChange() {
+    // Another program holds the file: the write fails, and so would any
+    // read. What was typed stays in the grid, waiting, and goes once the
+    // file is free again.
+    Fixture f({{QStringLiteral("A1"), QStringLiteral("Storm")}});
+    auto w = f.open();
+    typeAndEnter(*w, cell(*w, 0, QStringLiteral("BowlName")), QStringLiteral("Hammer"));
+    const QString other = QStringLiteral("other-program");
+    {
+        QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), other);
+        holder.setDatabaseName(f.dir.filePath(QStringLiteral("balls.mdb")));
+        QVERIFY(holder.open());
+        QSqlQuery lock(holder);
+        QVERIFY(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+
+        f.ui.answers = {false}; // keep the change
+        closeWindow(*w, CloseBy::Button);
+        QVERIFY(w->isVisible());
+        QCOMPARE(f.ui.messages.size(), 1);
+        QVERIFY(f.ui.messages[0].startsWith(kSaveFailed));
+        QCOMPARE(w->model()->rowCount(), 2);
+        QCOMPARE(w->model()->pendingRows(), QList<int>{0});
+        QCOMPARE(w->model()->editText(cell(*w, 0, QStringLiteral("BowlName"))), QStringLiteral("Hammer"));
+        QCOMPARE(w->model()->editText(cell(*w, 0, QStringLiteral("BowlID"))), QStringLiteral("A1"));
+
+        QVERIFY(lock.exec(QStringLiteral("ROLLBACK")));
+        holder.close();
+    }
+    QSqlDatabase::removeDatabase(other);
+    closeWindow(*w, CloseBy::Button);
+    QVERIFY(!w->isVisible());
+    QCOMPARE(f.stored(), (QList<Row>{row("A1", "Hammer")}));
 }
 
 // ---------------------------------------------------------------- weight
@@ -631,6 +672,43 @@ void TestBowlSetting::weightRefusedOnClose() {
     QCOMPARE(f.stored(), (QList<Row>{row("A1", "Storm", "14.5")}));
 }
 
+// ---------------------------------------------------------------- id
+
+void TestBowlSetting::idRefused_data() {
+    QTest::addColumn<int>("line"); // 0: the stored ball, 1: the blank line
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("blanks only") << 0 << "   " << balls::kIdBlanksOnly;
+    QTest::newRow("leading blank") << 0 << " B1" << balls::kIdBlanksAround;
+    QTest::newRow("trailing blank") << 0 << "B1 " << balls::kIdBlanksAround;
+    QTest::newRow("blanks only, new ball") << 1 << " " << balls::kIdBlanksOnly;
+}
+
+// A ball known by a blank id would read as "no ball" in every list, and one
+// with blanks around its id would never match the games that use it.
+void TestBowlSetting::idRefused() {
+    QFETCH(int, line);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    Fixture f({{QStringLiteral("A1"), QStringLiteral("Storm"), 15}});
+    auto w = f.open();
+    const QModelIndex id = cell(*w, line, QStringLiteral("BowlID"));
+    typeAndEnter(*w, id, typed);
+    settle();
+    QCOMPARE(f.ui.messages, QStringList{message});
+    QLineEdit* e = w->grid()->openEditor();
+    QVERIFY(e);
+    QCOMPARE(w->grid()->currentIndex(), id);
+    QCOMPARE(e->text(), typed);
+    QVERIFY(!w->model()->hasPendingChanges());
+    QCOMPARE(w->model()->rowCount(), 2); // no new ball started
+
+    QTest::keyClick(e, Qt::Key_Escape);
+    closeWindow(*w, CloseBy::Button);
+    QVERIFY(!w->isVisible());
+    QCOMPARE(f.stored(), (QList<Row>{row("A1", "Storm", "15")}));
+}
+
 void TestBowlSetting::weightAccepted_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("stored");
@@ -640,6 +718,10 @@ void TestBowlSetting::weightAccepted_data() {
     QTest::newRow("full-width") << QStringLiteral("１６．２５") << "16.25" << "16.25";
     QTest::newRow("leading point") << ".5" << "0.5" << "0.50";
     QTest::newRow("three decimals") << "14.126" << "14.126" << "14.13";
+    // The double nearest 14.995 lies a little below it; the shown weight
+    // rounds the decimal, as every two-decimal text of the program does.
+    QTest::newRow("half up on the decimal") << "14.995" << "14.995" << "15.00";
+    QTest::newRow("1.005") << "1.005" << "1.005" << "1.01";
     QTest::newRow("empty is no weight") << "" << "-" << "";
 }
 

@@ -10,6 +10,8 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +19,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSettings>
+#include <QStyle>
 #include <QTextStream>
 #include <QTimer>
 #include <functional>
@@ -63,6 +66,8 @@ private slots:
     void init();
 
     void opensAsDesigned();
+    void captionsFitTheirControls_data();
+    void captionsFitTheirControls();
     void keyFilters();
     void pasteKeepsTheFilters();
     void enterAndEscapeDoNothing();
@@ -195,6 +200,114 @@ void TestScoreCalc::opensAsDesigned() {
              QStringLiteral("ボールのデータ（材質、重量など）はゲームデータの使用ボール１に付いて\n適用されます。\n"
                             "ボールのデータを検索対象にした場合、使用ボール１の検索は無視されます\n"));
     QCOMPARE(w.label8()->geometry(), QRect(6, 429, 385, 52));
+}
+
+namespace {
+
+// The indent QLabel adds at its aligned edges: its own, or, when it has a
+// frame and no indent of its own, half the width of an "x" (QLabel::indent).
+int labelIndent(const QLabel* l) {
+    if (l->indent() >= 0)
+        return l->indent();
+    return l->frameWidth() > 0 ? QFontMetrics(l->font()).horizontalAdvance(u'x') / 2 - l->margin() : 0;
+}
+
+// Whether a one-line label shows all of its text. cover: a control of the
+// same parent lying over the label's right or lower part, or nullptr.
+QString clipOf(const QLabel* l, const QWidget* cover = nullptr) {
+    const QFontMetrics fm(l->font());
+    const int indent = labelIndent(l);
+    const Qt::Alignment a = l->alignment();
+    QRect box = l->contentsRect().translated(l->pos());
+    if (cover && cover->geometry().intersects(box)) {
+        if (cover->y() > box.top())
+            box.setBottom(cover->y() - 1);
+        else
+            box.setRight(cover->x() - 1);
+    }
+    const int width = box.width() - ((a & (Qt::AlignLeft | Qt::AlignRight)) ? indent : 0);
+    const int height = box.height() - ((a & Qt::AlignTop) ? indent : 0);
+    const int needW = fm.horizontalAdvance(l->text());
+    if (needW > width || fm.height() > height)
+        return QStringLiteral("\"%1\" needs %2 x %3 px, has %4 x %5")
+            .arg(l->text()).arg(needW).arg(fm.height()).arg(width).arg(height);
+    return {};
+}
+
+} // namespace
+
+void TestScoreCalc::captionsFitTheirControls_data() {
+    QTest::addColumn<QString>("controls");
+    for (const char* c : {"Label1", "Label3", "pin captions", "rate lines", "Label4", "totals", "Label7",
+                          "Label5 Label6", "Check1", "Label8"})
+        QTest::newRow(c) << QString::fromLatin1(c);
+}
+
+// With the fonts the setup installs every caption shows whole, the rate
+// lines included, each control in its designed place.
+void TestScoreCalc::captionsFitTheirControls() {
+    QFETCH(QString, controls);
+    auto db = Database::open(totalsFile_);
+    ScoreCalc w(*db, *settings_, ui_);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.text2(0)->setText(QStringLiteral("1997"));
+    w.text2(2)->setText(QStringLiteral("2004"));
+    start(w);
+    QVERIFY(ui_.messages.isEmpty());
+
+    // Each label with the control that lies over part of it, if any.
+    std::vector<std::pair<QLabel*, QWidget*>> labels;
+    if (controls == QLatin1String("Label1"))
+        labels = {{w.label1(0), w.text2(1)}, {w.label1(1), w.text2(4)}, {w.label1(4), w.text2(2)},
+                  {w.label1(3), w.text2(3)}, {w.label1(2), w.text2(5)}, {w.label1(5), nullptr}};
+    else if (controls == QLatin1String("Label3"))
+        labels = {{w.label3(), w.label2(10)}}; // the first rate line covers its foot
+    else if (controls == QLatin1String("pin captions"))
+        for (int p = 0; p < 10; ++p)
+            labels.push_back({w.label2(p), nullptr});
+    else if (controls == QLatin1String("rate lines"))
+        for (int p = 10; p < 20; ++p)
+            labels.push_back({w.label2(p), nullptr});
+    else if (controls == QLatin1String("Label4"))
+        for (int k = 0; k < 5; ++k)
+            labels.push_back({w.label4(k), w.label2(24 - k)}); // the value lies over its right part
+    else if (controls == QLatin1String("totals"))
+        for (int k = 20; k < 25; ++k)
+            labels.push_back({w.label2(k), nullptr});
+    else if (controls == QLatin1String("Label7"))
+        for (int i = 0; i < 6; ++i)
+            labels.push_back({w.label7(i), nullptr});
+    else if (controls == QLatin1String("Label5 Label6"))
+        labels = {{w.label5(), nullptr}, {w.label6(), nullptr}};
+
+    for (const auto& [l, cover] : labels) {
+        QVERIFY(!l->text().isEmpty());
+        const QString clip = clipOf(l, cover);
+        QVERIFY2(clip.isEmpty(), qPrintable(clip));
+    }
+
+    if (controls == QLatin1String("rate lines")) {
+        for (const auto& [l, cover] : labels) {
+            QCOMPARE(l->text().size(), 23);
+            QVERIFY(QFontInfo(l->font()).fixedPitch());
+            QCOMPARE(l->width(), 160); // 2400 twips
+        }
+    } else if (controls == QLatin1String("Check1")) {
+        QCheckBox* c = w.check1();
+        QCOMPARE(c->geometry(), QRect(9, 15, 160, 12));
+        QVERIFY2(c->sizeHint().width() <= c->width(),
+                 qPrintable(QStringLiteral("needs %1 px").arg(c->sizeHint().width())));
+        QVERIFY(c->style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, c) <= c->height());
+    } else if (controls == QLatin1String("Label8")) {
+        // A label wraps its caption at its width: the three lines of the
+        // note stay inside it and inside the window.
+        QLabel* note = w.label8();
+        QVERIFY(note->wordWrap());
+        QVERIFY2(note->heightForWidth(note->width()) <= note->height(),
+                 qPrintable(QStringLiteral("needs %1 px").arg(note->heightForWidth(note->width()))));
+        QVERIFY(w.rect().contains(note->geometry()));
+    }
 }
 
 void TestScoreCalc::keyFilters() {
