@@ -139,7 +139,12 @@ BowlSetting::BowlSetting(platform::Database& db, platform::Settings& settings, p
     bind();
 }
 
-BowlSetting::~BowlSetting() = default;
+BowlSetting::~BowlSetting() {
+    // An editor still open on the grid commits its text while the children
+    // are destroyed; by then this window can no longer answer the model.
+    if (model_)
+        disconnect(model_, nullptr, this, nullptr);
+}
 
 void BowlSetting::bind() {
     model_ = new BowlModel(db_.connection(), this);
