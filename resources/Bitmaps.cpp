@@ -1,5 +1,6 @@
 #include "resources/Bitmaps.h"
 
+#include <QHash>
 #include <QString>
 
 // The resource data sits in a static library; nothing else refers to it, so
@@ -17,9 +18,14 @@ QPixmap load(const QString& path)
 {
     static const bool registered = (registerBitmaps(), true);
     (void)registered;
-    // QPixmap keeps loaded files in QPixmapCache, so the sheet can ask for a
-    // glyph on every calculation without decoding it again.
-    return QPixmap(path);
+    // The sheet asks for 120 pin pictures on every game it shows; keep each
+    // picture once instead of looking the file up again each time. Never
+    // freed: a pixmap must not outlive the application object.
+    static auto* const cache = new QHash<QString, QPixmap>;
+    auto it = cache->find(path);
+    if (it == cache->end())
+        it = cache->insert(path, QPixmap(path));
+    return *it;
 }
 
 } // namespace
