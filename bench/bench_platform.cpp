@@ -47,7 +47,8 @@ ScoreKey keyOf(qint64 i) {
 void build(const QString& path, qint64 games) {
     Database::create(path);
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("build"));
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("build"));
         db.setDatabaseName(path);
         if (!db.open())
             qFatal("cannot open %s", qPrintable(path));
@@ -58,7 +59,8 @@ void build(const QString& path, qint64 games) {
         QStringList marks;
         for (int i = 0; i < cols.size(); ++i)
             marks << QStringLiteral("?");
-        if (!q.prepare(QStringLiteral("INSERT INTO Score (%1) VALUES (%2)").arg(cols.join(QLatin1Char(',')), marks.join(QLatin1Char(',')))))
+        if (!q.prepare(QStringLiteral("INSERT INTO Score (%1) VALUES (%2)")
+                           .arg(cols.join(QLatin1Char(',')), marks.join(QLatin1Char(',')))))
             qFatal("prepare: %s", qPrintable(q.lastError().text()));
         const QString pins = QStringLiteral("2222222222");
         for (qint64 i = 0; i < games; ++i) {
@@ -95,7 +97,8 @@ const QString& fileFor(qint64 games) {
         QElapsedTimer t;
         t.start();
         build(path, games);
-        std::fprintf(stderr, "built %lld games in %.1f s\n", static_cast<long long>(games), t.elapsed() / 1000.0);
+        std::fprintf(stderr, "built %lld games in %.1f s\n", static_cast<long long>(games),
+                     t.elapsed() / 1000.0);
         it = gFiles.emplace(games, path).first;
     }
     return it->second;
@@ -105,7 +108,8 @@ const QString& fileFor(qint64 games) {
 double floorMicros(const QString& path, qint64 games) {
     double result = 0;
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("floor"));
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("floor"));
         db.setDatabaseName(path);
         db.open();
         QSqlQuery q(db);
@@ -124,7 +128,10 @@ double floorMicros(const QString& path, qint64 games) {
                 benchmark::DoNotOptimize(q.value(1));
                 q.finish();
             }
-            runs.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() / n);
+            runs.push_back(
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0)
+                    .count() /
+                n);
         }
         std::sort(runs.begin(), runs.end());
         result = runs[runs.size() / 2];
@@ -144,8 +151,7 @@ double floorFor(qint64 games) {
 }
 
 // Runs body once per iteration, timing the loop itself for the ratio.
-template <class F>
-void timed(benchmark::State& state, qint64 games, F&& body) {
+template <class F> void timed(benchmark::State& state, qint64 games, F&& body) {
     const double floor = floorFor(games);
     qint64 n = 0;
     const auto t0 = std::chrono::steady_clock::now();
@@ -153,7 +159,9 @@ void timed(benchmark::State& state, qint64 games, F&& body) {
         body();
         ++n;
     }
-    const double each = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() / double(std::max<qint64>(n, 1));
+    const double each =
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() /
+        double(std::max<qint64>(n, 1));
     state.counters["floor_us"] = floor;
     state.counters["ratio_to_floor"] = each / floor;
 }
@@ -163,7 +171,8 @@ void BM_FloorRowidLookup(benchmark::State& state) {
     const qint64 games = state.range(0);
     const QString& path = fileFor(games);
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("floor-bm"));
+        QSqlDatabase db =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("floor-bm"));
         db.setDatabaseName(path);
         db.open();
         QSqlQuery q(db);
@@ -283,7 +292,9 @@ void BM_OffsetOfMiddle(benchmark::State& state) {
     timed(state, games, [&] { benchmark::DoNotOptimize(t->offsetOf(k)); });
 }
 
-#define PINVORA_SIZES ->Arg(10000)->Arg(1000000)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond)
+#define PINVORA_SIZES                                                                              \
+    ->Arg(10000)->Arg(1000000)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(                  \
+        benchmark::kMicrosecond)
 BENCHMARK(BM_FloorRowidLookup) PINVORA_SIZES;
 BENCHMARK(BM_Seek) PINVORA_SIZES;
 BENCHMARK(BM_MoveNext) PINVORA_SIZES;

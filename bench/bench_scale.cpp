@@ -11,9 +11,10 @@
 // with the step alone for its memory, one with the step and its floor, their
 // repetitions interleaved, for the times; then it prints the table.
 //
-//   bench_scale [benchmark options]       the benchmarks (e.g. --benchmark_filter='^seek(_floor)?/100000/')
-//   bench_scale --make-files DIR N...     makes the missing game files in DIR
-//   bench_scale --table JSON...           the table from --benchmark_out files; from
+//   bench_scale [benchmark options]       the benchmarks (e.g.
+//   --benchmark_filter='^seek(_floor)?/100000/') bench_scale --make-files DIR N...     makes the
+//   missing game files in DIR bench_scale --table JSON...           the table from --benchmark_out
+//   files; from
 //                                         files named *.memory.json only the peak memory is taken
 //
 // Environment:
@@ -43,9 +44,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
-#include <QLineEdit>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -105,10 +106,10 @@ bool makeFile(const QString& dir, qint64 games) {
     QTextStream out(&outText), err(&errText);
     QElapsedTimer t;
     t.start();
-    const int rc = records::runDbTool({QStringLiteral("generate"), part, QStringLiteral("--games"),
-                                       QString::number(games), QStringLiteral("--seed"),
-                                       QStringLiteral("1")},
-                                      out, err);
+    const int rc =
+        records::runDbTool({QStringLiteral("generate"), part, QStringLiteral("--games"),
+                            QString::number(games), QStringLiteral("--seed"), QStringLiteral("1")},
+                           out, err);
     err.flush();
     if (rc != 0 || !QFile::rename(part, path)) {
         std::fprintf(stderr, "bench_scale: cannot make %s: %s\n", qPrintable(path),
@@ -126,8 +127,9 @@ bool makeFile(const QString& dir, qint64 games) {
 QString ensureFile(const QString& dir, qint64 games) {
     const QString path = fileFor(dir, games);
     if (!QFileInfo::exists(path)) {
-        const int rc = QProcess::execute(QCoreApplication::applicationFilePath(),
-                                         {QStringLiteral("--make-files"), dir, QString::number(games)});
+        const int rc =
+            QProcess::execute(QCoreApplication::applicationFilePath(),
+                              {QStringLiteral("--make-files"), dir, QString::number(games)});
         if (rc != 0 || !QFileInfo::exists(path))
             qFatal("bench_scale: no file of %lld games", static_cast<long long>(games));
     }
@@ -230,7 +232,8 @@ Program* program(benchmark::State& state, qint64 games) {
     {
         QSqlQuery q(p->db().connection());
         q.setForwardOnly(true);
-        if (q.exec(QStringLiteral("SELECT gamedate, gameno FROM Score ORDER BY gamedate, gameno"))) {
+        if (q.exec(
+                QStringLiteral("SELECT gamedate, gameno FROM Score ORDER BY gamedate, gameno"))) {
             const qint64 every = std::max<qint64>(1, games / kKeys);
             while (q.next()) {
                 platform::ScoreKey k{q.value(0).toString(), q.value(1).toInt()};
@@ -254,7 +257,8 @@ Program* program(benchmark::State& state, qint64 games) {
 bool uiQuiet(benchmark::State& state, const platform::ScriptedUi& ui) {
     if (ui.messages.isEmpty())
         return true;
-    state.SkipWithError(("the program showed a message: " + ui.messages.first().toStdString()).c_str());
+    state.SkipWithError(
+        ("the program showed a message: " + ui.messages.first().toStdString()).c_str());
     return false;
 }
 
@@ -321,7 +325,8 @@ void seekFloor(benchmark::State& state, qint64 games) {
         return;
     QSqlQuery q(p->db().connection());
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT gamedate, gameno FROM Score WHERE gamedate = ? AND gameno = ?"));
+    q.prepare(
+        QStringLiteral("SELECT gamedate, gameno FROM Score WHERE gamedate = ? AND gameno = ?"));
     std::size_t i = 0;
     for (auto _ : state) {
         const platform::ScoreKey& k = p->keys[i++ % p->keys.size()];
@@ -422,7 +427,8 @@ void showGameFloor(benchmark::State& state, qint64 games) {
     const QStringList cols = scoreColumns();
     QSqlQuery q(p->db().connection());
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT %1 FROM Score WHERE gamedate = ? AND gameno = ?").arg(cols.join(u',')));
+    q.prepare(QStringLiteral("SELECT %1 FROM Score WHERE gamedate = ? AND gameno = ?")
+                  .arg(cols.join(u',')));
     std::size_t i = 0;
     for (auto _ : state) {
         const platform::ScoreKey& k = p->keys[i++ % p->keys.size()];
@@ -467,8 +473,7 @@ void searchOpen(benchmark::State& state, qint64 games, bool fresh) {
             break;
         }
         state.PauseTiming();
-        const bool onLast = w->currentRow() == int(games - 1) &&
-                            table->currentKey() == p->lastKey;
+        const bool onLast = w->currentRow() == int(games - 1) && table->currentKey() == p->lastKey;
         w->close();
         w.reset();
         QCoreApplication::processEvents();
@@ -507,7 +512,8 @@ void searchFloor(benchmark::State& state, qint64 games) {
         }
         QList<QList<QStandardItem*>> rows;
         while (q.next())
-            rows.prepend({new QStandardItem(q.value(0).toString()), new QStandardItem(q.value(1).toString()),
+            rows.prepend({new QStandardItem(q.value(0).toString()),
+                          new QStandardItem(q.value(1).toString()),
                           new QStandardItem(q.value(2).toString())});
         for (auto& r : rows)
             model->appendRow(r);
@@ -641,8 +647,8 @@ struct Step {
     Body floor;
     double targetMs100k; // interactive targets; 0: none
     double targetMs1m;
-    double maxRatio;     // 0: none
-    double minTime = 0;  // seconds per repetition; 0: the library's default
+    double maxRatio;    // 0: none
+    double minTime = 0; // seconds per repetition; 0: the library's default
 };
 
 const std::vector<Step>& steps() {
@@ -651,9 +657,11 @@ const std::vector<Step>& steps() {
         {"seek", "Seek", seek, seekFloor, 50, 200, 0},
         {"next", "\">>\" (Next, sheet painted)", [](auto& st, qint64 n) { step(st, n, true); },
          [](auto& st, qint64 n) { stepFloor(st, n, true); }, 50, 200, 0},
-        {"previous", "\"<<\" (Previous, sheet painted)", [](auto& st, qint64 n) { step(st, n, false); },
+        {"previous", "\"<<\" (Previous, sheet painted)",
+         [](auto& st, qint64 n) { step(st, n, false); },
          [](auto& st, qint64 n) { stepFloor(st, n, false); }, 50, 200, 0},
-        {"show_game", "showing a game (ShowGameRecord, sheet painted)", showGame, showGameFloor, 50, 200, 0},
+        {"show_game", "showing a game (ShowGameRecord, sheet painted)", showGame, showGameFloor, 50,
+         200, 0},
         {"search_first", "search window on its last row (first opening)",
          [](auto& st, qint64 n) { searchOpen(st, n, true); }, searchFloor, 50, 200, 0},
         {"search", "search window on its last row (later openings)",
@@ -694,9 +702,11 @@ void registerAll() {
     for (qint64 n : sizes())
         for (const Step& s : steps()) {
             for (bool isFloor : {false, true}) {
-                const std::string name = std::string(s.name) + (isFloor ? "_floor/" : "/") + std::to_string(n);
+                const std::string name =
+                    std::string(s.name) + (isFloor ? "_floor/" : "/") + std::to_string(n);
                 Body body = isFloor ? s.floor : s.body;
-                auto* b = benchmark::RegisterBenchmark(name.c_str(), [body, n](benchmark::State& st) { body(st, n); })
+                auto* b = benchmark::RegisterBenchmark(
+                              name.c_str(), [body, n](benchmark::State& st) { body(st, n); })
                               ->Unit(benchmark::kMillisecond)
                               ->UseRealTime();
                 // A pass over the games takes long enough for a shared
@@ -710,22 +720,27 @@ void registerAll() {
 // --------------------------------------------------------------- the table
 
 struct Figure {
-    double ms = 0;          // time per iteration
-    double usPerGame = 0;   // verify only
+    double ms = 0;        // time per iteration
+    double usPerGame = 0; // verify only
     double rssKb = 0;
     bool found = false;
 };
 
 double toMs(double t, const QString& unit) {
-    if (unit == QLatin1String("ns")) return t / 1e6;
-    if (unit == QLatin1String("us")) return t / 1e3;
-    if (unit == QLatin1String("s")) return t * 1e3;
+    if (unit == QLatin1String("ns"))
+        return t / 1e6;
+    if (unit == QLatin1String("us"))
+        return t / 1e3;
+    if (unit == QLatin1String("s"))
+        return t * 1e3;
     return t;
 }
 
 QString fmtMs(double ms) {
-    if (ms < 1) return QString::number(ms, 'f', 3) + QStringLiteral(" ms");
-    if (ms < 100) return QString::number(ms, 'f', 2) + QStringLiteral(" ms");
+    if (ms < 1)
+        return QString::number(ms, 'f', 3) + QStringLiteral(" ms");
+    if (ms < 100)
+        return QString::number(ms, 'f', 2) + QStringLiteral(" ms");
     return QString::number(ms, 'f', 0) + QStringLiteral(" ms");
 }
 
@@ -752,17 +767,24 @@ int printTable(const QStringList& files) {
         // The coefficients of variation of a constant counter are written as
         // NaN, which is no JSON.
         QByteArray text = file.readAll();
-        text.replace(": NaN", ": null").replace(": -Infinity", ": null").replace(": Infinity", ": null");
+        text.replace(": NaN", ": null")
+            .replace(": -Infinity", ": null")
+            .replace(": Infinity", ": null");
         QJsonParseError parseError{};
         const QJsonObject doc = QJsonDocument::fromJson(text, &parseError).object();
         if (parseError.error != QJsonParseError::NoError) {
-            std::fprintf(stderr, "bench_scale: %s: %s\n", qPrintable(f), qPrintable(parseError.errorString()));
+            std::fprintf(stderr, "bench_scale: %s: %s\n", qPrintable(f),
+                         qPrintable(parseError.errorString()));
             return 1;
         }
-        cpus = QString::number(doc.value(QStringLiteral("context")).toObject().value(QStringLiteral("num_cpus")).toInt());
+        cpus = QString::number(doc.value(QStringLiteral("context"))
+                                   .toObject()
+                                   .value(QStringLiteral("num_cpus"))
+                                   .toInt());
         for (const QJsonValue& v : doc.value(QStringLiteral("benchmarks")).toArray()) {
             const QJsonObject b = v.toObject();
-            if (b.contains(QStringLiteral("error_occurred")) && b.value(QStringLiteral("error_occurred")).toBool()) {
+            if (b.contains(QStringLiteral("error_occurred")) &&
+                b.value(QStringLiteral("error_occurred")).toBool()) {
                 std::fprintf(stderr, "bench_scale: %s failed: %s\n",
                              qPrintable(b.value(QStringLiteral("run_name")).toString()),
                              qPrintable(b.value(QStringLiteral("error_message")).toString()));
@@ -771,16 +793,20 @@ int printTable(const QStringList& files) {
             // "stats/100000/min_time:2.000/real_time" is the step "stats/100000/real_time".
             const QString run = b.value(QStringLiteral("run_name")).toString().remove(minTimePart);
             if (f.endsWith(QLatin1String(".memory.json"))) {
-                memoryKb[run] = std::max(memoryKb[run], b.value(QStringLiteral("peak_rss_kB")).toDouble());
+                memoryKb[run] =
+                    std::max(memoryKb[run], b.value(QStringLiteral("peak_rss_kB")).toDouble());
                 continue;
             }
-            const bool aggregate = b.value(QStringLiteral("run_type")).toString() == QLatin1String("aggregate");
-            if (aggregate && b.value(QStringLiteral("aggregate_name")).toString() != QLatin1String("median"))
+            const bool aggregate =
+                b.value(QStringLiteral("run_type")).toString() == QLatin1String("aggregate");
+            if (aggregate &&
+                b.value(QStringLiteral("aggregate_name")).toString() != QLatin1String("median"))
                 continue;
             if (!aggregate && fromMedian[run])
                 continue;
             Figure fig;
-            fig.ms = toMs(b.value(QStringLiteral("real_time")).toDouble(), b.value(QStringLiteral("time_unit")).toString());
+            fig.ms = toMs(b.value(QStringLiteral("real_time")).toDouble(),
+                          b.value(QStringLiteral("time_unit")).toString());
             fig.usPerGame = b.value(QStringLiteral("us_per_game")).toDouble();
             fig.rssKb = b.value(QStringLiteral("peak_rss_kB")).toDouble();
             fig.found = true;
@@ -802,7 +828,8 @@ int printTable(const QStringList& files) {
     for (const Step& s : steps())
         for (qint64 n : kAllSizes) {
             const QString key = QStringLiteral("%1/%2/real_time").arg(QLatin1String(s.name)).arg(n);
-            const QString floorKey = QStringLiteral("%1_floor/%2/real_time").arg(QLatin1String(s.name)).arg(n);
+            const QString floorKey =
+                QStringLiteral("%1_floor/%2/real_time").arg(QLatin1String(s.name)).arg(n);
             const auto it = figures.find(key);
             if (it == figures.end())
                 continue;
@@ -813,9 +840,11 @@ int printTable(const QStringList& files) {
             const bool perGame = QLatin1String(s.name) == QLatin1String("verify");
             QString time, floor, ratio = QStringLiteral("–");
             if (perGame) {
-                time = QString::number(f.usPerGame, 'f', 2) + QStringLiteral(" µs (") + fmtMs(f.ms) + u')';
+                time = QString::number(f.usPerGame, 'f', 2) + QStringLiteral(" µs (") +
+                       fmtMs(f.ms) + u')';
                 if (fl != figures.end()) {
-                    floor = QString::number(fl->second.usPerGame, 'f', 2) + QStringLiteral(" µs (") + fmtMs(fl->second.ms) + u')';
+                    floor = QString::number(fl->second.usPerGame, 'f', 2) +
+                            QStringLiteral(" µs (") + fmtMs(fl->second.ms) + u')';
                     ratio = QString::number(f.ms / fl->second.ms, 'f', 2);
                 }
             } else {
@@ -829,19 +858,25 @@ int printTable(const QStringList& files) {
             const double limit = n == 100000 ? s.targetMs100k : n == 1000000 ? s.targetMs1m : 0;
             if (limit > 0) {
                 const bool ok = f.ms < limit;
-                target = QStringLiteral("< %1 ms: %2").arg(limit).arg(ok ? QStringLiteral("met") : QStringLiteral("**missed**"));
+                target = QStringLiteral("< %1 ms: %2")
+                             .arg(limit)
+                             .arg(ok ? QStringLiteral("met") : QStringLiteral("**missed**"));
                 if (!ok)
                     missed.push_back(QStringLiteral("%1/%2").arg(QLatin1String(s.name)).arg(n));
             } else if (s.maxRatio > 0 && fl != figures.end()) {
                 const bool ok = f.ms / fl->second.ms <= s.maxRatio;
-                target = QStringLiteral("≤ %1× floor: %2").arg(s.maxRatio, 0, 'f', 0).arg(ok ? QStringLiteral("met") : QStringLiteral("**missed**"));
+                target = QStringLiteral("≤ %1× floor: %2")
+                             .arg(s.maxRatio, 0, 'f', 0)
+                             .arg(ok ? QStringLiteral("met") : QStringLiteral("**missed**"));
                 if (!ok)
                     missed.push_back(QStringLiteral("%1/%2").arg(QLatin1String(s.name)).arg(n));
             }
-            out << "| " << s.label << " | " << fmtSize(n) << " | " << time << " | " << floor << " | " << ratio
-                << " | " << QString::number(f.rssKb / 1024.0, 'f', 1) << " MB | " << target << " |\n";
+            out << "| " << s.label << " | " << fmtSize(n) << " | " << time << " | " << floor
+                << " | " << ratio << " | " << QString::number(f.rssKb / 1024.0, 'f', 1) << " MB | "
+                << target << " |\n";
         }
-    if (const auto bare = figures.find(QStringLiteral("bare_window/0/real_time")); bare != figures.end())
+    if (const auto bare = figures.find(QStringLiteral("bare_window/0/real_time"));
+        bare != figures.end())
         out << "\nPeak RSS of a bare Qt process showing one window (the same set-up, no database): "
             << QString::number(bare->second.rssKb / 1024.0, 'f', 1) << " MB\n";
     out << "\ncores (num_cpus): " << cpus << '\n';

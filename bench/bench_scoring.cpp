@@ -24,8 +24,7 @@ public:
     explicit Bowler(std::uint32_t seed) : rng_(seed) {}
 
     // Knocks down up to `want` of the standing pins of a rack, in `state`.
-    void take(Rack& rack, int want, std::int16_t state)
-    {
+    void take(Rack& rack, int want, std::int16_t state) {
         std::array<int, kPins> order;
         std::iota(order.begin(), order.end(), 0);
         std::shuffle(order.begin(), order.end(), rng_);
@@ -39,8 +38,7 @@ public:
         }
     }
 
-    int firstBall()
-    {
+    int firstBall() {
         const int r = pick(100);
         if (r < 28)
             return 10;
@@ -49,8 +47,7 @@ public:
         return 5 + pick(5); // 5..9
     }
 
-    int secondBall(int standing)
-    {
+    int secondBall(int standing) {
         if (standing == 0)
             return 0;
         const int r = pick(100);
@@ -64,8 +61,7 @@ public:
 
     // One rack with two balls; returns the pins taken by the first ball
     // (0 after a foul) and by both balls together.
-    std::pair<int, int> rack(Game& g, int j, bool secondBallToo)
-    {
+    std::pair<int, int> rack(Game& g, int j, bool secondBallToo) {
         Rack& rack = g.pins[j];
         int first = 0;
         if (foul()) {
@@ -82,8 +78,7 @@ public:
         return {first, first + second};
     }
 
-    Game game()
-    {
+    Game game() {
         Game g;
         for (int j = 0; j < 9; ++j)
             rack(g, j, true);
@@ -109,8 +104,7 @@ private:
     std::mt19937 rng_;
 };
 
-const std::vector<Game>& games()
-{
+const std::vector<Game>& games() {
     static const std::vector<Game> all = [] {
         Bowler b(20240601);
         std::vector<Game> v;
@@ -122,8 +116,7 @@ const std::vector<Game>& games()
     return all;
 }
 
-void BM_CalcScore(benchmark::State& state)
-{
+void BM_CalcScore(benchmark::State& state) {
     const auto& g = games();
     std::size_t i = 0;
     for (auto _ : state) {
@@ -138,8 +131,7 @@ void BM_CalcScore(benchmark::State& state)
 BENCHMARK(BM_CalcScore);
 
 // Floor: read every pin state of the game once.
-void BM_FloorSumPins(benchmark::State& state)
-{
+void BM_FloorSumPins(benchmark::State& state) {
     const auto& g = games();
     std::size_t i = 0;
     for (auto _ : state) {

@@ -110,9 +110,11 @@ void makeGames(Database& db) {
     for (int r = 1; r <= 12; ++r)
         cols << QStringLiteral("F%1Foul").arg(r);
     cols << QStringLiteral("GameScore") << QStringLiteral("gameHDCP") << QStringLiteral("hdcpScore")
-         << QStringLiteral("BowlOption1") << QStringLiteral("BowlOption2") << QStringLiteral("OptFlag2");
-    const QString sql = QStringLiteral("INSERT INTO Score (%1) VALUES (%2)")
-                            .arg(cols.join(u','), QStringList(cols.size(), QStringLiteral("?")).join(u','));
+         << QStringLiteral("BowlOption1") << QStringLiteral("BowlOption2")
+         << QStringLiteral("OptFlag2");
+    const QString sql =
+        QStringLiteral("INSERT INTO Score (%1) VALUES (%2)")
+            .arg(cols.join(u','), QStringList(cols.size(), QStringLiteral("?")).join(u','));
     if (!c.transaction())
         qFatal("begin: %s", qPrintable(c.lastError().text()));
     QSqlQuery q(c);
@@ -149,7 +151,8 @@ void makeGames(Database& db) {
 }
 
 const QString kFloorSql = QStringLiteral(
-    "SELECT F1pin,F2pin,F3pin,F4pin,F5pin,F6pin,F7pin,F8pin,F9pin,F10pin,F11pin,F12pin,GameScore,hdcpScore"
+    "SELECT "
+    "F1pin,F2pin,F3pin,F4pin,F5pin,F6pin,F7pin,F8pin,F9pin,F10pin,F11pin,F12pin,GameScore,hdcpScore"
     " FROM Score WHERE gamedate BETWEEN ? AND ?");
 
 void BM_ScanFloor(benchmark::State& state) {
@@ -221,8 +224,8 @@ int main(int argc, char** argv) {
     const auto floor = reporter.times.find("BM_ScanFloor");
     const auto calc = reporter.times.find("BM_Statistics");
     if (floor != reporter.times.end() && calc != reporter.times.end() && floor->second > 0)
-        std::printf("statistics over %d games: %.2f x the bare scan (target: at most 2.00)\n", kGames,
-                    calc->second / floor->second);
+        std::printf("statistics over %d games: %.2f x the bare scan (target: at most 2.00)\n",
+                    kGames, calc->second / floor->second);
     g_db.reset();
     benchmark::Shutdown();
     return 0;

@@ -5,8 +5,7 @@
 
 // The resource data sits in a static library; nothing else refers to it, so
 // the linker would leave it out unless it is registered explicitly.
-static void registerBitmaps()
-{
+static void registerBitmaps() {
     Q_INIT_RESOURCE(pinvora_bitmaps);
 }
 
@@ -14,8 +13,7 @@ namespace pinvora::resources {
 
 namespace {
 
-QPixmap load(const QString& path)
-{
+QPixmap load(const QString& path) {
     static const bool registered = (registerBitmaps(), true);
     (void)registered;
     // The sheet asks for 120 pin pictures on every game it shows; keep each
@@ -30,27 +28,23 @@ QPixmap load(const QString& path)
 
 } // namespace
 
-QPixmap markGlyph(int number)
-{
+QPixmap markGlyph(int number) {
     if (number < 101 || number > 114)
         return {};
     return load(QStringLiteral(":/pinvora/marks/%1.xpm").arg(number));
 }
 
-QPixmap pinPicture(int state)
-{
+QPixmap pinPicture(int state) {
     if (state < 1 || state > 3)
         return {};
     return load(QStringLiteral(":/pinvora/pins/%1.xpm").arg(state));
 }
 
-QIcon programIcon()
-{
+QIcon programIcon() {
     return QIcon(load(QStringLiteral(":/pinvora/icons/pinvora.xpm")));
 }
 
-QIcon dbFileIcon()
-{
+QIcon dbFileIcon() {
     return QIcon(load(QStringLiteral(":/pinvora/icons/dbfile.xpm")));
 }
 

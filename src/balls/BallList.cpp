@@ -14,7 +14,8 @@ namespace {
 QString leftChars(const QString& s, int n) {
     qsizetype end = 0;
     for (int count = 0; end < s.size() && count < n; ++count) {
-        const bool pair = s.at(end).isHighSurrogate() && end + 1 < s.size() && s.at(end + 1).isLowSurrogate();
+        const bool pair =
+            s.at(end).isHighSurrogate() && end + 1 < s.size() && s.at(end + 1).isLowSurrogate();
         end += pair ? 2 : 1;
     }
     return s.left(end);
@@ -32,7 +33,9 @@ QString trimBlanks(const QString& s) {
     return s.mid(from, to - from);
 }
 
-QString textOf(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
+QString textOf(const QVariant& v) {
+    return v.isNull() ? QString() : v.toString();
+}
 
 } // namespace
 
@@ -40,9 +43,12 @@ QString ballItemText(const QString& id, const QString& name) {
     return leftChars(id + QStringLiteral("     "), 6) + QStringLiteral(": ") + name;
 }
 
-QString ballIdFromItem(const QString& itemText) { return trimBlanks(leftChars(itemText, 5)); }
+QString ballIdFromItem(const QString& itemText) {
+    return trimBlanks(leftChars(itemText, 5));
+}
 
-void LoadBowlList(platform::Database& db, QComboBox* list1, QComboBox* list2, const QString& noBallItem) {
+void LoadBowlList(platform::Database& db, QComboBox* list1, QComboBox* list2,
+                  const QString& noBallItem) {
     list1->clear();
     list2->clear();
 
@@ -55,7 +61,8 @@ void LoadBowlList(platform::Database& db, QComboBox* list1, QComboBox* list2, co
     // empty rather than holding part of the table.
     QStringList items{noBallItem};
     while (!rs.Eof()) {
-        items << ballItemText(textOf(rs.field(QStringLiteral("BowlID"))), textOf(rs.field(QStringLiteral("BowlName"))));
+        items << ballItemText(textOf(rs.field(QStringLiteral("BowlID"))),
+                              textOf(rs.field(QStringLiteral("BowlName"))));
         rs.MoveNext();
     }
     rs.Close();

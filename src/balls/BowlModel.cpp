@@ -73,8 +73,9 @@ BowlModel::BowlModel(const QSqlDatabase& db, QObject* parent) : QSqlTableModel(p
 
 void BowlModel::load() {
     if (record().isEmpty())
-        throw platform::DbError(platform::dberr::TableNotFound,
-                                QStringLiteral("The table 'Bowl' was not found in the database file."));
+        throw platform::DbError(
+            platform::dberr::TableNotFound,
+            QStringLiteral("The table 'Bowl' was not found in the database file."));
     if (!select())
         throw Database::errorFrom(lastError(), QStringLiteral("Reading table Bowl"));
 }
@@ -111,7 +112,9 @@ void BowlModel::ensureNewLine() {
     insertRows(rowCount(), 1);
 }
 
-QVariant BowlModel::typedNull(int column) const { return QVariant(record().field(column).metaType()); }
+QVariant BowlModel::typedNull(int column) const {
+    return QVariant(record().field(column).metaType());
+}
 
 std::vector<BowlModel::Pending> BowlModel::pending() const {
     std::vector<Pending> out;
@@ -129,7 +132,8 @@ std::vector<BowlModel::Pending> BowlModel::pending() const {
             const QModelIndex i = index(r, c);
             const QVariant v = QSqlTableModel::data(i, Qt::EditRole);
             p.values << v;
-            if ((p.kind == Pending::Insert && !v.isNull()) || (p.kind == Pending::Update && isDirty(i)))
+            if ((p.kind == Pending::Insert && !v.isNull()) ||
+                (p.kind == Pending::Update && isDirty(i)))
                 p.columns << c;
         }
         if (p.kind != Pending::Update || !p.columns.isEmpty())
@@ -199,7 +203,8 @@ void BowlModel::save() {
     // Fails harmlessly when the engine has rolled back already.
     db.rollback();
     if (failure.type() == QSqlError::NoError)
-        failure = QSqlError(QStringLiteral("The change could not be written."), {}, QSqlError::UnknownError);
+        failure = QSqlError(QStringLiteral("The change could not be written."), {},
+                            QSqlError::UnknownError);
     throw Database::errorFrom(failure, QStringLiteral("Saving the balls"));
 }
 

@@ -88,7 +88,8 @@ public:
     QString editText(const QModelIndex& index) const;
 
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
     // Takes text as typed: an empty box becomes null, the weight must be a
     // number and the id free of surrounding blanks (otherwise inputRefused
     // and false).
@@ -120,8 +121,8 @@ private:
 
     std::array<int, 6> shown_{};
     int poundColumn_ = -1;
-    int loadedRows_ = 0;   // rows read from the file; new balls follow them
-    QSet<int> deleting_;   // rows marked for deletion
+    int loadedRows_ = 0; // rows read from the file; new balls follow them
+    QSet<int> deleting_; // rows marked for deletion
     int refusedRow_ = -1;
 };
 

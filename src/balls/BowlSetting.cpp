@@ -30,11 +30,16 @@ constexpr int kMinHeight = 3000;
 constexpr int kBelowGrid = 530;
 constexpr int kButtonGap = 150;
 
-int px(int twips) { return qRound(twips / double(platform::kTwipsPerPixel)); }
-int twips(int pixels) { return pixels * platform::kTwipsPerPixel; }
+int px(int twips) {
+    return qRound(twips / double(platform::kTwipsPerPixel));
+}
+int twips(int pixels) {
+    return pixels * platform::kTwipsPerPixel;
+}
 
 QString errorText(const platform::DbError& e) {
-    return kSaveFailed + QLatin1Char('\n') + e.description() + QLatin1Char(' ') + QString::number(e.number());
+    return kSaveFailed + QLatin1Char('\n') + e.description() + QLatin1Char(' ') +
+           QString::number(e.number());
 }
 
 // Every cell is edited as text; the model converts and checks it.
@@ -42,16 +47,19 @@ class BowlDelegate : public QStyledItemDelegate {
 public:
     BowlDelegate(BowlModel* model, QObject* parent) : QStyledItemDelegate(parent), model_(model) {}
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex& index) const override {
         auto* editor = new QLineEdit(parent);
         editor->setFrame(false);
-        editor->setAlignment(index.column() == model_->shownColumn(2) ? Qt::AlignRight : Qt::AlignLeft);
+        editor->setAlignment(index.column() == model_->shownColumn(2) ? Qt::AlignRight
+                                                                      : Qt::AlignLeft);
         return editor;
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
         static_cast<QLineEdit*>(editor)->setText(model_->editText(index));
     }
-    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override {
         model->setData(index, static_cast<QLineEdit*>(editor)->text(), Qt::EditRole);
     }
 
@@ -61,7 +69,8 @@ private:
 
 } // namespace
 
-RegisterLayout registerLayout(bool minimised, int width, int height, int innerWidth, int innerHeight) {
+RegisterLayout registerLayout(bool minimised, int width, int height, int innerWidth,
+                              int innerHeight) {
     RegisterLayout l;
     l.width = width;
     l.height = height;
@@ -117,11 +126,12 @@ void BowlGrid::keyPressEvent(QKeyEvent* event) {
 
 // ---------------------------------------------------------------- window
 
-BowlSetting::BowlSetting(platform::Database& db, platform::Settings& settings, platform::Ui& ui, QWidget* parent)
+BowlSetting::BowlSetting(platform::Database& db, platform::Settings& settings, platform::Ui& ui,
+                         QWidget* parent)
     : QDialog(parent), db_(db), settings_(settings), ui_(ui) {
     setWindowTitle(QStringLiteral("使用ボール登録"));
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     resize(px(8580), px(3165));
 
     grid_ = new BowlGrid(this);
@@ -200,8 +210,8 @@ void BowlSetting::resizeEvent(QResizeEvent* event) {
 
 void BowlSetting::applyLayout() {
     const QSize outer = frameGeometry().size();
-    const RegisterLayout l =
-        registerLayout(isMinimized(), twips(outer.width()), twips(outer.height()), twips(width()), twips(height()));
+    const RegisterLayout l = registerLayout(isMinimized(), twips(outer.width()),
+                                            twips(outer.height()), twips(width()), twips(height()));
     if (!l.apply)
         return;
     grid_->setGeometry(0, 0, px(l.gridWidth), px(l.gridHeight));
@@ -235,7 +245,9 @@ bool BowlSetting::saveChanges(std::optional<int> keepRow) {
     } catch (const platform::DbError& e) {
         // Back on the row the file refused, so the user sees what to mend.
         const QList<int> waiting = model_->pendingRows();
-        const int at = model_->refusedRow() >= 0 ? model_->refusedRow() : waiting.isEmpty() ? row : waiting.first();
+        const int at = model_->refusedRow() >= 0 ? model_->refusedRow()
+                       : waiting.isEmpty()       ? row
+                                                 : waiting.first();
         placeCurrent(at, column);
         ui_.message(errorText(e));
         return false;
@@ -263,7 +275,8 @@ void BowlSetting::saveAfterRowChange() {
     saveChanges();
 }
 
-void BowlSetting::onInputRefused(const QModelIndex& index, const QString& typed, const QString& reason) {
+void BowlSetting::onInputRefused(const QModelIndex& index, const QString& typed,
+                                 const QString& reason) {
     ++refusals_;
     refusal_ = Refusal{QPersistentModelIndex(index), typed, reason};
     // The grid is in the middle of closing its editor; tell the user after.
@@ -308,7 +321,8 @@ void BowlSetting::deleteSelectedRows() {
 
     // Changes waiting on other rows are written first, on their own.
     const QList<int> waiting = model_->pendingRows();
-    const bool others = std::any_of(waiting.begin(), waiting.end(), [&](int r) { return !rows.contains(r); });
+    const bool others =
+        std::any_of(waiting.begin(), waiting.end(), [&](int r) { return !rows.contains(r); });
     if (others && !saveChanges())
         return;
 
@@ -351,7 +365,8 @@ void BowlSetting::done(int result) {
     QDialog::done(result);
 }
 
-void openBallRegister(QWidget* parent, platform::Database& db, platform::Settings& settings, platform::Ui& ui) {
+void openBallRegister(QWidget* parent, platform::Database& db, platform::Settings& settings,
+                      platform::Ui& ui) {
     BowlSetting window(db, settings, ui, parent);
     // The register has no OK or Cancel: it always ends by being closed, after
     // every change was written or deliberately discarded, so the result of

@@ -33,7 +33,8 @@ struct RegisterLayout {
     int gridHeight = 0;
     int buttonTop = 0;
 };
-RegisterLayout registerLayout(bool minimised, int width, int height, int innerWidth, int innerHeight);
+RegisterLayout registerLayout(bool minimised, int width, int height, int innerWidth,
+                              int innerHeight);
 
 // The register's grid. Delete removes the selected rows (whole rows picked at
 // their record selectors), Insert goes to the blank line for a new ball.
@@ -96,7 +97,7 @@ private:
     BowlGrid* grid_ = nullptr;
     QPushButton* closeButton_ = nullptr;
     BowlModel* model_ = nullptr;
-    bool busy_ = false;   // saving: the grid's moves are the program's own
+    bool busy_ = false; // saving: the grid's moves are the program's own
     int refusals_ = 0;
     struct Refusal {
         QPersistentModelIndex index;
@@ -110,6 +111,7 @@ private:
 // Bowl of db, shows it modally and returns once it has closed, every change
 // written or discarded by then. Throws DbError when table Bowl cannot be
 // read (the window is not shown then).
-void openBallRegister(QWidget* parent, platform::Database& db, platform::Settings& settings, platform::Ui& ui);
+void openBallRegister(QWidget* parent, platform::Database& db, platform::Settings& settings,
+                      platform::Ui& ui);
 
 } // namespace pinvora::balls

@@ -36,7 +36,9 @@ constexpr int kConstraintUnique = 2067;
 
 constexpr int kBusyTimeoutMs = 2000;
 
-QString quoted(const QString& path) { return QLatin1Char('\'') + path + QLatin1Char('\''); }
+QString quoted(const QString& path) {
+    return QLatin1Char('\'') + path + QLatin1Char('\'');
+}
 
 QString withEngineText(const QString& text, const QString& engine) {
     if (engine.isEmpty())
@@ -70,7 +72,8 @@ QSqlDatabase connect(const QString& name, const QString& path) {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
     QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
     db.setDatabaseName(url.toString(QUrl::FullyEncoded) + QStringLiteral("?mode=rw"));
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
+    db.setConnectOptions(
+        QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
     return db;
 }
 
@@ -130,7 +133,8 @@ static QString columnSql(const FieldDef& f, bool notNull) {
         sql += QStringLiteral(" TEXT(%1) COLLATE BINARY").arg(f.width);
         if (notNull)
             sql += QStringLiteral(" NOT NULL");
-        sql += QStringLiteral(" CONSTRAINT %1_width CHECK (length(\"%1\") <= %2)").arg(n).arg(f.width);
+        sql +=
+            QStringLiteral(" CONSTRAINT %1_width CHECK (length(\"%1\") <= %2)").arg(n).arg(f.width);
         break;
     case FieldKind::Int16:
     case FieldKind::Int32: {
@@ -138,7 +142,8 @@ static QString columnSql(const FieldDef& f, bool notNull) {
         sql += small ? QStringLiteral(" SMALLINT") : QStringLiteral(" INTEGER");
         if (notNull)
             sql += QStringLiteral(" NOT NULL");
-        sql += QStringLiteral(" CONSTRAINT %1_type CHECK (\"%1\" IS NULL OR typeof(\"%1\") = 'integer')")
+        sql += QStringLiteral(
+                   " CONSTRAINT %1_type CHECK (\"%1\" IS NULL OR typeof(\"%1\") = 'integer')")
                    .arg(n);
         sql += QStringLiteral(" CONSTRAINT %1_range CHECK (\"%1\" BETWEEN %2 AND %3)")
                    .arg(n)
@@ -150,7 +155,8 @@ static QString columnSql(const FieldDef& f, bool notNull) {
         sql += QStringLiteral(" REAL");
         // A weight typed as letters stays text under REAL affinity; refuse it
         // instead of keeping a value that reads as 0.
-        sql += QStringLiteral(" CONSTRAINT %1_number CHECK (\"%1\" IS NULL OR typeof(\"%1\") IN ('real', 'integer'))")
+        sql += QStringLiteral(" CONSTRAINT %1_number CHECK (\"%1\" IS NULL OR typeof(\"%1\") IN "
+                              "('real', 'integer'))")
                    .arg(n);
         break;
     }
@@ -160,18 +166,22 @@ static QString columnSql(const FieldDef& f, bool notNull) {
 QStringList createStatements() {
     QStringList cols;
     for (const FieldDef& f : scoreFields())
-        cols << columnSql(f, f.name == QLatin1String("gamedate") || f.name == QLatin1String("gameno"));
+        cols << columnSql(f,
+                          f.name == QLatin1String("gamedate") || f.name == QLatin1String("gameno"));
     QStringList bowl;
     for (const FieldDef& f : bowlFields()) {
         QString c = columnSql(f, f.name == QLatin1String("BowlID"));
         if (f.name == QLatin1String("BowlID"))
-            c += QStringLiteral(" CONSTRAINT BowlID_key PRIMARY KEY CONSTRAINT BowlID_not_empty CHECK (BowlID <> '')");
+            c += QStringLiteral(" CONSTRAINT BowlID_key PRIMARY KEY CONSTRAINT BowlID_not_empty "
+                                "CHECK (BowlID <> '')");
         bowl << c;
     }
     return {
-        QStringLiteral("CREATE TABLE Score (\n  ") + cols.join(QStringLiteral(",\n  ")) + QStringLiteral("\n)"),
+        QStringLiteral("CREATE TABLE Score (\n  ") + cols.join(QStringLiteral(",\n  ")) +
+            QStringLiteral("\n)"),
         QStringLiteral("CREATE UNIQUE INDEX DateNo ON Score (gamedate, gameno)"),
-        QStringLiteral("CREATE TABLE Bowl (\n  ") + bowl.join(QStringLiteral(",\n  ")) + QStringLiteral("\n)"),
+        QStringLiteral("CREATE TABLE Bowl (\n  ") + bowl.join(QStringLiteral(",\n  ")) +
+            QStringLiteral("\n)"),
     };
 }
 
@@ -204,8 +214,9 @@ DbError Database::errorFrom(const QSqlError& e, const QString& context) {
     switch (primary) {
     case kSqliteBusy:
     case kSqliteLocked:
-        return make(InUse, QStringLiteral("Could not use the database file: it is in use by another "
-                                          "program, and the wait for it ran out."));
+        return make(InUse,
+                    QStringLiteral("Could not use the database file: it is in use by another "
+                                   "program, and the wait for it ran out."));
     case kSqliteReadOnly:
         return make(ReadOnly, QStringLiteral("Cannot update. Database or object is read-only."));
     case kSqliteFull:
@@ -227,22 +238,29 @@ DbError Database::errorFrom(const QSqlError& e, const QString& context) {
         const bool unique = code == kConstraintUnique || code == kConstraintPrimaryKey ||
                             engine.contains(QLatin1String("UNIQUE constraint failed"));
         if (unique)
-            return make(DuplicateKey,
-                        QStringLiteral("The changes you requested were not successful because they would "
-                                       "create duplicate values in the index or primary key."));
-        if (code == kConstraintNotNull || engine.contains(QLatin1String("NOT NULL constraint failed")))
-            return make(NullNotAllowed, QStringLiteral("A required field cannot contain a Null value."));
+            return make(
+                DuplicateKey,
+                QStringLiteral("The changes you requested were not successful because they would "
+                               "create duplicate values in the index or primary key."));
+        if (code == kConstraintNotNull ||
+            engine.contains(QLatin1String("NOT NULL constraint failed")))
+            return make(NullNotAllowed,
+                        QStringLiteral("A required field cannot contain a Null value."));
         if (code == kConstraintCheck || engine.contains(QLatin1String("CHECK constraint failed"))) {
             const QString name = checkName(engine);
             if (name.endsWith(QLatin1String("_width")))
-                return make(FieldTooSmall, QStringLiteral("The field is too small to accept the amount of "
-                                                          "data you attempted to add."));
+                return make(FieldTooSmall,
+                            QStringLiteral("The field is too small to accept the amount of "
+                                           "data you attempted to add."));
             if (name.endsWith(QLatin1String("_type")) || name.endsWith(QLatin1String("_number")))
-                return make(TypeMismatch, QStringLiteral("Type mismatch: the field takes a number."));
+                return make(TypeMismatch,
+                            QStringLiteral("Type mismatch: the field takes a number."));
             if (name.endsWith(QLatin1String("_range")))
-                return make(Overflow, QStringLiteral("Overflow: the number does not fit in its field."));
+                return make(Overflow,
+                            QStringLiteral("Overflow: the number does not fit in its field."));
             if (name.endsWith(QLatin1String("_not_empty")))
-                return make(ZeroLength, QStringLiteral("The field cannot be a zero-length string."));
+                return make(ZeroLength,
+                            QStringLiteral("The field cannot be a zero-length string."));
         }
         return make(ValidationRule,
                     QStringLiteral("One or more values are prohibited by the rules of the table."));
@@ -250,7 +268,8 @@ DbError Database::errorFrom(const QSqlError& e, const QString& context) {
     case kSqliteError:
     default:
         if (engine.startsWith(QLatin1String("no such table")))
-            return make(TableNotFound, QStringLiteral("The table was not found in the database file."));
+            return make(TableNotFound,
+                        QStringLiteral("The table was not found in the database file."));
         if (engine.startsWith(QLatin1String("no such column")))
             return make(ItemNotFound, QStringLiteral("Item not found in this collection."));
         if (engine.startsWith(QLatin1String("no such index")))
@@ -272,7 +291,9 @@ Database::~Database() {
     QSqlDatabase::removeDatabase(connectionName_);
 }
 
-QSqlDatabase Database::connection() const { return db_; }
+QSqlDatabase Database::connection() const {
+    return db_;
+}
 
 QSqlQuery Database::prepare(const QString& sql) const {
     QSqlQuery q(db_);
@@ -289,7 +310,8 @@ std::unique_ptr<Database> Database::open(const QString& path) {
         throw DbError(FileNotFound, QStringLiteral("Could not find file %1.").arg(quoted(path)));
     if (fi.isDir())
         throw DbError(CannotOpenFile,
-                      QStringLiteral("Cannot open %1: it is a folder, not a database file.").arg(quoted(path)));
+                      QStringLiteral("Cannot open %1: it is a folder, not a database file.")
+                          .arg(quoted(path)));
 
     std::unique_ptr<Database> db(new Database(path, nextConnectionName()));
     db->checkFile();
@@ -316,24 +338,29 @@ std::unique_ptr<Database> Database::open(const QString& path) {
         while (q.next()) {
             const QString type = q.value(0).toString();
             const QString name = q.value(1).toString();
-            if (type == QLatin1String("table") && name.compare(QLatin1String("Score"), Qt::CaseInsensitive) == 0)
+            if (type == QLatin1String("table") &&
+                name.compare(QLatin1String("Score"), Qt::CaseInsensitive) == 0)
                 scoreName = name;
-            else if (type == QLatin1String("table") && name.compare(QLatin1String("Bowl"), Qt::CaseInsensitive) == 0)
+            else if (type == QLatin1String("table") &&
+                     name.compare(QLatin1String("Bowl"), Qt::CaseInsensitive) == 0)
                 bowlName = name;
             else if (type == QLatin1String("index") &&
                      name.compare(QLatin1String("DateNo"), Qt::CaseInsensitive) == 0 &&
-                     q.value(2).toString().compare(QLatin1String("Score"), Qt::CaseInsensitive) == 0)
+                     q.value(2).toString().compare(QLatin1String("Score"), Qt::CaseInsensitive) ==
+                         0)
                 indexName = name;
         }
         if (q.lastError().isValid())
             throw errorFrom(q.lastError());
     }
     if (scoreName.isEmpty())
-        throw DbError(TableNotFound,
-                      QStringLiteral("The database file %1 has no table 'Score'.").arg(quoted(path)));
+        throw DbError(
+            TableNotFound,
+            QStringLiteral("The database file %1 has no table 'Score'.").arg(quoted(path)));
     if (bowlName.isEmpty())
-        throw DbError(TableNotFound,
-                      QStringLiteral("The database file %1 has no table 'Bowl'.").arg(quoted(path)));
+        throw DbError(
+            TableNotFound,
+            QStringLiteral("The database file %1 has no table 'Bowl'.").arg(quoted(path)));
     if (indexName.isEmpty())
         throw DbError(IndexNotFound,
                       QStringLiteral("Table 'Score' of the database file %1 has no index 'DateNo'.")
@@ -349,25 +376,32 @@ std::unique_ptr<Database> Database::open(const QString& path) {
             cols << q.value(nameColumn).toString();
         return cols;
     };
-    const QStringList indexCols = columnsOf(QStringLiteral("PRAGMA index_info(\"%1\")").arg(indexName), 2);
-    if (indexCols.size() != 2 || indexCols[0].compare(QLatin1String("gamedate"), Qt::CaseInsensitive) != 0 ||
+    const QStringList indexCols =
+        columnsOf(QStringLiteral("PRAGMA index_info(\"%1\")").arg(indexName), 2);
+    if (indexCols.size() != 2 ||
+        indexCols[0].compare(QLatin1String("gamedate"), Qt::CaseInsensitive) != 0 ||
         indexCols[1].compare(QLatin1String("gameno"), Qt::CaseInsensitive) != 0)
-        throw DbError(IndexNotFound,
-                      QStringLiteral("Index 'DateNo' of table 'Score' in %1 is not on (gamedate, gameno).")
-                          .arg(quoted(path)));
+        throw DbError(
+            IndexNotFound,
+            QStringLiteral("Index 'DateNo' of table 'Score' in %1 is not on (gamedate, gameno).")
+                .arg(quoted(path)));
     auto requireFields = [&](const QString& table, const std::vector<detail::FieldDef>& defs) {
-        const QStringList cols = columnsOf(QStringLiteral("PRAGMA table_info(\"%1\")").arg(table), 1);
+        const QStringList cols =
+            columnsOf(QStringLiteral("PRAGMA table_info(\"%1\")").arg(table), 1);
         for (const detail::FieldDef& f : defs)
             if (!cols.contains(f.name, Qt::CaseInsensitive))
-                throw DbError(ItemNotFound, QStringLiteral("Table '%1' of the database file %2 has no field '%3'.")
-                                                .arg(table, quoted(path), f.name));
+                throw DbError(
+                    ItemNotFound,
+                    QStringLiteral("Table '%1' of the database file %2 has no field '%3'.")
+                        .arg(table, quoted(path), f.name));
     };
     requireFields(QStringLiteral("Score"), detail::scoreFields());
     requireFields(QStringLiteral("Bowl"), detail::bowlFields());
 
     // Touch the root pages of both tables and of the index, so that a file
     // cut short fails now.
-    pragma(QStringLiteral("SELECT rowid, * FROM Score INDEXED BY DateNo ORDER BY gamedate, gameno LIMIT 1"));
+    pragma(QStringLiteral(
+        "SELECT rowid, * FROM Score INDEXED BY DateNo ORDER BY gamedate, gameno LIMIT 1"));
     pragma(QStringLiteral("SELECT * FROM Bowl LIMIT 1"));
 
     // A file shorter than its header says has lost pages at its end.
@@ -380,9 +414,10 @@ std::unique_ptr<Database> Database::open(const QString& path) {
         const quint32 pages = bigEndian32(h, 28);
         const bool sizeValid = pages != 0 && bigEndian32(h, 24) == bigEndian32(h, 92);
         if (sizeValid && qint64(pages) * pageSize > QFileInfo(db->path_).size())
-            throw DbError(Corrupt, QStringLiteral("The database file %1 is damaged: it is shorter than its "
-                                                  "header says (cut off).")
-                                       .arg(quoted(path)));
+            throw DbError(Corrupt,
+                          QStringLiteral("The database file %1 is damaged: it is shorter than its "
+                                         "header says (cut off).")
+                              .arg(quoted(path)));
     }
     return db;
 }
@@ -393,22 +428,31 @@ void Database::checkFile() {
     QString why;
     const QByteArray h = readHeader(path_, &why);
     if (!why.isEmpty())
-        throw DbError(CannotOpenFile, QStringLiteral("Cannot open %1 (%2).").arg(quoted(path_), why));
+        throw DbError(CannotOpenFile,
+                      QStringLiteral("Cannot open %1 (%2).").arg(quoted(path_), why));
     if (h.isEmpty())
-        throw DbError(NotADatabase, QStringLiteral("The file %1 is empty; it is not a database file.").arg(quoted(path_)));
+        throw DbError(
+            NotADatabase,
+            QStringLiteral("The file %1 is empty; it is not a database file.").arg(quoted(path_)));
     if (h.size() >= 19) {
         const QByteArray kind = h.mid(4, 15);
         if (kind == "Standard Jet DB" || kind == "Standard ACE DB")
-            throw DbError(NotADatabase,
-                          QStringLiteral("The file %1 is a Microsoft Access (Jet) database; Pinvora uses SQLite "
-                                         "database files and cannot open it.")
-                              .arg(quoted(path_)));
+            throw DbError(
+                NotADatabase,
+                QStringLiteral(
+                    "The file %1 is a Microsoft Access (Jet) database; Pinvora uses SQLite "
+                    "database files and cannot open it.")
+                    .arg(quoted(path_)));
     }
     if (h.size() < 16 || h.left(16) != QByteArray("SQLite format 3\0", 16))
-        throw DbError(NotADatabase,
-                      QStringLiteral("The file %1 is not a database file (not a SQLite 3 database).").arg(quoted(path_)));
+        throw DbError(
+            NotADatabase,
+            QStringLiteral("The file %1 is not a database file (not a SQLite 3 database).")
+                .arg(quoted(path_)));
     if (h.size() < 100)
-        throw DbError(Corrupt, QStringLiteral("The database file %1 is damaged: its header is cut off.").arg(quoted(path_)));
+        throw DbError(Corrupt,
+                      QStringLiteral("The database file %1 is damaged: its header is cut off.")
+                          .arg(quoted(path_)));
 }
 
 void Database::create(const QString& path) {
@@ -417,16 +461,20 @@ void Database::create(const QString& path) {
     if (path.isEmpty())
         throw DbError(CannotOpenFile, QStringLiteral("No file name given."));
     if (fi.exists() || fi.isSymLink())
-        throw DbError(AlreadyExists, QStringLiteral("The file %1 already exists; it is left as it is.").arg(quoted(path)));
+        throw DbError(
+            AlreadyExists,
+            QStringLiteral("The file %1 already exists; it is left as it is.").arg(quoted(path)));
     const QDir dir = fi.absoluteDir();
     if (!dir.exists())
-        throw DbError(CannotOpenFile,
-                      QStringLiteral("Cannot create %1: the folder does not exist.").arg(quoted(path)));
+        throw DbError(
+            CannotOpenFile,
+            QStringLiteral("Cannot create %1: the folder does not exist.").arg(quoted(path)));
 
     // Built under a temporary name and renamed at the end, so that a failure
     // never leaves a half-made file under the real name.
-    const QString tmp = dir.filePath(QStringLiteral(".%1.%2.tmp")
-                                         .arg(fi.fileName(), QUuid::createUuid().toString(QUuid::WithoutBraces)));
+    const QString tmp =
+        dir.filePath(QStringLiteral(".%1.%2.tmp")
+                         .arg(fi.fileName(), QUuid::createUuid().toString(QUuid::WithoutBraces)));
     const QString name = nextConnectionName();
     auto cleanup = [&] {
         QSqlDatabase::removeDatabase(name);
@@ -446,12 +494,14 @@ void Database::create(const QString& path) {
         std::optional<DbError> failure;
         {
             QSqlQuery q(db);
-            QStringList steps{QStringLiteral("PRAGMA synchronous = FULL"), QStringLiteral("BEGIN IMMEDIATE")};
+            QStringList steps{QStringLiteral("PRAGMA synchronous = FULL"),
+                              QStringLiteral("BEGIN IMMEDIATE")};
             steps += detail::createStatements();
             steps << QStringLiteral("COMMIT");
             for (const QString& sql : steps) {
                 if (!q.exec(sql)) {
-                    failure = errorFrom(q.lastError(), QStringLiteral("Creating %1").arg(quoted(path)));
+                    failure =
+                        errorFrom(q.lastError(), QStringLiteral("Creating %1").arg(quoted(path)));
                     break;
                 }
             }
@@ -468,7 +518,9 @@ void Database::create(const QString& path) {
         const bool exists = QFileInfo::exists(path);
         QFile::remove(tmp);
         if (exists)
-            throw DbError(AlreadyExists, QStringLiteral("The file %1 already exists; it is left as it is.").arg(quoted(path)));
+            throw DbError(AlreadyExists,
+                          QStringLiteral("The file %1 already exists; it is left as it is.")
+                              .arg(quoted(path)));
         throw DbError(CannotOpenFile, QStringLiteral("Cannot create %1.").arg(quoted(path)));
     }
 }
@@ -532,7 +584,9 @@ void Database::executeBatch(const QString& sql, const std::vector<QVariantList>&
     });
 }
 
-std::unique_ptr<ScoreTable> Database::openScoreTable() { return std::make_unique<ScoreTable>(*this); }
+std::unique_ptr<ScoreTable> Database::openScoreTable() {
+    return std::make_unique<ScoreTable>(*this);
+}
 
 // ---------------------------------------------------------------- Recordset
 
@@ -567,8 +621,12 @@ Recordset::~Recordset() {
         d->q.finish();
 }
 
-int Recordset::RecordCount() const { return d ? d->count : 0; }
-bool Recordset::Eof() const { return !d || !d->hasRow; }
+int Recordset::RecordCount() const {
+    return d ? d->count : 0;
+}
+bool Recordset::Eof() const {
+    return !d || !d->hasRow;
+}
 
 void Recordset::MoveNext() {
     if (!d)
@@ -583,7 +641,8 @@ QVariant Recordset::field(const QString& name) const {
     d->requireRow();
     const int i = d->columns.indexOf(name);
     if (i < 0)
-        throw DbError(dberr::ItemNotFound, QStringLiteral("Item '%1' not found in this collection.").arg(name));
+        throw DbError(dberr::ItemNotFound,
+                      QStringLiteral("Item '%1' not found in this collection.").arg(name));
     if (d->q.isNull(i))
         return {};
     return d->q.value(i);
@@ -594,13 +653,16 @@ QVariant Recordset::field(int index) const {
         throw DbError(dberr::NoCurrentRecord, QStringLiteral("No current record."));
     d->requireRow();
     if (index < 0 || index >= d->columns.count())
-        throw DbError(dberr::ItemNotFound, QStringLiteral("Item %1 not found in this collection.").arg(index));
+        throw DbError(dberr::ItemNotFound,
+                      QStringLiteral("Item %1 not found in this collection.").arg(index));
     if (d->q.isNull(index))
         return {};
     return d->q.value(index);
 }
 
-int Recordset::fieldCount() const { return d ? d->columns.count() : 0; }
+int Recordset::fieldCount() const {
+    return d ? d->columns.count() : 0;
+}
 
 void Recordset::Close() {
     if (!d || d->closed)

@@ -91,9 +91,9 @@ public:
     Recordset& operator=(Recordset&&) noexcept;
     ~Recordset();
 
-    int RecordCount() const;   // 0 or 1 (rows exist) as read right after opening
-    bool Eof() const;          // no current row
-    void MoveNext();           // throws NoCurrentRecord at the end
+    int RecordCount() const;                   // 0 or 1 (rows exist) as read right after opening
+    bool Eof() const;                          // no current row
+    void MoveNext();                           // throws NoCurrentRecord at the end
     QVariant field(const QString& name) const; // throws NoCurrentRecord at the end
     QVariant field(int index) const;           // by position in the select list
     int fieldCount() const;
@@ -167,10 +167,15 @@ public:
 
     // For the search list: number of records, and pages of rows by key.
     qint64 count() const;
-    std::vector<ScoreListRow> rowsFrom(const std::optional<ScoreKey>& after, int limit) const;   // ascending, strictly after (from start when empty)
-    std::vector<ScoreListRow> rowsBefore(const std::optional<ScoreKey>& before, int limit) const; // descending, strictly before (from end when empty)
-    std::vector<ScoreListRow> rowsAtOffset(qint64 offset, int limit) const; // ascending, from the offset-th record
-    qint64 offsetOf(const ScoreKey& key) const; // number of records before the key
+    std::vector<ScoreListRow>
+    rowsFrom(const std::optional<ScoreKey>& after,
+             int limit) const; // ascending, strictly after (from start when empty)
+    std::vector<ScoreListRow>
+    rowsBefore(const std::optional<ScoreKey>& before,
+               int limit) const; // descending, strictly before (from end when empty)
+    std::vector<ScoreListRow> rowsAtOffset(qint64 offset,
+                                           int limit) const; // ascending, from the offset-th record
+    qint64 offsetOf(const ScoreKey& key) const;              // number of records before the key
     // Makes the record with the key current (as a successful Seek) without touching NoMatch.
     void setCurrent(const ScoreKey& key);
 

@@ -81,7 +81,8 @@ public:
             auto* w = static_cast<QWidget*>(watched);
             const QSize extra = w->frameGeometry().size() - w->geometry().size();
             if (w->frameGeometry().size() != outer_)
-                w->resize(std::max(0, outer_.width() - extra.width()), std::max(0, outer_.height() - extra.height()));
+                w->resize(std::max(0, outer_.width() - extra.width()),
+                          std::max(0, outer_.height() - extra.height()));
             w->removeEventFilter(this);
             deleteLater();
         }
@@ -187,14 +188,16 @@ void ApplyFormSize(QWidget* window, const QString& text) {
     const int width = twipsToPixels(parts->second, 0, limit.width() + extra.width());
     // The stored size is the frame's outer size.
     window->resize(std::max(0, width - extra.width()), std::max(0, height - extra.height()));
-    delete window->findChild<QObject*>(QStringLiteral("pinvoraOuterSizeAtShow"), Qt::FindDirectChildrenOnly);
+    delete window->findChild<QObject*>(QStringLiteral("pinvoraOuterSizeAtShow"),
+                                       Qt::FindDirectChildrenOnly);
     if (!window->isVisible())
         new OuterSizeAtShow(window, QSize(width, height));
 }
 
 void SaveFormPos(Settings& settings, const QString& key, QWidget* window) {
     const QRect frame = normalFrame(window);
-    if (window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) {
+    if (window->windowState() &
+        (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) {
         window->showNormal();
         // The window manager may take a moment to restore the normal
         // geometry; SaveFormSize uses the frame worked out here.
@@ -202,8 +205,9 @@ void SaveFormPos(Settings& settings, const QString& key, QWidget* window) {
     } else {
         window->setProperty(kNormalFrame, QVariant());
     }
-    settings.write(kPosSection, key,
-                   placementText(qint64(frame.top()) * kTwipsPerPixel, qint64(frame.left()) * kTwipsPerPixel));
+    settings.write(
+        kPosSection, key,
+        placementText(qint64(frame.top()) * kTwipsPerPixel, qint64(frame.left()) * kTwipsPerPixel));
 }
 
 void SaveFormSize(Settings& settings, const QString& key, QWidget* window) {
@@ -214,7 +218,8 @@ void SaveFormSize(Settings& settings, const QString& key, QWidget* window) {
         window->setProperty(kNormalFrame, QVariant());
     }
     settings.write(kSizeSection, key,
-                   placementText(qint64(frame.height()) * kTwipsPerPixel, qint64(frame.width()) * kTwipsPerPixel));
+                   placementText(qint64(frame.height()) * kTwipsPerPixel,
+                                 qint64(frame.width()) * kTwipsPerPixel));
 }
 
 namespace {
@@ -230,13 +235,15 @@ int roundHalfEven32(double x) {
         r = f + 1;
     else
         r = std::fmod(f, 2.0) == 0 ? f : f + 1;
-    r = std::clamp(r, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max()));
+    r = std::clamp(r, double(std::numeric_limits<int>::min()),
+                   double(std::numeric_limits<int>::max()));
     return int(r);
 }
 
 } // namespace
 
-std::pair<int, int> centredPosition(int desktopRight, int desktopBottom, int windowWidth, int windowHeight) {
+std::pair<int, int> centredPosition(int desktopRight, int desktopBottom, int windowWidth,
+                                    int windowHeight) {
     const int top = roundHalfEven32(desktopBottom / 2.0 - windowHeight / 2.0);
     const int left = roundHalfEven32(desktopRight / 2.0 - windowWidth / 2.0);
     return {std::max(0, left), std::max(0, top)};
@@ -247,9 +254,10 @@ void CentreOnDesktop(QWidget* window) {
     if (!screen)
         return;
     const QRect desk = screen->geometry();
-    const QSize outer = window->frameGeometry().size() + (window->isVisible() ? QSize() : frameExtra(window));
-    const auto [left, top] =
-        centredPosition(desk.x() + desk.width(), desk.y() + desk.height(), outer.width(), outer.height());
+    const QSize outer =
+        window->frameGeometry().size() + (window->isVisible() ? QSize() : frameExtra(window));
+    const auto [left, top] = centredPosition(desk.x() + desk.width(), desk.y() + desk.height(),
+                                             outer.width(), outer.height());
     window->move(left, top);
 }
 

@@ -9,18 +9,21 @@ namespace pinvora::platform {
 
 namespace {
 
-using detail::FieldKind;
 using detail::FieldDef;
+using detail::FieldKind;
 
 // Every read of a whole record: the row id first, then the table's fields.
 const QString kSelect = QStringLiteral("SELECT rowid, * FROM Score INDEXED BY DateNo ");
 const QString kAsc = QStringLiteral(" ORDER BY gamedate, gameno, rowid LIMIT 1");
 const QString kDesc = QStringLiteral(" ORDER BY gamedate DESC, gameno DESC, rowid DESC LIMIT 1");
 
-DbError noCurrent() { return DbError(dberr::NoCurrentRecord, QStringLiteral("No current record.")); }
+DbError noCurrent() {
+    return DbError(dberr::NoCurrentRecord, QStringLiteral("No current record."));
+}
 
 DbError notFound(const QString& name) {
-    return DbError(dberr::ItemNotFound, QStringLiteral("Item '%1' not found in this collection.").arg(name));
+    return DbError(dberr::ItemNotFound,
+                   QStringLiteral("Item '%1' not found in this collection.").arg(name));
 }
 
 // Rounds half to the even neighbour, as a number assigned to an integer field.
@@ -42,23 +45,28 @@ QVariant convertFor(const FieldDef& f, const QVariant& v) {
         return QVariant();
     if (f.kind == FieldKind::Text) {
         if (!v.canConvert<QString>())
-            throw DbError(dberr::TypeMismatch, QStringLiteral("Type mismatch: field '%1' takes a text.").arg(f.name));
+            throw DbError(dberr::TypeMismatch,
+                          QStringLiteral("Type mismatch: field '%1' takes a text.").arg(f.name));
         const QString s = v.toString();
         if (s.size() > f.width)
-            throw DbError(dberr::FieldTooSmall,
-                          QStringLiteral("The field is too small to accept the amount of data you attempted to "
-                                         "add: field '%1' takes at most %2 characters, '%3' has %4.")
-                              .arg(f.name)
-                              .arg(f.width)
-                              .arg(s)
-                              .arg(s.size()));
+            throw DbError(
+                dberr::FieldTooSmall,
+                QStringLiteral(
+                    "The field is too small to accept the amount of data you attempted to "
+                    "add: field '%1' takes at most %2 characters, '%3' has %4.")
+                    .arg(f.name)
+                    .arg(f.width)
+                    .arg(s)
+                    .arg(s.size()));
         return s;
     }
     if (f.kind == FieldKind::Real) {
         bool ok = false;
-        const double d = v.typeId() == QMetaType::QString ? v.toString().trimmed().toDouble(&ok) : v.toDouble(&ok);
+        const double d = v.typeId() == QMetaType::QString ? v.toString().trimmed().toDouble(&ok)
+                                                          : v.toDouble(&ok);
         if (!ok || !std::isfinite(d))
-            throw DbError(dberr::TypeMismatch, QStringLiteral("Type mismatch: field '%1' takes a number.").arg(f.name));
+            throw DbError(dberr::TypeMismatch,
+                          QStringLiteral("Type mismatch: field '%1' takes a number.").arg(f.name));
         return d;
     }
 
@@ -67,14 +75,16 @@ QVariant convertFor(const FieldDef& f, const QVariant& v) {
     const qint64 hi = f.kind == FieldKind::Int16 ? std::numeric_limits<qint16>::max()
                                                  : std::numeric_limits<qint32>::max();
     auto overflow = [&](const QString& shown) {
-        return DbError(dberr::Overflow, QStringLiteral("Overflow: %1 does not fit in field '%2' (%3 to %4).")
-                                            .arg(shown, f.name)
-                                            .arg(lo)
-                                            .arg(hi));
+        return DbError(dberr::Overflow,
+                       QStringLiteral("Overflow: %1 does not fit in field '%2' (%3 to %4).")
+                           .arg(shown, f.name)
+                           .arg(lo)
+                           .arg(hi));
     };
     auto mismatch = [&](const QString& shown) {
         return DbError(dberr::TypeMismatch,
-                       QStringLiteral("Type mismatch: '%1' is not a whole number for field '%2'.").arg(shown, f.name));
+                       QStringLiteral("Type mismatch: '%1' is not a whole number for field '%2'.")
+                           .arg(shown, f.name));
     };
     auto fromDouble = [&](double d, const QString& shown) -> qint64 {
         if (!std::isfinite(d))
@@ -146,20 +156,21 @@ struct ScoreTable::Impl {
     };
 
     Database& db;
-    QStringList columns;                    // the table's own field names
-    QHash<QString, int> columnByFolded;     // lower-case name -> position in columns
-    std::vector<const FieldDef*> defs;    // per column; null for fields this program does not know
+    QStringList columns;                // the table's own field names
+    QHash<QString, int> columnByFolded; // lower-case name -> position in columns
+    std::vector<const FieldDef*> defs;  // per column; null for fields this program does not know
 
     Place place = Place::None;
     Pos pos;
-    QVariantList row;                       // current record's values, in column order
+    QVariantList row; // current record's values, in column order
     bool bof = false, eof = false, noMatch = false;
 
     Mode mode = Mode::None;
     std::vector<std::pair<int, QVariant>> buffer; // column, value, in order of writing
 
     // Prepared once, run many times.
-    QSqlQuery qFirst, qLast, qNext, qPrev, qSeekEq, qSeekGe, qSeekGt, qSeekLe, qSeekLt, qByRowid, qDelete;
+    QSqlQuery qFirst, qLast, qNext, qPrev, qSeekEq, qSeekGe, qSeekGt, qSeekLe, qSeekLt, qByRowid,
+        qDelete;
     QSqlQuery qCount, qDataVersion, qChanges;
     struct CountCache {
         bool valid = false;
@@ -256,12 +267,15 @@ ScoreTable::ScoreTable(Database& db) : d(std::make_unique<Impl>(db)) {
     d->dateCol = d->columnOf(QStringLiteral("gamedate"));
     d->noCol = d->columnOf(QStringLiteral("gameno"));
     if (d->dateCol < 0 || d->noCol < 0)
-        throw DbError(dberr::ItemNotFound, QStringLiteral("Table 'Score' has no fields gamedate and gameno."));
+        throw DbError(dberr::ItemNotFound,
+                      QStringLiteral("Table 'Score' has no fields gamedate and gameno."));
 
     d->qFirst = db.prepare(kSelect + kAsc);
     d->qLast = db.prepare(kSelect + kDesc);
-    d->qNext = db.prepare(kSelect + QStringLiteral("WHERE (gamedate, gameno, rowid) > (?, ?, ?)") + kAsc);
-    d->qPrev = db.prepare(kSelect + QStringLiteral("WHERE (gamedate, gameno, rowid) < (?, ?, ?)") + kDesc);
+    d->qNext =
+        db.prepare(kSelect + QStringLiteral("WHERE (gamedate, gameno, rowid) > (?, ?, ?)") + kAsc);
+    d->qPrev =
+        db.prepare(kSelect + QStringLiteral("WHERE (gamedate, gameno, rowid) < (?, ?, ?)") + kDesc);
     d->qSeekEq = db.prepare(kSelect + QStringLiteral("WHERE gamedate = ? AND gameno = ?") + kAsc);
     d->qSeekGe = db.prepare(kSelect + QStringLiteral("WHERE (gamedate, gameno) >= (?, ?)") + kAsc);
     d->qSeekGt = db.prepare(kSelect + QStringLiteral("WHERE (gamedate, gameno) > (?, ?)") + kAsc);
@@ -281,11 +295,14 @@ ScoreTable::~ScoreTable() = default;
 
 void ScoreTable::setIndex(const QString& name) {
     if (name.compare(QLatin1String("DateNo"), Qt::CaseInsensitive) != 0)
-        throw DbError(dberr::IndexNotFound, QStringLiteral("'%1' is not an index of table 'Score'.").arg(name));
+        throw DbError(dberr::IndexNotFound,
+                      QStringLiteral("'%1' is not an index of table 'Score'.").arg(name));
     // The only index: the order and the position stay as they are.
 }
 
-QString ScoreTable::index() const { return QStringLiteral("DateNo"); }
+QString ScoreTable::index() const {
+    return QStringLiteral("DateNo");
+}
 
 void ScoreTable::Seek(const QString& op, const QString& date, qint32 no) {
     const QString o = op.trimmed();
@@ -301,7 +318,9 @@ void ScoreTable::Seek(const QString& op, const QString& date, qint32 no) {
     else if (o == QLatin1String("<"))
         q = &d->qSeekLt;
     else
-        throw DbError(dberr::InvalidArgument, QStringLiteral("Invalid argument: Seek takes =, <, <=, > or >=, not '%1'.").arg(op));
+        throw DbError(
+            dberr::InvalidArgument,
+            QStringLiteral("Invalid argument: Seek takes =, <, <=, > or >=, not '%1'.").arg(op));
     d->dropBuffer();
     const bool found = d->fetchInto(*q, {date, no});
     d->noMatch = !found;
@@ -311,7 +330,9 @@ void ScoreTable::Seek(const QString& op, const QString& date, qint32 no) {
     }
 }
 
-bool ScoreTable::NoMatch() const { return d->noMatch; }
+bool ScoreTable::NoMatch() const {
+    return d->noMatch;
+}
 
 void ScoreTable::MoveFirst() {
     d->dropBuffer();
@@ -354,9 +375,15 @@ void ScoreTable::MovePrevious() {
     }
 }
 
-bool ScoreTable::Bof() const { return d->bof; }
-bool ScoreTable::Eof() const { return d->eof; }
-bool ScoreTable::hasCurrent() const { return d->place == Impl::Place::OnRecord; }
+bool ScoreTable::Bof() const {
+    return d->bof;
+}
+bool ScoreTable::Eof() const {
+    return d->eof;
+}
+bool ScoreTable::hasCurrent() const {
+    return d->place == Impl::Place::OnRecord;
+}
 
 std::optional<ScoreKey> ScoreTable::currentKey() const {
     if (!hasCurrent())
@@ -394,7 +421,8 @@ void ScoreTable::Edit() {
 
 void ScoreTable::setField(const QString& name, const QVariant& value) {
     if (d->mode == Impl::Mode::None)
-        throw DbError(dberr::NotEditing, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+        throw DbError(dberr::NotEditing,
+                      QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
     const int c = d->columnOf(name);
     if (c < 0)
         throw notFound(name);
@@ -410,7 +438,8 @@ void ScoreTable::setField(const QString& name, const QVariant& value) {
 void ScoreTable::Update() {
     using Mode = Impl::Mode;
     if (d->mode == Mode::None)
-        throw DbError(dberr::NotEditing, QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+        throw DbError(dberr::NotEditing,
+                      QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
     auto col = [&](int c) { return QLatin1Char('"') + d->columns[c] + QLatin1Char('"'); };
 
     if (d->mode == Mode::Add) {
@@ -423,8 +452,8 @@ void ScoreTable::Update() {
                 names << col(entry.first);
                 marks << QStringLiteral("?");
             }
-            sql = QStringLiteral("INSERT INTO Score (%1) VALUES (%2)").arg(names.join(QStringLiteral(", ")),
-                                                                          marks.join(QStringLiteral(", ")));
+            sql = QStringLiteral("INSERT INTO Score (%1) VALUES (%2)")
+                      .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
         }
         d->db.inTransaction([&] {
             QSqlQuery q = d->db.prepare(sql);
@@ -446,7 +475,8 @@ void ScoreTable::Update() {
         QStringList sets;
         for (const auto& entry : d->buffer)
             sets << col(entry.first) + QStringLiteral(" = ?");
-        const QString sql = QStringLiteral("UPDATE Score SET %1 WHERE rowid = ?").arg(sets.join(QStringLiteral(", ")));
+        const QString sql = QStringLiteral("UPDATE Score SET %1 WHERE rowid = ?")
+                                .arg(sets.join(QStringLiteral(", ")));
         d->db.inTransaction([&] {
             QSqlQuery q = d->db.prepare(sql);
             int i = 0;
@@ -461,7 +491,8 @@ void ScoreTable::Update() {
             const int changed = q.numRowsAffected();
             q.finish();
             if (changed == 0)
-                throw DbError(dberr::RecordDeleted, QStringLiteral("Record is deleted: another program removed it."));
+                throw DbError(dberr::RecordDeleted,
+                              QStringLiteral("Record is deleted: another program removed it."));
         });
     }
     d->dropBuffer();
@@ -470,9 +501,13 @@ void ScoreTable::Update() {
         d->clearRecord(Impl::Place::None);
 }
 
-void ScoreTable::CancelUpdate() { d->dropBuffer(); }
+void ScoreTable::CancelUpdate() {
+    d->dropBuffer();
+}
 
-bool ScoreTable::editing() const { return d->mode != Impl::Mode::None; }
+bool ScoreTable::editing() const {
+    return d->mode != Impl::Mode::None;
+}
 
 void ScoreTable::Delete() {
     if (!hasCurrent())
@@ -507,7 +542,8 @@ qint64 ScoreTable::count() const {
 
 namespace {
 
-std::vector<ScoreListRow> listRows(Database& db, const QString& sql, const QVariantList& params, int limit) {
+std::vector<ScoreListRow> listRows(Database& db, const QString& sql, const QVariantList& params,
+                                   int limit) {
     std::vector<ScoreListRow> rows;
     if (limit <= 0)
         return rows;
@@ -523,25 +559,35 @@ std::vector<ScoreListRow> listRows(Database& db, const QString& sql, const QVari
     return rows;
 }
 
-const QString kListSelect = QStringLiteral("SELECT gamedate, gameno, GameScore FROM Score INDEXED BY DateNo ");
+const QString kListSelect =
+    QStringLiteral("SELECT gamedate, gameno, GameScore FROM Score INDEXED BY DateNo ");
 
 } // namespace
 
-std::vector<ScoreListRow> ScoreTable::rowsFrom(const std::optional<ScoreKey>& after, int limit) const {
+std::vector<ScoreListRow> ScoreTable::rowsFrom(const std::optional<ScoreKey>& after,
+                                               int limit) const {
     if (!after)
-        return listRows(d->db, kListSelect + QStringLiteral("ORDER BY gamedate, gameno LIMIT ?"), {}, limit);
-    return listRows(d->db,
-                    kListSelect + QStringLiteral("WHERE (gamedate, gameno) > (?, ?) ORDER BY gamedate, gameno LIMIT ?"),
-                    {after->date, after->no}, limit);
+        return listRows(d->db, kListSelect + QStringLiteral("ORDER BY gamedate, gameno LIMIT ?"),
+                        {}, limit);
+    return listRows(
+        d->db,
+        kListSelect +
+            QStringLiteral("WHERE (gamedate, gameno) > (?, ?) ORDER BY gamedate, gameno LIMIT ?"),
+        {after->date, after->no}, limit);
 }
 
-std::vector<ScoreListRow> ScoreTable::rowsBefore(const std::optional<ScoreKey>& before, int limit) const {
+std::vector<ScoreListRow> ScoreTable::rowsBefore(const std::optional<ScoreKey>& before,
+                                                 int limit) const {
     if (!before)
-        return listRows(d->db, kListSelect + QStringLiteral("ORDER BY gamedate DESC, gameno DESC LIMIT ?"), {}, limit);
-    return listRows(d->db,
-                    kListSelect +
-                        QStringLiteral("WHERE (gamedate, gameno) < (?, ?) ORDER BY gamedate DESC, gameno DESC LIMIT ?"),
-                    {before->date, before->no}, limit);
+        return listRows(d->db,
+                        kListSelect + QStringLiteral("ORDER BY gamedate DESC, gameno DESC LIMIT ?"),
+                        {}, limit);
+    return listRows(
+        d->db,
+        kListSelect +
+            QStringLiteral(
+                "WHERE (gamedate, gameno) < (?, ?) ORDER BY gamedate DESC, gameno DESC LIMIT ?"),
+        {before->date, before->no}, limit);
 }
 
 std::vector<ScoreListRow> ScoreTable::rowsAtOffset(qint64 offset, int limit) const {
@@ -563,9 +609,11 @@ std::vector<ScoreListRow> ScoreTable::rowsAtOffset(qint64 offset, int limit) con
         return {};
     const QVariant date = at.field(0), no = at.field(1);
     at.Close();
-    return listRows(d->db,
-                    kListSelect + QStringLiteral("WHERE (gamedate, gameno) >= (?, ?) ORDER BY gamedate, gameno LIMIT ?"),
-                    {date, no}, limit);
+    return listRows(
+        d->db,
+        kListSelect +
+            QStringLiteral("WHERE (gamedate, gameno) >= (?, ?) ORDER BY gamedate, gameno LIMIT ?"),
+        {date, no}, limit);
 }
 
 namespace {
@@ -576,14 +624,16 @@ std::optional<double> dateNumber(const QString& date) {
     if (date.size() != 10 || date[4] != QLatin1Char('/') || date[7] != QLatin1Char('/'))
         return std::nullopt;
     bool y = false, m = false, dd = false;
-    const int year = date.left(4).toInt(&y), month = date.mid(5, 2).toInt(&m), day = date.mid(8, 2).toInt(&dd);
+    const int year = date.left(4).toInt(&y), month = date.mid(5, 2).toInt(&m),
+              day = date.mid(8, 2).toInt(&dd);
     if (!y || !m || !dd)
         return std::nullopt;
     return year * 10000.0 + month * 100.0 + day;
 }
 
 qint64 countOf(Database& db, const QString& where, const QVariantList& params) {
-    Recordset rs = db.openRecordset(QStringLiteral("SELECT count(*) FROM Score INDEXED BY DateNo WHERE ") + where, params);
+    Recordset rs = db.openRecordset(
+        QStringLiteral("SELECT count(*) FROM Score INDEXED BY DateNo WHERE ") + where, params);
     return rs.field(0).toLongLong();
 }
 
@@ -604,14 +654,16 @@ qint64 ScoreTable::offsetOf(const ScoreKey& key) const {
     if (lo && hi && at && *hi > *lo)
         countTail = (*at - *lo) / (*hi - *lo) > 0.5;
     if (countTail) {
-        const qint64 tail = countOf(d->db, QStringLiteral("gamedate > ?"), {key.date}) +
-                            countOf(d->db, QStringLiteral("gamedate = ? AND gameno >= ?"), {key.date, key.no});
+        const qint64 tail =
+            countOf(d->db, QStringLiteral("gamedate > ?"), {key.date}) +
+            countOf(d->db, QStringLiteral("gamedate = ? AND gameno >= ?"), {key.date, key.no});
         return total - tail;
     }
     // (Separate counts: an OR would collect row ids instead of counting.)
     return countOf(d->db, QStringLiteral("gamedate IS NULL"), {}) +
            countOf(d->db, QStringLiteral("gamedate < ?"), {key.date}) +
-           countOf(d->db, QStringLiteral("gamedate = ? AND (gameno < ? OR gameno IS NULL)"), {key.date, key.no});
+           countOf(d->db, QStringLiteral("gamedate = ? AND (gameno < ? OR gameno IS NULL)"),
+                   {key.date, key.no});
 }
 
 void ScoreTable::setCurrent(const ScoreKey& key) {
@@ -619,7 +671,9 @@ void ScoreTable::setCurrent(const ScoreKey& key) {
     if (!d->fetchInto(d->qSeekEq, {key.date, key.no})) {
         d->clearRecord(Impl::Place::None);
         throw DbError(dberr::NoCurrentRecord,
-                      QStringLiteral("No current record: no game has the key %1, %2.").arg(key.date).arg(key.no));
+                      QStringLiteral("No current record: no game has the key %1, %2.")
+                          .arg(key.date)
+                          .arg(key.no));
     }
 }
 

@@ -8,12 +8,14 @@
 namespace pinvora::platform {
 
 namespace {
-QString settingsKey(const QString& section, const QString& key) { return section + QLatin1Char('/') + key; }
+QString settingsKey(const QString& section, const QString& key) {
+    return section + QLatin1Char('/') + key;
+}
 } // namespace
 
 Settings::Settings(const QString& appName)
-    : s_(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Pinvora"),
-                                     appName)) {}
+    : s_(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                     QStringLiteral("Pinvora"), appName)) {}
 
 Settings::~Settings() = default;
 
@@ -38,9 +40,13 @@ void Settings::write(const QString& section, const QString& key, const QString& 
     s_->sync();
 }
 
-void Settings::sync() { s_->sync(); }
+void Settings::sync() {
+    s_->sync();
+}
 
-QString Settings::fileName() const { return s_->fileName(); }
+QString Settings::fileName() const {
+    return s_->fileName();
+}
 
 QString Settings::executableName() {
     QString file;

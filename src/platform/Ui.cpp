@@ -26,17 +26,21 @@ void QtUi::message(const QString& text) {
 }
 
 bool QtUi::ask(const QString& text, Icon icon) {
-    QMessageBox box(icon == Icon::Question ? QMessageBox::Question : QMessageBox::NoIcon, kTitle, text,
-                    QMessageBox::Yes | QMessageBox::No, boxParent());
+    QMessageBox box(icon == Icon::Question ? QMessageBox::Question : QMessageBox::NoIcon, kTitle,
+                    text, QMessageBox::Yes | QMessageBox::No, boxParent());
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
 
-void QtUi::beep() { QApplication::beep(); }
+void QtUi::beep() {
+    QApplication::beep();
+}
 
-QDateTime QtUi::now() const { return QDateTime::currentDateTime(); }
+QDateTime QtUi::now() const {
+    return QDateTime::currentDateTime();
+}
 
 void QtUi::endProgram() {
     // Ends here and now: no window's close handler runs. Every database

@@ -54,9 +54,9 @@ public:
     void endProgram() override { ++endCalls; }
     bool ended() const override { return endCalls > 0; }
 
-    std::deque<bool> answers;     // next answers to ask(); Yes when empty
-    QStringList messages;         // every message shown, in order
-    QStringList questions;        // every question asked, in order
+    std::deque<bool> answers; // next answers to ask(); Yes when empty
+    QStringList messages;     // every message shown, in order
+    QStringList questions;    // every question asked, in order
     QList<Icon> questionIcons;
     int beeps = 0;
     int endCalls = 0;

@@ -22,12 +22,12 @@ struct SheetValues {
 // A stored game, read and checked in full before the sheet is touched.
 struct StoredGame {
     std::array<bool, scoring::kRacks> fouls{};
-    QString handicap;                 // gameHDCP as text
-    QString year, month, day;         // characters 1-4, 6-7, 9-10 of gamedate
-    QString gameNo;                   // gameno as text
+    QString handicap;         // gameHDCP as text
+    QString year, month, day; // characters 1-4, 6-7, 9-10 of gamedate
+    QString gameNo;           // gameno as text
     std::array<scoring::Rack, scoring::kRacks> pins{};
-    QString ball1Id, ball2Id;         // NullToStr(BowlOption1/2), trimmed
-    QString attribute;                // NullToStr(OptFlag2), not trimmed
+    QString ball1Id, ball2Id; // NullToStr(BowlOption1/2), trimmed
+    QString attribute;        // NullToStr(OptFlag2), not trimmed
 };
 
 class SheetPort {

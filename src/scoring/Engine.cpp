@@ -5,8 +5,7 @@
 
 namespace pinvora::scoring {
 
-Game::Game()
-{
+Game::Game() {
     for (Rack& rack : pins)
         rack.fill(Standing);
 }
@@ -14,16 +13,14 @@ Game::Game()
 namespace {
 
 // The glyph of a digit d (1..9).
-constexpr std::int16_t digitGlyph(int d)
-{
+constexpr std::int16_t digitGlyph(int d) {
     return static_cast<std::int16_t>(100 + d);
 }
 
 // Writes n as decimal digits, with one leading blank when withBlank is set
 // and n is not negative. The texts are a few characters long, so they stay
 // in the string's own buffer and the calculation allocates nothing.
-void setNumberText(std::string& box, long n, bool withBlank)
-{
+void setNumberText(std::string& box, long n, bool withBlank) {
     char buf[24];
     char* const end = buf + sizeof buf;
     char* const first = std::to_chars(buf, end, n).ptr;
@@ -40,8 +37,7 @@ class ScoreCalc {
 public:
     ScoreCalc(const Game& game, ScoreResult& result) : game_(game), r_(result) {}
 
-    void CalcScore()
-    {
+    void CalcScore() {
         r_.F10ThirdCount = 0;
 
         for (int j = 0; j <= 8; ++j) {
@@ -101,8 +97,7 @@ private:
         std::int16_t second = 0; // pins in state 3
     };
 
-    Counts count(int rack) const
-    {
+    Counts count(int rack) const {
         int n = 0, s = 0;
         for (std::int16_t pin : game_.pins[rack]) {
             n += pin == FirstBall;
@@ -112,8 +107,7 @@ private:
     }
 
     // Marks of frames 1-9 and of the first rack of frame 10.
-    void GrpSetFst(int jyu, std::int16_t& fst, std::int16_t snd)
-    {
+    void GrpSetFst(int jyu, std::int16_t& fst, std::int16_t snd) {
         if (game_.fouls[jyu]) {
             r_.Image1[jyu] = Foul;
             fst = 0;
@@ -138,8 +132,7 @@ private:
 
     // Marks of the fresh rack of frame 10 after a strike, when its first ball
     // (the frame's second) was not a strike.
-    void GrpSetb1(std::int16_t& fst, std::int16_t snd)
-    {
+    void GrpSetb1(std::int16_t& fst, std::int16_t snd) {
         if (game_.fouls[10]) {
             r_.Image2[9] = Foul;
             fst = 0;
@@ -158,8 +151,7 @@ private:
     }
 
     // Mark of the last ball of frame 10; a ball that took nothing is a dash.
-    void GrpSetA1(std::int16_t i)
-    {
+    void GrpSetA1(std::int16_t i) {
         if (i == 0)
             r_.Image2[10] = Dash;
         else if (i >= 1 && i <= 9)
@@ -168,8 +160,7 @@ private:
             r_.Image2[10] = Strike;
     }
 
-    void CalcPoint10Frame()
-    {
+    void CalcPoint10Frame() {
         const auto& F = r_.FirstCount;
         const auto& S = r_.SecondCount;
         std::int16_t pt = 0;
@@ -209,15 +200,13 @@ private:
     ScoreResult& r_;
 };
 
-bool isBlank(char c)
-{
+bool isBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
 } // namespace
 
-std::int16_t ParseHandicap(const std::string& text)
-{
+std::int16_t ParseHandicap(const std::string& text) {
     std::string_view v(text);
     while (!v.empty() && isBlank(v.front()))
         v.remove_prefix(1);
@@ -248,8 +237,7 @@ std::int16_t ParseHandicap(const std::string& text)
     return static_cast<std::int16_t>(value);
 }
 
-ScoreResult CalcScore(const Game& game)
-{
+ScoreResult CalcScore(const Game& game) {
     ScoreResult result;
     ScoreCalc(game, result).CalcScore();
     return result;

@@ -30,9 +30,9 @@ using Rack = std::array<std::int16_t, kPins>;
 
 // A game exactly as the score sheet shows it.
 struct Game {
-    std::array<Rack, kRacks> pins;        // pins[j][p-1] is pin p of rack index j
-    std::array<bool, kRacks> fouls{};     // foul box of rack index j ticked
-    std::string handicap;                 // text of the handicap box Text1(10)
+    std::array<Rack, kRacks> pins;    // pins[j][p-1] is pin p of rack index j
+    std::array<bool, kRacks> fouls{}; // foul box of rack index j ticked
+    std::string handicap;             // text of the handicap box Text1(10)
 
     Game(); // every pin standing, no foul, empty handicap
 };

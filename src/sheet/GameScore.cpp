@@ -10,7 +10,6 @@
 #include "sheet/SheetLayout.h"
 
 #include <QCheckBox>
-#include <algorithm>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
@@ -20,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 namespace pinvora::sheet {
 
@@ -27,16 +27,14 @@ namespace {
 
 const QString kSheetFont = QStringLiteral("ＭＳ Ｐゴシック");
 
-QFont sheetFont(double points, bool bold = false)
-{
+QFont sheetFont(double points, bool bold = false) {
     QFont f(kSheetFont);
     f.setPointSizeF(points);
     f.setBold(bold);
     return f;
 }
 
-void setBackground(QWidget* w, const QColor& colour)
-{
+void setBackground(QWidget* w, const QColor& colour) {
     QPalette pal = w->palette();
     pal.setColor(QPalette::Window, colour);
     w->setPalette(pal);
@@ -48,17 +46,47 @@ struct TwipsPoint {
 };
 
 // Pin places inside a pin box, pin 1 first; the racks of frame 10 stand side by side.
-constexpr std::array<TwipsPoint, 10> kPinsFrames1to9{{{390, 1560}, {270, 1125}, {510, 1125},
-                                                       {150, 675}, {390, 675}, {630, 675},
-                                                       {30, 210}, {270, 210}, {510, 210},
-                                                       {750, 210}}};
+constexpr std::array<TwipsPoint, 10> kPinsFrames1to9{{{390, 1560},
+                                                      {270, 1125},
+                                                      {510, 1125},
+                                                      {150, 675},
+                                                      {390, 675},
+                                                      {630, 675},
+                                                      {30, 210},
+                                                      {270, 210},
+                                                      {510, 210},
+                                                      {750, 210}}};
 constexpr std::array<std::array<TwipsPoint, 10>, 3> kPinsFrame10{{
-    {{{390, 1560}, {270, 1125}, {510, 1125}, {135, 675}, {360, 675}, {600, 675}, {30, 210},
-      {270, 210}, {510, 210}, {750, 210}}},
-    {{{1365, 1560}, {1245, 1125}, {1485, 1125}, {1110, 675}, {1350, 675}, {1575, 675},
-      {1020, 210}, {1245, 210}, {1485, 210}, {1710, 210}}},
-    {{{2340, 1560}, {2220, 1125}, {2460, 1125}, {2070, 675}, {2310, 675}, {2550, 675},
-      {1995, 210}, {2220, 210}, {2460, 210}, {2685, 210}}},
+    {{{390, 1560},
+      {270, 1125},
+      {510, 1125},
+      {135, 675},
+      {360, 675},
+      {600, 675},
+      {30, 210},
+      {270, 210},
+      {510, 210},
+      {750, 210}}},
+    {{{1365, 1560},
+      {1245, 1125},
+      {1485, 1125},
+      {1110, 675},
+      {1350, 675},
+      {1575, 675},
+      {1020, 210},
+      {1245, 210},
+      {1485, 210},
+      {1710, 210}}},
+    {{{2340, 1560},
+      {2220, 1125},
+      {2460, 1125},
+      {2070, 675},
+      {2310, 675},
+      {2550, 675},
+      {1995, 210},
+      {2220, 210},
+      {2460, 210},
+      {2685, 210}}},
 }};
 constexpr int kPinWidth = 270;
 constexpr int kPinHeight = 480;
@@ -85,11 +113,10 @@ constexpr int kFrame10BoxWidth = 3133;
 
 GameScore::GameScore(platform::Database& db, platform::Settings& settings, platform::Ui& ui,
                      QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
-                          | Qt::MSWindowsFixedSizeDialogHint),
-      db_(db), settings_(settings), ui_(ui)
-{
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint),
+      db_(db), settings_(settings), ui_(ui) {
     createControls();
 
     // Load: position first, then the ball lists, then the score strip.
@@ -100,8 +127,7 @@ GameScore::GameScore(platform::Database& db, platform::Settings& settings, platf
 
 GameScore::~GameScore() = default;
 
-void GameScore::createControls()
-{
+void GameScore::createControls() {
     setWindowTitle(QStringLiteral("GameScore"));
     setWindowIcon(resources::programIcon());
     setFont(sheetFont(9));
@@ -119,15 +145,14 @@ void GameScore::createControls()
         w->installEventFilter(this);
 }
 
-void GameScore::createTopRow()
-{
+void GameScore::createTopRow() {
     // maxLength 0: no limit. The limits are kept by the edit check, which
     // never cuts what a stored game writes into a box.
     auto box = [this](int l, int t, int w, int h, int maxLength, bool digits) {
         auto* e = new QLineEdit(this);
         e->setGeometry(twipsRect(l, t, w, h));
-        e->setValidator(new BoxValidator(digits ? BoxValidator::Digits : BoxValidator::AnyText,
-                                         maxLength, e));
+        e->setValidator(
+            new BoxValidator(digits ? BoxValidator::Digits : BoxValidator::AnyText, maxLength, e));
         return e;
     };
     auto label = [this](int l, int t, int w, int h, const QString& text) {
@@ -158,8 +183,7 @@ void GameScore::createTopRow()
     buttons_[9] = stats;
 }
 
-void GameScore::createStrip()
-{
+void GameScore::createStrip() {
     // Created before the pictures and point boxes so that they lie beneath them.
     for (auto& shape : shape1_) {
         shape = new QFrame(this);
@@ -193,8 +217,7 @@ void GameScore::createStrip()
     }
 }
 
-void GameScore::createBallRow()
-{
+void GameScore::createBallRow() {
     // Top-aligned: the lists below overlap the lower part of their captions.
     label3_[0] = new QLabel(QStringLiteral("使用ボール１"), this);
     label3_[0]->setGeometry(twipsRect(90, 1215, 2670, 285));
@@ -213,12 +236,10 @@ void GameScore::createBallRow()
     combo1_[1]->setGeometry(twipsRect(3330, 1395, 3255, 300));
 }
 
-void GameScore::createFrames()
-{
+void GameScore::createFrames() {
     for (int f = 0; f < 10; ++f) {
-        auto* box = new FrameBox(f < 9 ? QStringLiteral("%1Frame").arg(f + 1)
-                                       : QStringLiteral("10Frame"),
-                                 this);
+        auto* box = new FrameBox(
+            f < 9 ? QStringLiteral("%1Frame").arg(f + 1) : QStringLiteral("10Frame"), this);
         if (f < 6)
             box->setGeometry(twipsRect(kBoxLefts[f], kBoxTops[0], kBoxWidth, kBoxHeight));
         else if (f < 9)
@@ -259,8 +280,7 @@ void GameScore::createFrames()
     }
 }
 
-void GameScore::createLegend()
-{
+void GameScore::createLegend() {
     frame2_ = new FrameBox(QStringLiteral("凡例"), this);
     frame2_->setGeometry(twipsRect(6450, 1800, 1209, 2080));
 
@@ -292,13 +312,13 @@ void GameScore::createLegend()
         auto* text = new PhraseLabel(phrases, frame2_);
         text->setFont(sheetFont(10.5));
         const int left = px(e.labelLeft);
-        text->setGeometry(left, px(e.labelTop), textRight - left, px(e.labelBottom) - px(e.labelTop));
+        text->setGeometry(left, px(e.labelTop), textRight - left,
+                          px(e.labelBottom) - px(e.labelTop));
         label2_[i] = text;
     }
 }
 
-void GameScore::createCommandColumn()
-{
+void GameScore::createCommandColumn() {
     struct Button {
         int number, left, top, width, height;
         const char16_t* caption;
@@ -319,10 +339,10 @@ void GameScore::createCommandColumn()
     connect(buttons_[11], &QPushButton::clicked, this, [this] { clearCommand(); });
 
     const std::pair<int, std::function<void()> SheetCommands::*> routed[] = {
-        {5, &SheetCommands::registerGame}, {4, &SheetCommands::deleteGame},
-        {7, &SheetCommands::next},         {6, &SheetCommands::previous},
-        {8, &SheetCommands::search},       {9, &SheetCommands::stats},
-        {12, &SheetCommands::about},       {10, &SheetCommands::dbSet},
+        {5, &SheetCommands::registerGame},  {4, &SheetCommands::deleteGame},
+        {7, &SheetCommands::next},          {6, &SheetCommands::previous},
+        {8, &SheetCommands::search},        {9, &SheetCommands::stats},
+        {12, &SheetCommands::about},        {10, &SheetCommands::dbSet},
         {13, &SheetCommands::ballRegister},
     };
     for (const auto& entry : routed) {
@@ -332,8 +352,7 @@ void GameScore::createCommandColumn()
     }
 }
 
-void GameScore::layoutStrip()
-{
+void GameScore::layoutStrip() {
     const StripLayout s = stripLayout();
     for (int i = 0; i < 11; ++i)
         shape1_[i]->setGeometry(s.shape1[i]);
@@ -345,13 +364,11 @@ void GameScore::layoutStrip()
         text1_[i]->setGeometry(s.text1[i]);
 }
 
-void GameScore::setCommands(SheetCommands commands)
-{
+void GameScore::setCommands(SheetCommands commands) {
     commands_ = std::move(commands);
 }
 
-void GameScore::runCommand(const std::function<void()>& command)
-{
+void GameScore::runCommand(const std::function<void()>& command) {
     if (!command)
         return;
     // An exception must not leave a slot; the user learns what failed.
@@ -364,32 +381,28 @@ void GameScore::runCommand(const std::function<void()>& command)
     }
 }
 
-void GameScore::LoadBowlList()
-{
+void GameScore::LoadBowlList() {
     balls::LoadBowlList(db_, combo1_[0], combo1_[1], balls::kSheetNoBall);
 }
 
 // ---------------------------------------------------------------------------
 // Pin entry
 
-void GameScore::pinClicked(int k)
-{
+void GameScore::pinClicked(int k) {
     // Under a foul the first ball took nothing: a pin clicked down fell to the second ball.
     PinButton* p = pins_[k];
     if (check1_[k / 10]->isChecked() && p->state() == PinButton::FirstBall)
         p->setState(PinButton::SecondBall);
 }
 
-void GameScore::strikeCommand(int j)
-{
+void GameScore::strikeCommand(int j) {
     if (check1_[j]->isChecked())
         return;
     for (int p = 0; p < scoring::kPins; ++p)
         pins_[10 * j + p]->setState(PinButton::FirstBall);
 }
 
-void GameScore::spareCommand(int j)
-{
+void GameScore::spareCommand(int j) {
     for (int p = 0; p < scoring::kPins; ++p) {
         PinButton* pinButton = pins_[10 * j + p];
         if (pinButton->state() == PinButton::Standing)
@@ -397,8 +410,7 @@ void GameScore::spareCommand(int j)
     }
 }
 
-void GameScore::foulCommand(int j, bool ticked)
-{
+void GameScore::foulCommand(int j, bool ticked) {
     // A foul resets the rack: every pin stands again for the second ball.
     if (!ticked)
         return;
@@ -406,8 +418,7 @@ void GameScore::foulCommand(int j, bool ticked)
         pins_[10 * j + p]->setState(PinButton::Standing);
 }
 
-void GameScore::clearCommand()
-{
+void GameScore::clearCommand() {
     for (PinButton* p : pins_)
         p->setState(PinButton::Standing);
     for (QCheckBox* c : check1_)
@@ -423,8 +434,7 @@ void GameScore::clearCommand()
 // ---------------------------------------------------------------------------
 // Calculation and the game's values
 
-scoring::Game GameScore::readGame() const
-{
+scoring::Game GameScore::readGame() const {
     scoring::Game g;
     for (int j = 0; j < scoring::kRacks; ++j) {
         for (int p = 0; p < scoring::kPins; ++p)
@@ -435,8 +445,7 @@ scoring::Game GameScore::readGame() const
     return g;
 }
 
-void GameScore::CalcScore()
-{
+void GameScore::CalcScore() {
     // One pass from the controls to the controls. No events are processed in
     // between, so a click cannot start a second calculation inside this one.
     const scoring::ScoreResult r = scoring::CalcScore(readGame());
@@ -448,8 +457,7 @@ void GameScore::CalcScore()
         text1_[i]->setText(QString::fromStdString(r.Text1[i]));
 }
 
-records::SheetValues GameScore::sheetValues() const
-{
+records::SheetValues GameScore::sheetValues() const {
     records::SheetValues v;
     v.year = text2_->text();
     v.month = text3_->text();
@@ -464,8 +472,7 @@ records::SheetValues GameScore::sheetValues() const
     return v;
 }
 
-void GameScore::showStoredGame(const records::StoredGame& game)
-{
+void GameScore::showStoredGame(const records::StoredGame& game) {
     // Foul boxes before pins: ticking a box stands its rack, the stored pins then win.
     for (int j = 0; j < scoring::kRacks; ++j)
         check1_[j]->setChecked(game.fouls[j]);
@@ -501,21 +508,18 @@ void GameScore::showStoredGame(const records::StoredGame& game)
 // ---------------------------------------------------------------------------
 // Keys
 
-quint16 GameScore::NumKeyFilter(quint16 key, platform::Ui& ui)
-{
+quint16 GameScore::NumKeyFilter(quint16 key, platform::Ui& ui) {
     if ((key >= '0' && key <= '9') || key == 8 || key == 9 || key == 10 || key == 13)
         return key;
     ui.beep();
     return 0;
 }
 
-bool GameScore::isNumberBox(const QObject* o) const
-{
+bool GameScore::isNumberBox(const QObject* o) const {
     return o == text2_ || o == text3_ || o == text4_ || o == text5_ || o == text1_[10];
 }
 
-bool GameScore::isPointBox(const QObject* o) const
-{
+bool GameScore::isPointBox(const QObject* o) const {
     for (int i = 0; i < 12; ++i) {
         if (i != 10 && o == text1_[i])
             return true;
@@ -524,14 +528,13 @@ bool GameScore::isPointBox(const QObject* o) const
 }
 
 // True when the key is dropped.
-bool GameScore::numberKey(QKeyEvent* key)
-{
+bool GameScore::numberKey(QKeyEvent* key) {
     // Editing commands are not typed characters; what they bring in is
     // checked by the box's validator.
-    if (key->key() == Qt::Key_Delete || key->matches(QKeySequence::Paste)
-        || key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Copy)
-        || key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)
-        || key->matches(QKeySequence::SelectAll))
+    if (key->key() == Qt::Key_Delete || key->matches(QKeySequence::Paste) ||
+        key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Copy) ||
+        key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
+        key->matches(QKeySequence::SelectAll))
         return false;
     for (QChar c : key->text()) {
         if (NumKeyFilter(c.unicode(), ui_) == 0)
@@ -541,14 +544,12 @@ bool GameScore::numberKey(QKeyEvent* key)
 }
 
 namespace {
-bool isEnter(const QKeyEvent* key)
-{
+bool isEnter(const QKeyEvent* key) {
     return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
 }
 } // namespace
 
-bool GameScore::eventFilter(QObject* watched, QEvent* event)
-{
+bool GameScore::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
@@ -566,8 +567,7 @@ bool GameScore::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void GameScore::keyPressEvent(QKeyEvent* event)
-{
+void GameScore::keyPressEvent(QKeyEvent* event) {
     if (isEnter(event)) {
         CalcScore();
         event->accept();
@@ -576,8 +576,7 @@ void GameScore::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
-void GameScore::closeEvent(QCloseEvent* event)
-{
+void GameScore::closeEvent(QCloseEvent* event) {
     platform::SaveFormPos(settings_, QStringLiteral("GameScore"), this);
     event->accept();
 }
@@ -585,28 +584,65 @@ void GameScore::closeEvent(QCloseEvent* event)
 // ---------------------------------------------------------------------------
 // Controls
 
-QLineEdit* GameScore::text1(int i) { return text1_.at(i); }
-QLineEdit* GameScore::text2() { return text2_; }
-QLineEdit* GameScore::text3() { return text3_; }
-QLineEdit* GameScore::text4() { return text4_; }
-QLineEdit* GameScore::text5() { return text5_; }
-QLineEdit* GameScore::text6() { return text6_; }
-QCheckBox* GameScore::check1(int j) { return check1_.at(j); }
-PinButton* GameScore::pin(int k) { return pins_.at(k); }
-QPushButton* GameScore::command2(int j) { return command2_.at(j); }
-QPushButton* GameScore::command3(int j) { return command3_.at(j); }
-QComboBox* GameScore::combo1(int i) { return combo1_.at(i); }
-MarkPicture* GameScore::image1(int i) { return image1_.at(i); }
-MarkPicture* GameScore::image2(int i) { return image2_.at(i); }
-QFrame* GameScore::shape1(int i) { return shape1_.at(i); }
-QGroupBox* GameScore::frame1(int i) { return frame1_.at(i); }
-QGroupBox* GameScore::frame2() { return frame2_; }
-QLabel* GameScore::label1(int i) { return label1_.at(i); }
-QLabel* GameScore::label2(int i) { return label2_.at(i); }
-QLabel* GameScore::label3(int i) { return label3_.at(i); }
+QLineEdit* GameScore::text1(int i) {
+    return text1_.at(i);
+}
+QLineEdit* GameScore::text2() {
+    return text2_;
+}
+QLineEdit* GameScore::text3() {
+    return text3_;
+}
+QLineEdit* GameScore::text4() {
+    return text4_;
+}
+QLineEdit* GameScore::text5() {
+    return text5_;
+}
+QLineEdit* GameScore::text6() {
+    return text6_;
+}
+QCheckBox* GameScore::check1(int j) {
+    return check1_.at(j);
+}
+PinButton* GameScore::pin(int k) {
+    return pins_.at(k);
+}
+QPushButton* GameScore::command2(int j) {
+    return command2_.at(j);
+}
+QPushButton* GameScore::command3(int j) {
+    return command3_.at(j);
+}
+QComboBox* GameScore::combo1(int i) {
+    return combo1_.at(i);
+}
+MarkPicture* GameScore::image1(int i) {
+    return image1_.at(i);
+}
+MarkPicture* GameScore::image2(int i) {
+    return image2_.at(i);
+}
+QFrame* GameScore::shape1(int i) {
+    return shape1_.at(i);
+}
+QGroupBox* GameScore::frame1(int i) {
+    return frame1_.at(i);
+}
+QGroupBox* GameScore::frame2() {
+    return frame2_;
+}
+QLabel* GameScore::label1(int i) {
+    return label1_.at(i);
+}
+QLabel* GameScore::label2(int i) {
+    return label2_.at(i);
+}
+QLabel* GameScore::label3(int i) {
+    return label3_.at(i);
+}
 
-QPushButton* GameScore::command(int n)
-{
+QPushButton* GameScore::command(int n) {
     // nullptr for a number the sheet has no button of (0, 2, 3).
     return (n >= 0 && n < int(buttons_.size())) ? buttons_[n] : nullptr;
 }

@@ -44,7 +44,7 @@ struct SheetCommands {
 class GameScore : public QWidget, public records::SheetPort {
     Q_OBJECT
 public:
-    static constexpr int kClientWidth = 530;  // wide enough for the whole total box
+    static constexpr int kClientWidth = 530; // wide enough for the whole total box
     static constexpr int kClientHeight = 416;
 
     // Restores the window's position, fills both ball lists (throws
@@ -70,14 +70,14 @@ public:
     static quint16 NumKeyFilter(quint16 key, platform::Ui& ui);
 
     // Controls, by the numbers of the sheet's control arrays.
-    QLineEdit* text1(int i);   // 0..11: points of frames 1-10, handicap, total
-    QLineEdit* text2();        // year
-    QLineEdit* text3();        // month
-    QLineEdit* text4();        // day
-    QLineEdit* text5();        // game number
-    QLineEdit* text6();        // game attribute
-    QCheckBox* check1(int j);  // foul box of rack index j, 0..11
-    PinButton* pin(int k);     // 0..119: pin k % 10 + 1 of rack index k / 10
+    QLineEdit* text1(int i);      // 0..11: points of frames 1-10, handicap, total
+    QLineEdit* text2();           // year
+    QLineEdit* text3();           // month
+    QLineEdit* text4();           // day
+    QLineEdit* text5();           // game number
+    QLineEdit* text6();           // game attribute
+    QCheckBox* check1(int j);     // foul box of rack index j, 0..11
+    PinButton* pin(int k);        // 0..119: pin k % 10 + 1 of rack index k / 10
     QPushButton* command2(int j); // strike "×" of rack index j
     QPushButton* command3(int j); // spare "／" of rack index j
     QPushButton* command(int n);  // Command1, Command4 .. Command13
@@ -136,7 +136,8 @@ private:
     std::array<PinButton*, scoring::kRacks * scoring::kPins> pins_{};
     std::array<QPushButton*, scoring::kRacks> command2_{};
     std::array<QPushButton*, scoring::kRacks> command3_{};
-    std::array<QPushButton*, 14> buttons_{}; // Command1, Command4..Command13 by number; 0, 2 and 3 unused
+    std::array<QPushButton*, 14>
+        buttons_{}; // Command1, Command4..Command13 by number; 0, 2 and 3 unused
     std::array<QComboBox*, 2> combo1_{};
     std::array<MarkPicture*, 13> image1_{};
     std::array<MarkPicture*, 11> image2_{};

@@ -8,23 +8,21 @@
 namespace pinvora::sheet {
 
 // Twips to pixels, rounded to the nearest pixel (15 is odd, so there is no tie).
-constexpr int px(int twips)
-{
+constexpr int px(int twips) {
     return twips >= 0 ? (twips + 7) / 15 : -((-twips + 7) / 15);
 }
 
-constexpr QRect twipsRect(int left, int top, int width, int height)
-{
+constexpr QRect twipsRect(int left, int top, int width, int height) {
     return QRect(px(left), px(top), px(width), px(height));
 }
 
 // The score strip: boxes of frames 1-10 and of the handicap/total, the mark
 // pictures and the point boxes.
 struct StripLayout {
-    std::array<QRect, 11> shape1;  // Shape1(0..10)
-    std::array<QRect, 10> image1;  // Image1(0..9)
-    std::array<QRect, 11> image2;  // Image2(0..10)
-    std::array<QRect, 12> text1;   // Text1(0..11)
+    std::array<QRect, 11> shape1; // Shape1(0..10)
+    std::array<QRect, 10> image1; // Image1(0..9)
+    std::array<QRect, 11> image2; // Image2(0..10)
+    std::array<QRect, 12> text1;  // Text1(0..11)
 };
 
 // Each Left follows from the Left and Width the previous box has just been

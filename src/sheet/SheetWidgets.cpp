@@ -11,13 +11,11 @@
 
 namespace pinvora::sheet {
 
-MarkPicture::MarkPicture(QWidget* parent) : QLabel(parent)
-{
+MarkPicture::MarkPicture(QWidget* parent) : QLabel(parent) {
     setScaledContents(true);
 }
 
-void MarkPicture::setGlyph(int glyph)
-{
+void MarkPicture::setGlyph(int glyph) {
     glyph_ = glyph;
     if (glyph == 0)
         clear();
@@ -25,16 +23,14 @@ void MarkPicture::setGlyph(int glyph)
         setPixmap(resources::markGlyph(glyph));
 }
 
-FrameBox::FrameBox(const QString& title, QWidget* parent) : QGroupBox(title, parent)
-{
+FrameBox::FrameBox(const QString& title, QWidget* parent) : QGroupBox(title, parent) {
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
     setAutoFillBackground(true);
 }
 
-void FrameBox::paintEvent(QPaintEvent*)
-{
+void FrameBox::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QFontMetrics fm(font());
     const int lineTop = fm.height() / 2;
@@ -48,8 +44,7 @@ void FrameBox::paintEvent(QPaintEvent*)
 
 WrapButton::WrapButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {}
 
-void WrapButton::paintEvent(QPaintEvent*)
-{
+void WrapButton::paintEvent(QPaintEvent*) {
     QStylePainter p(this);
     QStyleOptionButton opt;
     initStyleOption(&opt);
@@ -62,24 +57,20 @@ void WrapButton::paintEvent(QPaintEvent*)
     const QFontMetrics fm(font());
     QStringList lines;
     for (const QString& word : caption.split(u' ', Qt::SkipEmptyParts)) {
-        if (!lines.isEmpty()
-            && fm.horizontalAdvance(lines.last() + u' ' + word) <= area.width())
+        if (!lines.isEmpty() && fm.horizontalAdvance(lines.last() + u' ' + word) <= area.width())
             lines.last() += u' ' + word;
         else
             lines << word;
     }
-    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                             QPalette::ButtonText));
+    p.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
     p.drawText(area, Qt::AlignCenter, lines.join(u'\n'));
 }
 
 PhraseLabel::PhraseLabel(const QStringList& phrases, QWidget* parent)
-    : QLabel(phrases.join(QString()), parent), phrases_(phrases)
-{
-}
+    : QLabel(phrases.join(QString()), parent), phrases_(phrases) {}
 
-QStringList PhraseLabel::lines() const
-{
+QStringList PhraseLabel::lines() const {
     const QFontMetrics fm(font());
     const int width = contentsRect().width();
     QStringList lines;
@@ -113,11 +104,10 @@ QStringList PhraseLabel::lines() const
     return lines;
 }
 
-void PhraseLabel::paintEvent(QPaintEvent*)
-{
+void PhraseLabel::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                             QPalette::WindowText));
+    p.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
     const QFontMetrics fm(font());
     QRect line = contentsRect();
     line.setHeight(fm.height());
@@ -128,15 +118,13 @@ void PhraseLabel::paintEvent(QPaintEvent*)
 }
 
 BoxValidator::BoxValidator(Kind kind, int maxLength, QLineEdit* box)
-    : QValidator(box), box_(box), kind_(kind), maxLength_(maxLength), before_(box->text())
-{
+    : QValidator(box), box_(box), kind_(kind), maxLength_(maxLength), before_(box->text()) {
     // textChanged comes after an edit has been taken and after every text
     // set by code, so before_ is always the text an edit starts from.
     connect(box, &QLineEdit::textChanged, this, [this](const QString& text) { before_ = text; });
 }
 
-QValidator::State BoxValidator::validate(QString& input, int& pos) const
-{
+QValidator::State BoxValidator::validate(QString& input, int& pos) const {
     // Text set by code (or an undo back to it) is taken as it is. Refusing
     // it would not keep it out, only leave the box marked invalid, and then
     // the box would no longer undo a refused edit.
@@ -151,8 +139,8 @@ QValidator::State BoxValidator::validate(QString& input, int& pos) const
     while (prefix < shared && before_.at(prefix) == input.at(prefix))
         ++prefix;
     qsizetype suffix = 0;
-    while (suffix < shared - prefix
-           && before_.at(before_.size() - 1 - suffix) == input.at(input.size() - 1 - suffix))
+    while (suffix < shared - prefix &&
+           before_.at(before_.size() - 1 - suffix) == input.at(input.size() - 1 - suffix))
         ++suffix;
     if (prefix > 0 && input.at(prefix - 1).isHighSurrogate())
         --prefix;

@@ -145,9 +145,10 @@ PinRates pinRates(const PinCounters& c) {
         const double first =
             c.firstBallRacks != 0 ? static_cast<double>(c.firstBallDown[p]) / racks : 0.0;
         const std::int64_t standing = c.firstBallRacks - c.firstBallDown[p];
-        const double cond = (c.secondBallRacks != 0 && standing != 0)
-                                ? static_cast<double>(c.secondBallDown[p]) / static_cast<double>(standing)
-                                : 0.0;
+        const double cond =
+            (c.secondBallRacks != 0 && standing != 0)
+                ? static_cast<double>(c.secondBallDown[p]) / static_cast<double>(standing)
+                : 0.0;
         const double second = (1.0 - first) * cond;
         r[kFirstRate][p] = first;
         r[kSecondRate][p] = second;

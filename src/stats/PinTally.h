@@ -15,7 +15,7 @@ namespace pinvora::stats {
 struct PinCounters {
     std::int64_t firstBallRacks = 0;
     std::int64_t secondBallRacks = 0;
-    std::array<std::int64_t, 10> firstBallDown{};  // index 0 = pin 1
+    std::array<std::int64_t, 10> firstBallDown{}; // index 0 = pin 1
     std::array<std::int64_t, 10> secondBallDown{};
 
     bool fitsIn32Bits() const;

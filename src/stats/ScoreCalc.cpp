@@ -43,7 +43,8 @@ QRect place(int left, int top, int width, int height) {
 // Gothic where that font is missing, so that the captions fit their controls.
 QFont gothicFont(double points) {
     QFont f(QStringLiteral("ＭＳ Ｐゴシック"));
-    f.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic")});
+    f.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
+                   QStringLiteral("IPAPGothic")});
     f.setPointSizeF(points);
     return f;
 }
@@ -96,7 +97,8 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override {
         const QString t = e->text();
-        const bool shortcut = e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+        const bool shortcut =
+            e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
         if (t.size() == 1 && !shortcut) {
             const QChar c = t.at(0);
             const bool typed = c.isPrint() || c == u'\r';
@@ -117,7 +119,8 @@ private:
 class SmallIndicatorStyle : public QProxyStyle {
 public:
     SmallIndicatorStyle(int size, QObject* owner) : size_(size) { setParent(owner); }
-    int pixelMetric(PixelMetric m, const QStyleOption* option, const QWidget* widget) const override {
+    int pixelMetric(PixelMetric m, const QStyleOption* option,
+                    const QWidget* widget) const override {
         const int base = QProxyStyle::pixelMetric(m, option, widget);
         if (m == PM_IndicatorWidth || m == PM_IndicatorHeight)
             return std::min(base, size_);
@@ -128,7 +131,8 @@ private:
     int size_;
 };
 
-QLabel* makeLabel(QWidget* parent, const QRect& r, const QString& text, const QColor* bg, bool border) {
+QLabel* makeLabel(QWidget* parent, const QRect& r, const QString& text, const QColor* bg,
+                  bool border) {
     auto* l = new QLabel(text, parent);
     l->setGeometry(r);
     l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -196,14 +200,18 @@ void ScoreCalc::build() {
     const CharRule dateRule = [](QChar c) { return isDigit(c); };
     const CharRule weightRule = [](QChar c) { return isDigit(c) || c == u'.'; };
 
-    struct DatePart { int box, boxLeft, boxWidth, label, labelLeft, labelWidth; const char16_t* caption; };
+    struct DatePart {
+        int box, boxLeft, boxWidth, label, labelLeft, labelWidth;
+        const char16_t* caption;
+    };
     const DatePart parts[6] = {
-        {0, 104, 611, 0, 675, 405, u"年"},     {1, 1035, 429, 1, 1440, 525, u"月 "},
+        {0, 104, 611, 0, 675, 405, u"年"},        {1, 1035, 429, 1, 1440, 525, u"月 "},
         {4, 1800, 429, 4, 2205, 1290, u"日  ～"}, {2, 2985, 611, 3, 3555, 405, u"年"},
-        {3, 3915, 429, 2, 4320, 435, u"月"},    {5, 4680, 429, 5, 5085, 435, u"日  "},
+        {3, 3915, 429, 2, 4320, 435, u"月"},      {5, 4680, 429, 5, 5085, 435, u"日  "},
     };
     for (const DatePart& d : parts) {
-        text2_[static_cast<std::size_t>(d.box)] = makeEdit(this, place(d.boxLeft, 90, d.boxWidth, 300), 4, dateRule);
+        text2_[static_cast<std::size_t>(d.box)] =
+            makeEdit(this, place(d.boxLeft, 90, d.boxWidth, 300), 4, dateRule);
         QLabel* l = makeLabel(this, place(d.labelLeft, 90, d.labelWidth, 300),
                               QString::fromUtf16(d.caption), &kYellow, true);
         l->setFont(gothic);
@@ -222,7 +230,8 @@ void ScoreCalc::build() {
     for (int p = 0; p < 10; ++p) {
         const int top = 520 + 312 * p;
         label2_[static_cast<std::size_t>(p)] =
-            makeLabel(frame1_, place(78, top, 871, 325), kPinCaptions[static_cast<std::size_t>(p)], &kPink, true);
+            makeLabel(frame1_, place(78, top, 871, 325), kPinCaptions[static_cast<std::size_t>(p)],
+                      &kPink, true);
         QLabel* rate = makeLabel(frame1_, place(949, top, 2400, 325), {}, &kWhite, true);
         rate->setFont(courier);
         label2_[static_cast<std::size_t>(10 + p)] = rate;
@@ -234,7 +243,8 @@ void ScoreCalc::build() {
     for (int k = 0; k < 5; ++k) {
         const int top = 312 + 312 * k;
         label4_[static_cast<std::size_t>(k)] =
-            makeLabel(frame2_, place(80, top, 1313, 325), kTotalCaptions[static_cast<std::size_t>(k)], &kPeach, true);
+            makeLabel(frame2_, place(80, top, 1313, 325),
+                      kTotalCaptions[static_cast<std::size_t>(k)], &kPeach, true);
         QLabel* value = makeLabel(frame2_, place(910, top, 1050, 325), {}, &kWhite, true);
         value->setAlignment(Qt::AlignRight | Qt::AlignTop);
         label2_[static_cast<std::size_t>(24 - k)] = value;
@@ -258,14 +268,17 @@ void ScoreCalc::build() {
     check1_->setStyle(new SmallIndicatorStyle(check1_->height() - 2, check1_));
 
     auto label7 = [this](int i, int left, int top, const QString& caption) {
-        label7_[static_cast<std::size_t>(i)] = makeLabel(frame3_, place(left, top, 1365, 285), caption, nullptr, false);
+        label7_[static_cast<std::size_t>(i)] =
+            makeLabel(frame3_, place(left, top, 1365, 285), caption, nullptr, false);
     };
     label7(2, 135, 495, QStringLiteral("ゲーム属性"));
     text6_[0] = makeEdit(frame3_, place(1170, 450, 915, 285), 5, {});
-    label6_ = makeLabel(frame3_, place(135, 945, 2670, 285), QStringLiteral("使用ボール１"), nullptr, false);
+    label6_ = makeLabel(frame3_, place(135, 945, 2670, 285), QStringLiteral("使用ボール１"),
+                        nullptr, false);
     combo1_[0] = new QComboBox(frame3_);
     combo1_[0]->setGeometry(place(90, 1125, 2895, 300));
-    label5_ = makeLabel(frame3_, place(135, 1440, 2670, 285), QStringLiteral("使用ボール２"), nullptr, false);
+    label5_ = makeLabel(frame3_, place(135, 1440, 2670, 285), QStringLiteral("使用ボール２"),
+                        nullptr, false);
     combo1_[1] = new QComboBox(frame3_);
     combo1_[1]->setGeometry(place(90, 1620, 2895, 300));
     label7(0, 2520, 180, QStringLiteral("シェル材質"));
@@ -394,8 +407,9 @@ void ScoreCalc::tell(const StatsMessage& m) {
 }
 
 void ScoreCalc::Command2_Click() {
-    const QString q = QStringLiteral("通常印刷するプリンターに出力します。") + QChar(10) +
-                      QStringLiteral("用紙の横が180mm以上縦が100mm以上になるように設定されていますか？");
+    const QString q =
+        QStringLiteral("通常印刷するプリンターに出力します。") + QChar(10) +
+        QStringLiteral("用紙の横が180mm以上縦が100mm以上になるように設定されていますか？");
     if (!ui_.ask(q, platform::Ui::Icon::Question))
         return;
     // Printing was never built: the pointer shows the wait state and returns.

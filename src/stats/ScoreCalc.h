@@ -34,13 +34,13 @@ public:
     ~ScoreCalc() override;
 
     // Controls, indexed as the window's control arrays.
-    QLineEdit* text2(int i) const { return text2_[static_cast<std::size_t>(i)]; }  // 0..5
-    QLineEdit* text6(int i) const { return text6_[static_cast<std::size_t>(i)]; }  // 0..5
+    QLineEdit* text2(int i) const { return text2_[static_cast<std::size_t>(i)]; }   // 0..5
+    QLineEdit* text6(int i) const { return text6_[static_cast<std::size_t>(i)]; }   // 0..5
     QComboBox* combo1(int i) const { return combo1_[static_cast<std::size_t>(i)]; } // 0..1
-    QLabel* label1(int i) const { return label1_[static_cast<std::size_t>(i)]; }   // 0..5
-    QLabel* label2(int i) const { return label2_[static_cast<std::size_t>(i)]; }   // 0..24
-    QLabel* label4(int k) const { return label4_[static_cast<std::size_t>(k)]; }   // 0..4
-    QLabel* label7(int i) const { return label7_[static_cast<std::size_t>(i)]; }   // 0..5
+    QLabel* label1(int i) const { return label1_[static_cast<std::size_t>(i)]; }    // 0..5
+    QLabel* label2(int i) const { return label2_[static_cast<std::size_t>(i)]; }    // 0..24
+    QLabel* label4(int k) const { return label4_[static_cast<std::size_t>(k)]; }    // 0..4
+    QLabel* label7(int i) const { return label7_[static_cast<std::size_t>(i)]; }    // 0..5
     QLabel* label3() const { return label3_; }
     QLabel* label5() const { return label5_; } // Label5(1) "使用ボール２"
     QLabel* label6() const { return label6_; } // Label6(0) "使用ボール１"

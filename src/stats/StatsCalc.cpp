@@ -14,14 +14,14 @@ using platform::Database;
 using platform::DbError;
 
 const std::array<QString, 5> kTotalCaptions = {
-    QStringLiteral("ゲーム数"), QStringLiteral("総ピン数"), QStringLiteral("ＡＶＥ．"),
+    QStringLiteral("ゲーム数"), QStringLiteral("総ピン数"),    QStringLiteral("ＡＶＥ．"),
     QStringLiteral("ＨＤＣＰ"), QStringLiteral("Ｈ-ＡＶＥ．"),
 };
 
 const std::array<QString, 10> kPinCaptions = {
-    QStringLiteral("１番ピン"), QStringLiteral("２番ピン"), QStringLiteral("３番ピン"),
-    QStringLiteral("４番ピン"), QStringLiteral("５番ピン"), QStringLiteral("６番ピン"),
-    QStringLiteral("７番ピン"), QStringLiteral("８番ピン"), QStringLiteral("９番ピン"),
+    QStringLiteral("１番ピン"),   QStringLiteral("２番ピン"), QStringLiteral("３番ピン"),
+    QStringLiteral("４番ピン"),   QStringLiteral("５番ピン"), QStringLiteral("６番ピン"),
+    QStringLiteral("７番ピン"),   QStringLiteral("８番ピン"), QStringLiteral("９番ピン"),
     QStringLiteral("１０番ピン"),
 };
 
@@ -46,7 +46,8 @@ bool allDigits(QStringView s) {
 }
 
 StatsMessage notANumber(int box) {
-    return {kDateBoxNames[static_cast<std::size_t>(box)] + QStringLiteral("には数字を入力してください。"),
+    return {kDateBoxNames[static_cast<std::size_t>(box)] +
+                QStringLiteral("には数字を入力してください。"),
             true};
 }
 
@@ -72,8 +73,8 @@ std::optional<double> weightValue(const QString& trimmed) {
     return v;
 }
 
-const char* const kColumns[14] = {"F1pin", "F2pin", "F3pin",  "F4pin",     "F5pin",
-                                  "F6pin", "F7pin", "F8pin",  "F9pin",     "F10pin",
+const char* const kColumns[14] = {"F1pin",  "F2pin",  "F3pin",     "F4pin",    "F5pin",
+                                  "F6pin",  "F7pin",  "F8pin",     "F9pin",    "F10pin",
                                   "F11pin", "F12pin", "GameScore", "hdcpScore"};
 
 QString columnList(const QString& table) {
@@ -95,11 +96,16 @@ constexpr int kProgressEvery = 256; // rows between progress calls
 
 const QString& StatsResult::totalText(int k) const {
     switch (k) {
-    case 0: return gamesText;
-    case 1: return pinsText;
-    case 2: return averageText;
-    case 3: return hdcpText;
-    default: return hdcpAverageText;
+    case 0:
+        return gamesText;
+    case 1:
+        return pinsText;
+    case 2:
+        return averageText;
+    case 3:
+        return hdcpText;
+    default:
+        return hdcpAverageText;
     }
 }
 
@@ -118,7 +124,8 @@ DateCheck buildDateRange(const std::array<QString, 6>& boxes) {
     // A year is used as typed; the boxes take digits alone, so anything else
     // can only come from outside the window and is refused.
     for (int year : {0, 2})
-        if (!t[static_cast<std::size_t>(year)].isEmpty() && !allDigits(t[static_cast<std::size_t>(year)]))
+        if (!t[static_cast<std::size_t>(year)].isEmpty() &&
+            !allDigits(t[static_cast<std::size_t>(year)]))
             return {std::nullopt, notANumber(year)};
 
     // month or day: empty -> the default, else the number with at least two digits
@@ -255,9 +262,10 @@ StatsOutcome runStats(Database& db, const StatsQuery& query, const StatsProgress
             const qint64 score = v[12].toLongLong(&okScore);
             const qint64 hdcp = v[13].toLongLong(&okHdcp);
             if (!okScore || !okHdcp)
-                throw DbError(platform::dberr::TypeMismatch,
-                              QStringLiteral("集計: %1 に数値でない値があります。")
-                                  .arg(okScore ? QStringLiteral("hdcpScore") : QStringLiteral("GameScore")));
+                throw DbError(
+                    platform::dberr::TypeMismatch,
+                    QStringLiteral("集計: %1 に数値でない値があります。")
+                        .arg(okScore ? QStringLiteral("hdcpScore") : QStringLiteral("GameScore")));
             tally.countGame();
             pins += score;
             hdcpPins += hdcp;
@@ -312,7 +320,8 @@ StatsOutcome runStats(Database& db, const StatsQuery& query, const StatsProgress
     return out;
 }
 
-StatsOutcome calculateStats(Database& db, const StatsRequest& request, const StatsProgress& progress) {
+StatsOutcome calculateStats(Database& db, const StatsRequest& request,
+                            const StatsProgress& progress) {
     PreparedStats prepared = prepareStats(request);
     if (!prepared.query) {
         StatsOutcome out;

@@ -21,8 +21,7 @@ namespace pinvora::stats {
 inline const QString kMsgNoStartYear = QStringLiteral("集計スタート年度を入力してください。");
 inline const QString kMsgWrongOrder = QStringLiteral("日付が後の方が大きくなってます");
 inline const QString kMsgNoData = QStringLiteral("指定日付にはゲームデータは有りません。");
-inline const QString kMsgOverflow =
-    QStringLiteral("集計値が大きすぎるため集計できません。");
+inline const QString kMsgOverflow = QStringLiteral("集計値が大きすぎるため集計できません。");
 // %1: number of game rows left out because a pin field or a score was null.
 inline const QString kMsgSkipped = QStringLiteral("値の欠けたゲーム %1 件を集計から除きました。");
 
@@ -91,11 +90,11 @@ struct StatsResult {
     PinCounters counters;
     PinRates rates{};
 
-    QString gamesText;       // Label2(24)
-    QString pinsText;        // Label2(23)
-    QString averageText;     // Label2(22)
-    QString hdcpText;        // Label2(21)
-    QString hdcpAverageText; // Label2(20)
+    QString gamesText;                 // Label2(24)
+    QString pinsText;                  // Label2(23)
+    QString averageText;               // Label2(22)
+    QString hdcpText;                  // Label2(21)
+    QString hdcpAverageText;           // Label2(20)
     std::array<QString, 10> rateLines; // Label2(10) .. Label2(19)
 
     // Value text of totals row k (0 games .. 4 handicap average).

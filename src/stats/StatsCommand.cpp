@@ -43,15 +43,15 @@ const char* const kUsage =
 
 struct Option {
     const char* name;
-    int limit;   // characters the window's box takes; 0: no limit
-    int date;    // 0: not a date; 1: --from; 2: --to
-    int box;     // index into optionBoxes, or -1 (ball lists, dates)
+    int limit; // characters the window's box takes; 0: no limit
+    int date;  // 0: not a date; 1: --from; 2: --to
+    int box;   // index into optionBoxes, or -1 (ball lists, dates)
 };
 
 const Option kOptions[] = {
-    {"--from", 0, 1, -1},       {"--to", 0, 2, -1},          {"--attr", 5, 0, 0},
-    {"--ball1", 0, 0, -1},      {"--ball2", 0, 0, -1},       {"--shell", 20, 0, 1},
-    {"--ball-attr", 20, 0, 2},  {"--maker", 30, 0, 3},       {"--min-weight", 5, 0, 4},
+    {"--from", 0, 1, -1},      {"--to", 0, 2, -1},    {"--attr", 5, 0, 0},
+    {"--ball1", 0, 0, -1},     {"--ball2", 0, 0, -1}, {"--shell", 20, 0, 1},
+    {"--ball-attr", 20, 0, 2}, {"--maker", 30, 0, 3}, {"--min-weight", 5, 0, 4},
     {"--max-weight", 5, 0, 5},
 };
 
@@ -113,7 +113,8 @@ int runStatsCommand(const QStringList& args, QTextStream& out, QTextStream& err)
             for (const QString& p : parts)
                 if (p.size() > 4)
                     return usageError(
-                        QStringLiteral("%1: a year, month or day takes at most 4 characters: %2").arg(a, value));
+                        QStringLiteral("%1: a year, month or day takes at most 4 characters: %2")
+                            .arg(a, value));
             // boxes: start year 0, start month 1, start day 4; end year 2, end month 3, end day 5
             const int boxes[2][3] = {{0, 1, 4}, {2, 3, 5}};
             for (int k = 0; k < parts.size(); ++k)
@@ -121,7 +122,10 @@ int runStatsCommand(const QStringList& args, QTextStream& out, QTextStream& err)
             continue;
         }
         if (o->limit > 0 && value.size() > o->limit)
-            return usageError(QStringLiteral("%1 takes at most %2 characters: %3").arg(a).arg(o->limit).arg(value));
+            return usageError(QStringLiteral("%1 takes at most %2 characters: %3")
+                                  .arg(a)
+                                  .arg(o->limit)
+                                  .arg(value));
         request.useOptions = true;
         if (a == QLatin1String("--ball1"))
             request.ball1Text = value;

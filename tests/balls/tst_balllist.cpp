@@ -20,7 +20,8 @@ struct Db {
         db = platform::Database::open(path);
     }
     void add(const QVariant& id, const QVariant& name) {
-        db->execute(QStringLiteral("INSERT INTO Bowl (BowlID, BowlName) VALUES (?, ?)"), {id, name});
+        db->execute(QStringLiteral("INSERT INTO Bowl (BowlID, BowlName) VALUES (?, ?)"),
+                    {id, name});
     }
     // Table Bowl as another program may have made it: no key, no checks.
     void looseTable() {
@@ -63,18 +64,37 @@ void TestBallList::itemText_data() {
     QTest::addColumn<QString>("item");
     QTest::addColumn<QString>("readBack");
 
-    QTest::newRow("short id") << "A1" << "Storm" << "A1    : Storm" << "A1";
-    QTest::newRow("three characters") << "B01" << "Storm" << "B01   : Storm" << "B01";
-    QTest::newRow("five characters") << "ABCDE" << "X" << "ABCDE : X" << "ABCDE";
-    QTest::newRow("six characters") << "ABCDEF" << "X" << "ABCDEF: X" << "ABCDE";
-    QTest::newRow("seven characters") << "ABCDEFG" << "Hammer" << "ABCDEF: Hammer" << "ABCDE";
-    QTest::newRow("no name") << "A1" << QString() << "A1    : " << "A1";
-    QTest::newRow("no id") << QString() << "Storm" << "     : Storm" << "";
+    QTest::newRow("short id") << "A1"
+                              << "Storm"
+                              << "A1    : Storm"
+                              << "A1";
+    QTest::newRow("three characters") << "B01"
+                                      << "Storm"
+                                      << "B01   : Storm"
+                                      << "B01";
+    QTest::newRow("five characters") << "ABCDE"
+                                     << "X"
+                                     << "ABCDE : X"
+                                     << "ABCDE";
+    QTest::newRow("six characters") << "ABCDEF"
+                                    << "X"
+                                    << "ABCDEF: X"
+                                    << "ABCDE";
+    QTest::newRow("seven characters") << "ABCDEFG"
+                                      << "Hammer"
+                                      << "ABCDEF: Hammer"
+                                      << "ABCDE";
+    QTest::newRow("no name") << "A1" << QString() << "A1    : "
+                             << "A1";
+    QTest::newRow("no id") << QString() << "Storm"
+                           << "     : Storm"
+                           << "";
     QTest::newRow("japanese") << QStringLiteral("球１") << QStringLiteral("紅")
                               << QStringLiteral("球１    : 紅") << QStringLiteral("球１");
     // A character outside the basic plane counts as one and is never split.
-    QTest::newRow("wide character") << QStringLiteral("\U0001F3B3ABCDE") << "X"
-                                    << QStringLiteral("\U0001F3B3ABCDE: X") << QStringLiteral("\U0001F3B3ABCD");
+    QTest::newRow("wide character")
+        << QStringLiteral("\U0001F3B3ABCDE") << "X" << QStringLiteral("\U0001F3B3ABCDE: X")
+        << QStringLiteral("\U0001F3B3ABCD");
 }
 
 void TestBallList::itemText() {
@@ -129,8 +149,8 @@ void TestBallList::filledTable() {
     d.add(QStringLiteral("A1"), QStringLiteral("Storm"));
     d.add(QStringLiteral("LONGID7"), QStringLiteral("Hammer"));
     d.add(QStringLiteral("N0"), QVariant());
-    const QStringList expected{noBall, QStringLiteral("A1    : Storm"), QStringLiteral("LONGID: Hammer"),
-                               QStringLiteral("N0    : ")};
+    const QStringList expected{noBall, QStringLiteral("A1    : Storm"),
+                               QStringLiteral("LONGID: Hammer"), QStringLiteral("N0    : ")};
 
     QComboBox a, b;
     b.addItem(QStringLiteral("old"));
@@ -156,8 +176,8 @@ void TestBallList::tableFromElsewhere() {
     d.add(QStringLiteral("D1"), QStringLiteral("Two"));
     QComboBox a, b;
     balls::LoadBowlList(*d.db, &a, &b, balls::kSheetNoBall);
-    const QStringList expected{balls::kSheetNoBall, QStringLiteral("     : NoId"), QStringLiteral("D1    : One"),
-                               QStringLiteral("D1    : Two")};
+    const QStringList expected{balls::kSheetNoBall, QStringLiteral("     : NoId"),
+                               QStringLiteral("D1    : One"), QStringLiteral("D1    : Two")};
     QCOMPARE(items(a), expected);
     QCOMPARE(items(b), expected);
     QCOMPARE(balls::ballIdFromItem(a.itemText(1)), QString());

@@ -30,8 +30,9 @@ namespace {
 
 const QString kDiscard = QStringLiteral("この変更を破棄しますか？");
 const QString kSaveFailed = QStringLiteral("使用ボールの変更を保存できませんでした。");
-const QStringList kFields{QStringLiteral("BowlID"),    QStringLiteral("BowlName"), QStringLiteral("BowlPound"),
-                          QStringLiteral("BowlShell"), QStringLiteral("BowlOpt"),  QStringLiteral("BowlMaker")};
+const QStringList kFields{QStringLiteral("BowlID"),    QStringLiteral("BowlName"),
+                          QStringLiteral("BowlPound"), QStringLiteral("BowlShell"),
+                          QStringLiteral("BowlOpt"),   QStringLiteral("BowlMaker")};
 
 // A row of table Bowl as text, fields in the register's order; null is "-".
 using Row = QStringList;
@@ -52,14 +53,17 @@ struct Fixture {
         QVariantList v = values;
         while (v.size() < kFields.size())
             v << QVariant();
-        db->execute(QStringLiteral("INSERT INTO Bowl (BowlID, BowlName, BowlPound, BowlShell, BowlOpt, BowlMaker) "
-                                   "VALUES (?, ?, ?, ?, ?, ?)"),
-                    v);
+        db->execute(
+            QStringLiteral(
+                "INSERT INTO Bowl (BowlID, BowlName, BowlPound, BowlShell, BowlOpt, BowlMaker) "
+                "VALUES (?, ?, ?, ?, ?, ?)"),
+            v);
     }
     QList<Row> stored() const {
         QList<Row> rows;
-        platform::Recordset rs = db->openRecordset(
-            QStringLiteral("SELECT BowlID, BowlName, BowlPound, BowlShell, BowlOpt, BowlMaker FROM Bowl ORDER BY rowid"));
+        platform::Recordset rs =
+            db->openRecordset(QStringLiteral("SELECT BowlID, BowlName, BowlPound, BowlShell, "
+                                             "BowlOpt, BowlMaker FROM Bowl ORDER BY rowid"));
         while (!rs.Eof()) {
             Row r;
             for (const QString& f : kFields) {
@@ -82,11 +86,13 @@ struct Fixture {
 
     QTemporaryDir dir;
     std::unique_ptr<platform::Database> db;
-    platform::Settings settings{QStringLiteral("pinvora-balls-test-") + QUuid::createUuid().toString(QUuid::Id128)};
+    platform::Settings settings{QStringLiteral("pinvora-balls-test-") +
+                                QUuid::createUuid().toString(QUuid::Id128)};
     platform::ScriptedUi ui;
 };
 
-Row row(const QString& id, const QString& name = QStringLiteral("-"), const QString& pound = QStringLiteral("-")) {
+Row row(const QString& id, const QString& name = QStringLiteral("-"),
+        const QString& pound = QStringLiteral("-")) {
     return {id, name, pound, QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("-")};
 }
 
@@ -191,7 +197,9 @@ private slots:
     void openBallRegisterWithoutTable();
 };
 
-void TestBowlSetting::initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+void TestBowlSetting::initTestCase() {
+    QStandardPaths::setTestModeEnabled(true);
+}
 
 // ---------------------------------------------------------------- layout
 
@@ -209,8 +217,9 @@ void TestBowlSetting::windowAsDesigned() {
 
     // The six columns in their order (the file keeps BowlPound last).
     const QHeaderView* h = w->grid()->horizontalHeader();
-    const QStringList captions{QStringLiteral("ボールID"),   QStringLiteral("ボール名"), QStringLiteral("重量"),
-                               QStringLiteral("シェル材質"), QStringLiteral("属性"),     QStringLiteral("メーカ名")};
+    const QStringList captions{QStringLiteral("ボールID"), QStringLiteral("ボール名"),
+                               QStringLiteral("重量"),     QStringLiteral("シェル材質"),
+                               QStringLiteral("属性"),     QStringLiteral("メーカ名")};
     const QList<int> widths{63, 145, 63, 67, 59, 139};
     for (int v = 0; v < 6; ++v) {
         const int c = h->logicalIndex(v);
@@ -218,7 +227,8 @@ void TestBowlSetting::windowAsDesigned() {
         QCOMPARE(c, w->model()->fieldIndex(kFields[v]));
         QCOMPARE(w->grid()->columnWidth(c), widths[v]);
         QVERIFY(!w->grid()->isColumnHidden(c));
-        const auto align = Qt::Alignment(w->model()->data(cell(*w, 0, kFields[v]), Qt::TextAlignmentRole).toInt());
+        const auto align =
+            Qt::Alignment(w->model()->data(cell(*w, 0, kFields[v]), Qt::TextAlignmentRole).toInt());
         QCOMPARE(bool(align & Qt::AlignRight), v == 2);
     }
     QVERIFY(h->isVisible());
@@ -228,7 +238,8 @@ void TestBowlSetting::windowAsDesigned() {
     // One ball and the blank line for a new one.
     QCOMPARE(w->model()->rowCount(), 2);
     QVERIFY(w->model()->isNewLine(1));
-    QCOMPARE(w->model()->data(cell(*w, 0, QStringLiteral("BowlPound"))).toString(), QStringLiteral("15.00"));
+    QCOMPARE(w->model()->data(cell(*w, 0, QStringLiteral("BowlPound"))).toString(),
+             QStringLiteral("15.00"));
 }
 
 void TestBowlSetting::resizeRule_data() {
@@ -236,31 +247,33 @@ void TestBowlSetting::resizeRule_data() {
     QTest::addColumn<QList<int>>("given");    // width, height, inner width, inner height
     QTest::addColumn<QList<int>>("expected"); // width, height, grid width, grid height, button top
 
-    QTest::newRow("designed size") << false << QList<int>{8700, 3600, 8580, 3165}
-                                   << QList<int>{8700, 3600, 8580, 2635, 2785};
-    QTest::newRow("narrower than 4000 snaps to 4500") << false << QList<int>{3999, 3600, 3879, 3165}
-                                                      << QList<int>{4500, 3600, 4380, 2635, 2785};
+    QTest::newRow("designed size")
+        << false << QList<int>{8700, 3600, 8580, 3165} << QList<int>{8700, 3600, 8580, 2635, 2785};
+    QTest::newRow("narrower than 4000 snaps to 4500")
+        << false << QList<int>{3999, 3600, 3879, 3165} << QList<int>{4500, 3600, 4380, 2635, 2785};
     QTest::newRow("4000 stays") << false << QList<int>{4000, 3600, 3880, 3165}
                                 << QList<int>{4000, 3600, 3880, 2635, 2785};
-    QTest::newRow("lower than 3000 snaps to 3000") << false << QList<int>{8700, 2999, 8580, 2564}
-                                                   << QList<int>{8700, 3000, 8580, 2035, 2185};
+    QTest::newRow("lower than 3000 snaps to 3000")
+        << false << QList<int>{8700, 2999, 8580, 2564} << QList<int>{8700, 3000, 8580, 2035, 2185};
     QTest::newRow("3000 stays") << false << QList<int>{8700, 3000, 8580, 2565}
                                 << QList<int>{8700, 3000, 8580, 2035, 2185};
     QTest::newRow("both snap") << false << QList<int>{1500, 900, 1380, 465}
                                << QList<int>{4500, 3000, 4380, 2035, 2185};
-    QTest::newRow("grid never below nothing") << false << QList<int>{8700, 3000, 8580, 300}
-                                              << QList<int>{8700, 3000, 8580, 0, 150};
+    QTest::newRow("grid never below nothing")
+        << false << QList<int>{8700, 3000, 8580, 300} << QList<int>{8700, 3000, 8580, 0, 150};
 }
 
 void TestBowlSetting::resizeRule() {
     QFETCH(bool, minimised);
     QFETCH(QList<int>, given);
     QFETCH(QList<int>, expected);
-    const balls::RegisterLayout l = balls::registerLayout(minimised, given[0], given[1], given[2], given[3]);
+    const balls::RegisterLayout l =
+        balls::registerLayout(minimised, given[0], given[1], given[2], given[3]);
     QVERIFY(l.apply);
     QCOMPARE((QList<int>{l.width, l.height, l.gridWidth, l.gridHeight, l.buttonTop}), expected);
 
-    const balls::RegisterLayout m = balls::registerLayout(true, given[0], given[1], given[2], given[3]);
+    const balls::RegisterLayout m =
+        balls::registerLayout(true, given[0], given[1], given[2], given[3]);
     QVERIFY(!m.apply); // minimised: nothing moves, nothing snaps
     QCOMPARE(m.width, given[0]);
     QCOMPARE(m.height, given[1]);
@@ -310,7 +323,8 @@ void TestBowlSetting::editThenCloseSaves_data() {
 void TestBowlSetting::editThenCloseSaves() {
     QFETCH(CloseBy, how);
     QFETCH(bool, editorOpen);
-    Fixture f({{QStringLiteral("A1"), QStringLiteral("Storm"), 15}, {QStringLiteral("B2"), QStringLiteral("Spark")}});
+    Fixture f({{QStringLiteral("A1"), QStringLiteral("Storm"), 15},
+               {QStringLiteral("B2"), QStringLiteral("Spark")}});
     auto w = f.open();
     QLineEdit* e = typeInto(*w, cell(*w, 0, QStringLiteral("BowlName")), QStringLiteral("Hammer"));
     QVERIFY(e);
@@ -327,7 +341,8 @@ void TestBowlSetting::editThenCloseSaves() {
 }
 
 void TestBowlSetting::leavingTheRowSaves() {
-    Fixture f({{QStringLiteral("A1"), QStringLiteral("Storm")}, {QStringLiteral("B2"), QStringLiteral("Spark")}});
+    Fixture f({{QStringLiteral("A1"), QStringLiteral("Storm")},
+               {QStringLiteral("B2"), QStringLiteral("Spark")}});
     auto w = f.open();
     typeAndEnter(*w, cell(*w, 0, QStringLiteral("BowlName")), QStringLiteral("Hammer"));
     typeAndEnter(*w, cell(*w, 0, QStringLiteral("BowlShell")), QStringLiteral("Urethane"));
@@ -341,15 +356,18 @@ void TestBowlSetting::leavingTheRowSaves() {
     QVERIFY(w->isVisible());
     QVERIFY(!w->model()->hasPendingChanges());
     // Refilled after the save, the grid keeps its columns.
-    QCOMPARE(w->grid()->horizontalHeader()->logicalIndex(2), w->model()->fieldIndex(QStringLiteral("BowlPound")));
+    QCOMPARE(w->grid()->horizontalHeader()->logicalIndex(2),
+             w->model()->fieldIndex(QStringLiteral("BowlPound")));
     QCOMPARE(w->grid()->columnWidth(w->model()->fieldIndex(QStringLiteral("BowlName"))), 145);
 }
 
 void TestBowlSetting::tabIntoNextRowSaves() {
-    Fixture f({{QStringLiteral("A1"), QStringLiteral("Storm")}, {QStringLiteral("B2"), QStringLiteral("Spark")}});
+    Fixture f({{QStringLiteral("A1"), QStringLiteral("Storm")},
+               {QStringLiteral("B2"), QStringLiteral("Spark")}});
     auto w = f.open();
     // Tab in the last column goes on to the next row's first cell, editing.
-    QLineEdit* e = typeInto(*w, cell(*w, 0, QStringLiteral("BowlMaker")), QStringLiteral("Brunswick"));
+    QLineEdit* e =
+        typeInto(*w, cell(*w, 0, QStringLiteral("BowlMaker")), QStringLiteral("Brunswick"));
     QVERIFY(e);
     QTest::keyClick(e, Qt::Key_Tab);
     settle();
@@ -405,7 +423,10 @@ void TestBowlSetting::insertKeyGoesToNewLine() {
 }
 
 void TestBowlSetting::deleteSelectedRows() {
-    Fixture f({{QStringLiteral("A1")}, {QStringLiteral("B2")}, {QStringLiteral("C3")}, {QStringLiteral("D4")}});
+    Fixture f({{QStringLiteral("A1")},
+               {QStringLiteral("B2")},
+               {QStringLiteral("C3")},
+               {QStringLiteral("D4")}});
     auto w = f.open();
     w->grid()->selectRow(1);
     QTest::keyClick(w->grid(), Qt::Key_Delete);
@@ -434,7 +455,8 @@ void TestBowlSetting::deleteKeepsSingleCell() {
     QTest::keyClick(w->grid(), Qt::Key_Delete);
     settle();
     QCOMPARE(f.stored(), (QList<Row>{row("A1", "Storm")}));
-    QCOMPARE(w->model()->data(cell(*w, 0, QStringLiteral("BowlName"))).toString(), QStringLiteral("Storm"));
+    QCOMPARE(w->model()->data(cell(*w, 0, QStringLiteral("BowlName"))).toString(),
+             QStringLiteral("Storm"));
 }
 
 void TestBowlSetting::deleteUnsavedBall() {
@@ -457,10 +479,14 @@ void TestBowlSetting::refusedRowKeepsWindowOpen_data() {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("number");
-    QTest::newRow("duplicate id") << 1 << "BowlID" << "A1" << platform::dberr::DuplicateKey;
-    QTest::newRow("empty id") << 0 << "BowlID" << "" << platform::dberr::NullNotAllowed;
-    QTest::newRow("new ball without id") << 2 << "BowlName" << "Foo" << platform::dberr::NullNotAllowed;
-    QTest::newRow("id longer than its field") << 0 << "BowlID" << "ABCDEFGHIJK" << platform::dberr::FieldTooSmall;
+    QTest::newRow("duplicate id") << 1 << "BowlID"
+                                  << "A1" << platform::dberr::DuplicateKey;
+    QTest::newRow("empty id") << 0 << "BowlID"
+                              << "" << platform::dberr::NullNotAllowed;
+    QTest::newRow("new ball without id") << 2 << "BowlName"
+                                         << "Foo" << platform::dberr::NullNotAllowed;
+    QTest::newRow("id longer than its field") << 0 << "BowlID"
+                                              << "ABCDEFGHIJK" << platform::dberr::FieldTooSmall;
 }
 
 void TestBowlSetting::refusedRowKeepsWindowOpen() {
@@ -468,7 +494,8 @@ void TestBowlSetting::refusedRowKeepsWindowOpen() {
     QFETCH(QString, field);
     QFETCH(QString, typed);
     QFETCH(int, number);
-    Fixture f({{QStringLiteral("A1"), QStringLiteral("Storm")}, {QStringLiteral("B2"), QStringLiteral("Spark")}});
+    Fixture f({{QStringLiteral("A1"), QStringLiteral("Storm")},
+               {QStringLiteral("B2"), QStringLiteral("Spark")}});
     const QList<Row> before = f.stored();
     auto w = f.open();
     typeAndEnter(*w, cell(*w, editRow, field), typed);
@@ -477,8 +504,10 @@ void TestBowlSetting::refusedRowKeepsWindowOpen() {
     closeWindow(*w, CloseBy::Button);
     QVERIFY(w->isVisible());
     QCOMPARE(f.ui.messages.size(), 1);
-    QVERIFY2(f.ui.messages[0].startsWith(kSaveFailed + QLatin1Char('\n')), qPrintable(f.ui.messages[0]));
-    QVERIFY2(f.ui.messages[0].endsWith(QLatin1Char(' ') + QString::number(number)), qPrintable(f.ui.messages[0]));
+    QVERIFY2(f.ui.messages[0].startsWith(kSaveFailed + QLatin1Char('\n')),
+             qPrintable(f.ui.messages[0]));
+    QVERIFY2(f.ui.messages[0].endsWith(QLatin1Char(' ') + QString::number(number)),
+             qPrintable(f.ui.messages[0]));
     QCOMPARE(f.ui.questions, QStringList{kDiscard});
     QCOMPARE(f.stored(), before);
     // On the refused row, the change still there.
@@ -501,14 +530,16 @@ void TestBowlSetting::refusedRowOnLeavingIt() {
     w->grid()->setCurrentIndex(cell(*w, 2, QStringLiteral("BowlName")));
     settle();
     QCOMPARE(f.ui.messages.size(), 1);
-    QVERIFY(f.ui.messages[0].endsWith(QLatin1Char(' ') + QString::number(platform::dberr::DuplicateKey)));
+    QVERIFY(f.ui.messages[0].endsWith(QLatin1Char(' ') +
+                                      QString::number(platform::dberr::DuplicateKey)));
     QVERIFY(f.ui.questions.isEmpty());
     QCOMPARE(w->grid()->currentIndex().row(), 1); // back on the refused row
     QCOMPARE(f.stored(), (QList<Row>{row("A1"), row("B2"), row("C3")}));
 }
 
 void TestBowlSetting::refusedRowMendedThenSaved() {
-    Fixture f({{QStringLiteral("A1"), QStringLiteral("Storm")}, {QStringLiteral("B2"), QStringLiteral("Spark")}});
+    Fixture f({{QStringLiteral("A1"), QStringLiteral("Storm")},
+               {QStringLiteral("B2"), QStringLiteral("Spark")}});
     auto w = f.open();
     typeAndEnter(*w, cell(*w, 1, QStringLiteral("BowlID")), QStringLiteral("A1"));
     typeAndEnter(*w, cell(*w, 1, QStringLiteral("BowlName")), QStringLiteral("Spark II"));
@@ -517,7 +548,8 @@ void TestBowlSetting::refusedRowMendedThenSaved() {
     QVERIFY(w->isVisible());
 
     // Both changes of the row survived the refusal; mend the id and close.
-    QCOMPARE(w->model()->editText(cell(*w, 1, QStringLiteral("BowlName"))), QStringLiteral("Spark II"));
+    QCOMPARE(w->model()->editText(cell(*w, 1, QStringLiteral("BowlName"))),
+             QStringLiteral("Spark II"));
     typeAndEnter(*w, cell(*w, 1, QStringLiteral("BowlID")), QStringLiteral("C3"));
     closeWindow(*w, CloseBy::Button);
     QVERIFY(!w->isVisible());
@@ -526,7 +558,9 @@ void TestBowlSetting::refusedRowMendedThenSaved() {
 }
 
 void TestBowlSetting::partlyRefusedSaveWritesNothing() {
-    Fixture f({{QStringLiteral("A1"), QStringLiteral("Storm")}, {QStringLiteral("B2")}, {QStringLiteral("C3")}});
+    Fixture f({{QStringLiteral("A1"), QStringLiteral("Storm")},
+               {QStringLiteral("B2")},
+               {QStringLiteral("C3")}});
     auto w = f.open();
     // Two rows changed before either was written: the first is fine, the
     // second a duplicate. Neither may reach the file.
@@ -541,7 +575,8 @@ void TestBowlSetting::partlyRefusedSaveWritesNothing() {
     QVERIFY(f.ui.messages[0].endsWith(QStringLiteral(" 3022")));
     QCOMPARE(f.stored(), (QList<Row>{row("A1", "Storm"), row("B2"), row("C3")}));
     QCOMPARE(w->model()->pendingRows(), (QList<int>{0, 2}));
-    QCOMPARE(w->model()->editText(cell(*w, 0, QStringLiteral("BowlName"))), QStringLiteral("Hammer"));
+    QCOMPARE(w->model()->editText(cell(*w, 0, QStringLiteral("BowlName"))),
+             QStringLiteral("Hammer"));
     QCOMPARE(w->grid()->currentIndex().row(), 2); // the refused one
 
     typeAndEnter(*w, cell(*w, 2, QStringLiteral("BowlID")), QStringLiteral("D4"));
@@ -560,10 +595,12 @@ void TestBowlSetting::refusedAtCommitStaysWaiting() {
     f.db->execute(QStringLiteral("DROP TABLE Bowl"));
     f.db->execute(QStringLiteral("CREATE TABLE Maker (name TEXT PRIMARY KEY)"));
     f.db->execute(QStringLiteral("INSERT INTO Maker (name) VALUES ('Storm'), ('Brunswick')"));
-    f.db->execute(QStringLiteral("CREATE TABLE Bowl (BowlID TEXT PRIMARY KEY, BowlName TEXT, BowlPound REAL, "
-                                 "BowlShell TEXT, BowlOpt TEXT, BowlMaker TEXT REFERENCES Maker (name) "
-                                 "DEFERRABLE INITIALLY DEFERRED)"));
-    f.add({QStringLiteral("A1"), QStringLiteral("Storm"), QVariant(), QVariant(), QVariant(), QStringLiteral("Storm")});
+    f.db->execute(
+        QStringLiteral("CREATE TABLE Bowl (BowlID TEXT PRIMARY KEY, BowlName TEXT, BowlPound REAL, "
+                       "BowlShell TEXT, BowlOpt TEXT, BowlMaker TEXT REFERENCES Maker (name) "
+                       "DEFERRABLE INITIALLY DEFERRED)"));
+    f.add({QStringLiteral("A1"), QStringLiteral("Storm"), QVariant(), QVariant(), QVariant(),
+           QStringLiteral("Storm")});
     const QList<Row> before = f.stored();
     auto w = f.open();
     typeAndEnter(*w, cell(*w, 0, QStringLiteral("BowlMaker")), QStringLiteral("Nobody"));
@@ -575,7 +612,8 @@ void TestBowlSetting::refusedAtCommitStaysWaiting() {
     QCOMPARE(f.stored(), before);
     QCOMPARE(w->model()->refusedRow(), -1); // refused by the commit, not by a row
     QCOMPARE(w->model()->pendingRows(), QList<int>{0});
-    QCOMPARE(w->model()->editText(cell(*w, 0, QStringLiteral("BowlMaker"))), QStringLiteral("Nobody"));
+    QCOMPARE(w->model()->editText(cell(*w, 0, QStringLiteral("BowlMaker"))),
+             QStringLiteral("Nobody"));
 
     typeAndEnter(*w, cell(*w, 0, QStringLiteral("BowlMaker")), QStringLiteral("Brunswick"));
     closeWindow(*w, CloseBy::Button);
@@ -605,7 +643,8 @@ void TestBowlSetting::lockedFileKeepsTheChange() {
         QVERIFY(f.ui.messages[0].startsWith(kSaveFailed));
         QCOMPARE(w->model()->rowCount(), 2);
         QCOMPARE(w->model()->pendingRows(), QList<int>{0});
-        QCOMPARE(w->model()->editText(cell(*w, 0, QStringLiteral("BowlName"))), QStringLiteral("Hammer"));
+        QCOMPARE(w->model()->editText(cell(*w, 0, QStringLiteral("BowlName"))),
+                 QStringLiteral("Hammer"));
         QCOMPARE(w->model()->editText(cell(*w, 0, QStringLiteral("BowlID"))), QStringLiteral("A1"));
 
         QVERIFY(lock.exec(QStringLiteral("ROLLBACK")));
@@ -713,16 +752,31 @@ void TestBowlSetting::weightAccepted_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("whole number") << "15" << "15" << "15.00";
-    QTest::newRow("blanks around") << " 15.5 " << "15.5" << "15.50";
-    QTest::newRow("full-width") << QStringLiteral("１６．２５") << "16.25" << "16.25";
-    QTest::newRow("leading point") << ".5" << "0.5" << "0.50";
-    QTest::newRow("three decimals") << "14.126" << "14.126" << "14.13";
+    QTest::newRow("whole number") << "15"
+                                  << "15"
+                                  << "15.00";
+    QTest::newRow("blanks around") << " 15.5 "
+                                   << "15.5"
+                                   << "15.50";
+    QTest::newRow("full-width") << QStringLiteral("１６．２５") << "16.25"
+                                << "16.25";
+    QTest::newRow("leading point") << ".5"
+                                   << "0.5"
+                                   << "0.50";
+    QTest::newRow("three decimals") << "14.126"
+                                    << "14.126"
+                                    << "14.13";
     // The double nearest 14.995 lies a little below it; the shown weight
     // rounds the decimal, as every two-decimal text of the program does.
-    QTest::newRow("half up on the decimal") << "14.995" << "14.995" << "15.00";
-    QTest::newRow("1.005") << "1.005" << "1.005" << "1.01";
-    QTest::newRow("empty is no weight") << "" << "-" << "";
+    QTest::newRow("half up on the decimal") << "14.995"
+                                            << "14.995"
+                                            << "15.00";
+    QTest::newRow("1.005") << "1.005"
+                           << "1.005"
+                           << "1.01";
+    QTest::newRow("empty is no weight") << ""
+                                        << "-"
+                                        << "";
 }
 
 void TestBowlSetting::weightAccepted() {
@@ -751,12 +805,14 @@ void TestBowlSetting::tableFromElsewhere() {
     // No key and duplicate ids: an edit changes only the row it was made on.
     Fixture f;
     f.db->execute(QStringLiteral("DROP TABLE Bowl"));
-    f.db->execute(QStringLiteral("CREATE TABLE Bowl (BowlMaker TEXT, BowlID TEXT, BowlName TEXT, BowlPound REAL, "
-                                 "BowlShell TEXT, BowlOpt TEXT, Note TEXT)"));
+    f.db->execute(QStringLiteral(
+        "CREATE TABLE Bowl (BowlMaker TEXT, BowlID TEXT, BowlName TEXT, BowlPound REAL, "
+        "BowlShell TEXT, BowlOpt TEXT, Note TEXT)"));
     f.add({QStringLiteral("D1"), QStringLiteral("One")});
     f.add({QStringLiteral("D1"), QStringLiteral("Two")});
     auto w = f.open();
-    QCOMPARE(w->grid()->horizontalHeader()->logicalIndex(0), w->model()->fieldIndex(QStringLiteral("BowlID")));
+    QCOMPARE(w->grid()->horizontalHeader()->logicalIndex(0),
+             w->model()->fieldIndex(QStringLiteral("BowlID")));
     QVERIFY(w->grid()->isColumnHidden(w->model()->fieldIndex(QStringLiteral("Note"))));
     typeAndEnter(*w, cell(*w, 1, QStringLiteral("BowlName")), QStringLiteral("Deux"));
     closeWindow(*w, CloseBy::Button);
@@ -783,8 +839,10 @@ void TestBowlSetting::placementRoundTrip() {
         QVERIFY(!w.isVisible());
     }
     // top.left and height.width of the outer frame, in twips
-    QCOMPARE(f.settings.read(QStringLiteral("FRMSet"), QStringLiteral("BowlMaster")), QStringLiteral(" 1350. 1800"));
-    QCOMPARE(f.settings.read(QStringLiteral("FRMSizeSet"), QStringLiteral("BowlMaster")), QStringLiteral(" 4500. 9000"));
+    QCOMPARE(f.settings.read(QStringLiteral("FRMSet"), QStringLiteral("BowlMaster")),
+             QStringLiteral(" 1350. 1800"));
+    QCOMPARE(f.settings.read(QStringLiteral("FRMSizeSet"), QStringLiteral("BowlMaster")),
+             QStringLiteral(" 4500. 9000"));
     {
         BowlSetting w(*f.db, f.settings, f.ui, &sheet);
         w.show();
@@ -799,8 +857,10 @@ void TestBowlSetting::placementRoundTrip() {
         QVERIFY(!w.isVisible());
     }
     // Closed maximised: the normal place and size are what is stored.
-    QCOMPARE(f.settings.read(QStringLiteral("FRMSet"), QStringLiteral("BowlMaster")), QStringLiteral(" 1350. 1800"));
-    QCOMPARE(f.settings.read(QStringLiteral("FRMSizeSet"), QStringLiteral("BowlMaster")), QStringLiteral(" 4500. 4500"));
+    QCOMPARE(f.settings.read(QStringLiteral("FRMSet"), QStringLiteral("BowlMaster")),
+             QStringLiteral(" 1350. 1800"));
+    QCOMPARE(f.settings.read(QStringLiteral("FRMSizeSet"), QStringLiteral("BowlMaster")),
+             QStringLiteral(" 4500. 4500"));
 }
 
 // ---------------------------------------------------------------- entry point
@@ -813,7 +873,8 @@ void TestBowlSetting::openBallRegisterRunsModally() {
         if (!w)
             return;
         seen = true;
-        QLineEdit* e = typeInto(*w, cell(*w, 0, QStringLiteral("BowlName")), QStringLiteral("Hammer"));
+        QLineEdit* e =
+            typeInto(*w, cell(*w, 0, QStringLiteral("BowlName")), QStringLiteral("Hammer"));
         if (e)
             QTest::mouseClick(w->closeButton(), Qt::LeftButton);
         else

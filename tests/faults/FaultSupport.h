@@ -70,7 +70,8 @@ inline QStringList scoreFields() {
     for (int r = 1; r <= 12; ++r)
         f << QStringLiteral("F%1Foul").arg(r);
     f << QStringLiteral("GameScore") << QStringLiteral("gameHDCP") << QStringLiteral("hdcpScore")
-      << QStringLiteral("BowlOption1") << QStringLiteral("BowlOption2") << QStringLiteral("OptFlag2");
+      << QStringLiteral("BowlOption1") << QStringLiteral("BowlOption2")
+      << QStringLiteral("OptFlag2");
     return f;
 }
 
@@ -102,9 +103,13 @@ inline void fillSheet(FaultSheet& sheet, QRandomGenerator& rng, int day, int no)
     sheet.CalcScore();
 }
 
-inline QString dateKeyOf(int day) { return QStringLiteral("2024/03/%1").arg(day, 2, 10, QLatin1Char('0')); }
+inline QString dateKeyOf(int day) {
+    return QStringLiteral("2024/03/%1").arg(day, 2, 10, QLatin1Char('0'));
+}
 
-inline QString keyOf(const QString& date, const QString& no) { return date + QLatin1Char('#') + no; }
+inline QString keyOf(const QString& date, const QString& no) {
+    return date + QLatin1Char('#') + no;
+}
 
 // The record that registering the (scored) sheet must leave in the file, as
 // texts in the order of scoreFields().
@@ -123,7 +128,8 @@ inline QStringList expectedRow(const SheetValues& v) {
     }
     for (bool foul : v.game.fouls)
         row << (foul ? QStringLiteral("-1") : QStringLiteral("0"));
-    row << QString::number(v.score.trimmed().toInt()) << QString::fromStdString(v.game.handicap).trimmed()
+    row << QString::number(v.score.trimmed().toInt())
+        << QString::fromStdString(v.game.handicap).trimmed()
         << QString::number(v.total.trimmed().toInt()) << v.ball1Id.left(5).trimmed()
         << v.ball2Id.left(5).trimmed() << v.attribute.trimmed();
     return row;
@@ -138,8 +144,9 @@ public:
         : name_(QStringLiteral("faults-") + QUuid::createUuid().toString(QUuid::WithoutBraces)) {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
         db.setDatabaseName(path);
-        db.setConnectOptions(readOnly ? QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000")
-                                      : QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+        db.setConnectOptions(readOnly
+                                 ? QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000")
+                                 : QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
         ok_ = db.open();
         if (!ok_)
             error_ = db.lastError().text();
@@ -167,7 +174,8 @@ private:
 
 // One query's rows as texts ("<null>" for a null); a failure is returned in
 // *error.
-inline QList<QStringList> queryRows(const QSqlDatabase& db, const QString& sql, QString* error = nullptr) {
+inline QList<QStringList> queryRows(const QSqlDatabase& db, const QString& sql,
+                                    QString* error = nullptr) {
     QList<QStringList> rows;
     QSqlQuery q(db);
     q.setForwardOnly(true);
@@ -202,8 +210,11 @@ inline QString integrity(const QSqlDatabase& db) {
 
 inline ScoreState scoreState(const QSqlDatabase& db, QString* error = nullptr) {
     ScoreState state;
-    const QList<QStringList> rows = queryRows(
-        db, QStringLiteral("SELECT ") + scoreFields().join(QLatin1Char(',')) + QStringLiteral(" FROM Score"), error);
+    const QList<QStringList> rows =
+        queryRows(db,
+                  QStringLiteral("SELECT ") + scoreFields().join(QLatin1Char(',')) +
+                      QStringLiteral(" FROM Score"),
+                  error);
     for (QStringList r : rows) {
         // An empty text and a null mean the same in the three optional
         // fields; the program may store either.
@@ -216,10 +227,12 @@ inline ScoreState scoreState(const QSqlDatabase& db, QString* error = nullptr) {
 }
 
 inline QList<QStringList> bowlState(const QSqlDatabase& db, QString* error = nullptr) {
-    return queryRows(db,
-                     QStringLiteral("SELECT BowlID, BowlName, BowlPound, BowlShell, BowlOpt, BowlMaker FROM Bowl "
-                                    "ORDER BY BowlID"),
-                     error);
+    return queryRows(
+        db,
+        QStringLiteral(
+            "SELECT BowlID, BowlName, BowlPound, BowlShell, BowlOpt, BowlMaker FROM Bowl "
+            "ORDER BY BowlID"),
+        error);
 }
 
 // What differs between two states, for a failure message.
@@ -230,7 +243,8 @@ inline QString describeDifference(const ScoreState& got, const ScoreState& want)
             out << QStringLiteral("missing %1").arg(it.key());
         else if (got.value(it.key()) != it.value())
             out << QStringLiteral("%1 differs: got %2, want %3")
-                       .arg(it.key(), got.value(it.key()).join(QLatin1Char(',')), it.value().join(QLatin1Char(',')));
+                       .arg(it.key(), got.value(it.key()).join(QLatin1Char(',')),
+                            it.value().join(QLatin1Char(',')));
     }
     for (auto it = got.begin(); it != got.end(); ++it)
         if (!want.contains(it.key()))

@@ -30,10 +30,14 @@ enum class Op { Add, Update, Delete, BallEdit };
 
 inline const char* opName(Op op) {
     switch (op) {
-    case Op::Add: return "register (new game)";
-    case Op::Update: return "register (update)";
-    case Op::Delete: return "delete";
-    case Op::BallEdit: return "ball edit";
+    case Op::Add:
+        return "register (new game)";
+    case Op::Update:
+        return "register (update)";
+    case Op::Delete:
+        return "delete";
+    case Op::BallEdit:
+        return "ball edit";
     }
     return "?";
 }
@@ -51,7 +55,8 @@ struct FileState {
 // A settings store under a name of its own, removed afterwards.
 struct ScratchSettings {
     ScratchSettings()
-        : store(QStringLiteral("pinvora-faults-") + QUuid::createUuid().toString(QUuid::WithoutBraces)) {}
+        : store(QStringLiteral("pinvora-faults-") +
+                QUuid::createUuid().toString(QUuid::WithoutBraces)) {}
     ~ScratchSettings() { QFile::remove(store.fileName()); }
     pinvora::platform::Settings store;
 };
@@ -70,14 +75,16 @@ inline void fillBaseline(const QString& path) {
         fillSheet(sheet, rng, day, no);
         cmd.Register();
     }
-    db->execute(QStringLiteral("INSERT INTO Bowl (BowlID, BowlName, BowlPound, BowlShell, BowlOpt, BowlMaker) "
-                               "VALUES (?, ?, ?, ?, ?, ?)"),
-                {QStringLiteral("B01"), QStringLiteral("Storm"), 15.0, QStringLiteral("U"), QStringLiteral("A"),
-                 QStringLiteral("M")});
-    db->execute(QStringLiteral("INSERT INTO Bowl (BowlID, BowlName, BowlPound, BowlShell, BowlOpt, BowlMaker) "
-                               "VALUES (?, ?, ?, ?, ?, ?)"),
-                {QStringLiteral("B02"), QStringLiteral("Hammer"), 14.0, QStringLiteral("P"), QStringLiteral("B"),
-                 QStringLiteral("N")});
+    db->execute(QStringLiteral(
+                    "INSERT INTO Bowl (BowlID, BowlName, BowlPound, BowlShell, BowlOpt, BowlMaker) "
+                    "VALUES (?, ?, ?, ?, ?, ?)"),
+                {QStringLiteral("B01"), QStringLiteral("Storm"), 15.0, QStringLiteral("U"),
+                 QStringLiteral("A"), QStringLiteral("M")});
+    db->execute(QStringLiteral(
+                    "INSERT INTO Bowl (BowlID, BowlName, BowlPound, BowlShell, BowlOpt, BowlMaker) "
+                    "VALUES (?, ?, ?, ?, ?, ?)"),
+                {QStringLiteral("B02"), QStringLiteral("Hammer"), 14.0, QStringLiteral("P"),
+                 QStringLiteral("B"), QStringLiteral("N")});
 }
 
 // The file's contents through a connection of the test's own.
@@ -120,7 +127,8 @@ inline QString describe(const FileState& got, const FileState& want) {
             g << r.join(QLatin1Char(','));
         for (const auto& r : want.bowl)
             w << r.join(QLatin1Char(','));
-        d += QStringLiteral("\nBowl: got %1; want %2").arg(g.join(QLatin1Char(';')), w.join(QLatin1Char(';')));
+        d += QStringLiteral("\nBowl: got %1; want %2")
+                 .arg(g.join(QLatin1Char(';')), w.join(QLatin1Char(';')));
     }
     return d;
 }
@@ -154,7 +162,8 @@ public:
         switch (op) {
         case Op::Add:
         case Op::Update:
-            after.score.insert(keyOf(expectedRow(sheet.v)[0], expectedRow(sheet.v)[1]), expectedRow(sheet.v));
+            after.score.insert(keyOf(expectedRow(sheet.v)[0], expectedRow(sheet.v)[1]),
+                               expectedRow(sheet.v));
             break;
         case Op::Delete:
             after.score.remove(keyOf(expectedRow(sheet.v)[0], expectedRow(sheet.v)[1]));
@@ -245,14 +254,18 @@ public:
 
     bool sheetKept() const { return sameSheet(sheet.v, sheetBefore); }
     QString gridLost() const {
-        return QStringLiteral("the ball register no longer holds the change typed into it (%1 rows in the grid, "
+        return QStringLiteral("the ball register no longer holds the change typed into it (%1 rows "
+                              "in the grid, "
                               "changes waiting: %2, window %3)")
             .arg(window->model()->rowCount())
-            .arg(window->model()->hasPendingChanges() ? QStringLiteral("yes") : QStringLiteral("no"))
-            .arg(window->result() == QDialog::Accepted ? QStringLiteral("closed") : QStringLiteral("open"));
+            .arg(window->model()->hasPendingChanges() ? QStringLiteral("yes")
+                                                      : QStringLiteral("no"))
+            .arg(window->result() == QDialog::Accepted ? QStringLiteral("closed")
+                                                       : QStringLiteral("open"));
     }
     bool windowOpenWithChange() const {
-        return window && window->result() != QDialog::Accepted && window->model()->hasPendingChanges();
+        return window && window->result() != QDialog::Accepted &&
+               window->model()->hasPendingChanges();
     }
 
     std::unique_ptr<pinvora::platform::Database> db;

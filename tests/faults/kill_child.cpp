@@ -67,7 +67,8 @@ int main(int argc, char** argv) {
                 say(QStringLiteral("R\t") + faults::expectedRow(sheet.v).join(QLatin1Char('\t')));
                 commands.Register();
                 if (ui.messages.size() != messages || ui.questions.size() != questions + 1) {
-                    say(QStringLiteral("E\t") + ui.messages.join(QLatin1Char('|')).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+                    say(QStringLiteral("E\t") + ui.messages.join(QLatin1Char('|'))
+                                                    .replace(QLatin1Char('\n'), QLatin1Char(' ')));
                     return 3;
                 }
                 say(QStringLiteral("D\tstored"));
@@ -80,17 +81,20 @@ int main(int argc, char** argv) {
                 commands.Delete();
                 if (ui.messages.size() == messages && ui.questions.size() == questions + 1) {
                     say(QStringLiteral("D\tdeleted"));
-                } else if (ui.messages.size() == messages + 1 && ui.messages.last().endsWith(absent) &&
+                } else if (ui.messages.size() == messages + 1 &&
+                           ui.messages.last().endsWith(absent) &&
                            ui.questions.size() == questions) {
                     say(QStringLiteral("D\tabsent"));
                 } else {
-                    say(QStringLiteral("E\t") + ui.messages.join(QLatin1Char('|')).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+                    say(QStringLiteral("E\t") + ui.messages.join(QLatin1Char('|'))
+                                                    .replace(QLatin1Char('\n'), QLatin1Char(' ')));
                     return 3;
                 }
             }
         }
     } catch (const platform::DbError& e) {
-        say(QStringLiteral("E\t") + e.description() + QLatin1Char(' ') + QString::number(e.number()));
+        say(QStringLiteral("E\t") + e.description() + QLatin1Char(' ') +
+            QString::number(e.number()));
         return 3;
     }
 }

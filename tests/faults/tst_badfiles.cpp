@@ -37,7 +37,9 @@ int runTool(const QStringList& args, QString& out, QString& err) {
 QString generated(const QTemporaryDir& dir, const QString& name, int games) {
     const QString path = dir.filePath(name);
     QString out, err;
-    if (runTool({QStringLiteral("generate"), path, QStringLiteral("--games"), QString::number(games)}, out, err) != 0)
+    if (runTool(
+            {QStringLiteral("generate"), path, QStringLiteral("--games"), QString::number(games)},
+            out, err) != 0)
         qWarning("generate failed: %s", qPrintable(err));
     return path;
 }
@@ -97,8 +99,9 @@ QString makeBadFile(const QTemporaryDir& dir, const QString& kind) {
         QFile::remove(big);
         writeFile(path, b.left(b.size() / 2));
     } else if (kind.startsWith(QLatin1String("Jet"))) {
-        const QString name = kind.endsWith(QLatin1Char('3')) ? QStringLiteral("games-jet3.mdb")
-                                                             : QStringLiteral("no-score-table-jet4.mdb");
+        const QString name = kind.endsWith(QLatin1Char('3'))
+                                 ? QStringLiteral("games-jet3.mdb")
+                                 : QStringLiteral("no-score-table-jet4.mdb");
         QFile::copy(QStringLiteral(PINVORA_FAULT_FIXTURES "/") + name, path);
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     } else if (kind == QLatin1String("no table Score")) {
@@ -111,9 +114,10 @@ QString makeBadFile(const QTemporaryDir& dir, const QString& kind) {
         runSql(fresh(), {QStringLiteral("DROP INDEX DateNo"),
                          QStringLiteral("CREATE INDEX DateNo ON Score (gameno, gamedate)")});
     } else if (kind == QLatin1String("Score without its fields")) {
-        runSql(fresh(), {QStringLiteral("DROP TABLE Score"),
-                         QStringLiteral("CREATE TABLE Score (gamedate TEXT, gameno INTEGER, F1pin TEXT)"),
-                         QStringLiteral("CREATE UNIQUE INDEX DateNo ON Score (gamedate, gameno)")});
+        runSql(fresh(),
+               {QStringLiteral("DROP TABLE Score"),
+                QStringLiteral("CREATE TABLE Score (gamedate TEXT, gameno INTEGER, F1pin TEXT)"),
+                QStringLiteral("CREATE UNIQUE INDEX DateNo ON Score (gamedate, gameno)")});
     } else if (kind == QLatin1String("a folder")) {
         QDir().mkpath(path);
     } else if (kind == QLatin1String("no file")) {
@@ -148,8 +152,10 @@ void BadFilesTest::openRefusesWithReason_data() {
     QTest::newRow("no table Score") << "no table Score" << dberr::TableNotFound << "Score";
     QTest::newRow("no table Bowl") << "no table Bowl" << dberr::TableNotFound << "Bowl";
     QTest::newRow("no index DateNo") << "no index DateNo" << dberr::IndexNotFound << "DateNo";
-    QTest::newRow("DateNo on other fields") << "DateNo on other fields" << dberr::IndexNotFound << "DateNo";
-    QTest::newRow("Score without its fields") << "Score without its fields" << dberr::ItemNotFound << "F2pin";
+    QTest::newRow("DateNo on other fields")
+        << "DateNo on other fields" << dberr::IndexNotFound << "DateNo";
+    QTest::newRow("Score without its fields")
+        << "Score without its fields" << dberr::ItemNotFound << "F2pin";
     QTest::newRow("a folder") << "a folder" << dberr::CannotOpenFile << "folder";
     QTest::newRow("no file") << "no file" << dberr::FileNotFound << "bad.mdb";
 }

@@ -16,9 +16,9 @@
 #include "stats/StatsCalc.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
-#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -62,7 +62,8 @@ void addEntryRows(const QList<std::pair<int, QString>>& boxes) {
     for (const auto& [box, boxName] : boxes)
         for (const BadText& t : badTexts())
             for (Entry e : {Entry::Typed, Entry::Pasted})
-                QTest::addRow("%s, %s, %s", qPrintable(boxName), t.name, e == Entry::Typed ? "typed" : "pasted")
+                QTest::addRow("%s, %s, %s", qPrintable(boxName), t.name,
+                              e == Entry::Typed ? "typed" : "pasted")
                     << box << t.text << int(e);
 }
 
@@ -104,10 +105,12 @@ struct Env {
         path = dir.filePath(QStringLiteral("games.mdb"));
         platform::Database::create(path);
         db = platform::Database::open(path);
-        db->execute(QStringLiteral("INSERT INTO Bowl (BowlID, BowlName, BowlPound, BowlShell, BowlOpt, BowlMaker) "
-                                   "VALUES ('B01', 'Storm', 15, 'U', 'A', 'M')"));
-        db->execute(QStringLiteral("INSERT INTO Bowl (BowlID, BowlName, BowlPound, BowlShell, BowlOpt, BowlMaker) "
-                                   "VALUES ('B02', 'Hammer', 14, 'P', 'B', 'N')"));
+        db->execute(QStringLiteral(
+            "INSERT INTO Bowl (BowlID, BowlName, BowlPound, BowlShell, BowlOpt, BowlMaker) "
+            "VALUES ('B01', 'Storm', 15, 'U', 'A', 'M')"));
+        db->execute(QStringLiteral(
+            "INSERT INTO Bowl (BowlID, BowlName, BowlPound, BowlShell, BowlOpt, BowlMaker) "
+            "VALUES ('B02', 'Hammer', 14, 'P', 'B', 'N')"));
         table = db->openScoreTable();
     }
     FileState state() const {
@@ -157,15 +160,29 @@ private slots:
 // ---------------------------------------------------------------- score sheet
 
 namespace {
-enum SheetBox { Year = 2, Month = 3, Day = 4, GameNo = 5, Attribute = 6, Handicap = 10, Points1 = 100, Total = 111 };
+enum SheetBox {
+    Year = 2,
+    Month = 3,
+    Day = 4,
+    GameNo = 5,
+    Attribute = 6,
+    Handicap = 10,
+    Points1 = 100,
+    Total = 111
+};
 }
 
 void BadInputTest::sheetBoxes_data() {
     QTest::addColumn<int>("box");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("entry");
-    addEntryRows({{Year, "year"}, {Month, "month"}, {Day, "day"}, {GameNo, "game number"},
-                  {Handicap, "handicap"}, {Attribute, "attribute"}, {Points1, "points of frame 1"},
+    addEntryRows({{Year, "year"},
+                  {Month, "month"},
+                  {Day, "day"},
+                  {GameNo, "game number"},
+                  {Handicap, "handicap"},
+                  {Attribute, "attribute"},
+                  {Points1, "points of frame 1"},
                   {Total, "total"}});
 }
 
@@ -194,14 +211,35 @@ void BadInputTest::sheetBoxes() {
     QLineEdit* e = nullptr;
     int maxDigits = 0; // number boxes
     switch (box) {
-    case Year: e = s.text2(); maxDigits = 4; break;
-    case Month: e = s.text3(); maxDigits = 2; break;
-    case Day: e = s.text4(); maxDigits = 2; break;
-    case GameNo: e = s.text5(); maxDigits = 1000; break;
-    case Handicap: e = s.text1(10); maxDigits = 3; break;
-    case Attribute: e = s.text6(); break;
-    case Points1: e = s.text1(0); break;
-    case Total: e = s.text1(11); break;
+    case Year:
+        e = s.text2();
+        maxDigits = 4;
+        break;
+    case Month:
+        e = s.text3();
+        maxDigits = 2;
+        break;
+    case Day:
+        e = s.text4();
+        maxDigits = 2;
+        break;
+    case GameNo:
+        e = s.text5();
+        maxDigits = 1000;
+        break;
+    case Handicap:
+        e = s.text1(10);
+        maxDigits = 3;
+        break;
+    case Attribute:
+        e = s.text6();
+        break;
+    case Points1:
+        e = s.text1(0);
+        break;
+    case Total:
+        e = s.text1(11);
+        break;
     }
     QVERIFY(e);
     const QString old = e->text();
@@ -248,9 +286,18 @@ void BadInputTest::statisticsBoxes_data() {
     QTest::addColumn<int>("box"); // 0-5 Text2, 10-15 Text6
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("entry");
-    addEntryRows({{0, "start year"}, {1, "start month"}, {4, "start day"}, {2, "end year"}, {3, "end month"},
-                  {5, "end day"}, {10, "attribute"}, {11, "shell"}, {12, "ball attribute"}, {13, "maker"},
-                  {14, "lowest weight"}, {15, "highest weight"}});
+    addEntryRows({{0, "start year"},
+                  {1, "start month"},
+                  {4, "start day"},
+                  {2, "end year"},
+                  {3, "end month"},
+                  {5, "end day"},
+                  {10, "attribute"},
+                  {11, "shell"},
+                  {12, "ball attribute"},
+                  {13, "maker"},
+                  {14, "lowest weight"},
+                  {15, "highest weight"}});
 }
 
 void BadInputTest::statisticsBoxes() {
@@ -271,7 +318,7 @@ void BadInputTest::statisticsBoxes() {
     calc.show();
     QVERIFY(QTest::qWaitForWindowExposed(&calc));
     const QStringList range{QStringLiteral("2024"), QStringLiteral("1"), QStringLiteral("2024"),
-                            QStringLiteral("12"), QStringLiteral("1"), QStringLiteral("31")};
+                            QStringLiteral("12"),   QStringLiteral("1"), QStringLiteral("31")};
     for (int i = 0; i < 6; ++i)
         calc.text2(i)->setText(range[i]);
     calc.check1()->setChecked(true);
@@ -311,8 +358,11 @@ void BadInputTest::statisticsBoxes() {
         bool number = false;
         now.trimmed().toDouble(&number);
         if (!number || now.trimmed() == QLatin1String("."))
-            QCOMPARE(said, QStringList{box == 14 ? QStringLiteral("ボール重量（下限）には数値を入力してください。")
-                                                 : QStringLiteral("ボール重量（上限）には数値を入力してください。")});
+            QCOMPARE(said,
+                     QStringList{
+                         box == 14
+                             ? QStringLiteral("ボール重量（下限）には数値を入力してください。")
+                             : QStringLiteral("ボール重量（上限）には数値を入力してください。")});
     }
 }
 
@@ -322,7 +372,12 @@ void BadInputTest::ballGridCells_data() {
     QTest::addColumn<int>("box"); // register column 0-5
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("entry");
-    addEntryRows({{0, "ball id"}, {1, "ball name"}, {2, "weight"}, {3, "shell"}, {4, "attribute"}, {5, "maker"}});
+    addEntryRows({{0, "ball id"},
+                  {1, "ball name"},
+                  {2, "weight"},
+                  {3, "shell"},
+                  {4, "attribute"},
+                  {5, "maker"}});
 }
 
 void BadInputTest::ballGridCells() {
@@ -411,13 +466,17 @@ void BadInputTest::quotesAndSqlArePlainText() {
     // Balls whose every text is made of SQL's special characters.
     const QString id1 = QStringLiteral("x'%;");
     const QString id2 = QStringLiteral("\";--");
-    env.db->execute(QStringLiteral("INSERT INTO Bowl (BowlID, BowlName, BowlPound, BowlShell, BowlOpt, BowlMaker) "
-                                   "VALUES (?, ?, ?, ?, ?, ?)"),
-                    {id1, kInjection, 15.5, QStringLiteral("%"), QStringLiteral("'\""), kInjection});
-    env.db->execute(QStringLiteral("INSERT INTO Bowl (BowlID, BowlName, BowlPound, BowlShell, BowlOpt, BowlMaker) "
-                                   "VALUES (?, ?, ?, ?, ?, ?)"),
-                    {id2, QStringLiteral("\"quoted\" 100%"), 14.0, QStringLiteral("_"), QStringLiteral(";"),
-                     QStringLiteral("a'b")});
+    env.db->execute(
+        QStringLiteral(
+            "INSERT INTO Bowl (BowlID, BowlName, BowlPound, BowlShell, BowlOpt, BowlMaker) "
+            "VALUES (?, ?, ?, ?, ?, ?)"),
+        {id1, kInjection, 15.5, QStringLiteral("%"), QStringLiteral("'\""), kInjection});
+    env.db->execute(
+        QStringLiteral(
+            "INSERT INTO Bowl (BowlID, BowlName, BowlPound, BowlShell, BowlOpt, BowlMaker) "
+            "VALUES (?, ?, ?, ?, ?, ?)"),
+        {id2, QStringLiteral("\"quoted\" 100%"), 14.0, QStringLiteral("_"), QStringLiteral(";"),
+         QStringLiteral("a'b")});
     sheet::GameScore& s = env.sheet;
     s.LoadBowlList();
     s.show();
@@ -432,7 +491,8 @@ void BadInputTest::quotesAndSqlArePlainText() {
         return false;
     };
     const QString attribute = QStringLiteral("'%;--");
-    auto registerGame = [&](const QString& day, const QString& attr, const QString& b1, const QString& b2) {
+    auto registerGame = [&](const QString& day, const QString& attr, const QString& b1,
+                            const QString& b2) {
         s.text2()->setText(QStringLiteral("2024"));
         s.text3()->setText(QStringLiteral("3"));
         s.text4()->setText(day);
@@ -451,7 +511,8 @@ void BadInputTest::quotesAndSqlArePlainText() {
     // Stored as typed, and both tables are still there.
     const FileState state = env.state();
     QCOMPARE(state.score.size(), 3);
-    const QStringList g = state.score.value(keyOf(QStringLiteral("2024/03/07"), QStringLiteral("1")));
+    const QStringList g =
+        state.score.value(keyOf(QStringLiteral("2024/03/07"), QStringLiteral("1")));
     QCOMPARE(g.size(), scoreFields().size());
     QCOMPARE(g.mid(g.size() - 3), (QStringList{id1, id2, attribute}));
     QCOMPARE(state.bowl.size(), 4);
@@ -482,21 +543,23 @@ void BadInputTest::quotesAndSqlArePlainText() {
     };
     for (const Case& c : cases) {
         stats::StatsRequest r;
-        r.dateBoxes = {QStringLiteral("2024"), QStringLiteral("1"), QStringLiteral("2024"), QStringLiteral("12"),
-                       QStringLiteral("1"), QStringLiteral("31")};
+        r.dateBoxes = {QStringLiteral("2024"), QStringLiteral("1"), QStringLiteral("2024"),
+                       QStringLiteral("12"),   QStringLiteral("1"), QStringLiteral("31")};
         r.useOptions = true;
         r.optionBoxes[0] = c.attribute;
         r.optionBoxes[1] = c.shell;
         r.optionBoxes[3] = c.maker;
-        r.ball1Text = c.ball1.isEmpty() ? balls::kStatsNoBall : balls::ballItemText(c.ball1, QStringLiteral("x"));
+        r.ball1Text = c.ball1.isEmpty() ? balls::kStatsNoBall
+                                        : balls::ballItemText(c.ball1, QStringLiteral("x"));
         r.ball2Text = balls::kStatsNoBall;
         const stats::StatsOutcome out = stats::calculateStats(*env.db, r);
         if (c.games == 0) {
             QVERIFY2(out.status == stats::StatsOutcome::Status::NoData, c.name);
         } else {
             QVERIFY2(out.status == stats::StatsOutcome::Status::Done && out.result, c.name);
-            QVERIFY2(out.result->games == c.games,
-                     qPrintable(QStringLiteral("%1: %2 games").arg(QLatin1String(c.name)).arg(out.result->games)));
+            QVERIFY2(out.result->games == c.games, qPrintable(QStringLiteral("%1: %2 games")
+                                                                  .arg(QLatin1String(c.name))
+                                                                  .arg(out.result->games)));
         }
     }
 
@@ -505,7 +568,7 @@ void BadInputTest::quotesAndSqlArePlainText() {
     calc.show();
     QVERIFY(QTest::qWaitForWindowExposed(&calc));
     const QStringList range{QStringLiteral("2024"), QStringLiteral("1"), QStringLiteral("2024"),
-                            QStringLiteral("12"), QStringLiteral("1"), QStringLiteral("31")};
+                            QStringLiteral("12"),   QStringLiteral("1"), QStringLiteral("31")};
     for (int i = 0; i < 6; ++i)
         calc.text2(i)->setText(range[i]);
     calc.check1()->setChecked(true);

@@ -40,7 +40,8 @@ constexpr int kMaxPixels = 1000000;
 // A settings store whose file the test writes by hand first.
 struct HandWrittenSettings {
     explicit HandWrittenSettings(const QByteArray& iniText) {
-        const QString name = QStringLiteral("pinvora-faults-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+        const QString name =
+            QStringLiteral("pinvora-faults-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
         {
             platform::Settings probe(name);
             file = probe.fileName();
@@ -61,7 +62,8 @@ struct HandWrittenSettings {
 };
 
 bool properPlacement(const QString& text) {
-    static const QRegularExpression shape(QStringLiteral("^(-[0-9]+| [0-9]+)\\.(-[0-9]+| [0-9]+)$"));
+    static const QRegularExpression shape(
+        QStringLiteral("^(-[0-9]+| [0-9]+)\\.(-[0-9]+| [0-9]+)$"));
     return shape.match(text).hasMatch();
 }
 
@@ -123,7 +125,8 @@ void BadSettingsTest::windowsLoadWithDamagedPlaces_data() {
     QTest::newRow("signs only") << QByteArray("+-5.--3") << true;
     QTest::newRow("numbers with letters") << QByteArray("12abc.34xyz") << true;
     QTest::newRow("huge") << QByteArray(400, '9') + '.' + QByteArray(400, '9') << true;
-    QTest::newRow("huge negative") << '-' + QByteArray(400, '9') + ".-" + QByteArray(400, '9') << true;
+    QTest::newRow("huge negative")
+        << '-' + QByteArray(400, '9') + ".-" + QByteArray(400, '9') << true;
     QTest::newRow("exponents") << QByteArray("1e308.1e308") << true;
     QTest::newRow("nan and inf") << QByteArray("nan.inf") << true;
     QTest::newRow("hex") << QByteArray("0x7fffffff.0x10") << true;
@@ -182,7 +185,8 @@ void BadSettingsTest::windowsLoadWithDamagedPlaces() {
         const QSize size = balls.frameGeometry().size();
         QVERIFY2(size.width() <= desktop.width() + 100 && size.height() <= desktop.height() + 100,
                  qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
-        QVERIFY2(size.width() * platform::kTwipsPerPixel >= 4000 && size.height() * platform::kTwipsPerPixel >= 3000,
+        QVERIFY2(size.width() * platform::kTwipsPerPixel >= 4000 &&
+                     size.height() * platform::kTwipsPerPixel >= 3000,
                  qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
         balls.done(QDialog::Rejected);
     }
@@ -193,7 +197,8 @@ void BadSettingsTest::windowsLoadWithDamagedPlaces() {
     // Closing wrote proper texts over the damaged ones.
     for (const char* key : {"GameScore", "ScoreCalc", "GameFind", "BowlMaster"}) {
         const QString text = store.read(QStringLiteral("FRMSet"), QLatin1String(key));
-        QVERIFY2(properPlacement(text), qPrintable(QLatin1String(key) + QStringLiteral(": ") + text));
+        QVERIFY2(properPlacement(text),
+                 qPrintable(QLatin1String(key) + QStringLiteral(": ") + text));
     }
     const QString size = store.read(QStringLiteral("FRMSizeSet"), QStringLiteral("BowlMaster"));
     QVERIFY2(properPlacement(size), qPrintable(size));

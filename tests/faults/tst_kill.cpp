@@ -125,29 +125,34 @@ void KillTest::killedAtRandomMomentsLosesNothing() {
             child.waitForReadyRead(100);
             drain();
         }
-        QVERIFY2(run.ready, qPrintable(QStringLiteral("child %1 did not start: %2").arg(k).arg(run.error)));
+        QVERIFY2(run.ready,
+                 qPrintable(QStringLiteral("child %1 did not start: %2").arg(k).arg(run.error)));
         const int delayMs = 5 + int(rng.bounded(200));
         clock.restart();
         while (clock.elapsed() < delayMs && child.state() == QProcess::Running) {
             child.waitForReadyRead(qMax<qint64>(1, delayMs - clock.elapsed()));
             drain();
         }
-        QVERIFY2(child.state() == QProcess::Running,
-                 qPrintable(QStringLiteral("child %1 stopped by itself: %2").arg(k).arg(run.error)));
+        QVERIFY2(
+            child.state() == QProcess::Running,
+            qPrintable(QStringLiteral("child %1 stopped by itself: %2").arg(k).arg(run.error)));
         ::kill(pid_t(child.processId()), SIGKILL);
         QVERIFY(child.waitForFinished(10000));
         drain();
         // The kill really hit a running program.
         QCOMPARE(child.exitStatus(), QProcess::CrashExit);
         QCOMPARE(child.exitCode(), int(SIGKILL));
-        QVERIFY2(run.error.isEmpty(), qPrintable(QStringLiteral("child %1: %2").arg(k).arg(run.error)));
+        QVERIFY2(run.error.isEmpty(),
+                 qPrintable(QStringLiteral("child %1: %2").arg(k).arg(run.error)));
 
         // The operations that returned, checked against the model as they come.
         for (const auto& [op, outcome] : run.done) {
             if (op.kind == Operation::Delete) {
                 const bool had = expected.contains(op.key);
                 QVERIFY2(had == (outcome == QLatin1String("deleted")),
-                         qPrintable(QStringLiteral("kill %1: delete of %2 said %3").arg(k).arg(op.key, outcome)));
+                         qPrintable(QStringLiteral("kill %1: delete of %2 said %3")
+                                        .arg(k)
+                                        .arg(op.key, outcome)));
             }
             apply(expected, op);
         }
@@ -181,15 +186,17 @@ void KillTest::killedAtRandomMomentsLosesNothing() {
                 ++restored; // the last operation had reached the file
             expected = after;
         } else {
-            QVERIFY2(got == expected,
-                     qPrintable(QStringLiteral("kill %1 (%2 done, %3 under way):\n%4")
-                                    .arg(k)
-                                    .arg(run.done.size())
-                                    .arg(run.pending ? QStringLiteral("one") : QStringLiteral("none"))
-                                    .arg(describeDifference(got, expected))));
+            QVERIFY2(
+                got == expected,
+                qPrintable(QStringLiteral("kill %1 (%2 done, %3 under way):\n%4")
+                               .arg(k)
+                               .arg(run.done.size())
+                               .arg(run.pending ? QStringLiteral("one") : QStringLiteral("none"))
+                               .arg(describeDifference(got, expected))));
         }
     }
-    qInfo("%d kills, %d operations returned, %d kills during an operation (%d of them already in the file), "
+    qInfo("%d kills, %d operations returned, %d kills during an operation (%d of them already in "
+          "the file), "
           "%d left a hot journal, %d games in the file",
           kKills, operations, killedMidOperation, restored, hotJournals, int(expected.size()));
     // The kills must have hit the program at work, not only between operations.

@@ -81,37 +81,90 @@ struct ShimFile {
     sqlite3_file* real;
 };
 
-sqlite3_file* real(sqlite3_file* f) { return reinterpret_cast<ShimFile*>(f)->real; }
-const sqlite3_io_methods* m(sqlite3_file* f) { return real(f)->pMethods; }
+sqlite3_file* real(sqlite3_file* f) {
+    return reinterpret_cast<ShimFile*>(f)->real;
+}
+const sqlite3_io_methods* m(sqlite3_file* f) {
+    return real(f)->pMethods;
+}
 
-int shimClose(sqlite3_file* f) { return m(f)->xClose(real(f)); }
-int shimRead(sqlite3_file* f, void* b, int n, sqlite3_int64 o) { return m(f)->xRead(real(f), b, n, o); }
-int shimWrite(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) { return m(f)->xWrite(real(f), b, n, o); }
-int shimTruncate(sqlite3_file* f, sqlite3_int64 s) { return m(f)->xTruncate(real(f), s); }
+int shimClose(sqlite3_file* f) {
+    return m(f)->xClose(real(f));
+}
+int shimRead(sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
+    return m(f)->xRead(real(f), b, n, o);
+}
+int shimWrite(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
+    return m(f)->xWrite(real(f), b, n, o);
+}
+int shimTruncate(sqlite3_file* f, sqlite3_int64 s) {
+    return m(f)->xTruncate(real(f), s);
+}
 int shimSync(sqlite3_file* f, int flags) {
     if (fault.hit(Kind::Sync))
         return SQLITE_IOERR_FSYNC;
     return m(f)->xSync(real(f), flags);
 }
-int shimFileSize(sqlite3_file* f, sqlite3_int64* s) { return m(f)->xFileSize(real(f), s); }
-int shimLock(sqlite3_file* f, int l) { return m(f)->xLock(real(f), l); }
-int shimUnlock(sqlite3_file* f, int l) { return m(f)->xUnlock(real(f), l); }
-int shimCheckReservedLock(sqlite3_file* f, int* r) { return m(f)->xCheckReservedLock(real(f), r); }
-int shimFileControl(sqlite3_file* f, int op, void* a) { return m(f)->xFileControl(real(f), op, a); }
-int shimSectorSize(sqlite3_file* f) { return m(f)->xSectorSize(real(f)); }
-int shimDeviceCharacteristics(sqlite3_file* f) { return m(f)->xDeviceCharacteristics(real(f)); }
-int shimShmMap(sqlite3_file* f, int i, int s, int e, void volatile** p) { return m(f)->xShmMap(real(f), i, s, e, p); }
-int shimShmLock(sqlite3_file* f, int o, int n, int fl) { return m(f)->xShmLock(real(f), o, n, fl); }
-void shimShmBarrier(sqlite3_file* f) { m(f)->xShmBarrier(real(f)); }
-int shimShmUnmap(sqlite3_file* f, int d) { return m(f)->xShmUnmap(real(f), d); }
-int shimFetch(sqlite3_file* f, sqlite3_int64 o, int n, void** p) { return m(f)->xFetch(real(f), o, n, p); }
-int shimUnfetch(sqlite3_file* f, sqlite3_int64 o, void* p) { return m(f)->xUnfetch(real(f), o, p); }
+int shimFileSize(sqlite3_file* f, sqlite3_int64* s) {
+    return m(f)->xFileSize(real(f), s);
+}
+int shimLock(sqlite3_file* f, int l) {
+    return m(f)->xLock(real(f), l);
+}
+int shimUnlock(sqlite3_file* f, int l) {
+    return m(f)->xUnlock(real(f), l);
+}
+int shimCheckReservedLock(sqlite3_file* f, int* r) {
+    return m(f)->xCheckReservedLock(real(f), r);
+}
+int shimFileControl(sqlite3_file* f, int op, void* a) {
+    return m(f)->xFileControl(real(f), op, a);
+}
+int shimSectorSize(sqlite3_file* f) {
+    return m(f)->xSectorSize(real(f));
+}
+int shimDeviceCharacteristics(sqlite3_file* f) {
+    return m(f)->xDeviceCharacteristics(real(f));
+}
+int shimShmMap(sqlite3_file* f, int i, int s, int e, void volatile** p) {
+    return m(f)->xShmMap(real(f), i, s, e, p);
+}
+int shimShmLock(sqlite3_file* f, int o, int n, int fl) {
+    return m(f)->xShmLock(real(f), o, n, fl);
+}
+void shimShmBarrier(sqlite3_file* f) {
+    m(f)->xShmBarrier(real(f));
+}
+int shimShmUnmap(sqlite3_file* f, int d) {
+    return m(f)->xShmUnmap(real(f), d);
+}
+int shimFetch(sqlite3_file* f, sqlite3_int64 o, int n, void** p) {
+    return m(f)->xFetch(real(f), o, n, p);
+}
+int shimUnfetch(sqlite3_file* f, sqlite3_int64 o, void* p) {
+    return m(f)->xUnfetch(real(f), o, p);
+}
 
 const sqlite3_io_methods shimIo = {
-    3,           shimClose,     shimRead,         shimWrite,       shimTruncate,
-    shimSync,    shimFileSize,  shimLock,         shimUnlock,      shimCheckReservedLock,
-    shimFileControl, shimSectorSize, shimDeviceCharacteristics, shimShmMap, shimShmLock,
-    shimShmBarrier, shimShmUnmap, shimFetch,       shimUnfetch,
+    3,
+    shimClose,
+    shimRead,
+    shimWrite,
+    shimTruncate,
+    shimSync,
+    shimFileSize,
+    shimLock,
+    shimUnlock,
+    shimCheckReservedLock,
+    shimFileControl,
+    shimSectorSize,
+    shimDeviceCharacteristics,
+    shimShmMap,
+    shimShmLock,
+    shimShmBarrier,
+    shimShmUnmap,
+    shimFetch,
+    shimUnfetch,
 };
 
 int shimOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
@@ -122,25 +175,51 @@ int shimOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, in
     s->base.pMethods = s->real->pMethods ? &shimIo : nullptr;
     return rc;
 }
-int shimDelete(sqlite3_vfs*, const char* n, int d) { return unixVfs->xDelete(unixVfs, n, d); }
-int shimAccess(sqlite3_vfs*, const char* n, int f, int* r) { return unixVfs->xAccess(unixVfs, n, f, r); }
+int shimDelete(sqlite3_vfs*, const char* n, int d) {
+    return unixVfs->xDelete(unixVfs, n, d);
+}
+int shimAccess(sqlite3_vfs*, const char* n, int f, int* r) {
+    return unixVfs->xAccess(unixVfs, n, f, r);
+}
 int shimFullPathname(sqlite3_vfs*, const char* n, int o, char* out) {
     return unixVfs->xFullPathname(unixVfs, n, o, out);
 }
-void* shimDlOpen(sqlite3_vfs*, const char* n) { return unixVfs->xDlOpen(unixVfs, n); }
-void shimDlError(sqlite3_vfs*, int n, char* e) { unixVfs->xDlError(unixVfs, n, e); }
-void (*shimDlSym(sqlite3_vfs*, void* h, const char* s))(void) { return unixVfs->xDlSym(unixVfs, h, s); }
-void shimDlClose(sqlite3_vfs*, void* h) { unixVfs->xDlClose(unixVfs, h); }
-int shimRandomness(sqlite3_vfs*, int n, char* o) { return unixVfs->xRandomness(unixVfs, n, o); }
-int shimSleep(sqlite3_vfs*, int us) { return unixVfs->xSleep(unixVfs, us); }
-int shimCurrentTime(sqlite3_vfs*, double* t) { return unixVfs->xCurrentTime(unixVfs, t); }
-int shimGetLastError(sqlite3_vfs*, int n, char* e) { return unixVfs->xGetLastError(unixVfs, n, e); }
-int shimCurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* t) { return unixVfs->xCurrentTimeInt64(unixVfs, t); }
+void* shimDlOpen(sqlite3_vfs*, const char* n) {
+    return unixVfs->xDlOpen(unixVfs, n);
+}
+void shimDlError(sqlite3_vfs*, int n, char* e) {
+    unixVfs->xDlError(unixVfs, n, e);
+}
+void (*shimDlSym(sqlite3_vfs*, void* h, const char* s))(void) {
+    return unixVfs->xDlSym(unixVfs, h, s);
+}
+void shimDlClose(sqlite3_vfs*, void* h) {
+    unixVfs->xDlClose(unixVfs, h);
+}
+int shimRandomness(sqlite3_vfs*, int n, char* o) {
+    return unixVfs->xRandomness(unixVfs, n, o);
+}
+int shimSleep(sqlite3_vfs*, int us) {
+    return unixVfs->xSleep(unixVfs, us);
+}
+int shimCurrentTime(sqlite3_vfs*, double* t) {
+    return unixVfs->xCurrentTime(unixVfs, t);
+}
+int shimGetLastError(sqlite3_vfs*, int n, char* e) {
+    return unixVfs->xGetLastError(unixVfs, n, e);
+}
+int shimCurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* t) {
+    return unixVfs->xCurrentTimeInt64(unixVfs, t);
+}
 int shimSetSystemCall(sqlite3_vfs*, const char* n, sqlite3_syscall_ptr p) {
     return unixVfs->xSetSystemCall(unixVfs, n, p);
 }
-sqlite3_syscall_ptr shimGetSystemCall(sqlite3_vfs*, const char* n) { return unixVfs->xGetSystemCall(unixVfs, n); }
-const char* shimNextSystemCall(sqlite3_vfs*, const char* n) { return unixVfs->xNextSystemCall(unixVfs, n); }
+sqlite3_syscall_ptr shimGetSystemCall(sqlite3_vfs*, const char* n) {
+    return unixVfs->xGetSystemCall(unixVfs, n);
+}
+const char* shimNextSystemCall(sqlite3_vfs*, const char* n) {
+    return unixVfs->xNextSystemCall(unixVfs, n);
+}
 
 sqlite3_vfs shimVfs{};
 
@@ -186,17 +265,21 @@ void SyscallFaultsTest::initTestCase() {
     QVERIFY(unixVfs);
     QCOMPARE(QByteArray(unixVfs->zName), QByteArray("unix"));
     QStringList calls;
-    for (const char* n = unixVfs->xNextSystemCall(unixVfs, nullptr); n; n = unixVfs->xNextSystemCall(unixVfs, n))
+    for (const char* n = unixVfs->xNextSystemCall(unixVfs, nullptr); n;
+         n = unixVfs->xNextSystemCall(unixVfs, n))
         calls << QString::fromLatin1(n);
     qInfo("system calls of the unix file layer: %s", qPrintable(calls.join(QLatin1Char(' '))));
     QVERIFY(calls.contains(QLatin1String("write")));
 
     realWrite = unixVfs->xGetSystemCall(unixVfs, "write");
     QVERIFY(realWrite);
-    QCOMPARE(unixVfs->xSetSystemCall(unixVfs, "write", reinterpret_cast<sqlite3_syscall_ptr>(&faultyWrite)), SQLITE_OK);
+    QCOMPARE(unixVfs->xSetSystemCall(unixVfs, "write",
+                                     reinterpret_cast<sqlite3_syscall_ptr>(&faultyWrite)),
+             SQLITE_OK);
     if (calls.contains(QLatin1String("pwrite64"))) {
         realPwrite64 = unixVfs->xGetSystemCall(unixVfs, "pwrite64");
-        QCOMPARE(unixVfs->xSetSystemCall(unixVfs, "pwrite64", reinterpret_cast<sqlite3_syscall_ptr>(&faultyPwrite64)),
+        QCOMPARE(unixVfs->xSetSystemCall(unixVfs, "pwrite64",
+                                         reinterpret_cast<sqlite3_syscall_ptr>(&faultyPwrite64)),
                  SQLITE_OK);
     }
 
@@ -296,7 +379,8 @@ void SyscallFaultsTest::failNthCall() {
         const QStringList shown = s.newMessages();
         QVERIFY2(shown.size() == 1, qPrintable(label + shown.join(QLatin1Char('|'))));
         QString why;
-        QVERIFY2(Session::isFailureMessage(shown[0], o, 0, &why), qPrintable(label + shown[0] + " - " + why));
+        QVERIFY2(Session::isFailureMessage(shown[0], o, 0, &why),
+                 qPrintable(label + shown[0] + " - " + why));
         QVERIFY2(now == s.before, qPrintable(label + describe(now, s.before)));
         QVERIFY(s.sheetKept());
         if (o == Op::BallEdit)
@@ -304,13 +388,15 @@ void SyscallFaultsTest::failNthCall() {
 
         // Tried again in the same run, it goes through.
         s.run();
-        QVERIFY2(s.ranQuietly(), qPrintable(label + QStringLiteral("again: ") + s.newMessages().join(QLatin1Char('|'))));
+        QVERIFY2(s.ranQuietly(), qPrintable(label + QStringLiteral("again: ") +
+                                            s.newMessages().join(QLatin1Char('|'))));
         const QString again = reopenAndRead(path, now);
         QVERIFY2(again.isEmpty(), qPrintable(label + again));
         QVERIFY2(now == s.after, qPrintable(label + describe(now, s.after)));
     }
     QVERIFY2(n <= kLimit, "the operation never went through");
-    qInfo("%s: %d calls failed one at a time: %d reported and nothing written, %d absorbed with all written; "
+    qInfo("%s: %d calls failed one at a time: %d reported and nothing written, %d absorbed with "
+          "all written; "
           "done in %d calls",
           opName(o), n - 1, refused, absorbed, n - 1);
     QVERIFY(refused > 0); // the fault really hit the operation

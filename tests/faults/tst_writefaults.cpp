@@ -39,7 +39,8 @@ public:
             return QStringLiteral("chattr cannot be run (%1)").arg(p.errorString());
         p.waitForFinished(10000);
         if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-            return QStringLiteral("chattr +i failed (needs root and a file system with the immutable flag): %1")
+            return QStringLiteral("chattr +i failed (needs root and a file system with the "
+                                  "immutable flag): %1")
                 .arg(QString::fromLocal8Bit(p.readAllStandardError()).trimmed());
         paths_ << path;
         return {};
@@ -58,7 +59,8 @@ private:
 class SmallDisk {
 public:
     SmallDisk(const QString& where, const char* options) : where_(where.toLocal8Bit()) {
-        if (::mount("pinvora-faults", where_.constData(), "tmpfs", MS_NOSUID | MS_NODEV, options) == 0)
+        if (::mount("pinvora-faults", where_.constData(), "tmpfs", MS_NOSUID | MS_NODEV, options) ==
+            0)
             mounted_ = true;
         else
             error_ = QString::fromLocal8Bit(std::strerror(errno));
@@ -101,30 +103,32 @@ private slots:
 
 // After a refused write: the one message, the sheet (or the grid) keeps
 // what the user entered, the file opens intact and holds the state before.
-#define CHECK_REFUSED(s, op, path, number)                                                                  \
-    do {                                                                                                    \
-        const QStringList shown = (s).newMessages();                                                        \
-        QVERIFY2(shown.size() == 1, qPrintable(QStringLiteral("messages: ") + shown.join(QLatin1Char('|')))); \
-        QString why;                                                                                        \
-        QVERIFY2(Session::isFailureMessage(shown[0], op, number, &why), qPrintable(shown[0] + " - " + why)); \
-        QVERIFY((s).sheetKept());                                                                           \
-        if ((op) == Op::BallEdit)                                                                           \
-            QVERIFY2((s).windowOpenWithChange(), qPrintable((s).gridLost()));                               \
-        FileState now;                                                                                      \
-        const QString problem = reopenAndRead(path, now);                                                   \
-        QVERIFY2(problem.isEmpty(), qPrintable(problem));                                                   \
-        QVERIFY2(now == (s).before, qPrintable(describe(now, (s).before)));                                 \
+#define CHECK_REFUSED(s, op, path, number)                                                         \
+    do {                                                                                           \
+        const QStringList shown = (s).newMessages();                                               \
+        QVERIFY2(shown.size() == 1,                                                                \
+                 qPrintable(QStringLiteral("messages: ") + shown.join(QLatin1Char('|'))));         \
+        QString why;                                                                               \
+        QVERIFY2(Session::isFailureMessage(shown[0], op, number, &why),                            \
+                 qPrintable(shown[0] + " - " + why));                                              \
+        QVERIFY((s).sheetKept());                                                                  \
+        if ((op) == Op::BallEdit)                                                                  \
+            QVERIFY2((s).windowOpenWithChange(), qPrintable((s).gridLost()));                      \
+        FileState now;                                                                             \
+        const QString problem = reopenAndRead(path, now);                                          \
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));                                          \
+        QVERIFY2(now == (s).before, qPrintable(describe(now, (s).before)));                        \
     } while (false)
 
 // The same operation again, once the cause is gone: it goes through.
-#define CHECK_RETRY_SUCCEEDS(s, path)                                                                        \
-    do {                                                                                                     \
-        (s).run();                                                                                           \
-        QVERIFY2((s).ranQuietly(), qPrintable((s).newMessages().join(QLatin1Char('|'))));                   \
-        FileState now;                                                                                       \
-        const QString problem = reopenAndRead(path, now);                                                    \
-        QVERIFY2(problem.isEmpty(), qPrintable(problem));                                                    \
-        QVERIFY2(now == (s).after, qPrintable(describe(now, (s).after)));                                    \
+#define CHECK_RETRY_SUCCEEDS(s, path)                                                              \
+    do {                                                                                           \
+        (s).run();                                                                                 \
+        QVERIFY2((s).ranQuietly(), qPrintable((s).newMessages().join(QLatin1Char('|'))));          \
+        FileState now;                                                                             \
+        const QString problem = reopenAndRead(path, now);                                          \
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));                                          \
+        QVERIFY2(now == (s).after, qPrintable(describe(now, (s).after)));                          \
     } while (false)
 
 void WriteFaultsTest::readOnlyFile_data() {
@@ -163,14 +167,19 @@ void WriteFaultsTest::readOnlyFile() {
         // Not on this kernel: the folder too, so no journal can be made.
         const QString whyDir = frozen.add(dir.path());
         if (!whyDir.isEmpty())
-            QSKIP(qPrintable(QStringLiteral("writes through open descriptors pass chattr +i here, and ") + whyDir));
+            QSKIP(qPrintable(
+                QStringLiteral("writes through open descriptors pass chattr +i here, and ") +
+                whyDir));
     }
-    qInfo("writes through an open descriptor are %s by chattr +i", openWritesRefused ? "refused" : "not refused");
+    qInfo("writes through an open descriptor are %s by chattr +i",
+          openWritesRefused ? "refused" : "not refused");
 
     s.run();
     const QStringList shown = s.newMessages();
-    QVERIFY2(shown.size() == 1, qPrintable(QStringLiteral("the fault did not show: ") + shown.join(QLatin1Char('|'))));
-    qInfo("%s on a read-only file says: %s", opName(o), qPrintable(QString(shown[0]).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+    QVERIFY2(shown.size() == 1,
+             qPrintable(QStringLiteral("the fault did not show: ") + shown.join(QLatin1Char('|'))));
+    qInfo("%s on a read-only file says: %s", opName(o),
+          qPrintable(QString(shown[0]).replace(QLatin1Char('\n'), QLatin1Char(' '))));
     QCOMPARE(fileHash(path), hash); // the file itself was never written
 
     frozen.release();
@@ -217,7 +226,7 @@ void WriteFaultsTest::diskFull() {
         }
         const int fillErrno = errno;
         ::close(fd);
-        struct statvfs fs{};
+        struct statvfs fs {};
         QCOMPARE(::statvfs(QFile::encodeName(folder).constData(), &fs), 0);
         QCOMPARE(fillErrno, ENOSPC);
         QCOMPARE(qint64(fs.f_bavail), qint64(0));
@@ -225,8 +234,9 @@ void WriteFaultsTest::diskFull() {
 
         s.run();
         CHECK_REFUSED(s, o, path, dberr::DiskFull);
-        qInfo("%s on a full disk says: %s", opName(o),
-              qPrintable(QString(s.ui.messages.last()).replace(QLatin1Char('\n'), QLatin1Char(' '))));
+        qInfo(
+            "%s on a full disk says: %s", opName(o),
+            qPrintable(QString(s.ui.messages.last()).replace(QLatin1Char('\n'), QLatin1Char(' '))));
 
         QVERIFY(QFile::remove(fillerPath));
         CHECK_RETRY_SUCCEEDS(s, path);
@@ -242,7 +252,8 @@ void WriteFaultsTest::fileInUse_data() {
     for (Op op : {Op::Add, Op::Update, Op::Delete, Op::BallEdit})
         QTest::addRow("%s, other program writing", opName(op)) << int(op) << writer;
     QTest::addRow("%s, other program reading", opName(Op::Add)) << int(Op::Add) << reader;
-    QTest::addRow("%s, other program holds it alone", opName(Op::Update)) << int(Op::Update) << exclusive;
+    QTest::addRow("%s, other program holds it alone", opName(Op::Update))
+        << int(Op::Update) << exclusive;
 }
 
 void WriteFaultsTest::fileInUse() {

@@ -27,7 +27,8 @@ QStringList fieldNames() {
     for (int r = 1; r <= 12; ++r)
         f << records::foulFieldName(r);
     f << QStringLiteral("GameScore") << QStringLiteral("gameHDCP") << QStringLiteral("hdcpScore")
-      << QStringLiteral("BowlOption1") << QStringLiteral("BowlOption2") << QStringLiteral("OptFlag2");
+      << QStringLiteral("BowlOption1") << QStringLiteral("BowlOption2")
+      << QStringLiteral("OptFlag2");
     return f;
 }
 

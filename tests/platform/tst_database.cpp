@@ -89,7 +89,8 @@ public:
     explicit Immutable(QString path) : path_(std::move(path)) {
         QProcess p;
         p.start(QStringLiteral("chattr"), {QStringLiteral("+i"), path_});
-        on_ = p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        on_ =
+            p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     }
     ~Immutable() {
         if (on_)
@@ -131,7 +132,8 @@ private:
     QString makeRaw(const QStringList& statements) {
         const QString path = newPath();
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
+            QSqlDatabase db =
+                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("raw"));
             db.setDatabaseName(path);
             if (!db.open())
                 qFatal("cannot make a raw file");
@@ -146,12 +148,14 @@ private:
     }
 
     QStringList validSchema() const {
-        return {QStringLiteral("CREATE TABLE Score (gamedate TEXT, gameno INTEGER, %1, %2, GameScore INTEGER, "
-                               "gameHDCP INTEGER, hdcpScore INTEGER, BowlOption1 TEXT, BowlOption2 TEXT, "
-                               "OptFlag2 TEXT)")
+        return {QStringLiteral(
+                    "CREATE TABLE Score (gamedate TEXT, gameno INTEGER, %1, %2, GameScore INTEGER, "
+                    "gameHDCP INTEGER, hdcpScore INTEGER, BowlOption1 TEXT, BowlOption2 TEXT, "
+                    "OptFlag2 TEXT)")
                     .arg(pinColumns(), foulColumns()),
-                QStringLiteral("CREATE TABLE Bowl (BowlID TEXT, BowlName TEXT, BowlShell TEXT, BowlOpt TEXT, "
-                               "BowlMaker TEXT, BowlPound REAL)"),
+                QStringLiteral(
+                    "CREATE TABLE Bowl (BowlID TEXT, BowlName TEXT, BowlShell TEXT, BowlOpt TEXT, "
+                    "BowlMaker TEXT, BowlPound REAL)"),
                 QStringLiteral("CREATE UNIQUE INDEX DateNo ON Score (gamedate, gameno)")};
     }
     static QString pinColumns() {
@@ -183,11 +187,14 @@ private slots:
         // record, NoMatch); E (NoCurrentRecord raised).
         QTest::newRow("opens on the first record") << false << "init=A";
         QTest::newRow("seek hits") << false << "seekB=B seekC=C seekA=A";
-        QTest::newRow("failed seek: no current record") << false << "seekX=nomatch next=E prev=E read=E edit=E del=E";
+        QTest::newRow("failed seek: no current record")
+            << false << "seekX=nomatch next=E prev=E read=E edit=E del=E";
         QTest::newRow("failed seek, then first") << false << "seekX=nomatch first=A";
         QTest::newRow("failed seek, then last") << false << "seekX=nomatch last=C";
-        QTest::newRow("next past the last") << false << "first=A next=B next=C next=eof next=E last=C";
-        QTest::newRow("previous past the first") << false << "last=C prev=B prev=A prev=bof prev=E first=A";
+        QTest::newRow("next past the last")
+            << false << "first=A next=B next=C next=eof next=E last=C";
+        QTest::newRow("previous past the first")
+            << false << "last=C prev=B prev=A prev=bof prev=E first=A";
         QTest::newRow("at eof a previous fails too") << false << "last=C next=eof prev=E read=E";
         QTest::newRow("delete middle, next") << false << "seekB=B del=none next=C";
         QTest::newRow("delete middle, previous") << false << "seekB=B del=none prev=A";
@@ -195,14 +202,17 @@ private slots:
         QTest::newRow("delete first, next") << false << "first=A del=none next=B";
         QTest::newRow("delete last, next") << false << "last=C del=none next=eof last=B";
         QTest::newRow("delete last, previous") << false << "last=C del=none prev=B";
-        QTest::newRow("after delete nothing is current") << false << "seekB=B del=none read=E edit=E del=E next=C";
-        QTest::newRow("delete every record") << false
-                                             << "first=A del=none next=B del=none next=C del=none next=eof first=both";
+        QTest::newRow("after delete nothing is current")
+            << false << "seekB=B del=none read=E edit=E del=E next=C";
+        QTest::newRow("delete every record")
+            << false << "first=A del=none next=B del=none next=C del=none next=eof first=both";
         QTest::newRow("add after a failed seek keeps no current record")
             << false << "seekX=nomatch add=nomatch next=E first=A next=B next=N next=C";
         QTest::newRow("add keeps the current record") << false << "seekB=B add=B next=N";
         QTest::newRow("edit keeps the record current") << false << "seekB=B edit=B next=C prev=B";
-        QTest::newRow("empty table") << true << "init=both first=both last=both next=E prev=E read=E seekA=nomatch add=nomatch first=N next=eof";
+        QTest::newRow("empty table") << true
+                                     << "init=both first=both last=both next=E prev=E read=E "
+                                        "seekA=nomatch add=nomatch first=N next=eof";
     }
 
     void cursorCases() {
@@ -218,11 +228,16 @@ private slots:
 
         auto keyOf = [](QChar c) {
             switch (c.unicode()) {
-            case 'A': return kA;
-            case 'B': return kB;
-            case 'C': return kC;
-            case 'N': return kN;
-            default: return kX;
+            case 'A':
+                return kA;
+            case 'B':
+                return kB;
+            case 'C':
+                return kC;
+            case 'N':
+                return kN;
+            default:
+                return kX;
             }
         };
 
@@ -272,7 +287,8 @@ private slots:
                 QVERIFY2(t->hasCurrent(), where.constData());
                 QCOMPARE(t->currentKey()->date, QString::fromLatin1(k.date));
                 QCOMPARE(t->currentKey()->no, k.no);
-                QCOMPARE(t->field(QStringLiteral("gamedate")).toString(), QString::fromLatin1(k.date));
+                QCOMPARE(t->field(QStringLiteral("gamedate")).toString(),
+                         QString::fromLatin1(k.date));
                 QVERIFY2(!t->Bof() && !t->Eof(), where.constData());
                 continue;
             }
@@ -335,7 +351,8 @@ private slots:
         for (t->MoveFirst(); !t->Eof(); t->MoveNext())
             seen << t->field(QStringLiteral("gamedate")).toString() + QLatin1Char('#') +
                         t->field(QStringLiteral("gameno")).toString();
-        QCOMPARE(seen, QStringList({"0097/12/31#1", "1997/09/30#2", "1997/09/30#10", "1997/10/01#1"}));
+        QCOMPARE(seen,
+                 QStringList({"0097/12/31#1", "1997/09/30#2", "1997/09/30#10", "1997/10/01#1"}));
     }
 
     void recordRoundTrip() {
@@ -347,7 +364,8 @@ private slots:
         t->setField(QStringLiteral("GAMEDATE"), QStringLiteral("1997/09/30"));
         t->setField(QStringLiteral("gameNo"), QStringLiteral(" 2 "));
         for (int r = 1; r <= 12; ++r) {
-            t->setField(QStringLiteral("F%1pin").arg(r), QStringLiteral("2222222%1").arg(r, 3, 10, QLatin1Char('1')));
+            t->setField(QStringLiteral("F%1pin").arg(r),
+                        QStringLiteral("2222222%1").arg(r, 3, 10, QLatin1Char('1')));
             t->setField(QStringLiteral("F%1Foul").arg(r), r == 4 ? -1 : 0);
         }
         t->setField(QStringLiteral("GameScore"), 300);
@@ -356,7 +374,8 @@ private slots:
         t->setField(QStringLiteral("BowlOption1"), QStringLiteral("B01"));
         t->setField(QStringLiteral("BowlOption2"), QString()); // null
         t->setField(QStringLiteral("OptFlag2"), QStringLiteral("リーグ戦"));
-        QCOMPARE(t->field(QStringLiteral("gamedate")).toString(), QStringLiteral("1997/09/30")); // the buffer
+        QCOMPARE(t->field(QStringLiteral("gamedate")).toString(),
+                 QStringLiteral("1997/09/30")); // the buffer
         t->Update();
 
         auto again = Database::open(path);
@@ -387,12 +406,18 @@ private slots:
         QTest::addColumn<int>("number");
         QTest::newRow("16-bit too big") << "GameScore" << QVariant(40000) << dberr::Overflow;
         QTest::newRow("16-bit too small") << "gameHDCP" << QVariant(-32769) << dberr::Overflow;
-        QTest::newRow("16-bit as text") << "hdcpScore" << QVariant(QStringLiteral("40000")) << dberr::Overflow;
-        QTest::newRow("32-bit too big") << "gameno" << QVariant(qint64(2147483648LL)) << dberr::Overflow;
-        QTest::newRow("letters for a number") << "GameScore" << QVariant(QStringLiteral("abc")) << dberr::TypeMismatch;
-        QTest::newRow("empty text for a number") << "F1Foul" << QVariant(QStringLiteral(" ")) << dberr::TypeMismatch;
-        QTest::newRow("pin text too long") << "F1pin" << QVariant(QStringLiteral("22222222221")) << dberr::FieldTooSmall;
-        QTest::newRow("attribute too long") << "OptFlag2" << QVariant(QStringLiteral("ABCDEF")) << dberr::FieldTooSmall;
+        QTest::newRow("16-bit as text")
+            << "hdcpScore" << QVariant(QStringLiteral("40000")) << dberr::Overflow;
+        QTest::newRow("32-bit too big")
+            << "gameno" << QVariant(qint64(2147483648LL)) << dberr::Overflow;
+        QTest::newRow("letters for a number")
+            << "GameScore" << QVariant(QStringLiteral("abc")) << dberr::TypeMismatch;
+        QTest::newRow("empty text for a number")
+            << "F1Foul" << QVariant(QStringLiteral(" ")) << dberr::TypeMismatch;
+        QTest::newRow("pin text too long")
+            << "F1pin" << QVariant(QStringLiteral("22222222221")) << dberr::FieldTooSmall;
+        QTest::newRow("attribute too long")
+            << "OptFlag2" << QVariant(QStringLiteral("ABCDEF")) << dberr::FieldTooSmall;
     }
 
     void refusedValues() {
@@ -470,8 +495,11 @@ private slots:
         QVERIFY(t->rowsAtOffset(0, 5).empty());
         std::vector<QVariantList> rows;
         for (int i = 1; i <= 30; ++i)
-            rows.push_back({QStringLiteral("1998/01/%1").arg((i + 1) / 2, 2, 10, QLatin1Char('0')), i, i * 10});
-        db->executeBatch(QStringLiteral("INSERT INTO Score (gamedate, gameno, GameScore) VALUES (?, ?, ?)"), rows);
+            rows.push_back({QStringLiteral("1998/01/%1").arg((i + 1) / 2, 2, 10, QLatin1Char('0')),
+                            i, i * 10});
+        db->executeBatch(
+            QStringLiteral("INSERT INTO Score (gamedate, gameno, GameScore) VALUES (?, ?, ?)"),
+            rows);
         QCOMPARE(t->count(), 30);
 
         auto first = t->rowsFrom(std::nullopt, 4);
@@ -493,7 +521,8 @@ private slots:
         QVERIFY(t->rowsAtOffset(30, 3).empty());
         QCOMPARE(t->offsetOf(ScoreKey{QStringLiteral("1998/01/06"), 11}), 10);
         QCOMPARE(t->offsetOf(ScoreKey{QStringLiteral("0000/00/00"), 0}), 0);
-        QCOMPARE(t->offsetOf(ScoreKey{QStringLiteral("1998/01/14"), 28}), 27); // counted from the end
+        QCOMPARE(t->offsetOf(ScoreKey{QStringLiteral("1998/01/14"), 28}),
+                 27); // counted from the end
         QCOMPARE(t->offsetOf(ScoreKey{QStringLiteral("1998/01/15"), 30}), 29);
         QCOMPARE(t->offsetOf(ScoreKey{QStringLiteral("9999/99/99"), 1}), 30);
         QCOMPARE(t->offsetOf(ScoreKey{QStringLiteral("odd"), 1}), 30);
@@ -538,12 +567,15 @@ private slots:
                 QCOMPARE(e.number(), dberr::NoCurrentRecord);
             }
         }
-        db->execute(QStringLiteral("INSERT INTO Bowl (BowlID, BowlName, BowlPound) VALUES (?, ?, ?)"),
-                    {QStringLiteral("B01"), QStringLiteral("Storm"), 15.5});
+        db->execute(
+            QStringLiteral("INSERT INTO Bowl (BowlID, BowlName, BowlPound) VALUES (?, ?, ?)"),
+            {QStringLiteral("B01"), QStringLiteral("Storm"), 15.5});
         db->execute(QStringLiteral("INSERT INTO Bowl (BowlID, BowlName) VALUES (?, ?)"),
                     {QStringLiteral("B'2"), QVariant()});
-        Recordset rs = db->openRecordset(QStringLiteral("SELECT BowlID,BowlName,BowlPound FROM Bowl WHERE BowlID <> ? ORDER BY BowlID"),
-                                         {QStringLiteral("zzz")});
+        Recordset rs = db->openRecordset(
+            QStringLiteral(
+                "SELECT BowlID,BowlName,BowlPound FROM Bowl WHERE BowlID <> ? ORDER BY BowlID"),
+            {QStringLiteral("zzz")});
         QCOMPARE(rs.RecordCount(), 1);
         QStringList ids;
         for (; !rs.Eof(); rs.MoveNext()) {
@@ -577,12 +609,18 @@ private slots:
         QTest::addColumn<QVariant>("id");
         QTest::addColumn<QVariant>("pound");
         QTest::addColumn<int>("number");
-        QTest::newRow("weight as letters") << QVariant(QStringLiteral("B09")) << QVariant(QStringLiteral("abc")) << dberr::TypeMismatch;
-        QTest::newRow("duplicate id") << QVariant(QStringLiteral("B01")) << QVariant(14) << dberr::DuplicateKey;
-        QTest::newRow("empty id") << QVariant(QStringLiteral("")) << QVariant(14) << dberr::ZeroLength;
+        QTest::newRow("weight as letters")
+            << QVariant(QStringLiteral("B09")) << QVariant(QStringLiteral("abc"))
+            << dberr::TypeMismatch;
+        QTest::newRow("duplicate id")
+            << QVariant(QStringLiteral("B01")) << QVariant(14) << dberr::DuplicateKey;
+        QTest::newRow("empty id") << QVariant(QStringLiteral("")) << QVariant(14)
+                                  << dberr::ZeroLength;
         QTest::newRow("no id") << QVariant() << QVariant(14) << dberr::NullNotAllowed;
-        QTest::newRow("id too long") << QVariant(QStringLiteral("B0123456789")) << QVariant(14) << dberr::FieldTooSmall;
-        QTest::newRow("weight as number text") << QVariant(QStringLiteral("B10")) << QVariant(QStringLiteral("12.5")) << 0;
+        QTest::newRow("id too long")
+            << QVariant(QStringLiteral("B0123456789")) << QVariant(14) << dberr::FieldTooSmall;
+        QTest::newRow("weight as number text")
+            << QVariant(QStringLiteral("B10")) << QVariant(QStringLiteral("12.5")) << 0;
         QTest::newRow("no weight") << QVariant(QStringLiteral("B11")) << QVariant() << 0;
     }
 
@@ -596,14 +634,16 @@ private slots:
         db->execute(QStringLiteral("INSERT INTO Bowl (BowlID, BowlName) VALUES ('B01', 'Storm')"));
         int got = 0;
         try {
-            db->execute(QStringLiteral("INSERT INTO Bowl (BowlID, BowlPound) VALUES (?, ?)"), {id, pound});
+            db->execute(QStringLiteral("INSERT INTO Bowl (BowlID, BowlPound) VALUES (?, ?)"),
+                        {id, pound});
         } catch (const DbError& e) {
             got = e.number();
         }
         QCOMPARE(got, number);
         QCOMPARE(rowCount(*db, QStringLiteral("Bowl")), number ? 1 : 2);
         if (!number && !pound.isNull()) {
-            Recordset rs = db->openRecordset(QStringLiteral("SELECT typeof(BowlPound) FROM Bowl WHERE BowlID = ?"), {id});
+            Recordset rs = db->openRecordset(
+                QStringLiteral("SELECT typeof(BowlPound) FROM Bowl WHERE BowlID = ?"), {id});
             QCOMPARE(rs.field(0).toString(), QStringLiteral("real"));
         }
     }
@@ -614,7 +654,10 @@ private slots:
         const QString path = newPath();
         Database::create(path);
         QVERIFY(QFile::exists(path));
-        QCOMPARE(QDir(dir_.path()).entryList({QStringLiteral(".*tmp*")}, QDir::Hidden | QDir::Files).size(), 0);
+        QCOMPARE(QDir(dir_.path())
+                     .entryList({QStringLiteral(".*tmp*")}, QDir::Hidden | QDir::Files)
+                     .size(),
+                 0);
         auto db = Database::open(path);
         QCOMPARE(rowCount(*db), 0);
         QCOMPARE(scoreFieldNames().size(), 32);
@@ -654,16 +697,21 @@ private slots:
         QTest::newRow("a folder") << "folder" << dberr::CannotOpenFile << "folder";
         QTest::newRow("empty file") << "empty" << dberr::NotADatabase << "empty";
         QTest::newRow("garbage") << "garbage" << dberr::NotADatabase << "not a database";
-        QTest::newRow("garbage after a good header") << "badbody" << dberr::NotADatabase << "not a database";
+        QTest::newRow("garbage after a good header")
+            << "badbody" << dberr::NotADatabase << "not a database";
         QTest::newRow("header cut off") << "shortheader" << dberr::Corrupt << "damaged";
         QTest::newRow("truncated") << "truncated" << dberr::Corrupt << "damaged";
-        QTest::newRow("Jet 3 file") << "jet3" << dberr::NotADatabase << "Microsoft Access (Jet) database";
-        QTest::newRow("Jet 4 file") << "jet4" << dberr::NotADatabase << "Microsoft Access (Jet) database";
-        QTest::newRow("ACE file") << "ace" << dberr::NotADatabase << "Microsoft Access (Jet) database";
+        QTest::newRow("Jet 3 file")
+            << "jet3" << dberr::NotADatabase << "Microsoft Access (Jet) database";
+        QTest::newRow("Jet 4 file")
+            << "jet4" << dberr::NotADatabase << "Microsoft Access (Jet) database";
+        QTest::newRow("ACE file") << "ace" << dberr::NotADatabase
+                                  << "Microsoft Access (Jet) database";
         QTest::newRow("no table Score") << "noscore" << dberr::TableNotFound << "'Score'";
         QTest::newRow("no table Bowl") << "nobowl" << dberr::TableNotFound << "'Bowl'";
         QTest::newRow("no index DateNo") << "noindex" << dberr::IndexNotFound << "'DateNo'";
-        QTest::newRow("DateNo on other fields") << "wrongindex" << dberr::IndexNotFound << "'DateNo'";
+        QTest::newRow("DateNo on other fields")
+            << "wrongindex" << dberr::IndexNotFound << "'DateNo'";
         QTest::newRow("a field missing") << "nofield" << dberr::ItemNotFound << "'OptFlag2'";
     }
 
@@ -679,7 +727,8 @@ private slots:
         };
         auto copyFixture = [&](const char* name) {
             path = dir_.filePath(QStringLiteral("%1-%2").arg(++files_).arg(QLatin1String(name)));
-            QVERIFY(QFile::copy(QStringLiteral(PINVORA_PLATFORM_FIXTURES "/") + QLatin1String(name), path));
+            QVERIFY(QFile::copy(QStringLiteral(PINVORA_PLATFORM_FIXTURES "/") + QLatin1String(name),
+                                path));
             QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
         };
         auto goodFileCutTo = [&](qint64 size) {
@@ -688,17 +737,19 @@ private slots:
             std::vector<QVariantList> rows;
             for (int i = 0; i < 2000; ++i)
                 rows.push_back({QStringLiteral("2001/01/01"), i});
-            db->executeBatch(QStringLiteral("INSERT INTO Score (gamedate, gameno) VALUES (?, ?)"), rows);
+            db->executeBatch(QStringLiteral("INSERT INTO Score (gamedate, gameno) VALUES (?, ?)"),
+                             rows);
             db.reset();
             QFile f(good);
             QVERIFY(f.open(QIODevice::ReadOnly));
             write(f.read(size));
         };
 
-        const QString score = QStringLiteral("CREATE TABLE Score (gamedate TEXT, gameno INTEGER, %1, %2, GameScore "
-                                             "INTEGER, gameHDCP INTEGER, hdcpScore INTEGER, BowlOption1 TEXT, "
-                                             "BowlOption2 TEXT, OptFlag2 TEXT)")
-                                  .arg(pinColumns(), foulColumns());
+        const QString score =
+            QStringLiteral("CREATE TABLE Score (gamedate TEXT, gameno INTEGER, %1, %2, GameScore "
+                           "INTEGER, gameHDCP INTEGER, hdcpScore INTEGER, BowlOption1 TEXT, "
+                           "BowlOption2 TEXT, OptFlag2 TEXT)")
+                .arg(pinColumns(), foulColumns());
         const QString bowl = validSchema()[1];
         if (kind == QLatin1String("folder"))
             QVERIFY(QDir().mkpath(path));
@@ -721,21 +772,24 @@ private slots:
         else if (kind == QLatin1String("noscore"))
             path = makeRaw({bowl});
         else if (kind == QLatin1String("nobowl"))
-            path = makeRaw({score, QStringLiteral("CREATE UNIQUE INDEX DateNo ON Score (gamedate, gameno)")});
+            path = makeRaw(
+                {score, QStringLiteral("CREATE UNIQUE INDEX DateNo ON Score (gamedate, gameno)")});
         else if (kind == QLatin1String("noindex"))
             path = makeRaw({score, bowl});
         else if (kind == QLatin1String("wrongindex"))
             path = makeRaw({score, bowl, QStringLiteral("CREATE INDEX DateNo ON Score (gameno)")});
         else if (kind == QLatin1String("nofield"))
-            path = makeRaw({QString(score).replace(QLatin1String(", OptFlag2 TEXT"), QString()), bowl,
-                            QStringLiteral("CREATE UNIQUE INDEX DateNo ON Score (gamedate, gameno)")});
+            path =
+                makeRaw({QString(score).replace(QLatin1String(", OptFlag2 TEXT"), QString()), bowl,
+                         QStringLiteral("CREATE UNIQUE INDEX DateNo ON Score (gamedate, gameno)")});
 
         try {
             auto db = Database::open(path);
             QFAIL("the file was opened");
         } catch (const DbError& e) {
             QCOMPARE(e.number(), number);
-            QVERIFY2(e.description().contains(says, Qt::CaseInsensitive), qPrintable(e.description()));
+            QVERIFY2(e.description().contains(says, Qt::CaseInsensitive),
+                     qPrintable(e.description()));
         }
         if (kind == QLatin1String("missing"))
             QVERIFY(!QFileInfo::exists(path)); // opening never makes a file
@@ -767,7 +821,8 @@ private slots:
             auto t = db->openScoreTable();
             addGame(*t, QStringLiteral("1997/09/30"), 2);
         }
-        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList({QStringLiteral("成績 #1?.mdb")}));
+        QCOMPARE(QDir(folder).entryList(QDir::Files),
+                 QStringList({QStringLiteral("成績 #1?.mdb")}));
         auto db = Database::open(path);
         QCOMPARE(rowCount(*db), 1);
         try {
@@ -801,7 +856,8 @@ private slots:
             lock = std::make_unique<Immutable>(path);
             if (!lock->on() || QFile(path).open(QIODevice::ReadWrite)) {
                 QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-                QSKIP("cannot make the file read-only here (chattr +i failed); the refusal is not exercised");
+                QSKIP("cannot make the file read-only here (chattr +i failed); the refusal is not "
+                      "exercised");
             }
         }
         {
@@ -817,9 +873,11 @@ private slots:
                 QFAIL("a read-only file took a write");
             } catch (const DbError& e) {
                 QCOMPARE(e.number(), dberr::ReadOnly);
-                QVERIFY2(e.description().contains(QLatin1String("read-only")), qPrintable(e.description()));
-                QVERIFY2(e.description().contains(QLatin1String("attempt to write a readonly database")),
+                QVERIFY2(e.description().contains(QLatin1String("read-only")),
                          qPrintable(e.description()));
+                QVERIFY2(
+                    e.description().contains(QLatin1String("attempt to write a readonly database")),
+                    qPrintable(e.description()));
             }
             QVERIFY(t->editing()); // kept for a retry or CancelUpdate
             QVERIFY(!t->hasCurrent());
@@ -842,7 +900,8 @@ private slots:
         auto t = db->openScoreTable();
         OtherProgram other(path);
         QVERIFY(other.exec(QStringLiteral("BEGIN IMMEDIATE")));
-        QVERIFY(other.exec(QStringLiteral("INSERT INTO Score (gamedate, gameno) VALUES ('2000/01/01', 1)")));
+        QVERIFY(other.exec(
+            QStringLiteral("INSERT INTO Score (gamedate, gameno) VALUES ('2000/01/01', 1)")));
 
         t->Seek(QStringLiteral("="), QString::fromLatin1(kX.date), kX.no);
         t->AddNew();
@@ -855,7 +914,8 @@ private slots:
             QFAIL("wrote while another program held the file");
         } catch (const DbError& e) {
             QCOMPARE(e.number(), dberr::InUse);
-            QVERIFY2(e.description().contains(QLatin1String("in use")), qPrintable(e.description()));
+            QVERIFY2(e.description().contains(QLatin1String("in use")),
+                     qPrintable(e.description()));
         }
         const qint64 waited = clock.elapsed();
         QVERIFY2(waited >= 1500 && waited < 6000, qPrintable(QString::number(waited)));
@@ -901,7 +961,9 @@ private slots:
         for (int i = 0; i < 500; ++i)
             rows.push_back({QStringLiteral("2002/02/02"), i, QStringLiteral("1231231231")});
         try {
-            db->executeBatch(QStringLiteral("INSERT INTO Score (gamedate, gameno, F1pin) VALUES (?, ?, ?)"), rows);
+            db->executeBatch(
+                QStringLiteral("INSERT INTO Score (gamedate, gameno, F1pin) VALUES (?, ?, ?)"),
+                rows);
             QFAIL("the file grew beyond its limit");
         } catch (const DbError& e) {
             QCOMPARE(e.number(), dberr::DiskFull);
@@ -920,7 +982,9 @@ private slots:
             std::vector<QVariantList> rows;
             for (int i = 0; i < 3000; ++i)
                 rows.push_back({QStringLiteral("2003/03/03"), i, QStringLiteral("1231231231")});
-            db->executeBatch(QStringLiteral("INSERT INTO Score (gamedate, gameno, F1pin) VALUES (?, ?, ?)"), rows);
+            db->executeBatch(
+                QStringLiteral("INSERT INTO Score (gamedate, gameno, F1pin) VALUES (?, ?, ?)"),
+                rows);
         }
         {
             // Scribble over pages in the middle of the file.
@@ -954,7 +1018,8 @@ private slots:
         for (int round = 0; round < 3; ++round) {
             QProcess writer;
             writer.setProcessChannelMode(QProcess::SeparateChannels);
-            writer.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--writer"), path});
+            writer.start(QCoreApplication::applicationFilePath(),
+                         {QStringLiteral("--writer"), path});
             QVERIFY(writer.waitForStarted());
             QByteArray out;
             QElapsedTimer clock;
@@ -979,8 +1044,9 @@ private slots:
             Recordset check = db->openRecordset(QStringLiteral("PRAGMA integrity_check"));
             QCOMPARE(check.field(0).toString(), QStringLiteral("ok"));
             check.Close();
-            Recordset n = db->openRecordset(QStringLiteral("SELECT count(*), max(GameScore) FROM Score WHERE gamedate = ?"),
-                                            {QStringLiteral("2000/01/%1").arg(round + 1, 2, 10, QLatin1Char('0'))});
+            Recordset n = db->openRecordset(
+                QStringLiteral("SELECT count(*), max(GameScore) FROM Score WHERE gamedate = ?"),
+                {QStringLiteral("2000/01/%1").arg(round + 1, 2, 10, QLatin1Char('0'))});
             const qint64 stored = n.field(0).toLongLong();
             QVERIFY2(stored >= done && stored <= done + 1,
                      qPrintable(QStringLiteral("%1 stored, %2 reported").arg(stored).arg(done)));
@@ -996,7 +1062,10 @@ int writerMain(const QString& path) {
     try {
         auto db = Database::open(path);
         auto t = db->openScoreTable();
-        const qint64 before = db->openRecordset(QStringLiteral("SELECT count(DISTINCT gamedate) FROM Score")).field(0).toLongLong();
+        const qint64 before =
+            db->openRecordset(QStringLiteral("SELECT count(DISTINCT gamedate) FROM Score"))
+                .field(0)
+                .toLongLong();
         const QString date = QStringLiteral("2000/01/%1").arg(before + 1, 2, 10, QLatin1Char('0'));
         for (int i = 1;; ++i) {
             addGame(*t, date, i, i % 300);

@@ -26,7 +26,9 @@ private:
     QTemporaryDir dir_;
     std::unique_ptr<Settings> settings_;
 
-    static QString pos(Settings& s, const QString& key) { return s.read(QStringLiteral("FRMSet"), key); }
+    static QString pos(Settings& s, const QString& key) {
+        return s.read(QStringLiteral("FRMSet"), key);
+    }
 
 private slots:
     void initTestCase() {
@@ -55,7 +57,8 @@ private slots:
         QTest::newRow("sign then blank") << "- 5" << 0.0;
         QTest::newRow("point alone") << "." << 0.0;
         QTest::newRow("huge") << QString(400, QLatin1Char('9')) << DBL_MAX;
-        QTest::newRow("huge negative") << QLatin1Char('-') + QString(400, QLatin1Char('9')) << -DBL_MAX;
+        QTest::newRow("huge negative")
+            << QLatin1Char('-') + QString(400, QLatin1Char('9')) << -DBL_MAX;
     }
 
     void leadingNumbers() {
@@ -95,13 +98,27 @@ private slots:
         QTest::addColumn<QString>("ch");
         QTest::addColumn<QString>("s");
         QTest::addColumn<QString>("result");
-        QTest::newRow("folder of a file") << "\\" << "C:\\data\\pinvora.mdb" << "C:\\data";
-        QTest::newRow("bare drive") << "\\" << "C:\\pinvora.mdb" << "C:";
-        QTest::newRow("slash path") << "/" << "/home/u/pinvora.mdb" << "/home/u";
-        QTest::newRow("root file") << "/" << "/pinvora.mdb" << "";
-        QTest::newRow("without the character") << "\\" << "pinvora.mdb" << "pinvora.mdb";
-        QTest::newRow("empty") << "\\" << "" << "";
-        QTest::newRow("the last decides") << "." << "a.b.mdb" << "a.b";
+        QTest::newRow("folder of a file") << "\\"
+                                          << "C:\\data\\pinvora.mdb"
+                                          << "C:\\data";
+        QTest::newRow("bare drive") << "\\"
+                                    << "C:\\pinvora.mdb"
+                                    << "C:";
+        QTest::newRow("slash path") << "/"
+                                    << "/home/u/pinvora.mdb"
+                                    << "/home/u";
+        QTest::newRow("root file") << "/"
+                                   << "/pinvora.mdb"
+                                   << "";
+        QTest::newRow("without the character") << "\\"
+                                               << "pinvora.mdb"
+                                               << "pinvora.mdb";
+        QTest::newRow("empty") << "\\"
+                               << ""
+                               << "";
+        QTest::newRow("the last decides") << "."
+                                          << "a.b.mdb"
+                                          << "a.b";
     }
 
     void strBeforeLast() {
@@ -155,7 +172,8 @@ private slots:
         QTest::newRow("letters") << "abc.def" << QPoint(0, 0);
         QTest::newRow("huge") << QString(60, QLatin1Char('9')) + "." + QString(60, QLatin1Char('9'))
                               << QPoint(1000000, 1000000);
-        QTest::newRow("huge negative") << "-" + QString(30, QLatin1Char('9')) + ".-1e300" << QPoint(0, -1000000);
+        QTest::newRow("huge negative")
+            << "-" + QString(30, QLatin1Char('9')) + ".-1e300" << QPoint(0, -1000000);
         QTest::newRow("fractions round") << " 1207. 37.6" << QPoint(3, 80);
         QTest::newRow("a fraction of the first is cut") << " 1207.5. 22.6" << QPoint(0, 80);
     }
@@ -177,7 +195,8 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         SaveFormSize(*settings_, QStringLiteral("BowlMaster"), &w);
-        QCOMPARE(settings_->read(QStringLiteral("FRMSizeSet"), QStringLiteral("BowlMaster")), QStringLiteral(" 4500. 6000"));
+        QCOMPARE(settings_->read(QStringLiteral("FRMSizeSet"), QStringLiteral("BowlMaster")),
+                 QStringLiteral(" 4500. 6000"));
 
         // No point, or a number beyond the desktop: no harm done.
         ApplyFormSize(&w, QStringLiteral("4500"));
@@ -220,10 +239,14 @@ private slots:
         QTest::addColumn<QSize>("window");
         QTest::addColumn<QPoint>("at");
         QTest::newRow("plain") << QSize(1920, 1080) << QSize(800, 600) << QPoint(560, 240);
-        QTest::newRow("half to even, down") << QSize(1000, 1001) << QSize(400, 500) << QPoint(300, 250);  // 250.5
-        QTest::newRow("half to even, up") << QSize(1000, 1003) << QSize(400, 500) << QPoint(300, 252);    // 251.5
-        QTest::newRow("left half to even") << QSize(1001, 600) << QSize(500, 200) << QPoint(250, 200);    // 250.5
-        QTest::newRow("larger than the desktop") << QSize(800, 600) << QSize(1000, 900) << QPoint(0, 0);
+        QTest::newRow("half to even, down")
+            << QSize(1000, 1001) << QSize(400, 500) << QPoint(300, 250); // 250.5
+        QTest::newRow("half to even, up")
+            << QSize(1000, 1003) << QSize(400, 500) << QPoint(300, 252); // 251.5
+        QTest::newRow("left half to even")
+            << QSize(1001, 600) << QSize(500, 200) << QPoint(250, 200); // 250.5
+        QTest::newRow("larger than the desktop")
+            << QSize(800, 600) << QSize(1000, 900) << QPoint(0, 0);
         QTest::newRow("wider only") << QSize(800, 600) << QSize(1000, 100) << QPoint(0, 250);
     }
 
@@ -231,7 +254,8 @@ private slots:
         QFETCH(QSize, desktop);
         QFETCH(QSize, window);
         QFETCH(QPoint, at);
-        const auto [left, top] = centredPosition(desktop.width(), desktop.height(), window.width(), window.height());
+        const auto [left, top] =
+            centredPosition(desktop.width(), desktop.height(), window.width(), window.height());
         QCOMPARE(QPoint(left, top), at);
     }
 
@@ -242,8 +266,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         CentreOnDesktop(&w);
         const QRect desk = QGuiApplication::primaryScreen()->geometry();
-        const auto [left, top] = centredPosition(desk.right() + 1, desk.bottom() + 1, w.frameGeometry().width(),
-                                                 w.frameGeometry().height());
+        const auto [left, top] =
+            centredPosition(desk.right() + 1, desk.bottom() + 1, w.frameGeometry().width(),
+                            w.frameGeometry().height());
         QCOMPARE(w.pos(), QPoint(left, top));
         QCOMPARE(w.size(), QSize(301, 201));
     }
@@ -271,7 +296,8 @@ private slots:
             });
         };
 
-        const QString text = QStringLiteral("新規データです。\nゲームデータを新規登録しますか？ <b>x</b>");
+        const QString text =
+            QStringLiteral("新規データです。\nゲームデータを新規登録しますか？ <b>x</b>");
         checkAndPress(QMessageBox::No);
         QVERIFY(!ui.ask(text));
         QCOMPARE(seenTitle, QStringLiteral("Pinvora"));

@@ -34,7 +34,8 @@ private:
     // Runs this test program as a child with the given arguments.
     QByteArray child(const QStringList& args, int* exitCode = nullptr) {
         QProcess p;
-        p.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--child"), dir_.path()} + args);
+        p.start(QCoreApplication::applicationFilePath(),
+                QStringList{QStringLiteral("--child"), dir_.path()} + args);
         if (!p.waitForFinished(20000))
             return "timeout";
         if (exitCode)
@@ -69,38 +70,48 @@ private slots:
         {
             Settings s(QStringLiteral("roundtrip"));
             s.write(QStringLiteral("PNVR-Set"), QStringLiteral("DBPath"), value);
-            QCOMPARE(s.read(QStringLiteral("PNVR-Set"), QStringLiteral("DBPath"), QStringLiteral("default")), value);
+            QCOMPARE(s.read(QStringLiteral("PNVR-Set"), QStringLiteral("DBPath"),
+                            QStringLiteral("default")),
+                     value);
         }
         // The next run of the program reads the same text.
-        const QByteArray out = child({QStringLiteral("read"), QStringLiteral("roundtrip"), QStringLiteral("PNVR-Set"),
-                                      QStringLiteral("DBPath")});
+        const QByteArray out = child({QStringLiteral("read"), QStringLiteral("roundtrip"),
+                                      QStringLiteral("PNVR-Set"), QStringLiteral("DBPath")});
         QCOMPARE(QString::fromUtf8(out), value);
     }
 
     void missingAndReplaced() {
         Settings s(QStringLiteral("replace"));
         QCOMPARE(s.read(QStringLiteral("FRMSet"), QStringLiteral("GameScore")), QString());
-        QCOMPARE(s.read(QStringLiteral("FRMSet"), QStringLiteral("GameScore"), QStringLiteral("x")), QStringLiteral("x"));
+        QCOMPARE(s.read(QStringLiteral("FRMSet"), QStringLiteral("GameScore"), QStringLiteral("x")),
+                 QStringLiteral("x"));
         s.write(QStringLiteral("FRMSet"), QStringLiteral("GameScore"), QStringLiteral(" 1. 2"));
         s.write(QStringLiteral("FRMSet"), QStringLiteral("GameScore"), QStringLiteral(" 3. 4"));
-        QCOMPARE(s.read(QStringLiteral("FRMSet"), QStringLiteral("GameScore")), QStringLiteral(" 3. 4"));
+        QCOMPARE(s.read(QStringLiteral("FRMSet"), QStringLiteral("GameScore")),
+                 QStringLiteral(" 3. 4"));
         // Sections keep keys of the same name apart.
         s.write(QStringLiteral("FRMSizeSet"), QStringLiteral("GameScore"), QStringLiteral(" 5. 6"));
-        QCOMPARE(s.read(QStringLiteral("FRMSet"), QStringLiteral("GameScore")), QStringLiteral(" 3. 4"));
+        QCOMPARE(s.read(QStringLiteral("FRMSet"), QStringLiteral("GameScore")),
+                 QStringLiteral(" 3. 4"));
     }
 
     void separateByApplicationName() {
         Settings one(QStringLiteral("pinvora"));
         Settings two(QStringLiteral("pinvora-copy"));
-        one.write(QStringLiteral("PNVR-Set"), QStringLiteral("DBPath"), QStringLiteral("/a/one.mdb"));
+        one.write(QStringLiteral("PNVR-Set"), QStringLiteral("DBPath"),
+                  QStringLiteral("/a/one.mdb"));
         QCOMPARE(two.read(QStringLiteral("PNVR-Set"), QStringLiteral("DBPath")), QString());
-        two.write(QStringLiteral("PNVR-Set"), QStringLiteral("DBPath"), QStringLiteral("/b/two.mdb"));
-        QCOMPARE(one.read(QStringLiteral("PNVR-Set"), QStringLiteral("DBPath")), QStringLiteral("/a/one.mdb"));
+        two.write(QStringLiteral("PNVR-Set"), QStringLiteral("DBPath"),
+                  QStringLiteral("/b/two.mdb"));
+        QCOMPARE(one.read(QStringLiteral("PNVR-Set"), QStringLiteral("DBPath")),
+                 QStringLiteral("/a/one.mdb"));
         QVERIFY(one.fileName() != two.fileName());
         QVERIFY(one.fileName().startsWith(dir_.path()));
     }
 
-    void executableName() { QCOMPARE(Settings::executableName(), QStringLiteral("tst_platform_settings")); }
+    void executableName() {
+        QCOMPARE(Settings::executableName(), QStringLiteral("tst_platform_settings"));
+    }
 
     void damagedFile_data() {
         QTest::addColumn<QByteArray>("content");
@@ -108,13 +119,16 @@ private slots:
         QTest::newRow("unclosed quote") << QByteArray("[PNVR-Set]\nDBPath=\"/a/b\n");
         QTest::newRow("list") << QByteArray("[PNVR-Set]\nDBPath=a, b, c\n");
         QTest::newRow("bad variant") << QByteArray("[PNVR-Set]\nDBPath=@Variant(\\0\\0\\0\\x7f)\n");
-        QTest::newRow("long line") << QByteArray("[PNVR-Set]\nDBPath=") + QByteArray(2000000, 'x') + "\n";
+        QTest::newRow("long line")
+            << QByteArray("[PNVR-Set]\nDBPath=") + QByteArray(2000000, 'x') + "\n";
         QTest::newRow("invalid utf-8") << QByteArray("[PNVR-Set]\nDBPath=\xc3\x28\xa0\xa1\n");
     }
 
     void damagedFile() {
         QFETCH(QByteArray, content);
-        const QString app = QStringLiteral("damaged-%1").arg(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
+        const QString app = QStringLiteral("damaged-%1")
+                                .arg(QTest::currentDataTag())
+                                .replace(QLatin1Char(' '), QLatin1Char('-'));
         QString file;
         {
             Settings s(app);
@@ -129,13 +143,18 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         int code = -2;
-        child({QStringLiteral("read"), app, QStringLiteral("PNVR-Set"), QStringLiteral("DBPath")}, &code);
+        child({QStringLiteral("read"), app, QStringLiteral("PNVR-Set"), QStringLiteral("DBPath")},
+              &code);
         QCOMPARE(code, 0);
         QVERIFY(clock.elapsed() < 15000);
         // And a write over it leaves a readable value.
-        child({QStringLiteral("write"), app, QStringLiteral("PNVR-Set"), QStringLiteral("DBPath"), QStringLiteral(" 1. 2")}, &code);
+        child({QStringLiteral("write"), app, QStringLiteral("PNVR-Set"), QStringLiteral("DBPath"),
+               QStringLiteral(" 1. 2")},
+              &code);
         QCOMPARE(code, 0);
-        QCOMPARE(child({QStringLiteral("read"), app, QStringLiteral("PNVR-Set"), QStringLiteral("DBPath")}), QByteArray(" 1. 2"));
+        QCOMPARE(child({QStringLiteral("read"), app, QStringLiteral("PNVR-Set"),
+                        QStringLiteral("DBPath")}),
+                 QByteArray(" 1. 2"));
     }
 
     // The real Ui ends at once, with exit status 0, the settings on disk,
@@ -145,7 +164,8 @@ private slots:
         const QByteArray out = child({QStringLiteral("end"), QStringLiteral("ending")}, &code);
         QCOMPARE(code, 0);
         QCOMPARE(out, QByteArray("before\n"));
-        QCOMPARE(child({QStringLiteral("read"), QStringLiteral("ending"), QStringLiteral("PNVR-Set"), QStringLiteral("DBPath")}),
+        QCOMPARE(child({QStringLiteral("read"), QStringLiteral("ending"),
+                        QStringLiteral("PNVR-Set"), QStringLiteral("DBPath")}),
                  QByteArray("/x/y.mdb"));
     }
 

@@ -10,29 +10,24 @@ using namespace pinvora::resources;
 
 namespace {
 
-bool isBlack(QRgb c)
-{
+bool isBlack(QRgb c) {
     return qAlpha(c) == 255 && qRed(c) < 64 && qGreen(c) < 64 && qBlue(c) < 64;
 }
 
-bool isWhite(QRgb c)
-{
+bool isWhite(QRgb c) {
     return qAlpha(c) == 255 && qRed(c) > 192 && qGreen(c) > 192 && qBlue(c) > 192;
 }
 
-bool isRed(QRgb c)
-{
+bool isRed(QRgb c) {
     return qAlpha(c) == 255 && qRed(c) > 160 && qGreen(c) < 80 && qBlue(c) < 80;
 }
 
-bool isGrey(QRgb c)
-{
-    return qAlpha(c) == 255 && qRed(c) == qGreen(c) && qGreen(c) == qBlue(c) && qRed(c) > 64
-        && qRed(c) < 224;
+bool isGrey(QRgb c) {
+    return qAlpha(c) == 255 && qRed(c) == qGreen(c) && qGreen(c) == qBlue(c) && qRed(c) > 64 &&
+           qRed(c) < 224;
 }
 
-int countPixels(const QImage& img, bool (*pred)(QRgb))
-{
+int countPixels(const QImage& img, bool (*pred)(QRgb)) {
     int n = 0;
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)
@@ -40,8 +35,7 @@ int countPixels(const QImage& img, bool (*pred)(QRgb))
     return n;
 }
 
-QImage image(const QPixmap& pm)
-{
+QImage image(const QPixmap& pm) {
     return pm.toImage().convertToFormat(QImage::Format_ARGB32);
 }
 
@@ -58,8 +52,7 @@ private slots:
     void icons();
 };
 
-void TestBitmaps::glyphSizes()
-{
+void TestBitmaps::glyphSizes() {
     for (int n = 101; n <= 114; ++n) {
         const QPixmap pm = markGlyph(n);
         QVERIFY2(!pm.isNull(), qPrintable(QString::number(n)));
@@ -71,14 +64,13 @@ void TestBitmaps::glyphSizes()
     }
 }
 
-void TestBitmaps::glyphShapes()
-{
+void TestBitmaps::glyphShapes() {
     const QImage strike = image(markGlyph(113));
     QVERIFY(isBlack(strike.pixel(9, 9)));
     QVERIFY(isBlack(strike.pixel(2, 9)));
     QVERIFY(isBlack(strike.pixel(16, 9)));
-    for (QPoint p : {QPoint(0, 0), QPoint(18, 0), QPoint(0, 18), QPoint(18, 18), QPoint(9, 2),
-                     QPoint(9, 16)})
+    for (QPoint p :
+         {QPoint(0, 0), QPoint(18, 0), QPoint(0, 18), QPoint(18, 18), QPoint(9, 2), QPoint(9, 16)})
         QVERIFY2(isWhite(strike.pixel(p)), qPrintable(QString("%1,%2").arg(p.x()).arg(p.y())));
 
     const QImage spare = image(markGlyph(112));
@@ -108,8 +100,7 @@ void TestBitmaps::glyphShapes()
             QVERIFY(image(markGlyph(a)) != image(markGlyph(b)));
 }
 
-void TestBitmaps::unknownNumbersGiveNull()
-{
+void TestBitmaps::unknownNumbersGiveNull() {
     QVERIFY(markGlyph(0).isNull());
     QVERIFY(markGlyph(100).isNull());
     QVERIFY(markGlyph(115).isNull());
@@ -117,8 +108,7 @@ void TestBitmaps::unknownNumbersGiveNull()
     QVERIFY(pinPicture(4).isNull());
 }
 
-void TestBitmaps::pinPictures()
-{
+void TestBitmaps::pinPictures() {
     for (int s = 1; s <= 3; ++s) {
         QVERIFY(!pinPicture(s).isNull());
         QCOMPARE(pinPicture(s).size(), QSize(18, 32));
@@ -148,8 +138,7 @@ void TestBitmaps::pinPictures()
             QCOMPARE(isBlack(second.pixel(x, y)), isBlack(standing.pixel(x, y)));
 }
 
-void TestBitmaps::icons()
-{
+void TestBitmaps::icons() {
     const QIcon program = programIcon();
     QVERIFY(!program.isNull());
     const QImage p = image(program.pixmap(32, 32));

@@ -14,15 +14,13 @@ const QString kOpen = QStringLiteral("1111111111");
 const QString kStrike = QStringLiteral("2222222222");
 
 // A rack with n pins down on the first ball and s on the second.
-QString knock(int n, int s)
-{
+QString knock(int n, int s) {
     return QString(n, QChar('2')) + QString(s, QChar('3')) + QString(10 - n - s, QChar('1'));
 }
 
 // A game from up to twelve pin strings (missing racks stand), the indexes
 // of the ticked foul boxes and the handicap text.
-Game makeGame(const QStringList& racks, const QList<int>& fouls = {}, const QString& hdcp = {})
-{
+Game makeGame(const QStringList& racks, const QList<int>& fouls = {}, const QString& hdcp = {}) {
     Game g;
     for (int j = 0; j < racks.size(); ++j) {
         const QString& r = racks[j];
@@ -37,24 +35,21 @@ Game makeGame(const QStringList& racks, const QList<int>& fouls = {}, const QStr
 }
 
 // Nine racks of the same pin string.
-QStringList nine(const QString& rack)
-{
+QStringList nine(const QString& rack) {
     QStringList l;
     for (int i = 0; i < 9; ++i)
         l << rack;
     return l;
 }
 
-QStringList frameTexts(const ScoreResult& r)
-{
+QStringList frameTexts(const ScoreResult& r) {
     QStringList l;
     for (int i = 0; i < 10; ++i)
         l << QString::fromStdString(r.Text1[i]);
     return l;
 }
 
-QStringList texts(std::initializer_list<int> points)
-{
+QStringList texts(std::initializer_list<int> points) {
     QStringList l;
     for (int p : points)
         l << QStringLiteral(" %1").arg(p);
@@ -62,15 +57,20 @@ QStringList texts(std::initializer_list<int> points)
 }
 
 // One character per picture: digit, G, F, / spare, X strike, - dash, . empty.
-QChar markChar(std::int16_t glyph)
-{
+QChar markChar(std::int16_t glyph) {
     switch (glyph) {
-    case NoGlyph: return '.';
-    case Gutter: return 'G';
-    case Foul: return 'F';
-    case Spare: return '/';
-    case Strike: return 'X';
-    case Dash: return '-';
+    case NoGlyph:
+        return '.';
+    case Gutter:
+        return 'G';
+    case Foul:
+        return 'F';
+    case Spare:
+        return '/';
+    case Strike:
+        return 'X';
+    case Dash:
+        return '-';
     default:
         if (glyph >= Digit1 && glyph <= Digit1 + 8)
             return QChar('1' + (glyph - Digit1));
@@ -78,9 +78,7 @@ QChar markChar(std::int16_t glyph)
     }
 }
 
-template <std::size_t N>
-QString marks(const std::array<std::int16_t, N>& pictures)
-{
+template <std::size_t N> QString marks(const std::array<std::int16_t, N>& pictures) {
     QString s;
     for (std::int16_t g : pictures)
         s += markChar(g);
@@ -105,8 +103,7 @@ private slots:
     void rerunGivesSameResult();
 };
 
-void TestEngine::points_data()
-{
+void TestEngine::points_data() {
     QTest::addColumn<QStringList>("racks");
     QTest::addColumn<QList<int>>("fouls");
     QTest::addColumn<QString>("hdcp");
@@ -120,18 +117,25 @@ void TestEngine::points_data()
     const QStringList game290 = nine(kStrike) << kStrike << kStrike << kOpen;
     const QStringList frames290 = texts({30, 60, 90, 120, 150, 180, 210, 240, 270, 290});
 
-    QTest::newRow("fresh sheet") << QStringList() << QList<int>() << "" << zeros << "0" << "0";
-    QTest::newRow("fresh sheet, handicap 0") << QStringList() << QList<int>() << "0" << zeros << "0" << "0";
+    QTest::newRow("fresh sheet") << QStringList() << QList<int>() << "" << zeros << "0"
+                                 << "0";
+    QTest::newRow("fresh sheet, handicap 0") << QStringList() << QList<int>() << "0" << zeros << "0"
+                                             << "0";
     QTest::newRow("perfect game, handicap 20 capped")
-        << twelveStrikes << QList<int>() << "20" << perfect << "20" << "300";
-    QTest::newRow("290 + 10 = 300") << game290 << QList<int>() << "10" << frames290 << "10" << "300";
-    QTest::newRow("290 + 11 capped") << game290 << QList<int>() << "11" << frames290 << "11" << "300";
-    QTest::newRow("290 + 9 not capped") << game290 << QList<int>() << "9" << frames290 << "9" << "299";
+        << twelveStrikes << QList<int>() << "20" << perfect << "20"
+        << "300";
+    QTest::newRow("290 + 10 = 300") << game290 << QList<int>() << "10" << frames290 << "10"
+                                    << "300";
+    QTest::newRow("290 + 11 capped") << game290 << QList<int>() << "11" << frames290 << "11"
+                                     << "300";
+    QTest::newRow("290 + 9 not capped") << game290 << QList<int>() << "9" << frames290 << "9"
+                                        << "299";
     QTest::newRow("pasted handicap 32767 does not wrap")
-        << twelveStrikes << QList<int>() << "32767" << perfect << "32767" << "300";
-    QTest::newRow("negative handicap")
-        << QStringList{knock(3, 4)} << QList<int>() << "-5" << texts({7, 7, 7, 7, 7, 7, 7, 7, 7, 7})
-        << "-5" << "2";
+        << twelveStrikes << QList<int>() << "32767" << perfect << "32767"
+        << "300";
+    QTest::newRow("negative handicap") << QStringList{knock(3, 4)} << QList<int>() << "-5"
+                                       << texts({7, 7, 7, 7, 7, 7, 7, 7, 7, 7}) << "-5"
+                                       << "2";
 
     // Strike then 5/5 adds 20, 5/5 then strike adds 20; frame 10 5/5 + strike.
     QStringList alternating;
@@ -139,57 +143,69 @@ void TestEngine::points_data()
         alternating << (i % 2 == 0 ? kStrike : knock(5, 5));
     alternating << knock(5, 5) << kStrike;
     QTest::newRow("strike and spare chain")
-        << alternating << QList<int>() << "" << texts({20, 40, 60, 80, 100, 120, 140, 160, 180, 200})
-        << "0" << "200";
+        << alternating << QList<int>() << ""
+        << texts({20, 40, 60, 80, 100, 120, 140, 160, 180, 200}) << "0"
+        << "200";
 
     QTest::newRow("frame 9 strike, open frame 10")
         << (nine(kOpen).mid(0, 8) << kStrike << knock(3, 4)) << QList<int>() << ""
-        << texts({0, 0, 0, 0, 0, 0, 0, 0, 17, 24}) << "0" << "24";
+        << texts({0, 0, 0, 0, 0, 0, 0, 0, 17, 24}) << "0"
+        << "24";
     QTest::newRow("frame 9 strike, strike on rack 9: bonus reaches rack 10")
         << (nine(kOpen).mid(0, 8) << kStrike << kStrike << knock(6, 1)) << QList<int>() << ""
-        << texts({0, 0, 0, 0, 0, 0, 0, 0, 26, 43}) << "0" << "43";
+        << texts({0, 0, 0, 0, 0, 0, 0, 0, 26, 43}) << "0"
+        << "43";
     QTest::newRow("frames 8 and 9 strikes: frame 8 takes rack 9's first ball")
         << (nine(kOpen).mid(0, 7) << kStrike << kStrike << knock(4, 2)) << QList<int>() << ""
-        << texts({0, 0, 0, 0, 0, 0, 0, 24, 40, 46}) << "0" << "46";
+        << texts({0, 0, 0, 0, 0, 0, 0, 24, 40, 46}) << "0"
+        << "46";
     QTest::newRow("frame 9 spare, foul on frame 10 first ball")
         << (nine(kOpen).mid(0, 8) << knock(9, 1) << knock(0, 4)) << QList<int>{9} << ""
-        << texts({0, 0, 0, 0, 0, 0, 0, 0, 10, 14}) << "0" << "14";
+        << texts({0, 0, 0, 0, 0, 0, 0, 0, 10, 14}) << "0"
+        << "14";
     QTest::newRow("foul then ten in frame 1 is a spare")
         << QStringList{knock(0, 10), knock(5, 0)} << QList<int>{0} << ""
-        << texts({15, 20, 20, 20, 20, 20, 20, 20, 20, 20}) << "0" << "20";
+        << texts({15, 20, 20, 20, 20, 20, 20, 20, 20, 20}) << "0"
+        << "20";
 
     // Frame 10 on its own.
     const QStringList open9 = nine(kOpen);
-    QTest::newRow("X X 7")
-        << (QStringList(open9) << kStrike << kStrike << knock(7, 0)) << QList<int>() << ""
-        << texts({0, 0, 0, 0, 0, 0, 0, 0, 0, 27}) << "0" << "27";
+    QTest::newRow("X X 7") << (QStringList(open9) << kStrike << kStrike << knock(7, 0))
+                           << QList<int>() << "" << texts({0, 0, 0, 0, 0, 0, 0, 0, 0, 27}) << "0"
+                           << "27";
     QTest::newRow("X X 7, second-ball pins on rack 11 ignored")
         << (QStringList(open9) << kStrike << kStrike << knock(7, 3)) << QList<int>() << ""
-        << texts({0, 0, 0, 0, 0, 0, 0, 0, 0, 27}) << "0" << "27";
+        << texts({0, 0, 0, 0, 0, 0, 0, 0, 0, 27}) << "0"
+        << "27";
     QTest::newRow("X 7 3, rack 11 ignored")
         << (QStringList(open9) << kStrike << knock(7, 3) << kStrike) << QList<int>() << ""
-        << texts({0, 0, 0, 0, 0, 0, 0, 0, 0, 20}) << "0" << "20";
+        << texts({0, 0, 0, 0, 0, 0, 0, 0, 0, 20}) << "0"
+        << "20";
     QTest::newRow("spare, bonus 6 with 4 more pins on rack 10")
         << (QStringList(open9) << knock(4, 6) << knock(6, 4) << kStrike) << QList<int>() << ""
-        << texts({0, 0, 0, 0, 0, 0, 0, 0, 0, 16}) << "0" << "16";
+        << texts({0, 0, 0, 0, 0, 0, 0, 0, 0, 16}) << "0"
+        << "16";
     QTest::newRow("open frame 10, later racks ignored")
         << (QStringList(open9) << knock(4, 5) << kStrike << kStrike) << QList<int>() << ""
-        << texts({0, 0, 0, 0, 0, 0, 0, 0, 0, 9}) << "0" << "9";
+        << texts({0, 0, 0, 0, 0, 0, 0, 0, 0, 9}) << "0"
+        << "9";
     QTest::newRow("foul on rack 9 then ten: spare earns the bonus ball")
         << (QStringList(open9) << knock(0, 10) << knock(5, 0)) << QList<int>{9} << ""
-        << texts({0, 0, 0, 0, 0, 0, 0, 0, 0, 15}) << "0" << "15";
+        << texts({0, 0, 0, 0, 0, 0, 0, 0, 0, 15}) << "0"
+        << "15";
     // A ticked foul box over first-ball pins (as a stored game may hold them):
     // the pins still count, but the spare test sees a first ball of 0.
     QTest::newRow("foul box over first-ball pins on rack 9: no bonus")
         << (QStringList(open9) << knock(4, 6) << kStrike) << QList<int>{9} << ""
-        << texts({0, 0, 0, 0, 0, 0, 0, 0, 0, 10}) << "0" << "10";
+        << texts({0, 0, 0, 0, 0, 0, 0, 0, 0, 10}) << "0"
+        << "10";
     QTest::newRow("pin values outside 1-3 stand")
         << QStringList{QStringLiteral("0777222111")} << QList<int>() << ""
-        << texts({3, 3, 3, 3, 3, 3, 3, 3, 3, 3}) << "0" << "3";
+        << texts({3, 3, 3, 3, 3, 3, 3, 3, 3, 3}) << "0"
+        << "3";
 }
 
-void TestEngine::points()
-{
+void TestEngine::points() {
     QFETCH(QStringList, racks);
     QFETCH(QList<int>, fouls);
     QFETCH(QString, hdcp);
@@ -203,28 +219,26 @@ void TestEngine::points()
     QCOMPARE(QString::fromStdString(r.Text1[11]), total);
 }
 
-void TestEngine::frame10Counts_data()
-{
+void TestEngine::frame10Counts_data() {
     QTest::addColumn<QStringList>("frame10"); // racks 9, 10, 11
     QTest::addColumn<QList<int>>("fouls");
-    QTest::addColumn<QList<int>>("counts");   // F(9), S(9), F(10), S(10), F10ThirdCount
+    QTest::addColumn<QList<int>>("counts"); // F(9), S(9), F(10), S(10), F10ThirdCount
 
     QTest::newRow("strike, strike") << QStringList{kStrike, kStrike, knock(7, 3)} << QList<int>()
                                     << QList<int>{10, 0, 10, 0, 7};
     QTest::newRow("strike, a b") << QStringList{kStrike, knock(7, 2), kStrike} << QList<int>()
                                  << QList<int>{10, 0, 7, 2, 0};
-    QTest::newRow("spare, bonus ball") << QStringList{knock(6, 4), knock(6, 4), kStrike} << QList<int>()
-                                       << QList<int>{6, 4, 6, 0, 0};
+    QTest::newRow("spare, bonus ball") << QStringList{knock(6, 4), knock(6, 4), kStrike}
+                                       << QList<int>() << QList<int>{6, 4, 6, 0, 0};
     QTest::newRow("open") << QStringList{knock(6, 3), kStrike, kStrike} << QList<int>()
                           << QList<int>{6, 3, 0, 0, 0};
-    QTest::newRow("foul box over first-ball pins") << QStringList{knock(4, 6), kStrike, kStrike}
-                                                   << QList<int>{9} << QList<int>{4, 6, 0, 0, 0};
-    QTest::newRow("foul, ten: spare") << QStringList{knock(0, 10), knock(8, 1), kStrike} << QList<int>{9}
-                                      << QList<int>{0, 10, 8, 0, 0};
+    QTest::newRow("foul box over first-ball pins")
+        << QStringList{knock(4, 6), kStrike, kStrike} << QList<int>{9} << QList<int>{4, 6, 0, 0, 0};
+    QTest::newRow("foul, ten: spare") << QStringList{knock(0, 10), knock(8, 1), kStrike}
+                                      << QList<int>{9} << QList<int>{0, 10, 8, 0, 0};
 }
 
-void TestEngine::frame10Counts()
-{
+void TestEngine::frame10Counts() {
     QFETCH(QStringList, frame10);
     QFETCH(QList<int>, fouls);
     QFETCH(QList<int>, counts);
@@ -235,26 +249,27 @@ void TestEngine::frame10Counts()
     QCOMPARE(got, counts);
 }
 
-void TestEngine::marks_data()
-{
+void TestEngine::marks_data() {
     QTest::addColumn<QStringList>("racks");
     QTest::addColumn<QList<int>>("fouls");
     QTest::addColumn<QString>("image1"); // Image1(0..9)
     QTest::addColumn<QString>("image2"); // Image2(0..10)
 
-    QTest::newRow("fresh sheet") << QStringList() << QList<int>() << "GGGGGGGGGG" << "----------.";
+    QTest::newRow("fresh sheet") << QStringList() << QList<int>() << "GGGGGGGGGG"
+                                 << "----------.";
 
     // Frames 1-9: strike, 0 0, 0 10, 7 3, 7 2, then the fouls.
-    QTest::newRow("frames 1-9")
-        << QStringList{kStrike, knock(0, 0), knock(0, 10), knock(7, 3), knock(7, 2),
-                       knock(0, 4), knock(0, 10), knock(0, 0), knock(9, 0)}
-        << QList<int>{5, 6, 7} << ".GG77FFF9G" << "X-//24/---.";
+    QTest::newRow("frames 1-9") << QStringList{kStrike,      knock(0, 0), knock(0, 10),
+                                               knock(7, 3),  knock(7, 2), knock(0, 4),
+                                               knock(0, 10), knock(0, 0), knock(9, 0)}
+                                << QList<int>{5, 6, 7} << ".GG77FFF9G"
+                                << "X-//24/---.";
 
     const QStringList open9 = nine(kOpen);
     auto frame10 = [&](const char* name, const QStringList& racks, const QList<int>& fouls,
                        const char* m1, const char* m2) {
-        QTest::newRow(name) << (QStringList(open9) + racks) << fouls
-                            << QString("GGGGGGGGG") + m1 << QString("---------") + m2;
+        QTest::newRow(name) << (QStringList(open9) + racks) << fouls << QString("GGGGGGGGG") + m1
+                            << QString("---------") + m2;
     };
     frame10("X X 0", {kStrike, kStrike, kOpen}, {}, "X", "X-");
     frame10("X X X", {kStrike, kStrike, kStrike}, {}, "X", "XX");
@@ -276,8 +291,7 @@ void TestEngine::marks_data()
     frame10("open, later racks ignored", {knock(6, 3), kStrike, kStrike}, {10, 11}, "6", "3.");
 }
 
-void TestEngine::marks()
-{
+void TestEngine::marks() {
     QFETCH(QStringList, racks);
     QFETCH(QList<int>, fouls);
     QFETCH(QString, image1);
@@ -288,8 +302,7 @@ void TestEngine::marks()
     QCOMPARE(::marks(r.Image2), image2);
 }
 
-void TestEngine::handicapText_data()
-{
+void TestEngine::handicapText_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("value");
 
@@ -313,8 +326,7 @@ void TestEngine::handicapText_data()
 
 // The handicap box is rewritten as the number read; unreadable text becomes
 // 0 so the calculation still completes.
-void TestEngine::handicapText()
-{
+void TestEngine::handicapText() {
     QFETCH(QString, text);
     QFETCH(int, value);
 
@@ -326,22 +338,20 @@ void TestEngine::handicapText()
     QCOMPARE(QString::fromStdString(r.Text1[11]), QString::number(total > 300 ? 300 : total));
 }
 
-void TestEngine::rerunGivesSameResult_data()
-{
+void TestEngine::rerunGivesSameResult_data() {
     QTest::addColumn<QStringList>("racks");
     QTest::addColumn<QList<int>>("fouls");
 
     QTest::newRow("fresh") << QStringList() << QList<int>();
     QTest::newRow("strikes and fouls")
         << (nine(kStrike) << kStrike << knock(0, 6)) << QList<int>{3, 10};
-    QTest::newRow("spare frame 10") << (nine(knock(5, 5)) << knock(5, 5) << knock(4, 0))
-                                    << QList<int>{};
+    QTest::newRow("spare frame 10")
+        << (nine(knock(5, 5)) << knock(5, 5) << knock(4, 0)) << QList<int>{};
 }
 
 // The result depends on the game alone: the same game gives the same
 // result, also after another game was calculated in between.
-void TestEngine::rerunGivesSameResult()
-{
+void TestEngine::rerunGivesSameResult() {
     QFETCH(QStringList, racks);
     QFETCH(QList<int>, fouls);
 

@@ -35,30 +35,26 @@ using Glyph = scoring::Glyph;
 namespace {
 
 // Pin states of one rack as a pin string, pin 1 first.
-QString rackText(GameScore& s, int j)
-{
+QString rackText(GameScore& s, int j) {
     QString t;
     for (int p = 0; p < 10; ++p)
         t += QChar(u'0' + s.pin(10 * j + p)->state());
     return t;
 }
 
-void setRack(GameScore& s, int j, const QString& pins)
-{
+void setRack(GameScore& s, int j, const QString& pins) {
     for (int p = 0; p < 10; ++p)
         s.pin(10 * j + p)->setState(pins.at(p).digitValue());
 }
 
-scoring::Rack rackOf(const char* pins)
-{
+scoring::Rack rackOf(const char* pins) {
     scoring::Rack r{};
     for (int p = 0; p < 10; ++p)
         r[p] = static_cast<std::int16_t>(pins[p] - '0');
     return r;
 }
 
-bool noMarksOrPoints(GameScore& s)
-{
+bool noMarksOrPoints(GameScore& s) {
     for (int i = 0; i < 10; ++i)
         if (s.image1(i)->glyph() != 0)
             return false;
@@ -132,15 +128,13 @@ private:
     platform::ScriptedUi ui_;
 };
 
-void TestGameScore::initTestCase()
-{
+void TestGameScore::initTestCase() {
     QStandardPaths::setTestModeEnabled(true);
     // As the program does at start: the sheet's font names mapped to installed fonts.
     QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
 }
 
-void TestGameScore::init()
-{
+void TestGameScore::init() {
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
     const QString path = dir_->filePath(QStringLiteral("pinvora.mdb"));
@@ -151,20 +145,17 @@ void TestGameScore::init()
     ui_ = platform::ScriptedUi();
 }
 
-void TestGameScore::cleanup()
-{
+void TestGameScore::cleanup() {
     db_.reset();
     settings_.reset();
     dir_.reset();
 }
 
-std::unique_ptr<GameScore> TestGameScore::makeSheet()
-{
+std::unique_ptr<GameScore> TestGameScore::makeSheet() {
     return std::make_unique<GameScore>(*db_, *settings_, ui_);
 }
 
-void TestGameScore::addBall(const QString& id, const QString& name)
-{
+void TestGameScore::addBall(const QString& id, const QString& name) {
     QSqlQuery q(db_->connection());
     QVERIFY(q.prepare(QStringLiteral("INSERT INTO Bowl (BowlID, BowlName) VALUES (?, ?)")));
     q.addBindValue(id);
@@ -172,8 +163,7 @@ void TestGameScore::addBall(const QString& id, const QString& name)
     QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
 }
 
-void TestGameScore::windowIsFixedWithItsTitle()
-{
+void TestGameScore::windowIsFixedWithItsTitle() {
     auto s = makeSheet();
     QCOMPARE(s->windowTitle(), QStringLiteral("GameScore"));
     QCOMPARE(s->size(), QSize(530, 416));
@@ -183,8 +173,7 @@ void TestGameScore::windowIsFixedWithItsTitle()
     QVERIFY(!s->windowIcon().isNull());
 }
 
-void TestGameScore::loadCalculatesNothing()
-{
+void TestGameScore::loadCalculatesNothing() {
     addBall(QStringLiteral("B01"), QStringLiteral("Storm"));
     auto s = makeSheet();
     QVERIFY(noMarksOrPoints(*s));
@@ -194,17 +183,20 @@ void TestGameScore::loadCalculatesNothing()
         QVERIFY(!s->check1(j)->isChecked());
 }
 
-void TestGameScore::stripLayout_data()
-{
+void TestGameScore::stripLayout_data() {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QRect>("place");
     const int lefts[9] = {2, 46, 90, 134, 178, 222, 266, 310, 354};
     for (int j = 0; j < 9; ++j) {
         const int l = lefts[j];
-        QTest::addRow("Shape1(%d)", j) << QStringLiteral("shape1:%1").arg(j) << QRect(l, 30, 45, 43);
-        QTest::addRow("Image1(%d)", j) << QStringLiteral("image1:%1").arg(j) << QRect(l + 2, 31, 20, 20);
-        QTest::addRow("Image2(%d)", j) << QStringLiteral("image2:%1").arg(j) << QRect(l + 25, 30, 20, 20);
-        QTest::addRow("Text1(%d)", j) << QStringLiteral("text1:%1").arg(j) << QRect(l + 2, 52, 40, 19);
+        QTest::addRow("Shape1(%d)", j)
+            << QStringLiteral("shape1:%1").arg(j) << QRect(l, 30, 45, 43);
+        QTest::addRow("Image1(%d)", j)
+            << QStringLiteral("image1:%1").arg(j) << QRect(l + 2, 31, 20, 20);
+        QTest::addRow("Image2(%d)", j)
+            << QStringLiteral("image2:%1").arg(j) << QRect(l + 25, 30, 20, 20);
+        QTest::addRow("Text1(%d)", j)
+            << QStringLiteral("text1:%1").arg(j) << QRect(l + 2, 52, 40, 19);
     }
     QTest::newRow("Shape1(9)") << QStringLiteral("shape1:9") << QRect(398, 30, 70, 43);
     QTest::newRow("Shape1(10)") << QStringLiteral("shape1:10") << QRect(467, 30, 60, 43);
@@ -216,8 +208,7 @@ void TestGameScore::stripLayout_data()
     QTest::newRow("Text1(11)") << QStringLiteral("text1:11") << QRect(472, 52, 40, 19);
 }
 
-void TestGameScore::stripLayout()
-{
+void TestGameScore::stripLayout() {
     QFETCH(QString, control);
     QFETCH(QRect, place);
     auto s = makeSheet();
@@ -240,45 +231,44 @@ void TestGameScore::stripLayout()
         QCOMPARE(l.shape1[i], place);
 }
 
-void TestGameScore::everyControlLiesInsideItsBox()
-{
+void TestGameScore::everyControlLiesInsideItsBox() {
     auto s = makeSheet();
     // The whole total box is inside the window, which is widened for it.
     QVERIFY(s->rect().contains(s->shape1(10)->geometry()));
     for (QWidget* w : s->findChildren<QWidget*>()) {
-        if (!w->isWindow() && w->parentWidget() && w->parentWidget()->isVisibleTo(s.get())
-            && !qobject_cast<QComboBox*>(w->parentWidget()))
+        if (!w->isWindow() && w->parentWidget() && w->parentWidget()->isVisibleTo(s.get()) &&
+            !qobject_cast<QComboBox*>(w->parentWidget()))
             QVERIFY2(w->parentWidget()->rect().contains(w->geometry()),
-                     qPrintable(QStringLiteral("%1 in %2").arg(w->metaObject()->className(),
-                                                               w->parentWidget()->metaObject()->className())));
+                     qPrintable(QStringLiteral("%1 in %2")
+                                    .arg(w->metaObject()->className(),
+                                         w->parentWidget()->metaObject()->className())));
     }
     // Pins sit in the box of their frame: racks 9, 10 and 11 side by side in the tenth.
     for (int k = 0; k < 120; ++k)
         QCOMPARE(s->pin(k)->parentWidget(), s->frame1(std::min(k / 10, 9)));
-    QCOMPARE(s->pin(0)->geometry(), QRect(26, 104, 18, 32));     // 390, 1560 twips
-    QCOMPARE(s->pin(119)->geometry(), QRect(179, 14, 18, 32));   // 2685, 210
+    QCOMPARE(s->pin(0)->geometry(), QRect(26, 104, 18, 32));   // 390, 1560 twips
+    QCOMPARE(s->pin(119)->geometry(), QRect(179, 14, 18, 32)); // 2685, 210
     QCOMPARE(s->frame1(9)->geometry(), QRect(216, 268, 209, 139));
-    QCOMPARE(s->check1(0)->width(), 23);                          // 351 twips in frame 1
+    QCOMPARE(s->check1(0)->width(), 23); // 351 twips in frame 1
     QCOMPARE(s->check1(1)->width(), 25);
     QCOMPARE(s->text2()->geometry(), QRect(5, 3, 41, 19));        // 78, 52; 611 x 286
     QCOMPARE(s->command(8)->geometry(), QRect(432, 382, 72, 24)); // 6480, 5730; 1079 x 364
 }
 
-void TestGameScore::legendLabels_data()
-{
+void TestGameScore::legendLabels_data() {
     QTest::addColumn<int>("label");
     QTest::addColumn<QString>("caption");
-    QTest::addColumn<QPoint>("place"); // twips inside the legend
+    QTest::addColumn<QPoint>("place");      // twips inside the legend
     QTest::addColumn<QList<int>>("breaks"); // where a line may end inside the caption
     QTest::newRow("Label2(0)") << 0 << "はずしたピン" << QPoint(312, 208) << QList<int>{4};
     QTest::newRow("Label2(1)") << 1 << "一投めで取ったピン" << QPoint(300, 690) << QList<int>{4, 7};
-    QTest::newRow("Label2(2)") << 2 << "二投めで取ったピン" << QPoint(286, 1378) << QList<int>{4, 7};
+    QTest::newRow("Label2(2)") << 2 << "二投めで取ったピン" << QPoint(286, 1378)
+                               << QList<int>{4, 7};
 }
 
 // The legend's texts wrap between words only, and every line shows in full
 // beside its picture, inside the legend.
-void TestGameScore::legendLabels()
-{
+void TestGameScore::legendLabels() {
     QFETCH(int, label);
     QFETCH(QString, caption);
     QFETCH(QPoint, place);
@@ -307,8 +297,7 @@ void TestGameScore::legendLabels()
     }
 }
 
-void TestGameScore::pinClickRule_data()
-{
+void TestGameScore::pinClickRule_data() {
     QTest::addColumn<int>("pin");
     QTest::addColumn<bool>("foul");
     QTest::addColumn<int>("clicks");
@@ -323,8 +312,7 @@ void TestGameScore::pinClickRule_data()
     }
 }
 
-void TestGameScore::pinClickRule()
-{
+void TestGameScore::pinClickRule() {
     QFETCH(int, pin);
     QFETCH(bool, foul);
     QFETCH(int, clicks);
@@ -341,8 +329,7 @@ void TestGameScore::pinClickRule()
     QCOMPARE(s->pin(pin - 1)->state(), 1);
 }
 
-void TestGameScore::foulBoxStandsTheRack()
-{
+void TestGameScore::foulBoxStandsTheRack() {
     auto s = makeSheet();
     s->show();
     setRack(*s, 4, QStringLiteral("2223331111"));
@@ -359,27 +346,34 @@ void TestGameScore::foulBoxStandsTheRack()
     QCOMPARE(rackText(*s, 4), QStringLiteral("3311111111"));
 }
 
-void TestGameScore::rackCommands_data()
-{
+void TestGameScore::rackCommands_data() {
     QTest::addColumn<QString>("command");
     QTest::addColumn<int>("rack");
     QTest::addColumn<bool>("foul");
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("after");
 
-    QTest::newRow("strike on standing pins") << "×" << 0 << false << "1111111111" << "2222222222";
-    QTest::newRow("strike overwrites second-ball pins") << "×" << 3 << false << "3333333333" << "2222222222";
-    QTest::newRow("strike over a mixed rack") << "×" << 9 << false << "2311111312" << "2222222222";
-    QTest::newRow("strike under a foul does nothing") << "×" << 5 << true << "3311111111" << "3311111111";
-    QTest::newRow("strike on the last rack") << "×" << 11 << false << "1111111111" << "2222222222";
-    QTest::newRow("spare on no pin down") << "／" << 1 << false << "1111111111" << "3333333333";
-    QTest::newRow("spare keeps first-ball pins") << "／" << 2 << false << "2221111112" << "2223333332";
-    QTest::newRow("spare on a strike does nothing") << "／" << 8 << false << "2222222222" << "2222222222";
-    QTest::newRow("spare under a foul") << "／" << 10 << true << "1131111111" << "3333333333";
+    QTest::newRow("strike on standing pins") << "×" << 0 << false << "1111111111"
+                                             << "2222222222";
+    QTest::newRow("strike overwrites second-ball pins") << "×" << 3 << false << "3333333333"
+                                                        << "2222222222";
+    QTest::newRow("strike over a mixed rack") << "×" << 9 << false << "2311111312"
+                                              << "2222222222";
+    QTest::newRow("strike under a foul does nothing") << "×" << 5 << true << "3311111111"
+                                                      << "3311111111";
+    QTest::newRow("strike on the last rack") << "×" << 11 << false << "1111111111"
+                                             << "2222222222";
+    QTest::newRow("spare on no pin down") << "／" << 1 << false << "1111111111"
+                                          << "3333333333";
+    QTest::newRow("spare keeps first-ball pins") << "／" << 2 << false << "2221111112"
+                                                 << "2223333332";
+    QTest::newRow("spare on a strike does nothing") << "／" << 8 << false << "2222222222"
+                                                    << "2222222222";
+    QTest::newRow("spare under a foul") << "／" << 10 << true << "1131111111"
+                                        << "3333333333";
 }
 
-void TestGameScore::rackCommands()
-{
+void TestGameScore::rackCommands() {
     QFETCH(QString, command);
     QFETCH(int, rack);
     QFETCH(bool, foul);
@@ -396,8 +390,7 @@ void TestGameScore::rackCommands()
     QCOMPARE(s->check1(rack)->isChecked(), foul);
 }
 
-void TestGameScore::spareAfterFoulScoresAsSpare()
-{
+void TestGameScore::spareAfterFoulScoresAsSpare() {
     auto s = makeSheet();
     s->show();
     QTest::mouseClick(s->check1(0), Qt::LeftButton);
@@ -408,8 +401,7 @@ void TestGameScore::spareAfterFoulScoresAsSpare()
     QCOMPARE(s->text1(0)->text(), QStringLiteral(" 10"));
 }
 
-void TestGameScore::pinCommandsChangeNoMarkBeforeCalculation()
-{
+void TestGameScore::pinCommandsChangeNoMarkBeforeCalculation() {
     auto s = makeSheet();
     s->show();
     QTest::mouseClick(s->command2(0), Qt::LeftButton);
@@ -431,8 +423,7 @@ void TestGameScore::pinCommandsChangeNoMarkBeforeCalculation()
     QCOMPARE(s->text1(0)->text(), QStringLiteral(" 20"));
 }
 
-void TestGameScore::calcButtonCalculates()
-{
+void TestGameScore::calcButtonCalculates() {
     auto s = makeSheet();
     s->show();
     QCOMPARE(s->command(1)->text(), QStringLiteral("計算"));
@@ -450,8 +441,7 @@ void TestGameScore::calcButtonCalculates()
     QVERIFY(!s->image2(10)->pixmap().isNull());
 }
 
-void TestGameScore::enterCalculatesAndIsDiscarded_data()
-{
+void TestGameScore::enterCalculatesAndIsDiscarded_data() {
     QTest::addColumn<QString>("target");
     QTest::addColumn<int>("key");
     QTest::newRow("attribute box") << "text6" << int(Qt::Key_Return);
@@ -464,8 +454,7 @@ void TestGameScore::enterCalculatesAndIsDiscarded_data()
     QTest::newRow("window") << "window" << int(Qt::Key_Return);
 }
 
-void TestGameScore::enterCalculatesAndIsDiscarded()
-{
+void TestGameScore::enterCalculatesAndIsDiscarded() {
     QFETCH(QString, target);
     QFETCH(int, key);
     int registered = 0;
@@ -503,8 +492,7 @@ void TestGameScore::enterCalculatesAndIsDiscarded()
     QCOMPARE(registered, 0);
 }
 
-void TestGameScore::numKeyFilter_data()
-{
+void TestGameScore::numKeyFilter_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<bool>("passes");
     for (int d = '0'; d <= '9'; ++d)
@@ -523,8 +511,7 @@ void TestGameScore::numKeyFilter_data()
     QTest::newRow("full-width digit") << 0xFF11 << false;
 }
 
-void TestGameScore::numKeyFilter()
-{
+void TestGameScore::numKeyFilter() {
     QFETCH(int, key);
     QFETCH(bool, passes);
     platform::ScriptedUi ui;
@@ -533,8 +520,7 @@ void TestGameScore::numKeyFilter()
     QCOMPARE(ui.beeps, passes ? 0 : 1);
 }
 
-void TestGameScore::numberBoxesTakeDigitsOnly_data()
-{
+void TestGameScore::numberBoxesTakeDigitsOnly_data() {
     QTest::addColumn<QString>("box");
     QTest::newRow("year") << "text2";
     QTest::newRow("month") << "text3";
@@ -543,8 +529,7 @@ void TestGameScore::numberBoxesTakeDigitsOnly_data()
     QTest::newRow("handicap") << "text1:10";
 }
 
-void TestGameScore::numberBoxesTakeDigitsOnly()
-{
+void TestGameScore::numberBoxesTakeDigitsOnly() {
     QFETCH(QString, box);
     auto s = makeSheet();
     s->show();
@@ -568,16 +553,14 @@ void TestGameScore::numberBoxesTakeDigitsOnly()
     QCOMPARE(ui_.beeps, 3);
 }
 
-void TestGameScore::pointBoxesDropEveryKeySilently_data()
-{
+void TestGameScore::pointBoxesDropEveryKeySilently_data() {
     QTest::addColumn<int>("box");
     QTest::newRow("frame 1") << 0;
     QTest::newRow("frame 10") << 9;
     QTest::newRow("total") << 11;
 }
 
-void TestGameScore::pointBoxesDropEveryKeySilently()
-{
+void TestGameScore::pointBoxesDropEveryKeySilently() {
     QFETCH(int, box);
     auto s = makeSheet();
     s->show();
@@ -599,8 +582,7 @@ void TestGameScore::pointBoxesDropEveryKeySilently()
     QCOMPARE(ui_.beeps, 0);
 }
 
-void TestGameScore::attributeBoxTakesAnything()
-{
+void TestGameScore::attributeBoxTakesAnything() {
     auto s = makeSheet();
     s->show();
     QTest::keyClicks(s->text6(), QStringLiteral("A b-1xyz"));
@@ -608,34 +590,43 @@ void TestGameScore::attributeBoxTakesAnything()
     QCOMPARE(ui_.beeps, 0);
 }
 
-void TestGameScore::pasteIsFiltered_data()
-{
+void TestGameScore::pasteIsFiltered_data() {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("clipboard");
     QTest::addColumn<bool>("shortcut");
     QTest::addColumn<QString>("after");
-    QTest::newRow("handicap, 12a refused") << "text1:10" << "12a" << false << "5";
-    QTest::newRow("handicap, 12 accepted") << "text1:10" << "12" << false << "512";
-    QTest::newRow("handicap, Ctrl+V of 12a refused") << "text1:10" << "12a" << true << "5";
-    QTest::newRow("handicap, Ctrl+V of 12") << "text1:10" << "12" << true << "512";
-    QTest::newRow("handicap, blank refused") << "text1:10" << " 1" << false << "5";
-    QTest::newRow("handicap, too long refused whole") << "text1:10" << "123" << false << "5";
-    QTest::newRow("month, fits") << "text3" << "9" << false << "59";
-    QTest::newRow("year, 20x4 refused") << "text2" << "20x4" << false << "5";
-    QTest::newRow("game number, 34") << "text5" << "34" << true << "534";
-    QTest::newRow("game number, minus refused") << "text5" << "-3" << false << "5";
-    QTest::newRow("attribute, anything") << "text6" << "a-b" << false << "5a-b";
+    QTest::newRow("handicap, 12a refused") << "text1:10"
+                                           << "12a" << false << "5";
+    QTest::newRow("handicap, 12 accepted") << "text1:10"
+                                           << "12" << false << "512";
+    QTest::newRow("handicap, Ctrl+V of 12a refused") << "text1:10"
+                                                     << "12a" << true << "5";
+    QTest::newRow("handicap, Ctrl+V of 12") << "text1:10"
+                                            << "12" << true << "512";
+    QTest::newRow("handicap, blank refused") << "text1:10"
+                                             << " 1" << false << "5";
+    QTest::newRow("handicap, too long refused whole") << "text1:10"
+                                                      << "123" << false << "5";
+    QTest::newRow("month, fits") << "text3"
+                                 << "9" << false << "59";
+    QTest::newRow("year, 20x4 refused") << "text2"
+                                        << "20x4" << false << "5";
+    QTest::newRow("game number, 34") << "text5"
+                                     << "34" << true << "534";
+    QTest::newRow("game number, minus refused") << "text5"
+                                                << "-3" << false << "5";
+    QTest::newRow("attribute, anything") << "text6"
+                                         << "a-b" << false << "5a-b";
 }
 
-void TestGameScore::pasteIsFiltered()
-{
+void TestGameScore::pasteIsFiltered() {
     QFETCH(QString, box);
     QFETCH(QString, clipboard);
     QFETCH(bool, shortcut);
     QFETCH(QString, after);
     auto s = makeSheet();
     s->show();
-    QLineEdit* e = box == u"text2" ? s->text2()
+    QLineEdit* e = box == u"text2"   ? s->text2()
                    : box == u"text3" ? s->text3()
                    : box == u"text5" ? s->text5()
                    : box == u"text6" ? s->text6()
@@ -651,13 +642,12 @@ void TestGameScore::pasteIsFiltered()
     QCOMPARE(ui_.beeps, 0);
 }
 
-void TestGameScore::boxLimits()
-{
+void TestGameScore::boxLimits() {
     auto s = makeSheet();
     s->show();
     const std::pair<QLineEdit*, QString> typed[] = {
-        {s->text2(), QStringLiteral("1234")}, {s->text3(), QStringLiteral("12")},
-        {s->text4(), QStringLiteral("12")},   {s->text5(), QStringLiteral("1234567890123")},
+        {s->text2(), QStringLiteral("1234")},  {s->text3(), QStringLiteral("12")},
+        {s->text4(), QStringLiteral("12")},    {s->text5(), QStringLiteral("1234567890123")},
         {s->text6(), QStringLiteral("12345")}, {s->text1(10), QStringLiteral("123")},
     };
     for (const auto& [box, kept] : typed) {
@@ -667,30 +657,61 @@ void TestGameScore::boxLimits()
     QCOMPARE(ui_.beeps, 0);
 }
 
-void TestGameScore::loadedTextIsKeptWhole_data()
-{
+void TestGameScore::loadedTextIsKeptWhole_data() {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("loaded");
     QTest::addColumn<QString>("edit"); // at the end of the text: typed keys, "\b", or "paste:" text
     QTest::addColumn<QString>("after");
-    QTest::newRow("attribute longer than its limit") << "text6" << "ABCDEFG" << "" << "ABCDEFG";
-    QTest::newRow("attribute, backspace") << "text6" << "ABCDEFG" << "\b" << "ABCDEF";
-    QTest::newRow("attribute, no room to type") << "text6" << "ABCDEFG" << "x" << "ABCDEFG";
-    QTest::newRow("attribute, no room to paste") << "text6" << "ABCDEFG" << "paste:x" << "ABCDEFG";
-    QTest::newRow("attribute, paste cut to the room left") << "text6" << "AB" << "paste:xyzw" << "ABxyz";
-    QTest::newRow("handicap longer than its limit") << "text1:10" << "1234" << "" << "1234";
-    QTest::newRow("handicap, backspace") << "text1:10" << "1234" << "\b" << "123";
-    QTest::newRow("handicap, no room to type") << "text1:10" << "1234" << "5" << "1234";
-    QTest::newRow("negative handicap, backspace") << "text1:10" << "-5" << "\b" << "-";
-    QTest::newRow("negative handicap, letters pasted") << "text1:10" << "-5" << "paste:a" << "-5";
-    QTest::newRow("negative handicap, digit typed") << "text1:10" << "-5" << "1" << "-51";
+    QTest::newRow("attribute longer than its limit") << "text6"
+                                                     << "ABCDEFG"
+                                                     << ""
+                                                     << "ABCDEFG";
+    QTest::newRow("attribute, backspace") << "text6"
+                                          << "ABCDEFG"
+                                          << "\b"
+                                          << "ABCDEF";
+    QTest::newRow("attribute, no room to type") << "text6"
+                                                << "ABCDEFG"
+                                                << "x"
+                                                << "ABCDEFG";
+    QTest::newRow("attribute, no room to paste") << "text6"
+                                                 << "ABCDEFG"
+                                                 << "paste:x"
+                                                 << "ABCDEFG";
+    QTest::newRow("attribute, paste cut to the room left") << "text6"
+                                                           << "AB"
+                                                           << "paste:xyzw"
+                                                           << "ABxyz";
+    QTest::newRow("handicap longer than its limit") << "text1:10"
+                                                    << "1234"
+                                                    << ""
+                                                    << "1234";
+    QTest::newRow("handicap, backspace") << "text1:10"
+                                         << "1234"
+                                         << "\b"
+                                         << "123";
+    QTest::newRow("handicap, no room to type") << "text1:10"
+                                               << "1234"
+                                               << "5"
+                                               << "1234";
+    QTest::newRow("negative handicap, backspace") << "text1:10"
+                                                  << "-5"
+                                                  << "\b"
+                                                  << "-";
+    QTest::newRow("negative handicap, letters pasted") << "text1:10"
+                                                       << "-5"
+                                                       << "paste:a"
+                                                       << "-5";
+    QTest::newRow("negative handicap, digit typed") << "text1:10"
+                                                    << "-5"
+                                                    << "1"
+                                                    << "-51";
 }
 
 // A stored game loads its attribute and handicap in full, whatever the
 // boxes' limits for typing; such a text can still be shortened, and the
 // boxes' checks hold for every edit after it.
-void TestGameScore::loadedTextIsKeptWhole()
-{
+void TestGameScore::loadedTextIsKeptWhole() {
     QFETCH(QString, box);
     QFETCH(QString, loaded);
     QFETCH(QString, edit);
@@ -724,8 +745,7 @@ void TestGameScore::loadedTextIsKeptWhole()
         QCOMPARE(QString::fromStdString(s->sheetValues().game.handicap), after);
 }
 
-void TestGameScore::clearCommand()
-{
+void TestGameScore::clearCommand() {
     addBall(QStringLiteral("B01"), QStringLiteral("Storm"));
     auto s = makeSheet();
     s->show();
@@ -768,8 +788,7 @@ void TestGameScore::clearCommand()
     QCOMPARE(s->combo1(1)->currentIndex(), 0);
 }
 
-void TestGameScore::emptyBowlGivesEmptyLists()
-{
+void TestGameScore::emptyBowlGivesEmptyLists() {
     auto s = makeSheet();
     QCOMPARE(s->combo1(0)->count(), 0);
     QCOMPARE(s->combo1(1)->count(), 0);
@@ -778,8 +797,7 @@ void TestGameScore::emptyBowlGivesEmptyLists()
     QCOMPARE(v.ball2Id, QString());
 }
 
-void TestGameScore::ballListsFromBowl()
-{
+void TestGameScore::ballListsFromBowl() {
     addBall(QStringLiteral("B01"), QStringLiteral("Storm"));
     auto s = makeSheet();
     for (int c = 0; c < 2; ++c) {
@@ -803,8 +821,7 @@ void TestGameScore::ballListsFromBowl()
     QCOMPARE(s->combo1(1)->itemText(2), QStringLiteral("B02   : Hammer"));
 }
 
-void TestGameScore::unreadableBowlFailsTheLoad()
-{
+void TestGameScore::unreadableBowlFailsTheLoad() {
     {
         QSqlQuery q(db_->connection());
         QVERIFY2(q.exec(QStringLiteral("DROP TABLE Bowl")), qPrintable(q.lastError().text()));
@@ -812,8 +829,7 @@ void TestGameScore::unreadableBowlFailsTheLoad()
     QVERIFY_THROWS_EXCEPTION(platform::DbError, makeSheet());
 }
 
-void TestGameScore::showStoredGame()
-{
+void TestGameScore::showStoredGame() {
     addBall(QStringLiteral("B01"), QStringLiteral("Storm"));
     // Only five characters of an id count: both of these read back as B0200.
     addBall(QStringLiteral("B0200"), QStringLiteral("Hammer"));
@@ -886,8 +902,7 @@ void TestGameScore::showStoredGame()
     QCOMPARE(s->combo1(0)->currentIndex(), 0);
 }
 
-void TestGameScore::showStoredGameWithEmptyBallLists()
-{
+void TestGameScore::showStoredGameWithEmptyBallLists() {
     auto s = makeSheet();
     records::StoredGame g;
     for (auto& r : g.pins)
@@ -901,8 +916,7 @@ void TestGameScore::showStoredGameWithEmptyBallLists()
     QVERIFY(ui_.messages.isEmpty());
 }
 
-void TestGameScore::sheetValuesRoundTrip()
-{
+void TestGameScore::sheetValuesRoundTrip() {
     addBall(QStringLiteral("B01"), QStringLiteral("Storm"));
     addBall(QStringLiteral("LONGID"), QStringLiteral("Long"));
     auto s = makeSheet();
@@ -943,24 +957,31 @@ void TestGameScore::sheetValuesRoundTrip()
     QCOMPARE(v.total, QString::fromStdString(r.Text1[11]));
 }
 
-void TestGameScore::buttonsRunTheirCommands_data()
-{
+void TestGameScore::buttonsRunTheirCommands_data() {
     QTest::addColumn<int>("button");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("command");
-    QTest::newRow("登録") << 5 << "登録" << "registerGame";
-    QTest::newRow("削除") << 4 << "削除" << "deleteGame";
-    QTest::newRow(">>") << 7 << ">>" << "next";
-    QTest::newRow("<<") << 6 << "<<" << "previous";
-    QTest::newRow("検索") << 8 << "検索" << "search";
-    QTest::newRow("集計") << 9 << "集計" << "stats";
-    QTest::newRow("?") << 12 << "?" << "about";
-    QTest::newRow("DB Set") << 10 << "DB Set" << "dbSet";
-    QTest::newRow("ボール 登録") << 13 << " ボール     登録" << "ballRegister";
+    QTest::newRow("登録") << 5 << "登録"
+                          << "registerGame";
+    QTest::newRow("削除") << 4 << "削除"
+                          << "deleteGame";
+    QTest::newRow(">>") << 7 << ">>"
+                        << "next";
+    QTest::newRow("<<") << 6 << "<<"
+                        << "previous";
+    QTest::newRow("検索") << 8 << "検索"
+                          << "search";
+    QTest::newRow("集計") << 9 << "集計"
+                          << "stats";
+    QTest::newRow("?") << 12 << "?"
+                       << "about";
+    QTest::newRow("DB Set") << 10 << "DB Set"
+                            << "dbSet";
+    QTest::newRow("ボール 登録") << 13 << " ボール     登録"
+                                 << "ballRegister";
 }
 
-void TestGameScore::buttonsRunTheirCommands()
-{
+void TestGameScore::buttonsRunTheirCommands() {
     QFETCH(int, button);
     QFETCH(QString, caption);
     QFETCH(QString, command);
@@ -972,7 +993,9 @@ void TestGameScore::buttonsRunTheirCommands()
     QTest::mouseClick(s->command(button), Qt::LeftButton);
 
     QStringList ran;
-    auto note = [&ran](const char* name) { return [&ran, name] { ran << QString::fromLatin1(name); }; };
+    auto note = [&ran](const char* name) {
+        return [&ran, name] { ran << QString::fromLatin1(name); };
+    };
     s->setCommands({note("registerGame"), note("deleteGame"), note("next"), note("previous"),
                     note("search"), note("stats"), note("about"), note("dbSet"),
                     note("ballRegister")});
@@ -981,8 +1004,7 @@ void TestGameScore::buttonsRunTheirCommands()
     QVERIFY(noMarksOrPoints(*s));
 }
 
-void TestGameScore::failingCommandIsReported()
-{
+void TestGameScore::failingCommandIsReported() {
     auto s = makeSheet();
     s->show();
     s->setCommands({.ballRegister = [&] {
@@ -994,8 +1016,7 @@ void TestGameScore::failingCommandIsReported()
     QCOMPARE(ui_.messages.size(), 1);
 }
 
-void TestGameScore::positionIsRestoredAndStored()
-{
+void TestGameScore::positionIsRestoredAndStored() {
     settings_->write(QStringLiteral("FRMSet"), QStringLiteral("GameScore"),
                      QStringLiteral(" 1500. 3000"));
     auto s = makeSheet();
@@ -1007,8 +1028,7 @@ void TestGameScore::positionIsRestoredAndStored()
 }
 
 // Set PINVORA_SHEET_PNG to a file name to get a picture of a filled sheet.
-void TestGameScore::savePicture()
-{
+void TestGameScore::savePicture() {
     const QString file = qEnvironmentVariable("PINVORA_SHEET_PNG");
     if (file.isEmpty())
         QSKIP("PINVORA_SHEET_PNG not set");

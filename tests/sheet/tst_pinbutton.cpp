@@ -20,8 +20,7 @@ private slots:
     void showsThePictureOfItsState();
 };
 
-void TestPinButton::clickCyclesThroughThreeStates()
-{
+void TestPinButton::clickCyclesThroughThreeStates() {
     PinButton b;
     b.resize(18, 32);
     QCOMPARE(b.state(), 1);
@@ -32,8 +31,7 @@ void TestPinButton::clickCyclesThroughThreeStates()
     }
 }
 
-void TestPinButton::notifiesAfterTheStateHasAdvanced()
-{
+void TestPinButton::notifiesAfterTheStateHasAdvanced() {
     PinButton b;
     b.resize(18, 32);
     QList<int> seen;
@@ -47,8 +45,7 @@ void TestPinButton::notifiesAfterTheStateHasAdvanced()
     QCOMPARE(seenByClicked, (QList<int>{2, 3}));
 }
 
-void TestPinButton::settingTheStateDoesNotNotify()
-{
+void TestPinButton::settingTheStateDoesNotNotify() {
     PinButton b;
     QSignalSpy notified(&b, &PinButton::notified);
     QSignalSpy clicked(&b, &QAbstractButton::clicked);
@@ -59,8 +56,7 @@ void TestPinButton::settingTheStateDoesNotNotify()
     QCOMPARE(clicked.count(), 0);
 }
 
-void TestPinButton::outOfRangeStateStands()
-{
+void TestPinButton::outOfRangeStateStands() {
     PinButton b;
     b.setState(3);
     b.setState(0);
@@ -69,27 +65,29 @@ void TestPinButton::outOfRangeStateStands()
     QCOMPARE(b.state(), 1);
 }
 
-void TestPinButton::showsThePictureOfItsState_data()
-{
+void TestPinButton::showsThePictureOfItsState_data() {
     QTest::addColumn<int>("state");
     QTest::newRow("standing") << 1;
     QTest::newRow("first ball") << 2;
     QTest::newRow("second ball") << 3;
 }
 
-void TestPinButton::showsThePictureOfItsState()
-{
+void TestPinButton::showsThePictureOfItsState() {
     QFETCH(int, state);
     PinButton b;
     b.resize(18, 32);
     b.setState(state);
     const QImage shown = b.grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QImage picture = pinvora::resources::pinPicture(state).toImage().scaled(b.size()).convertToFormat(QImage::Format_RGB32);
+    const QImage picture =
+        pinvora::resources::pinPicture(state).toImage().scaled(b.size()).convertToFormat(
+            QImage::Format_RGB32);
     QCOMPARE(shown, picture);
     for (int other = 1; other <= 3; ++other) {
         if (other == state)
             continue;
-        const QImage otherPicture = pinvora::resources::pinPicture(other).toImage().scaled(b.size()).convertToFormat(QImage::Format_RGB32);
+        const QImage otherPicture =
+            pinvora::resources::pinPicture(other).toImage().scaled(b.size()).convertToFormat(
+                QImage::Format_RGB32);
         QVERIFY(shown != otherPicture);
     }
 }

@@ -19,8 +19,8 @@ inline const QString kOpen = QStringLiteral("1111111111");
 
 struct Game {
     Game(QString d, int n, int s, int h, QString b1 = {}, QString b2 = {}, QString a = {})
-        : date(std::move(d)), no(n), score(s), hdcpScore(h), ball1(std::move(b1)), ball2(std::move(b2)),
-          attr(std::move(a)) {}
+        : date(std::move(d)), no(n), score(s), hdcpScore(h), ball1(std::move(b1)),
+          ball2(std::move(b2)), attr(std::move(a)) {}
     QString date;
     int no = 1;
     int score = 0;
@@ -31,7 +31,8 @@ struct Game {
     QStringList racks = QStringList(12, kOpen);
 };
 
-inline QString newFile(const QTemporaryDir& dir, const QString& name = QStringLiteral("games.mdb")) {
+inline QString newFile(const QTemporaryDir& dir,
+                       const QString& name = QStringLiteral("games.mdb")) {
     const QString path = dir.filePath(name);
     Database::create(path);
     return path;
@@ -39,8 +40,9 @@ inline QString newFile(const QTemporaryDir& dir, const QString& name = QStringLi
 
 inline void addBall(Database& db, const QString& id, const QString& name, const QString& shell,
                     const QString& opt, const QString& maker, double pound) {
-    db.execute(QStringLiteral("INSERT INTO Bowl (BowlID, BowlName, BowlShell, BowlOpt, BowlMaker, BowlPound)"
-                              " VALUES (?, ?, ?, ?, ?, ?)"),
+    db.execute(QStringLiteral(
+                   "INSERT INTO Bowl (BowlID, BowlName, BowlShell, BowlOpt, BowlMaker, BowlPound)"
+                   " VALUES (?, ?, ?, ?, ?, ?)"),
                {id, name, shell, opt, maker, pound});
 }
 
@@ -51,9 +53,11 @@ inline void addGames(Database& db, const std::vector<Game>& games) {
     for (int r = 1; r <= 12; ++r)
         cols << QStringLiteral("F%1Foul").arg(r);
     cols << QStringLiteral("GameScore") << QStringLiteral("gameHDCP") << QStringLiteral("hdcpScore")
-         << QStringLiteral("BowlOption1") << QStringLiteral("BowlOption2") << QStringLiteral("OptFlag2");
+         << QStringLiteral("BowlOption1") << QStringLiteral("BowlOption2")
+         << QStringLiteral("OptFlag2");
     QStringList marks(cols.size(), QStringLiteral("?"));
-    const QString sql = QStringLiteral("INSERT INTO Score (%1) VALUES (%2)").arg(cols.join(u','), marks.join(u','));
+    const QString sql =
+        QStringLiteral("INSERT INTO Score (%1) VALUES (%2)").arg(cols.join(u','), marks.join(u','));
     std::vector<QVariantList> rows;
     rows.reserve(games.size());
     for (const Game& g : games) {

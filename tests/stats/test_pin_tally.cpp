@@ -78,21 +78,23 @@ void TestPinTally::oneRack_data() {
     addCountColumns();
     QTest::newRow("strike") << "2222222222" << 1 << 0 << all(1) << all(0);
     QTest::newRow("strike with blanks around") << "  2222222222 " << 1 << 0 << all(1) << all(0);
-    QTest::newRow("nine and a miss") << "2222222221" << 1 << 1
-                                     << pins({{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1}, {8, 1}, {9, 1}})
-                                     << all(0);
-    QTest::newRow("spare") << "2222222223" << 1 << 1
-                           << pins({{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1}, {8, 1}, {9, 1}})
-                           << pins({{10, 1}});
+    QTest::newRow("nine and a miss")
+        << "2222222221" << 1 << 1
+        << pins({{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1}, {8, 1}, {9, 1}}) << all(0);
+    QTest::newRow("spare")
+        << "2222222223" << 1 << 1
+        << pins({{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1}, {8, 1}, {9, 1}})
+        << pins({{10, 1}});
     QTest::newRow("nothing down") << "1111111111" << 1 << 1 << all(0) << all(0);
     QTest::newRow("short string") << "23" << 1 << 1 << pins({{1, 1}}) << pins({{2, 1}});
     QTest::newRow("empty string") << "" << 1 << 1 << all(0) << all(0);
-    QTest::newRow("odd characters") << "2x3?2A2 22" << 1 << 1
-                                    << pins({{1, 1}, {5, 1}, {7, 1}, {9, 1}, {10, 1}}) << pins({{3, 1}});
-    QTest::newRow("inner blank is no strike") << "2222 22222" << 1 << 1
-                                              << pins({{1, 1}, {2, 1}, {3, 1}, {4, 1}, {6, 1}, {7, 1}, {8, 1},
-                                                       {9, 1}, {10, 1}})
-                                              << all(0);
+    QTest::newRow("odd characters")
+        << "2x3?2A2 22" << 1 << 1 << pins({{1, 1}, {5, 1}, {7, 1}, {9, 1}, {10, 1}})
+        << pins({{3, 1}});
+    QTest::newRow("inner blank is no strike")
+        << "2222 22222" << 1 << 1
+        << pins({{1, 1}, {2, 1}, {3, 1}, {4, 1}, {6, 1}, {7, 1}, {8, 1}, {9, 1}, {10, 1}})
+        << all(0);
     QTest::newRow("eleven 2s is no strike") << "22222222222" << 1 << 1 << all(1) << all(0);
 }
 
@@ -112,27 +114,45 @@ void TestPinTally::tenthFrame_data() {
     addCountColumns();
     // rack 11 and 12 hold strikes that must not be read
     QTest::newRow("open: one pin left, like frames 1-9")
-        << "2222222221" << "2222222222" << "2222222222" << 1 << 1
+        << "2222222221"
+        << "2222222222"
+        << "2222222222" << 1 << 1
         << pins({{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1}, {8, 1}, {9, 1}}) << all(0);
     QTest::newRow("spare, bonus ball on rack 11")
-        << "2222222233" << "2111111111" << "2222222222" << 2 << 1
-        << pins({{1, 2}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1}, {8, 1}}) << pins({{9, 1}, {10, 1}});
+        << "2222222233"
+        << "2111111111"
+        << "2222222222" << 2 << 1
+        << pins({{1, 2}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1}, {8, 1}})
+        << pins({{9, 1}, {10, 1}});
     QTest::newRow("spare, a 3 on rack 11 is ignored")
-        << "2222222223" << "3333333333" << "1111111111" << 2 << 1
-        << pins({{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1}, {8, 1}, {9, 1}}) << pins({{10, 1}});
+        << "2222222223"
+        << "3333333333"
+        << "1111111111" << 2 << 1
+        << pins({{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1}, {8, 1}, {9, 1}})
+        << pins({{10, 1}});
     QTest::newRow("strike, then 5 pins and a spare of pin 10")
-        << "2222222222" << "2222211113" << "2222222222" << 2 << 1
+        << "2222222222"
+        << "2222211113"
+        << "2222222222" << 2 << 1
         << pins({{1, 2}, {2, 2}, {3, 2}, {4, 2}, {5, 2}, {6, 1}, {7, 1}, {8, 1}, {9, 1}, {10, 1}})
         << pins({{10, 1}});
     QTest::newRow("strike, strike, 7 pins (a 3 on rack 12 ignored)")
-        << "2222222222" << "2222222222" << "2222222311" << 3 << 0
-        << pins({{1, 3}, {2, 3}, {3, 3}, {4, 3}, {5, 3}, {6, 3}, {7, 3}, {8, 2}, {9, 2}, {10, 2}}) << all(0);
-    QTest::newRow("three strikes") << "2222222222" << "2222222222" << "2222222222" << 3 << 0 << all(3)
-                                   << all(0);
+        << "2222222222"
+        << "2222222222"
+        << "2222222311" << 3 << 0
+        << pins({{1, 3}, {2, 3}, {3, 3}, {4, 3}, {5, 3}, {6, 3}, {7, 3}, {8, 2}, {9, 2}, {10, 2}})
+        << all(0);
+    QTest::newRow("three strikes") << "2222222222"
+                                   << "2222222222"
+                                   << "2222222222" << 3 << 0 << all(3) << all(0);
     // missing positions count as down in the spare test only
     QTest::newRow("short rack 10 reads as a spare")
-        << "223" << "2111111111" << "" << 2 << 1 << pins({{1, 2}, {2, 1}}) << pins({{3, 1}});
-    QTest::newRow("empty rack 10 reads as a spare") << "" << "1111111111" << "" << 2 << 1 << all(0) << all(0);
+        << "223"
+        << "2111111111"
+        << "" << 2 << 1 << pins({{1, 2}, {2, 1}}) << pins({{3, 1}});
+    QTest::newRow("empty rack 10 reads as a spare") << ""
+                                                    << "1111111111"
+                                                    << "" << 2 << 1 << all(0) << all(0);
 }
 
 void TestPinTally::tenthFrame() {
@@ -149,7 +169,8 @@ void TestPinTally::tenthFrame() {
     const auto& c = t.counters();
     QVERIFY(c.secondBallRacks <= c.firstBallRacks);
     for (int p = 0; p < 10; ++p)
-        QVERIFY(c.firstBallDown[static_cast<std::size_t>(p)] + c.secondBallDown[static_cast<std::size_t>(p)] <=
+        QVERIFY(c.firstBallDown[static_cast<std::size_t>(p)] +
+                    c.secondBallDown[static_cast<std::size_t>(p)] <=
                 c.firstBallRacks);
 }
 
@@ -160,16 +181,21 @@ void TestPinTally::wholeGame_data() {
     QTest::addColumn<QString>("pin2");
 
     QTest::newRow("perfect game") << QStringList(12, "2222222222") << 12 << 0 << all(12) << all(0)
-                                  << "100.00%  0.00% 100.00% " << "100.00%  0.00% 100.00% ";
-    QTest::newRow("everything standing") << QStringList(12, "1111111111") << 10 << 10 << all(0) << all(0)
-                                         << "  0.00%  0.00%   0.00% " << "  0.00%  0.00%   0.00% ";
+                                  << "100.00%  0.00% 100.00% "
+                                  << "100.00%  0.00% 100.00% ";
+    QTest::newRow("everything standing") << QStringList(12, "1111111111") << 10 << 10 << all(0)
+                                         << all(0) << "  0.00%  0.00%   0.00% "
+                                         << "  0.00%  0.00%   0.00% ";
     // pin 1 down on every first ball while the others fall to second balls
     QStringList pin1First(9, "2333333333");
-    pin1First << "2111111111" << "1111111111" << "1111111111";
+    pin1First << "2111111111"
+              << "1111111111"
+              << "1111111111";
     Counts second(10, 9);
     second[0] = 0;
-    QTest::newRow("pin 1 always on the first ball") << pin1First << 10 << 10 << pins({{1, 10}}) << second
-                                                    << "100.00%  0.00% 100.00% " << "  0.00% 90.00%  90.00% ";
+    QTest::newRow("pin 1 always on the first ball")
+        << pin1First << 10 << 10 << pins({{1, 10}}) << second << "100.00%  0.00% 100.00% "
+        << "  0.00% 90.00%  90.00% ";
 }
 
 void TestPinTally::wholeGame() {

@@ -15,8 +15,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressDialog>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSettings>
 #include <QStyle>
@@ -45,8 +45,9 @@ void start(ScoreCalc& w) {
 
 // Racks that differ from game to game, so that every rate has a value.
 std::vector<Game> variedGames(int count, const QString& date) {
-    const QStringList shapes{QStringLiteral("2222222222"), QStringLiteral("2222222213"), QStringLiteral("2233222211"),
-                             QStringLiteral("1222222223"), QStringLiteral("2222223331"), QStringLiteral("3111111111")};
+    const QStringList shapes{QStringLiteral("2222222222"), QStringLiteral("2222222213"),
+                             QStringLiteral("2233222211"), QStringLiteral("1222222223"),
+                             QStringLiteral("2222223331"), QStringLiteral("3111111111")};
     std::vector<Game> games;
     for (int g = 0; g < count; ++g) {
         Game game{date, g + 1, 100 + g % 150, 130 + g % 150};
@@ -94,7 +95,8 @@ private:
 
 void TestScoreCalc::initTestCase() {
     QVERIFY(dir_.isValid());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir_.filePath(QStringLiteral("settings")));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
+                       dir_.filePath(QStringLiteral("settings")));
     settings_ = std::make_unique<platform::Settings>(QStringLiteral("test_score_calc"));
 
     shapesFile_ = newFile(dir_, QStringLiteral("shapes.mdb"));
@@ -105,10 +107,14 @@ void TestScoreCalc::initTestCase() {
         addBall(*db, QStringLiteral("B02"), QStringLiteral("Cross"), QStringLiteral("Urethane "),
                 QStringLiteral("Hook"), QStringLiteral("Ebonite"), 15.0);
         addGames(*db, {
-                          {QStringLiteral("1997/09/29"), 1, 1, 1, QStringLiteral("B01"), QStringLiteral("B02"), QStringLiteral("A")},
-                          {QStringLiteral("1997/09/30"), 1, 2, 2, QStringLiteral("B01"), QString(), QStringLiteral("A")},
-                          {QStringLiteral("1997/09/30"), 2, 4, 4, QStringLiteral("B02"), QStringLiteral("B01"), QStringLiteral("B")},
-                          {QStringLiteral("1997/10/01"), 1, 8, 8, QString(), QStringLiteral("B01"), QString()},
+                          {QStringLiteral("1997/09/29"), 1, 1, 1, QStringLiteral("B01"),
+                           QStringLiteral("B02"), QStringLiteral("A")},
+                          {QStringLiteral("1997/09/30"), 1, 2, 2, QStringLiteral("B01"), QString(),
+                           QStringLiteral("A")},
+                          {QStringLiteral("1997/09/30"), 2, 4, 4, QStringLiteral("B02"),
+                           QStringLiteral("B01"), QStringLiteral("B")},
+                          {QStringLiteral("1997/10/01"), 1, 8, 8, QString(), QStringLiteral("B01"),
+                           QString()},
                       });
     }
     totalsFile_ = newFile(dir_, QStringLiteral("totals.mdb"));
@@ -186,7 +192,8 @@ void TestScoreCalc::opensAsDesigned() {
     }
     QCOMPARE(w.label6()->text(), QStringLiteral("使用ボール１"));
     QCOMPARE(w.label5()->text(), QStringLiteral("使用ボール２"));
-    const QStringList optionCaptions{"シェル材質", "ボール属性", "ゲーム属性", "メーカ名", "ボール重量", "～"};
+    const QStringList optionCaptions{"シェル材質", "ボール属性", "ゲーム属性",
+                                     "メーカ名",   "ボール重量", "～"};
     for (int i = 0; i < 6; ++i)
         QCOMPARE(w.label7(i)->text(), optionCaptions.at(i));
     for (int i = 0; i < 2; ++i) {
@@ -196,9 +203,11 @@ void TestScoreCalc::opensAsDesigned() {
         QCOMPARE(w.combo1(i)->currentIndex(), -1);
         QVERIFY(!w.combo1(i)->isEditable());
     }
-    QCOMPARE(w.label8()->text(),
-             QStringLiteral("ボールのデータ（材質、重量など）はゲームデータの使用ボール１に付いて\n適用されます。\n"
-                            "ボールのデータを検索対象にした場合、使用ボール１の検索は無視されます\n"));
+    QCOMPARE(
+        w.label8()->text(),
+        QStringLiteral(
+            "ボールのデータ（材質、重量など）はゲームデータの使用ボール１に付いて\n適用されます。\n"
+            "ボールのデータを検索対象にした場合、使用ボール１の検索は無視されます\n"));
     QCOMPARE(w.label8()->geometry(), QRect(6, 429, 385, 52));
 }
 
@@ -209,7 +218,8 @@ namespace {
 int labelIndent(const QLabel* l) {
     if (l->indent() >= 0)
         return l->indent();
-    return l->frameWidth() > 0 ? QFontMetrics(l->font()).horizontalAdvance(u'x') / 2 - l->margin() : 0;
+    return l->frameWidth() > 0 ? QFontMetrics(l->font()).horizontalAdvance(u'x') / 2 - l->margin()
+                               : 0;
 }
 
 // Whether a one-line label shows all of its text. cover: a control of the
@@ -230,7 +240,11 @@ QString clipOf(const QLabel* l, const QWidget* cover = nullptr) {
     const int needW = fm.horizontalAdvance(l->text());
     if (needW > width || fm.height() > height)
         return QStringLiteral("\"%1\" needs %2 x %3 px, has %4 x %5")
-            .arg(l->text()).arg(needW).arg(fm.height()).arg(width).arg(height);
+            .arg(l->text())
+            .arg(needW)
+            .arg(fm.height())
+            .arg(width)
+            .arg(height);
     return {};
 }
 
@@ -238,8 +252,8 @@ QString clipOf(const QLabel* l, const QWidget* cover = nullptr) {
 
 void TestScoreCalc::captionsFitTheirControls_data() {
     QTest::addColumn<QString>("controls");
-    for (const char* c : {"Label1", "Label3", "pin captions", "rate lines", "Label4", "totals", "Label7",
-                          "Label5 Label6", "Check1", "Label8"})
+    for (const char* c : {"Label1", "Label3", "pin captions", "rate lines", "Label4", "totals",
+                          "Label7", "Label5 Label6", "Check1", "Label8"})
         QTest::newRow(c) << QString::fromLatin1(c);
 }
 
@@ -304,8 +318,9 @@ void TestScoreCalc::captionsFitTheirControls() {
         // note stay inside it and inside the window.
         QLabel* note = w.label8();
         QVERIFY(note->wordWrap());
-        QVERIFY2(note->heightForWidth(note->width()) <= note->height(),
-                 qPrintable(QStringLiteral("needs %1 px").arg(note->heightForWidth(note->width()))));
+        QVERIFY2(
+            note->heightForWidth(note->width()) <= note->height(),
+            qPrintable(QStringLiteral("needs %1 px").arg(note->heightForWidth(note->width()))));
         QVERIFY(w.rect().contains(note->geometry()));
     }
 }
@@ -483,7 +498,8 @@ void TestScoreCalc::skippedRowsAreTold() {
     start(w);
     QCOMPARE(w.label2(24)->text(), QStringLiteral("2"));
     QCOMPARE(w.label2(23)->text(), QStringLiteral("351"));
-    QCOMPARE(ui_.messages, QStringList{QStringLiteral("値の欠けたゲーム 1 件を集計から除きました。")});
+    QCOMPARE(ui_.messages,
+             QStringList{QStringLiteral("値の欠けたゲーム 1 件を集計から除きました。")});
     QCOMPARE(ui_.beeps, 0);
 }
 
@@ -590,10 +606,12 @@ void TestScoreCalc::printButtonStaysHidden() {
     ui_.answers = {false, true};
     w.Command2_Click();
     w.Command2_Click();
-    const QString question = QStringLiteral("通常印刷するプリンターに出力します。\n"
-                                            "用紙の横が180mm以上縦が100mm以上になるように設定されていますか？");
+    const QString question =
+        QStringLiteral("通常印刷するプリンターに出力します。\n"
+                       "用紙の横が180mm以上縦が100mm以上になるように設定されていますか？");
     QCOMPARE(ui_.questions, (QStringList{question, question}));
-    QCOMPARE(ui_.questionIcons, (QList<platform::Ui::Icon>{platform::Ui::Icon::Question, platform::Ui::Icon::Question}));
+    QCOMPARE(ui_.questionIcons, (QList<platform::Ui::Icon>{platform::Ui::Icon::Question,
+                                                           platform::Ui::Icon::Question}));
     QVERIFY(QApplication::overrideCursor() == nullptr);
 }
 
@@ -628,15 +646,18 @@ void TestScoreCalc::progressShownAndCancelKeepsResults() {
 }
 
 void TestScoreCalc::commandLineMatchesTheWindow_data() {
-    QTest::addColumn<QStringList>("boxes");   // Text2(0..5), then Text6(0..5)
-    QTest::addColumn<QString>("ball1");       // list item prefix, or ""
+    QTest::addColumn<QStringList>("boxes"); // Text2(0..5), then Text6(0..5)
+    QTest::addColumn<QString>("ball1");     // list item prefix, or ""
     QTest::addColumn<bool>("ticked");
     QTest::addColumn<QStringList>("args");
     QTest::newRow("dates") << QStringList{"2005", "5", "2005", "", "1", ""} << "" << false
                            << QStringList{"--from", "2005/5/1", "--to", "2005"};
-    QTest::newRow("first ball") << QStringList{"2005"} << "B01" << true << QStringList{"--from", "2005", "--ball1", "B01"};
-    QTest::newRow("weights") << QStringList{"2005", "", "", "", "", "", "", "", "", "", "13", "14.5"} << "" << true
-                             << QStringList{"--from", "2005", "--min-weight", "13", "--max-weight", "14.5"};
+    QTest::newRow("first ball") << QStringList{"2005"} << "B01" << true
+                                << QStringList{"--from", "2005", "--ball1", "B01"};
+    QTest::newRow("weights") << QStringList{"2005", "", "", "", "",   "",
+                                            "",     "", "", "", "13", "14.5"}
+                             << "" << true << QStringList{"--from", "2005",         "--min-weight",
+                                                          "13",     "--max-weight", "14.5"};
 }
 
 void TestScoreCalc::commandLineMatchesTheWindow() {
