@@ -4,6 +4,7 @@
 // through a connection of the test's own, so that what the program wrote is
 // compared field by field with what the test expects.
 
+#include "../records/TestSheet.h"
 #include "records/SheetPort.h"
 #include "scoring/Engine.h"
 
@@ -24,36 +25,8 @@ namespace faults {
 using pinvora::records::SheetValues;
 using pinvora::records::StoredGame;
 
-// The sheet as the record commands see it.
-class FaultSheet : public pinvora::records::SheetPort {
-public:
-    SheetValues v;
-    int shows = 0;
-
-    SheetValues sheetValues() const override { return v; }
-
-    void CalcScore() override {
-        const pinvora::scoring::ScoreResult r = pinvora::scoring::CalcScore(v.game);
-        v.score = QString::fromStdString(r.Text1[9]);
-        v.game.handicap = r.Text1[10];
-        v.total = QString::fromStdString(r.Text1[11]);
-    }
-
-    void showStoredGame(const StoredGame& g) override {
-        ++shows;
-        v.game.fouls = g.fouls;
-        v.game.handicap = g.handicap.toStdString();
-        v.year = g.year;
-        v.month = g.month;
-        v.day = g.day;
-        v.gameNo = g.gameNo;
-        v.ball1Id = g.ball1Id;
-        v.ball2Id = g.ball2Id;
-        v.attribute = g.attribute;
-        v.game.pins = g.pins;
-        CalcScore();
-    }
-};
+// The sheet as the record commands see it: the records tests' own small sheet.
+using FaultSheet = pinvora::records::test::TestSheet;
 
 inline bool sameSheet(const SheetValues& a, const SheetValues& b) {
     return a.year == b.year && a.month == b.month && a.day == b.day && a.gameNo == b.gameNo &&
