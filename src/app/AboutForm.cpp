@@ -2,10 +2,9 @@
 
 #include "app/Twips.h"
 #include "platform/Placement.h"
+#include "platform/Settings.h"
 #include "resources/Bitmaps.h"
 
-#include <QCoreApplication>
-#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 
@@ -20,10 +19,6 @@ QString versionText(int major, int minor, int revision) {
 
 QString programVersionText() {
     return versionText(PINVORA_VERSION_MAJOR, PINVORA_VERSION_MINOR, PINVORA_VERSION_PATCH);
-}
-
-QString executableBaseName() {
-    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
 }
 
 AboutForm::AboutForm(QWidget* parent, const QString& exeName) : QDialog(parent) {
@@ -52,7 +47,7 @@ AboutForm::AboutForm(QWidget* parent, const QString& exeName) : QDialog(parent) 
     // Load handler: centre, then the three texts.
     platform::CentreOnDesktop(this);
     label1_[0]->setText(kProductName);
-    label1_[1]->setText(exeName.isEmpty() ? executableBaseName() : exeName);
+    label1_[1]->setText(exeName.isEmpty() ? platform::Settings::executableName() : exeName);
     label1_[2]->setText(programVersionText());
 }
 

@@ -17,8 +17,6 @@ inline const QString kProductName = QStringLiteral("Pinvora");
 QString versionText(int major, int minor, int revision);
 // The version this program was built as.
 QString programVersionText();
-// The running executable's name without its extension.
-QString executableBaseName();
 
 class AboutForm : public QDialog {
     Q_OBJECT

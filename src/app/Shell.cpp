@@ -89,8 +89,7 @@ void Shell::ballRegister() {
 }
 
 QString startupErrorText(const platform::DbError& e) {
-    return e.description() + QLatin1Char(' ') + QString::number(e.number()) + QLatin1Char('\n') +
-           QStringLiteral("At Main On (Pinvora_h) ");
+    return e.text() + QLatin1Char('\n') + QStringLiteral("At Main On (Pinvora_h) ");
 }
 
 std::unique_ptr<Shell> Main(platform::Settings& settings, platform::Ui& ui,

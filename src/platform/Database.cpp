@@ -187,10 +187,13 @@ QStringList createStatements() {
 
 } // namespace detail
 
-QStringList scoreFieldNames() {
-    QStringList names;
-    for (const detail::FieldDef& f : detail::scoreFields())
-        names << f.name;
+const QStringList& scoreFieldNames() {
+    static const QStringList names = [] {
+        QStringList n;
+        for (const detail::FieldDef& f : detail::scoreFields())
+            n << f.name;
+        return n;
+    }();
     return names;
 }
 
@@ -609,7 +612,7 @@ struct Recordset::Impl {
     }
     void requireRow() const {
         if (!hasRow)
-            throw DbError(dberr::NoCurrentRecord, QStringLiteral("No current record."));
+            throw detail::noCurrent();
     }
 };
 
@@ -630,19 +633,18 @@ bool Recordset::Eof() const {
 
 void Recordset::MoveNext() {
     if (!d)
-        throw DbError(dberr::NoCurrentRecord, QStringLiteral("No current record."));
+        throw detail::noCurrent();
     d->requireRow();
     d->fetch();
 }
 
 QVariant Recordset::field(const QString& name) const {
     if (!d)
-        throw DbError(dberr::NoCurrentRecord, QStringLiteral("No current record."));
+        throw detail::noCurrent();
     d->requireRow();
     const int i = d->columns.indexOf(name);
     if (i < 0)
-        throw DbError(dberr::ItemNotFound,
-                      QStringLiteral("Item '%1' not found in this collection.").arg(name));
+        throw detail::notFound(name);
     if (d->q.isNull(i))
         return {};
     return d->q.value(i);
@@ -650,7 +652,7 @@ QVariant Recordset::field(const QString& name) const {
 
 QVariant Recordset::field(int index) const {
     if (!d)
-        throw DbError(dberr::NoCurrentRecord, QStringLiteral("No current record."));
+        throw detail::noCurrent();
     d->requireRow();
     if (index < 0 || index >= d->columns.count())
         throw DbError(dberr::ItemNotFound,

@@ -41,6 +41,8 @@ public:
     DbError(int number, QString description);
     int number() const noexcept { return number_; }
     const QString& description() const noexcept { return description_; }
+    // How an error box shows it: the description, a blank and the number.
+    QString text() const;
     const char* what() const noexcept override { return what_.constData(); }
 
 private:

@@ -2,6 +2,8 @@
 // Shared between the database sources: the known fields of Score and Bowl
 // and a case-insensitive name lookup for result columns.
 
+#include "platform/DbError.h"
+
 #include <QHash>
 #include <QSqlRecord>
 #include <QString>
@@ -21,6 +23,17 @@ struct FieldDef {
 const std::vector<FieldDef>& scoreFields();
 const std::vector<FieldDef>& bowlFields();
 QStringList createStatements();
+
+// The errors of a cursor or record set without a current row, and of a
+// field name that the result does not have.
+inline DbError noCurrent() {
+    return DbError(dberr::NoCurrentRecord, QStringLiteral("No current record."));
+}
+
+inline DbError notFound(const QString& name) {
+    return DbError(dberr::ItemNotFound,
+                   QStringLiteral("Item '%1' not found in this collection.").arg(name));
+}
 
 // Column positions of a result by name, case-insensitive.
 class ColumnIndex {

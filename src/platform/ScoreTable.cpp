@@ -17,13 +17,12 @@ const QString kSelect = QStringLiteral("SELECT rowid, * FROM Score INDEXED BY Da
 const QString kAsc = QStringLiteral(" ORDER BY gamedate, gameno, rowid LIMIT 1");
 const QString kDesc = QStringLiteral(" ORDER BY gamedate DESC, gameno DESC, rowid DESC LIMIT 1");
 
-DbError noCurrent() {
-    return DbError(dberr::NoCurrentRecord, QStringLiteral("No current record."));
-}
+using detail::noCurrent;
+using detail::notFound;
 
-DbError notFound(const QString& name) {
-    return DbError(dberr::ItemNotFound,
-                   QStringLiteral("Item '%1' not found in this collection.").arg(name));
+DbError notEditing() {
+    return DbError(dberr::NotEditing,
+                   QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
 }
 
 // Rounds half to the even neighbour, as a number assigned to an integer field.
@@ -421,8 +420,7 @@ void ScoreTable::Edit() {
 
 void ScoreTable::setField(const QString& name, const QVariant& value) {
     if (d->mode == Impl::Mode::None)
-        throw DbError(dberr::NotEditing,
-                      QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+        throw notEditing();
     const int c = d->columnOf(name);
     if (c < 0)
         throw notFound(name);
@@ -438,8 +436,7 @@ void ScoreTable::setField(const QString& name, const QVariant& value) {
 void ScoreTable::Update() {
     using Mode = Impl::Mode;
     if (d->mode == Mode::None)
-        throw DbError(dberr::NotEditing,
-                      QStringLiteral("Update or CancelUpdate without AddNew or Edit."));
+        throw notEditing();
     auto col = [&](int c) { return QLatin1Char('"') + d->columns[c] + QLatin1Char('"'); };
 
     if (d->mode == Mode::Add) {

@@ -122,18 +122,6 @@ int createCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
 
 // --- verify ---------------------------------------------------------------
 
-QStringList readFieldNames() {
-    QStringList names{QStringLiteral("gamedate"), QStringLiteral("gameno")};
-    for (int r = 1; r <= scoring::kRacks; ++r)
-        names << pinFieldName(r);
-    for (int r = 1; r <= scoring::kRacks; ++r)
-        names << foulFieldName(r);
-    names << QStringLiteral("GameScore") << QStringLiteral("gameHDCP")
-          << QStringLiteral("hdcpScore") << QStringLiteral("BowlOption1")
-          << QStringLiteral("BowlOption2") << QStringLiteral("OptFlag2");
-    return names;
-}
-
 QString shownValue(const QVariant& v) {
     return v.isNull() ? QStringLiteral("(null)") : v.toString();
 }
@@ -155,7 +143,7 @@ int verifyCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
         return 2;
     }
 
-    const QStringList names = readFieldNames();
+    const QStringList& names = platform::scoreFieldNames();
     QHash<QString, int> column;
     for (int i = 0; i < names.size(); ++i)
         column.insert(names[i], i);
@@ -257,8 +245,8 @@ void fillDatabase(Database& db, qint64 games, std::uint64_t seed) {
           << QStringLiteral("b1") << QStringLiteral("b2") << QStringLiteral("a");
     QSqlQuery q(conn);
     check(q.prepare(QStringLiteral("INSERT INTO Score (") +
-                    readFieldNames().join(QLatin1Char(',')) + QStringLiteral(") SELECT ") +
-                    picks.join(QLatin1Char(',')) +
+                    platform::scoreFieldNames().join(QLatin1Char(',')) +
+                    QStringLiteral(") SELECT ") + picks.join(QLatin1Char(',')) +
                     QStringLiteral(" FROM (SELECT ? AS d, ? AS n, ? AS p, ? AS f, ? AS s, ? AS h, "
                                    "? AS t, ? AS b1, ? AS b2, ? AS a)")),
           q, QStringLiteral("Score"));

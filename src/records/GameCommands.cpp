@@ -16,10 +16,6 @@ const QString kIndex = QStringLiteral("DateNo");
 GameCommands::GameCommands(SheetPort& sheet, platform::ScoreTable& table, platform::Ui& ui)
     : sheet_(sheet), table_(table), ui_(ui) {}
 
-QString GameCommands::errorText(const DbError& e) {
-    return e.description() + QLatin1Char(' ') + QString::number(e.number());
-}
-
 bool GameCommands::readKey(Key& key) {
     const SheetValues v = sheet_.sheetValues();
     // A box of blanks passes the emptiness test but is no number either;
@@ -62,22 +58,26 @@ void GameCommands::Register() {
                 table_.CancelUpdate();
         } catch (const DbError&) {
         }
-        ui_.message(errorText(e));
+        ui_.message(e.text());
     }
 }
 
 void GameCommands::AddGameRecord() {
-    // Every value is converted before the buffer is opened.
-    const RecordFields fields = recordFields(sheet_.sheetValues(), true);
-    table_.AddNew();
-    for (const auto& [name, value] : fields)
-        table_.setField(name, value);
-    table_.Update();
+    writeRecord(true);
 }
 
 void GameCommands::UpdateGameRecord() {
-    const RecordFields fields = recordFields(sheet_.sheetValues(), false);
-    table_.Edit();
+    // The record keeps the key under which it was found.
+    writeRecord(false);
+}
+
+void GameCommands::writeRecord(bool adding) {
+    // Every value is converted before the buffer is opened.
+    const RecordFields fields = recordFields(sheet_.sheetValues(), adding);
+    if (adding)
+        table_.AddNew();
+    else
+        table_.Edit();
     for (const auto& [name, value] : fields)
         table_.setField(name, value);
     table_.Update();
@@ -100,7 +100,7 @@ void GameCommands::Delete() {
             return;
         table_.Delete();
     } catch (const DbError& e) {
-        ui_.message(errorText(e));
+        ui_.message(e.text());
     }
 }
 
@@ -112,7 +112,7 @@ void GameCommands::ShowGameRecord() {
             readStoredGame([this](const QString& name) { return table_.field(name); });
         sheet_.showStoredGame(game);
     } catch (const DbError& e) {
-        ui_.message(errorText(e));
+        ui_.message(e.text());
     }
 }
 
@@ -137,7 +137,7 @@ void GameCommands::step(bool forward) {
             table_.MoveFirst();
         }
     } catch (const DbError& e) {
-        ui_.message(errorText(e));
+        ui_.message(e.text());
         return;
     }
     if (!table_.hasCurrent()) {

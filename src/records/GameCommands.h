@@ -9,7 +9,6 @@
 namespace pinvora::platform {
 class ScoreTable;
 class Ui;
-class DbError;
 } // namespace pinvora::platform
 
 namespace pinvora::records {
@@ -24,9 +23,6 @@ public:
     void Previous();       // "<<" (Command6)
     void ShowGameRecord(); // the current record of ScoreTable onto the sheet
 
-    // The text of an error box: the description, a blank and the number.
-    static QString errorText(const platform::DbError& e);
-
 private:
     struct Key {
         QString date;
@@ -36,6 +32,7 @@ private:
     bool readKey(Key& key);
     void AddGameRecord();
     void UpdateGameRecord();
+    void writeRecord(bool adding); // AddNew (with the key) or Edit, the fields, Update
     void step(bool forward);
 
     SheetPort& sheet_;

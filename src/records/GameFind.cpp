@@ -322,7 +322,7 @@ void GameFind::currentRowChanged(int row) {
         if (table_->currentKey() != key)
             table_->setCurrent(*key);
     } catch (const DbError& e) {
-        reportLater(GameCommands::errorText(e));
+        reportLater(e.text());
     }
 }
 
@@ -364,7 +364,7 @@ void openGameSearch(QWidget* parent, platform::ScoreTable& table, platform::Sett
             window.bindTable(table);
             window.moveLast();
         } catch (const DbError& e) {
-            ui.message(GameCommands::errorText(e));
+            ui.message(e.text());
             return;
         }
         if (window.exec() != QDialog::Accepted || !values.FindPicked)
@@ -377,7 +377,7 @@ void openGameSearch(QWidget* parent, platform::ScoreTable& table, platform::Sett
             return;
         }
     } catch (const DbError& e) {
-        ui.message(GameCommands::errorText(e));
+        ui.message(e.text());
         return;
     }
     commands.ShowGameRecord();

@@ -129,7 +129,7 @@ const platform::ScoreListRow* GameListModel::readRow(int row) const {
         // Drawing cannot stop for an error box; the window shows it later.
         if (!failureReported_) {
             failureReported_ = true;
-            emit fetchFailed(e.description() + QLatin1Char(' ') + QString::number(e.number()));
+            emit fetchFailed(e.text());
         }
         return nullptr;
     }

@@ -317,12 +317,14 @@ QString NullToStr(const QVariant& value) {
     return value.isNull() ? QString() : value.toString();
 }
 
-QString pinFieldName(int rackNumber) {
-    return QStringLiteral("F%1pin").arg(rackNumber);
+// Places in the table's field list: gamedate, gameno, then the twelve pin
+// strings, then the twelve foul flags.
+const QString& pinFieldName(int rackNumber) {
+    return platform::scoreFieldNames()[1 + rackNumber];
 }
 
-QString foulFieldName(int rackNumber) {
-    return QStringLiteral("F%1Foul").arg(rackNumber);
+const QString& foulFieldName(int rackNumber) {
+    return platform::scoreFieldNames()[1 + scoring::kRacks + rackNumber];
 }
 
 RecordFields recordFields(const SheetValues& v, bool withKey) {
@@ -358,12 +360,6 @@ RecordFields recordFields(const SheetValues& v, bool withKey) {
     f.emplace_back(QStringLiteral("BowlOption2"), v.ball2Id.left(5).trimmed());
     f.emplace_back(QStringLiteral("OptFlag2"), v.attribute.trimmed());
     return f;
-}
-
-void writeRecordFields(platform::ScoreTable& table, const SheetValues& values, bool withKey) {
-    const RecordFields fields = recordFields(values, withKey);
-    for (const auto& [name, value] : fields)
-        table.setField(name, value);
 }
 
 StoredGame readStoredGame(const FieldGetter& field) {

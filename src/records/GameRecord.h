@@ -14,10 +14,6 @@
 #include <utility>
 #include <vector>
 
-namespace pinvora::platform {
-class ScoreTable;
-}
-
 namespace pinvora::records {
 
 // "0097/09/30" from "97", "9", "30": each trimmed box as a whole number,
@@ -40,9 +36,10 @@ bool isPinString(const QString& text);
 // "" for a null field value, otherwise the value as text.
 QString NullToStr(const QVariant& value);
 
-// Field names of the record: "F3pin", "F3Foul" for rack number 3 (1-12).
-QString pinFieldName(int rackNumber);
-QString foulFieldName(int rackNumber);
+// Field names of the record: "F3pin", "F3Foul" for rack number 3 (1-12),
+// from the table's fixed list of field names.
+const QString& pinFieldName(int rackNumber);
+const QString& foulFieldName(int rackNumber);
 
 // The record's fields as register writes them, in their writing order:
 // gamedate, gameno (withKey only), F1pin ... F12pin, F1Foul ... F12Foul,
@@ -51,10 +48,6 @@ QString foulFieldName(int rackNumber);
 // DbError (TypeMismatch or Overflow) naming the box, and nothing is returned.
 using RecordFields = std::vector<std::pair<QString, QVariant>>;
 RecordFields recordFields(const SheetValues& values, bool withKey);
-
-// Writes recordFields() into the record being added or edited. Nothing is
-// written when a value cannot be converted.
-void writeRecordFields(platform::ScoreTable& table, const SheetValues& values, bool withKey);
 
 // Reads a field of the current record by name (null -> null QVariant).
 using FieldGetter = std::function<QVariant(const QString&)>;
