@@ -38,8 +38,7 @@ int twips(int pixels) {
 }
 
 QString errorText(const platform::DbError& e) {
-    return kSaveFailed + QLatin1Char('\n') + e.description() + QLatin1Char(' ') +
-           QString::number(e.number());
+    return kSaveFailed + QLatin1Char('\n') + e.text();
 }
 
 // Every cell is edited as text; the model converts and checks it.

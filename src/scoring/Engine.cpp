@@ -106,28 +106,40 @@ private:
         return {static_cast<std::int16_t>(n), static_cast<std::int16_t>(s)};
     }
 
+    // The mark of a first ball that was no strike and no foul: G for none,
+    // the digit for 1-9. Any other count leaves the picture as it is.
+    static void firstBallMark(std::int16_t& picture, std::int16_t n) {
+        if (n == 0)
+            picture = Gutter;
+        else if (n >= 1 && n <= 9)
+            picture = digitGlyph(n);
+    }
+
+    // The mark of a later ball that made no spare: a dash for none, the
+    // digit for 1-9. Any other count leaves the picture as it is.
+    static void laterBallMark(std::int16_t& picture, std::int16_t n) {
+        if (n == 0)
+            picture = Dash;
+        else if (n >= 1 && n <= 9)
+            picture = digitGlyph(n);
+    }
+
     // Marks of frames 1-9 and of the first rack of frame 10.
     void GrpSetFst(int jyu, std::int16_t& fst, std::int16_t snd) {
         if (game_.fouls[jyu]) {
             r_.Image1[jyu] = Foul;
             fst = 0;
-        } else if (fst == 0) {
-            r_.Image1[jyu] = Gutter;
-        } else if (fst >= 1 && fst <= 9) {
-            r_.Image1[jyu] = digitGlyph(fst);
         } else if (fst == 10) {
             r_.Image2[jyu] = Strike;
-        }
-
-        if (fst == 10)
             return;
+        } else {
+            firstBallMark(r_.Image1[jyu], fst);
+        }
 
         if (fst + snd == 10)
             r_.Image2[jyu] = Spare;
-        else if (snd == 0)
-            r_.Image2[jyu] = Dash;
-        else if (snd >= 1 && snd <= 9)
-            r_.Image2[jyu] = digitGlyph(snd);
+        else
+            laterBallMark(r_.Image2[jyu], snd);
     }
 
     // Marks of the fresh rack of frame 10 after a strike, when its first ball
@@ -136,28 +148,22 @@ private:
         if (game_.fouls[10]) {
             r_.Image2[9] = Foul;
             fst = 0;
-        } else if (fst == 0) {
-            r_.Image2[9] = Gutter;
-        } else if (fst >= 1 && fst <= 9) {
-            r_.Image2[9] = digitGlyph(fst);
+        } else {
+            firstBallMark(r_.Image2[9], fst);
         }
 
         if (fst + snd == 10)
             r_.Image2[10] = Spare;
-        else if (snd == 0)
-            r_.Image2[10] = Dash;
-        else if (snd >= 1 && snd <= 9)
-            r_.Image2[10] = digitGlyph(snd);
+        else
+            laterBallMark(r_.Image2[10], snd);
     }
 
     // Mark of the last ball of frame 10; a ball that took nothing is a dash.
     void GrpSetA1(std::int16_t i) {
-        if (i == 0)
-            r_.Image2[10] = Dash;
-        else if (i >= 1 && i <= 9)
-            r_.Image2[10] = digitGlyph(i);
-        else if (i == 10)
+        if (i == 10)
             r_.Image2[10] = Strike;
+        else
+            laterBallMark(r_.Image2[10], i);
     }
 
     void CalcPoint10Frame() {

@@ -375,7 +375,7 @@ void GameScore::runCommand(const std::function<void()>& command) {
     try {
         command();
     } catch (const platform::DbError& e) {
-        ui_.message(QStringLiteral("%1 %2").arg(e.description()).arg(e.number()));
+        ui_.message(e.text());
     } catch (const std::exception& e) {
         ui_.message(QString::fromLocal8Bit(e.what()));
     }

@@ -3,8 +3,6 @@
 #include "resources/Bitmaps.h"
 
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
 
 namespace pinvora::sheet {
 
@@ -36,11 +34,6 @@ void PinButton::advance() {
 void PinButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.drawPixmap(rect(), resources::pinPicture(state_));
-    if (hasFocus()) {
-        QStyleOptionFocusRect opt;
-        opt.initFrom(this);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &opt, &p, this);
-    }
 }
 
 } // namespace pinvora::sheet

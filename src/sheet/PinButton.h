@@ -4,6 +4,8 @@
 // and only then tells the sheet (notified), so the sheet's rule sees the new
 // state. Setting the state from code only changes the picture.
 
+#include "scoring/Engine.h"
+
 #include <QAbstractButton>
 
 namespace pinvora::sheet {
@@ -11,7 +13,12 @@ namespace pinvora::sheet {
 class PinButton : public QAbstractButton {
     Q_OBJECT
 public:
-    enum : int { Standing = 1, FirstBall = 2, SecondBall = 3 };
+    // The states the scoring counts.
+    enum : int {
+        Standing = scoring::Standing,
+        FirstBall = scoring::FirstBall,
+        SecondBall = scoring::SecondBall
+    };
 
     explicit PinButton(QWidget* parent = nullptr);
 

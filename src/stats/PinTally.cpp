@@ -87,6 +87,13 @@ void PinTally::countFirstAndSecond(int i) {
     }
 }
 
+void PinTally::countFirstOnly(int i) {
+    c_.firstBallRacks += 1;
+    for (int p = 0; p < 10; ++p)
+        if (at(i, p) == '2')
+            c_.firstBallDown[static_cast<std::size_t>(p)] += 1;
+}
+
 void PinTally::GetPinCount(int i) {
     if (rack(i) == kStrike)
         allDownOnFirst();
@@ -100,22 +107,11 @@ void PinTally::F10GetPin() {
         for (int p = 0; p < 10; ++p)
             if (at(9, p) != '1')
                 ++down;
-        if (down != 10) { // a pin still standing: an open frame
-            GetPinCount(9);
-            return;
-        }
-        // Spare: the bonus ball on rack 11 counts only as a first ball.
-        c_.firstBallRacks += 2;
-        c_.secondBallRacks += 1;
-        for (int p = 0; p < 10; ++p) {
-            const char ch = at(9, p);
-            if (ch == '2')
-                c_.firstBallDown[static_cast<std::size_t>(p)] += 1;
-            else if (ch == '3')
-                c_.secondBallDown[static_cast<std::size_t>(p)] += 1;
-            if (at(10, p) == '2')
-                c_.firstBallDown[static_cast<std::size_t>(p)] += 1;
-        }
+        // Open or spare, rack 10 counts as any rack of frames 1-9 that is no
+        // strike; a spare adds the bonus ball on rack 11, only as a first ball.
+        countFirstAndSecond(9);
+        if (down == 10)
+            countFirstOnly(10);
         return;
     }
 
@@ -126,10 +122,7 @@ void PinTally::F10GetPin() {
     }
     allDownOnFirst();
     // Rack 12 takes only the last ball, which is a first ball.
-    c_.firstBallRacks += 1;
-    for (int p = 0; p < 10; ++p)
-        if (at(11, p) == '2')
-            c_.firstBallDown[static_cast<std::size_t>(p)] += 1;
+    countFirstOnly(11);
 }
 
 void PinTally::countGame() {

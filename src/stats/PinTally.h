@@ -63,6 +63,8 @@ private:
     // Character at position pos (0-based) of rack i; '\0' beyond its end.
     char at(int i, int pos) const;
     void countFirstAndSecond(int i);
+    // A rack that takes a single ball: its "2"s fell to a first ball.
+    void countFirstOnly(int i);
     void allDownOnFirst();
 
     std::array<std::string, 12> racks_;

@@ -367,7 +367,7 @@ void ScoreCalc::calculate(bool useOptions) {
     } catch (const platform::DbError& e) {
         calculating_ = false;
         progress.reset();
-        ui_.message(e.description() + u' ' + QString::number(e.number()));
+        ui_.message(e.text());
         text2_[0]->setFocus();
         return;
     }
@@ -449,7 +449,7 @@ void openStatistics(QWidget* parent, platform::Database& db, platform::Settings&
     try {
         w = std::make_unique<ScoreCalc>(db, settings, ui, parent);
     } catch (const platform::DbError& e) {
-        ui.message(e.description() + u' ' + QString::number(e.number()));
+        ui.message(e.text());
         return;
     }
     // Closing is the only way out of the window; there is nothing to accept.

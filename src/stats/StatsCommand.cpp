@@ -149,7 +149,7 @@ int runStatsCommand(const QStringList& args, QTextStream& out, QTextStream& err)
         auto db = platform::Database::open(file);
         outcome = runStats(*db, *prepared.query);
     } catch (const platform::DbError& e) {
-        err << e.description() << ' ' << e.number() << "\n";
+        err << e.text() << "\n";
         return kExitFile;
     }
 
