@@ -6,7 +6,7 @@
 //
 //   bench_platform [benchmark options]
 //   bench_platform --rss FILE     (child: prints its peak RSS in KiB)
-#include "platform/Database.h"
+#include "platform/core/Database.h"
 
 #include <benchmark/benchmark.h>
 

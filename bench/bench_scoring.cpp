@@ -2,7 +2,7 @@
 // to a floor that only reads the same games' 120 pin states.
 // Target: well under 1 µs per game on one core.
 
-#include "scoring/Engine.h"
+#include "scoring/core/Engine.h"
 
 #include <benchmark/benchmark.h>
 

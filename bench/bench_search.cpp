@@ -6,12 +6,12 @@
 // Run from build/bench: ./bench_search   (the files are made in a temporary
 // folder first; making the 1,000,000 games is timed and reported too).
 
-#include "platform/Database.h"
-#include "platform/Settings.h"
-#include "platform/Ui.h"
-#include "records/DbTool.h"
-#include "records/GameFind.h"
-#include "records/GameListModel.h"
+#include "platform/core/Database.h"
+#include "platform/core/Settings.h"
+#include "platform/core/Ui.h"
+#include "records/core/DbTool.h"
+#include "records/widgets/GameFind.h"
+#include "records/core/GameListModel.h"
 
 #include <benchmark/benchmark.h>
 

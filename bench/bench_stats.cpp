@@ -1,8 +1,8 @@
 // Statistics over 100,000 games against the floor of a bare scan: a
 // forward-only QSqlQuery reading the same 14 columns of the same rows as
 // values. Reports the calculation's time as a ratio to that floor.
-#include "platform/Database.h"
-#include "stats/StatsCalc.h"
+#include "platform/core/Database.h"
+#include "stats/core/StatsCalc.h"
 
 #include <benchmark/benchmark.h>
 

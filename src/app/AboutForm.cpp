@@ -1,14 +1,16 @@
 #include "app/AboutForm.h"
 
-#include "app/Twips.h"
-#include "platform/Placement.h"
-#include "platform/Settings.h"
+#include "platform/widgets/WindowPlacement.h"
+#include "platform/core/Settings.h"
 #include "resources/Bitmaps.h"
 
 #include <QLabel>
 #include <QPushButton>
 
 namespace pinvora::app {
+
+using platform::twipsRect;
+using platform::twipsSize;
 
 QString versionText(int major, int minor, int revision) {
     // Each number is a 16-bit integer before it is written.

@@ -3,7 +3,7 @@
 // database file is in use, whether the chooser runs from the running sheet,
 // and the open database with its one shared cursor on table Score.
 
-#include "platform/Database.h"
+#include "platform/core/Database.h"
 
 #include <QString>
 #include <memory>

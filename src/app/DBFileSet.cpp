@@ -1,10 +1,9 @@
 #include "app/DBFileSet.h"
 
 #include "app/FileLists.h"
-#include "app/Twips.h"
-#include "platform/Placement.h"
-#include "platform/Settings.h"
-#include "platform/Ui.h"
+#include "platform/widgets/WindowPlacement.h"
+#include "platform/core/Settings.h"
+#include "platform/core/Ui.h"
 #include "resources/Bitmaps.h"
 
 #include <QDir>
@@ -13,6 +12,9 @@
 #include <QSignalBlocker>
 
 namespace pinvora::app {
+
+using platform::twipsRect;
+using platform::twipsSize;
 
 namespace {
 const QString kCaption = QStringLiteral("データベースファイルの設定");

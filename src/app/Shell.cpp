@@ -2,14 +2,14 @@
 
 #include "app/AboutForm.h"
 #include "app/DBFileSet.h"
-#include "balls/BowlSetting.h"
-#include "platform/DbError.h"
-#include "platform/Settings.h"
-#include "platform/Ui.h"
-#include "records/GameCommands.h"
-#include "records/GameFind.h"
-#include "sheet/GameScore.h"
-#include "stats/ScoreCalc.h"
+#include "balls/widgets/BowlSetting.h"
+#include "platform/core/DbError.h"
+#include "platform/core/Settings.h"
+#include "platform/core/Ui.h"
+#include "records/core/GameCommands.h"
+#include "records/widgets/GameFind.h"
+#include "sheet/widgets/GameScore.h"
+#include "stats/widgets/ScoreCalc.h"
 
 #include <QDialog>
 #include <QLineEdit>

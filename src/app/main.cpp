@@ -1,8 +1,8 @@
 // pinvora: the desktop program.
 #include "app/AppSetup.h"
 #include "app/Shell.h"
-#include "platform/Settings.h"
-#include "platform/Ui.h"
+#include "platform/core/Settings.h"
+#include "platform/widgets/QtUi.h"
 
 #include <QApplication>
 

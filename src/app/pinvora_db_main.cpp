@@ -1,6 +1,6 @@
 // pinvora-db: the companion command-line tool of Pinvora.
-#include "records/DbTool.h"
-#include "stats/StatsCommand.h"
+#include "records/core/DbTool.h"
+#include "stats/core/StatsCommand.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

@@ -5,15 +5,15 @@
 #include "app/AppSetup.h"
 #include "app/DBFileSet.h"
 #include "app/Shell.h"
-#include "balls/BowlSetting.h"
-#include "platform/Database.h"
-#include "platform/DbError.h"
-#include "platform/Settings.h"
-#include "platform/Ui.h"
-#include "records/GameCommands.h"
-#include "records/GameFind.h"
-#include "sheet/GameScore.h"
-#include "stats/ScoreCalc.h"
+#include "balls/widgets/BowlSetting.h"
+#include "platform/core/Database.h"
+#include "platform/core/DbError.h"
+#include "platform/core/Settings.h"
+#include "platform/core/Ui.h"
+#include "records/core/GameCommands.h"
+#include "records/widgets/GameFind.h"
+#include "sheet/widgets/GameScore.h"
+#include "stats/widgets/ScoreCalc.h"
 
 #include <QApplication>
 #include <QDir>
@@ -92,8 +92,26 @@ records::StoredGame sampleGame(const QString& gameNo) {
     return g;
 }
 
+// The sample database's folder, shown by the chooser: the same name on
+// every run, so that two runs give the same pictures.
+class SampleFolder {
+public:
+    SampleFolder() : dir_(QDir::tempPath() + QStringLiteral("/pinvora-screenshots")) {
+        dir_.removeRecursively();
+        valid_ = dir_.mkpath(QStringLiteral("."));
+    }
+    ~SampleFolder() { dir_.removeRecursively(); }
+    bool isValid() const { return valid_; }
+    QString path() const { return dir_.path(); }
+    QString filePath(const QString& name) const { return dir_.filePath(name); }
+
+private:
+    QDir dir_;
+    bool valid_ = false;
+};
+
 int run(const QDir& out) {
-    QTemporaryDir tmp;
+    SampleFolder tmp;
     if (!tmp.isValid()) {
         err() << "pinvora-screenshots: no temporary folder" << Qt::endl;
         return 1;

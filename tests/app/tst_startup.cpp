@@ -4,14 +4,14 @@
 
 #include "app/AboutForm.h"
 #include "app/Shell.h"
-#include "balls/BowlSetting.h"
-#include "platform/DbError.h"
-#include "platform/Placement.h"
-#include "platform/Ui.h"
-#include "records/GameFind.h"
-#include "records/GameListModel.h"
-#include "sheet/GameScore.h"
-#include "stats/ScoreCalc.h"
+#include "balls/widgets/BowlSetting.h"
+#include "platform/core/DbError.h"
+#include "platform/widgets/WindowPlacement.h"
+#include "platform/core/Ui.h"
+#include "records/widgets/GameFind.h"
+#include "records/core/GameListModel.h"
+#include "sheet/widgets/GameScore.h"
+#include "stats/widgets/ScoreCalc.h"
 
 #include <QComboBox>
 #include <QLabel>

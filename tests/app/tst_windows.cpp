@@ -5,8 +5,8 @@
 
 #include "app/AboutForm.h"
 #include "app/AppSetup.h"
-#include "platform/Placement.h"
-#include "platform/Ui.h"
+#include "platform/widgets/WindowPlacement.h"
+#include "platform/core/Ui.h"
 
 #include <QComboBox>
 #include <QFont>

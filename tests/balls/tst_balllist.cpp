@@ -1,8 +1,8 @@
 // The ball pick lists: the item text, reading an id back, and filling both
 // lists of a window from table Bowl of a real database file.
-#include "balls/BallList.h"
-#include "platform/Database.h"
-#include "platform/DbError.h"
+#include "balls/widgets/BallCombos.h"
+#include "platform/core/Database.h"
+#include "platform/core/DbError.h"
 
 #include <QComboBox>
 #include <QTemporaryDir>

@@ -2,12 +2,12 @@
 // deleting balls through the grid, what is written when, what the file
 // refuses, the weight's checks and display, the resize rule and the place
 // and size the window remembers.
-#include "balls/BowlModel.h"
-#include "balls/BowlSetting.h"
-#include "platform/Database.h"
-#include "platform/DbError.h"
-#include "platform/Settings.h"
-#include "platform/Ui.h"
+#include "balls/core/BowlModel.h"
+#include "balls/widgets/BowlSetting.h"
+#include "platform/core/Database.h"
+#include "platform/core/DbError.h"
+#include "platform/core/Settings.h"
+#include "platform/core/Ui.h"
 
 #include <QApplication>
 #include <QFile>

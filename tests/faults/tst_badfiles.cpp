@@ -6,9 +6,9 @@
 
 #include "FaultSupport.h"
 
-#include "platform/Database.h"
-#include "platform/DbError.h"
-#include "records/DbTool.h"
+#include "platform/core/Database.h"
+#include "platform/core/DbError.h"
+#include "records/core/DbTool.h"
 
 #include <QDir>
 #include <QFile>

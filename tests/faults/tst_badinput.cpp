@@ -8,12 +8,12 @@
 
 #include "OpScenario.h"
 
-#include "balls/BallList.h"
-#include "balls/BowlModel.h"
-#include "balls/BowlSetting.h"
-#include "sheet/GameScore.h"
-#include "stats/ScoreCalc.h"
-#include "stats/StatsCalc.h"
+#include "balls/widgets/BallCombos.h"
+#include "balls/core/BowlModel.h"
+#include "balls/widgets/BowlSetting.h"
+#include "sheet/widgets/GameScore.h"
+#include "stats/widgets/ScoreCalc.h"
+#include "stats/core/StatsCalc.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -7,15 +7,15 @@
 
 #include "FaultSupport.h"
 
-#include "balls/BowlSetting.h"
-#include "platform/Database.h"
-#include "platform/DbError.h"
-#include "platform/Placement.h"
-#include "platform/Settings.h"
-#include "platform/Ui.h"
-#include "records/GameFind.h"
-#include "sheet/GameScore.h"
-#include "stats/ScoreCalc.h"
+#include "balls/widgets/BowlSetting.h"
+#include "platform/core/Database.h"
+#include "platform/core/DbError.h"
+#include "platform/widgets/WindowPlacement.h"
+#include "platform/core/Settings.h"
+#include "platform/core/Ui.h"
+#include "records/widgets/GameFind.h"
+#include "sheet/widgets/GameScore.h"
+#include "stats/widgets/ScoreCalc.h"
 
 #include <QApplication>
 #include <QDir>

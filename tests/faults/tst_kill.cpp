@@ -8,8 +8,8 @@
 
 #include "FaultSupport.h"
 
-#include "platform/Database.h"
-#include "platform/DbError.h"
+#include "platform/core/Database.h"
+#include "platform/core/DbError.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 // more games per input: the counters must keep their invariants, the rates
 // must stay between 0 and 1, and every rate line must be 23 characters.
 
-#include "stats/PinTally.h"
+#include "stats/core/PinTally.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -2,7 +2,7 @@
 // settings file may hold them: the lenient number rule and the split at the
 // first point never give a NaN, and the split agrees with the point.
 
-#include "platform/Placement.h"
+#include "platform/core/Placement.h"
 
 #include <QString>
 

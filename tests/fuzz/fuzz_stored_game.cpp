@@ -4,8 +4,8 @@
 // stop with a DbError; the checking form must agree with it, and a game it
 // calls scorable must score.
 
-#include "records/GameRecord.h"
-#include "scoring/Engine.h"
+#include "records/core/GameRecord.h"
+#include "scoring/core/Engine.h"
 
 #include <QHash>
 #include <QString>

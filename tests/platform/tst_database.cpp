@@ -1,7 +1,7 @@
 // The database file layer on real SQLite files in temporary folders: the
 // table cursor, record sets, writes and their refusals, and opening files
 // that are not what they should be.
-#include "platform/Database.h"
+#include "platform/core/Database.h"
 
 #include <QCoreApplication>
 #include <QDir>

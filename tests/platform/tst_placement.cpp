@@ -1,8 +1,8 @@
 // Window placement memory (texts, restoring, storing, centring) and the real
 // message boxes, on the offscreen platform.
-#include "platform/Placement.h"
-#include "platform/Settings.h"
-#include "platform/Ui.h"
+#include "platform/widgets/WindowPlacement.h"
+#include "platform/core/Settings.h"
+#include "platform/widgets/QtUi.h"
 
 #include <QAbstractButton>
 #include <QApplication>

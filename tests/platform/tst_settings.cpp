@@ -1,7 +1,7 @@
 // The settings store: values read back exactly as written, from the next
 // run too, kept apart by application name; damaged files do no harm.
-#include "platform/Settings.h"
-#include "platform/Ui.h"
+#include "platform/core/Settings.h"
+#include "platform/widgets/QtUi.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

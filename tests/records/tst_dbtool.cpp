@@ -1,9 +1,9 @@
 // pinvora-db create / verify / generate, called as the tool's main calls
 // them, on real files.
 
-#include "platform/Database.h"
-#include "platform/DbError.h"
-#include "records/DbTool.h"
+#include "platform/core/Database.h"
+#include "platform/core/DbError.h"
+#include "records/core/DbTool.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -3,10 +3,10 @@
 
 #include "TestSheet.h"
 
-#include "platform/Database.h"
-#include "platform/DbError.h"
-#include "platform/Ui.h"
-#include "records/GameCommands.h"
+#include "platform/core/Database.h"
+#include "platform/core/DbError.h"
+#include "platform/core/Ui.h"
+#include "records/core/GameCommands.h"
 
 #include <QProcess>
 #include <QSqlDatabase>

@@ -3,13 +3,13 @@
 
 #include "TestSheet.h"
 
-#include "platform/Database.h"
-#include "platform/Settings.h"
-#include "platform/Ui.h"
-#include "records/DbTool.h"
-#include "records/GameCommands.h"
-#include "records/GameFind.h"
-#include "records/GameListModel.h"
+#include "platform/core/Database.h"
+#include "platform/core/Settings.h"
+#include "platform/core/Ui.h"
+#include "records/core/DbTool.h"
+#include "records/core/GameCommands.h"
+#include "records/widgets/GameFind.h"
+#include "records/core/GameListModel.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -3,8 +3,8 @@
 
 #include "TestSheet.h"
 
-#include "platform/DbError.h"
-#include "records/GameRecord.h"
+#include "platform/core/DbError.h"
+#include "records/core/GameRecord.h"
 
 #include <QTest>
 

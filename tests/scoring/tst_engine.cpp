@@ -1,7 +1,7 @@
 // The scoring engine over whole games: points, handicap and total, marks,
 // and which racks of frame 10 reach the score.
 
-#include "scoring/Engine.h"
+#include "scoring/core/Engine.h"
 
 #include <QStringList>
 #include <QtTest>

@@ -2,14 +2,14 @@
 // the rack commands, Enter, the key filters, clear, the strip layout, the
 // ball lists, loading a stored game and reading the sheet back.
 
-#include "balls/BallList.h"
-#include "platform/Database.h"
-#include "platform/Settings.h"
-#include "platform/Ui.h"
-#include "records/SheetPort.h"
-#include "scoring/Engine.h"
-#include "sheet/GameScore.h"
-#include "sheet/SheetLayout.h"
+#include "balls/widgets/BallCombos.h"
+#include "platform/core/Database.h"
+#include "platform/core/Settings.h"
+#include "platform/core/Ui.h"
+#include "records/core/SheetPort.h"
+#include "scoring/core/Engine.h"
+#include "sheet/widgets/GameScore.h"
+#include "sheet/core/SheetLayout.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -2,7 +2,7 @@
 // that sets the state changes the picture and notifies nobody.
 
 #include "resources/Bitmaps.h"
-#include "sheet/PinButton.h"
+#include "sheet/widgets/PinButton.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,0 +1,309 @@
+#include "balls/core/BowlModel.h"
+
+#include "balls/core/DecimalText.h"
+#include "platform/core/Database.h"
+
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlRecord>
+#include <algorithm>
+#include <cmath>
+
+namespace pinvora::balls {
+
+using platform::Database;
+
+const std::array<BowlColumn, 6>& bowlColumns() {
+    static const std::array<BowlColumn, 6> columns = {{
+        {QStringLiteral("BowlID"), QStringLiteral("ボールID"), 945, false},
+        {QStringLiteral("BowlName"), QStringLiteral("ボール名"), 2175, false},
+        {QStringLiteral("BowlPound"), QStringLiteral("重量"), 945, true},
+        {QStringLiteral("BowlShell"), QStringLiteral("シェル材質"), 1005, false},
+        {QStringLiteral("BowlOpt"), QStringLiteral("属性"), 885, false},
+        {QStringLiteral("BowlMaker"), QStringLiteral("メーカ名"), 2085, false},
+    }};
+    return columns;
+}
+
+WeightInput parseWeight(const QString& typed) {
+    // Full-width digits and point (typed with the input method on) count as
+    // the plain ones; a comma is never a decimal point here.
+    const QString t = typed.normalized(QString::NormalizationForm_KC).trimmed();
+    if (t.isEmpty())
+        return {true, std::nullopt};
+    static const QRegularExpression number(QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)$"));
+    if (!number.match(t).hasMatch())
+        return {};
+    bool ok = false;
+    double v = t.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return {};
+    if (v == 0)
+        v = 0; // no "-0.00"
+    return {true, v};
+}
+
+QString idRefusal(const QString& typed) {
+    if (typed.isEmpty())
+        return {};
+    const QLatin1Char blank(' ');
+    if (typed.count(blank) == typed.size())
+        return kIdBlanksOnly;
+    if (typed.startsWith(blank) || typed.endsWith(blank))
+        return kIdBlanksAround;
+    return {};
+}
+
+QString weightText(const QVariant& stored) {
+    if (stored.isNull())
+        return {};
+    bool ok = false;
+    const double v = stored.toDouble(&ok);
+    return ok ? QString::fromStdString(decimalText(v, 2)) : stored.toString();
+}
+
+BowlModel::BowlModel(const QSqlDatabase& db, QObject* parent) : QSqlTableModel(parent, db) {
+    setEditStrategy(OnManualSubmit);
+    setTable(QStringLiteral("Bowl"));
+    for (size_t i = 0; i < shown_.size(); ++i)
+        shown_[i] = fieldIndex(bowlColumns()[i].field);
+    poundColumn_ = shown_[2];
+}
+
+void BowlModel::load() {
+    if (record().isEmpty())
+        throw platform::DbError(
+            platform::dberr::TableNotFound,
+            QStringLiteral("The table 'Bowl' was not found in the database file."));
+    if (!select())
+        throw Database::errorFrom(lastError(), QStringLiteral("Reading table Bowl"));
+}
+
+bool BowlModel::select() {
+    deleting_.clear();
+    if (!QSqlTableModel::select())
+        return false;
+    // All of it: new balls are appended after the last row read, which only
+    // works once there is nothing left to fetch.
+    while (canFetchMore())
+        fetchMore();
+    if (lastError().isValid())
+        return false;
+    loadedRows_ = rowCount();
+    ensureNewLine();
+    return true;
+}
+
+bool BowlModel::rowBlank(int row) const {
+    for (int c = 0; c < columnCount(); ++c)
+        if (!QSqlTableModel::data(index(row, c), Qt::EditRole).isNull())
+            return false;
+    return true;
+}
+
+bool BowlModel::isNewLine(int row) const {
+    return row >= 0 && row == rowCount() - 1 && row >= loadedRows_ && rowBlank(row);
+}
+
+void BowlModel::ensureNewLine() {
+    if (isNewLine(rowCount() - 1))
+        return;
+    insertRows(rowCount(), 1);
+}
+
+QVariant BowlModel::typedNull(int column) const {
+    return QVariant(record().field(column).metaType());
+}
+
+std::vector<BowlModel::Pending> BowlModel::pending() const {
+    std::vector<Pending> out;
+    const int columns = columnCount();
+    for (int r = 0; r < rowCount(); ++r) {
+        Pending p{Pending::Update, r, {}, {}};
+        if (r >= loadedRows_) {
+            if (rowBlank(r))
+                continue;
+            p.kind = Pending::Insert;
+        } else if (deleting_.contains(r)) {
+            p.kind = Pending::Delete;
+        }
+        for (int c = 0; c < columns; ++c) {
+            const QModelIndex i = index(r, c);
+            const QVariant v = QSqlTableModel::data(i, Qt::EditRole);
+            p.values << v;
+            if ((p.kind == Pending::Insert && !v.isNull()) ||
+                (p.kind == Pending::Update && isDirty(i)))
+                p.columns << c;
+        }
+        if (p.kind != Pending::Update || !p.columns.isEmpty())
+            out.push_back(std::move(p));
+    }
+    return out;
+}
+
+QList<int> BowlModel::pendingRows() const {
+    QList<int> rows;
+    for (const Pending& p : pending())
+        rows << p.row;
+    return rows;
+}
+
+bool BowlModel::write(const Pending& p) {
+    QSqlRecord values = record(); // the table's fields, none generated yet
+    for (int c = 0; c < values.count(); ++c) {
+        values.setValue(c, p.values.value(c));
+        values.setGenerated(c, p.columns.contains(c));
+    }
+    switch (p.kind) {
+    case Pending::Update:
+        return updateRowInTable(p.row, values);
+    case Pending::Insert:
+        return insertRowIntoTable(values);
+    case Pending::Delete:
+        return deleteRowFromTable(p.row);
+    }
+    return false;
+}
+
+void BowlModel::save() {
+    const std::vector<Pending> changes = pending();
+    if (changes.empty())
+        return;
+    QSqlDatabase db = database();
+    if (!db.transaction())
+        throw Database::errorFrom(db.lastError(), QStringLiteral("Starting to save the balls"));
+
+    // Each change is written straight from what the grid holds; the model's
+    // own bookkeeping is left alone until the commit went through, so that
+    // a failure anywhere leaves every change waiting exactly as it was,
+    // without reading the file again (which may be what fails).
+    refusedRow_ = -1;
+    QSqlError failure;
+    bool written = true;
+    for (const Pending& p : changes) {
+        if (!write(p)) {
+            written = false;
+            failure = lastError();
+            refusedRow_ = p.row;
+            break;
+        }
+    }
+    if (written && !db.commit()) {
+        written = false;
+        failure = db.lastError();
+    }
+    if (written) {
+        // Show the file as it now is.
+        if (!select())
+            throw Database::errorFrom(lastError(), QStringLiteral("Reading table Bowl"));
+        return;
+    }
+
+    // Fails harmlessly when the engine has rolled back already.
+    db.rollback();
+    if (failure.type() == QSqlError::NoError)
+        failure = QSqlError(QStringLiteral("The change could not be written."), {},
+                            QSqlError::UnknownError);
+    throw Database::errorFrom(failure, QStringLiteral("Saving the balls"));
+}
+
+void BowlModel::removeBalls(const QList<int>& rows) {
+    QList<int> sorted = rows;
+    std::sort(sorted.begin(), sorted.end(), std::greater<int>());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    for (int r : sorted) {
+        if (r < 0 || r >= rowCount() || isNewLine(r))
+            continue;
+        if (!QSqlTableModel::removeRows(r, 1))
+            continue;
+        if (r < loadedRows_)
+            deleting_.insert(r);
+    }
+    ensureNewLine();
+}
+
+void BowlModel::discardChanges() {
+    revertAll();
+    deleting_.clear();
+    ensureNewLine();
+}
+
+QString BowlModel::editText(const QModelIndex& index) const {
+    const QVariant v = QSqlTableModel::data(index, Qt::EditRole);
+    if (v.isNull())
+        return {};
+    if (index.column() == poundColumn_) {
+        const int type = v.typeId();
+        if (type == QMetaType::Double || type == QMetaType::Float || type == QMetaType::LongLong ||
+            type == QMetaType::Int || type == QMetaType::ULongLong || type == QMetaType::UInt)
+            return QString::number(v.toDouble(), 'f', QLocale::FloatingPointShortest);
+    }
+    return v.toString();
+}
+
+QVariant BowlModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid())
+        return {};
+    if (role == Qt::TextAlignmentRole) {
+        const Qt::Alignment side = index.column() == poundColumn_ ? Qt::AlignRight : Qt::AlignLeft;
+        return QVariant::fromValue(int(side | Qt::AlignVCenter));
+    }
+    if (role == Qt::DisplayRole && index.column() == poundColumn_)
+        return weightText(QSqlTableModel::data(index, Qt::EditRole));
+    return QSqlTableModel::data(index, role);
+}
+
+QVariant BowlModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+        for (size_t i = 0; i < shown_.size(); ++i)
+            if (shown_[i] == section && section >= 0)
+                return bowlColumns()[i].caption;
+    return QSqlTableModel::headerData(section, orientation, role);
+}
+
+bool BowlModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (role != Qt::EditRole || !index.isValid() || value.typeId() != QMetaType::QString)
+        return QSqlTableModel::setData(index, value, role);
+
+    const QString typed = value.toString();
+    // Leaving a cell as it was changes nothing, even where the file holds
+    // something this register would not accept as typed.
+    if (typed == editText(index))
+        return true;
+
+    QVariant v;
+    if (index.column() == poundColumn_) {
+        const WeightInput w = parseWeight(typed);
+        if (!w.valid) {
+            emit inputRefused(index, typed, kWeightNotNumber);
+            return false;
+        }
+        v = w.value ? QVariant(*w.value) : typedNull(index.column());
+    } else {
+        if (index.column() == shown_[0]) {
+            const QString refusal = idRefusal(typed);
+            if (!refusal.isEmpty()) {
+                emit inputRefused(index, typed, refusal);
+                return false;
+            }
+        }
+        v = typed.isEmpty() ? typedNull(index.column()) : QVariant(typed);
+    }
+
+    const bool startsBall = isNewLine(index.row());
+    if (!QSqlTableModel::setData(index, v, role))
+        return false;
+    if (startsBall)
+        ensureNewLine();
+    return true;
+}
+
+bool BowlModel::insertRowIntoTable(const QSqlRecord& values) {
+    for (int i = 0; i < values.count(); ++i)
+        if (!values.isNull(i))
+            return QSqlTableModel::insertRowIntoTable(values);
+    return true;
+}
+
+} // namespace pinvora::balls

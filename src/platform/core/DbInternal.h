@@ -1,0 +1,64 @@
+#pragma once
+// Shared between the database sources: the known fields of Score and Bowl
+// and a case-insensitive name lookup for result columns.
+
+#include "platform/core/DbError.h"
+
+#include <QHash>
+#include <QSqlRecord>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace pinvora::platform::detail {
+
+enum class FieldKind { Text, Int16, Int32, Real };
+
+struct FieldDef {
+    QString name;
+    FieldKind kind;
+    int width; // characters, for Text
+};
+
+const std::vector<FieldDef>& scoreFields();
+const std::vector<FieldDef>& bowlFields();
+QStringList createStatements();
+
+// The errors of a cursor or record set without a current row, and of a
+// field name that the result does not have.
+inline DbError noCurrent() {
+    return DbError(dberr::NoCurrentRecord, QStringLiteral("No current record."));
+}
+
+inline DbError notFound(const QString& name) {
+    return DbError(dberr::ItemNotFound,
+                   QStringLiteral("Item '%1' not found in this collection.").arg(name));
+}
+
+// Column positions of a result by name, case-insensitive.
+class ColumnIndex {
+public:
+    ColumnIndex() = default;
+    explicit ColumnIndex(const QSqlRecord& r) {
+        for (int i = 0; i < r.count(); ++i) {
+            names_ << r.fieldName(i);
+            exact_.insert(r.fieldName(i), i);
+            folded_.insert(r.fieldName(i).toLower(), i);
+        }
+    }
+    int indexOf(const QString& name) const {
+        auto it = exact_.constFind(name);
+        if (it != exact_.constEnd())
+            return *it;
+        return folded_.value(name.toLower(), -1);
+    }
+    int count() const { return int(names_.size()); }
+    const QString& name(int i) const { return names_[i]; }
+
+private:
+    QStringList names_;
+    QHash<QString, int> exact_;
+    QHash<QString, int> folded_;
+};
+
+} // namespace pinvora::platform::detail

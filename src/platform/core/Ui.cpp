@@ -1,0 +1,15 @@
+#include "platform/core/Ui.h"
+
+namespace pinvora::platform {
+
+bool ScriptedUi::ask(const QString& text, Icon icon) {
+    questions.push_back(text);
+    questionIcons.push_back(icon);
+    if (answers.empty())
+        return true;
+    const bool a = answers.front();
+    answers.pop_front();
+    return a;
+}
+
+} // namespace pinvora::platform

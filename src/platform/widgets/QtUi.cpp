@@ -1,0 +1,56 @@
+#include "platform/widgets/QtUi.h"
+#include "platform/core/Settings.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <cstdio>
+#include <unistd.h>
+
+namespace pinvora::platform {
+
+namespace {
+const QString kTitle = QStringLiteral("Pinvora");
+
+QWidget* boxParent() {
+    if (QWidget* w = QApplication::activeModalWidget())
+        return w;
+    return QApplication::activeWindow();
+}
+} // namespace
+
+void QtUi::message(const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, kTitle, text, QMessageBox::Ok, boxParent());
+    box.setTextFormat(Qt::PlainText); // shown as given, never as markup
+    box.setDefaultButton(QMessageBox::Ok);
+    box.exec();
+}
+
+bool QtUi::ask(const QString& text, Icon icon) {
+    QMessageBox box(icon == Icon::Question ? QMessageBox::Question : QMessageBox::NoIcon, kTitle,
+                    text, QMessageBox::Yes | QMessageBox::No, boxParent());
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
+void QtUi::beep() {
+    QApplication::beep();
+}
+
+QDateTime QtUi::now() const {
+    return QDateTime::currentDateTime();
+}
+
+void QtUi::endProgram() {
+    // Ends here and now: no window's close handler runs. Every database
+    // write is already committed when it returns, so only the settings and
+    // the standard streams need flushing.
+    if (settings_)
+        settings_->sync();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    ::_exit(0);
+}
+
+} // namespace pinvora::platform

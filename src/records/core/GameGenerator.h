@@ -1,0 +1,70 @@
+#pragma once
+// Realistic made-up games for filling a database: strikes, spares, splits,
+// fouls, every shape of the 10th frame, handicaps, balls and attributes,
+// dated over several years with game numbers 1..k per day. The same seed
+// always gives the same games, on every machine.
+
+#include "scoring/core/Engine.h"
+
+#include <QDate>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+namespace pinvora::records {
+
+// A small generator of our own, so that a seed gives the same games
+// whatever the standard library.
+class SplitMix64 {
+public:
+    explicit SplitMix64(std::uint64_t seed) : state_(seed) {}
+    std::uint64_t next();
+    int below(int n);      // 0 .. n-1 (n >= 1)
+    double unit();         // [0, 1)
+    bool chance(double p); // true with probability p
+
+private:
+    std::uint64_t state_;
+};
+
+struct GeneratedBall {
+    QString id, name, shell, opt, maker;
+    double pound = 0;
+};
+
+// The balls every generated database holds (table Bowl).
+const std::vector<GeneratedBall>& generatedBalls();
+
+struct GeneratedGame {
+    QString date;  // gamedate
+    qint32 no = 0; // gameno
+    scoring::Game game;
+    qint16 score = 0, handicap = 0, total = 0; // as the engine computes them
+    QString ball1, ball2, attribute;
+};
+
+class GameGenerator {
+public:
+    // total: how many games will be drawn in all (spreads the dates).
+    GameGenerator(std::uint64_t seed, qint64 total);
+    // The next game, in key order (date, then number).
+    GeneratedGame next();
+
+private:
+    void startDay();
+    scoring::Game drawGame();
+
+    SplitMix64 rng_;
+    qint64 total_;
+    int gamesPerDayMean_;
+    int gapMax_;
+    QDate day_;
+    QString dayText_;  // day_ as gamedate
+    int dayGames_ = 0; // games on the current day
+    int dayNo_ = 0;    // numbers used on it
+    // The bowler of the day: skill and handicap.
+    double strike_ = 0.3, spare_ = 0.6, foul_ = 0.01;
+    qint16 dayHandicap_ = 0;
+};
+
+} // namespace pinvora::records

@@ -1,0 +1,86 @@
+#pragma once
+// The search window's list: a read-only table model over the shared cursor
+// ScoreTable itself. Rows are fetched in pages by key (or by offset for a
+// jump) and only a bounded number of pages is kept. The view sees a window
+// of the rows (as many as it shows, from offset()), so neither the model
+// nor the view's headers grow with the number of games; row numbers called
+// "absolute" count from the first record of the table.
+
+#include "platform/core/Database.h"
+
+#include <QAbstractTableModel>
+#include <list>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+namespace pinvora::records {
+
+class GameListModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    static constexpr int kPageRows = 128;
+    static constexpr int kMaxPages = 16;
+
+    enum Column { DateColumn = 0, NoColumn = 1, ScoreColumn = 2 };
+
+    explicit GameListModel(QObject* parent = nullptr);
+
+    // Binds the list to the table (or to nothing) and reads it afresh.
+    // Throws DbError when the table cannot be counted.
+    void setTable(platform::ScoreTable* table);
+    platform::ScoreTable* table() const { return table_; }
+
+    // Every record of the table.
+    qint64 totalRows() const { return count_; }
+    // The window the view shows: rows offset() .. offset() + rowCount() - 1.
+    int offset() const { return offset_; }
+    void setOffset(int offset);   // clamped to the table
+    void setWindowRows(int rows); // how many rows the view shows at once
+    int windowRows() const { return window_; }
+    int maxOffset() const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    // The key of an absolute row; throws DbError when its page cannot be
+    // read, and gives nothing for a row the table no longer has.
+    std::optional<platform::ScoreKey> keyAt(int row) const;
+    // The text shown for an absolute row and a column ("" when unreadable).
+    QString textAt(int row, int column) const;
+
+    // The record selector of this absolute row shows the current-record mark.
+    void setCurrentRow(int row);
+    int currentRow() const { return currentRow_; }
+
+    int cachedPages() const { return static_cast<int>(pages_.size()); }
+
+signals:
+    // A page could not be read while the list was drawn; the text is the
+    // error box's text. Sent once per binding.
+    void fetchFailed(const QString& text) const;
+
+private:
+    using Page = std::vector<platform::ScoreListRow>;
+    const Page& page(int index) const;                  // throws DbError
+    const platform::ScoreListRow* rowAt(int row) const; // throws DbError
+    void touch(int index) const;
+
+    platform::ScoreTable* table_ = nullptr;
+    QVariant display(const platform::ScoreListRow* r, int column) const;
+    const platform::ScoreListRow* readRow(int row) const; // reports, never throws
+
+    qint64 count_ = 0;
+    int offset_ = 0;
+    int window_ = 0;
+    int currentRow_ = -1;
+    mutable std::unordered_map<int, Page> pages_;
+    mutable std::list<int> recent_; // most recently used first
+    mutable bool failureReported_ = false;
+};
+
+} // namespace pinvora::records

@@ -1,0 +1,44 @@
+#pragma once
+// What the game-record commands need of the score sheet. The sheet window
+// implements it; tests of the commands use a small sheet of their own.
+
+#include "scoring/core/Engine.h"
+
+#include <QString>
+#include <array>
+
+namespace pinvora::records {
+
+// The values of the sheet's controls that make up a stored game.
+struct SheetValues {
+    QString year, month, day, gameNo; // Text2, Text3, Text4, Text5 as typed
+    scoring::Game game;               // pin buttons, foul boxes, handicap box Text1(10)
+    QString score;                    // Text1(9)
+    QString total;                    // Text1(11)
+    QString ball1Id, ball2Id;         // ids read back from Combo1(0), Combo1(1) ("" = no ball)
+    QString attribute;                // Text6 as typed
+};
+
+// A stored game, read and checked in full before the sheet is touched.
+struct StoredGame {
+    std::array<bool, scoring::kRacks> fouls{};
+    QString handicap;         // gameHDCP as text
+    QString year, month, day; // characters 1-4, 6-7, 9-10 of gamedate
+    QString gameNo;           // gameno as text
+    std::array<scoring::Rack, scoring::kRacks> pins{};
+    QString ball1Id, ball2Id; // NullToStr(BowlOption1/2), trimmed
+    QString attribute;        // NullToStr(OptFlag2), not trimmed
+};
+
+class SheetPort {
+public:
+    virtual ~SheetPort() = default;
+    virtual SheetValues sheetValues() const = 0;
+    // Recalculates the sheet (marks, points, handicap, total).
+    virtual void CalcScore() = 0;
+    // Puts a stored game on the sheet in the loading order (foul boxes first,
+    // ..., pins last, ball lists by id) and recalculates.
+    virtual void showStoredGame(const StoredGame& game) = 0;
+};
+
+} // namespace pinvora::records

@@ -1,0 +1,43 @@
+#pragma once
+// One pin of a rack: a three-picture button. A click advances the state
+// standing -> down on the first ball -> down on the second ball -> standing
+// and only then tells the sheet (notified), so the sheet's rule sees the new
+// state. Setting the state from code only changes the picture.
+
+#include "scoring/core/Engine.h"
+
+#include <QAbstractButton>
+
+namespace pinvora::sheet {
+
+class PinButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    // The states the scoring counts.
+    enum : int {
+        Standing = scoring::Standing,
+        FirstBall = scoring::FirstBall,
+        SecondBall = scoring::SecondBall
+    };
+
+    explicit PinButton(QWidget* parent = nullptr);
+
+    int state() const { return state_; }
+    // Values other than 1..3 are taken as standing, as the scoring counts them.
+    void setState(int state);
+
+    QSize sizeHint() const override;
+
+signals:
+    // After a click has advanced the state.
+    void notified();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    void advance();
+    int state_ = Standing;
+};
+
+} // namespace pinvora::sheet

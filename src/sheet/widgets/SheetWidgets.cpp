@@ -1,0 +1,176 @@
+#include "sheet/widgets/SheetWidgets.h"
+
+#include "resources/Bitmaps.h"
+
+#include <QLineEdit>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <algorithm>
+
+namespace pinvora::sheet {
+
+MarkPicture::MarkPicture(QWidget* parent) : QLabel(parent) {
+    setScaledContents(true);
+}
+
+void MarkPicture::setGlyph(int glyph) {
+    glyph_ = glyph;
+    if (glyph == 0)
+        clear();
+    else
+        setPixmap(resources::markGlyph(glyph));
+}
+
+FrameBox::FrameBox(const QString& title, QWidget* parent) : QGroupBox(title, parent) {
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    setAutoFillBackground(true);
+}
+
+void FrameBox::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QFontMetrics fm(font());
+    const int lineTop = fm.height() / 2;
+    p.setPen(QColor(128, 128, 128));
+    p.drawRect(0, lineTop, width() - 1, height() - 1 - lineTop);
+    const QRect caption(6, 0, fm.horizontalAdvance(title()) + 4, fm.height());
+    p.fillRect(caption, palette().window());
+    p.setPen(palette().color(QPalette::WindowText));
+    p.drawText(caption, Qt::AlignCenter, title());
+}
+
+WrapButton::WrapButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {}
+
+void WrapButton::paintEvent(QPaintEvent*) {
+    QStylePainter p(this);
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    const QString caption = opt.text;
+    opt.text.clear();
+    p.drawControl(QStyle::CE_PushButton, opt);
+
+    // The caption breaks only at its blanks, each line as full as fits.
+    const QRect area = style()->subElementRect(QStyle::SE_PushButtonContents, &opt, this);
+    const QFontMetrics fm(font());
+    QStringList lines;
+    for (const QString& word : caption.split(u' ', Qt::SkipEmptyParts)) {
+        if (!lines.isEmpty() && fm.horizontalAdvance(lines.last() + u' ' + word) <= area.width())
+            lines.last() += u' ' + word;
+        else
+            lines << word;
+    }
+    p.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+    p.drawText(area, Qt::AlignCenter, lines.join(u'\n'));
+}
+
+PhraseLabel::PhraseLabel(const QStringList& phrases, QWidget* parent)
+    : QLabel(phrases.join(QString()), parent), phrases_(phrases) {}
+
+QStringList PhraseLabel::lines() const {
+    const QFontMetrics fm(font());
+    const int width = contentsRect().width();
+    QStringList lines;
+    bool lineOpen = false; // the last line may take more
+    for (const QString& phrase : phrases_) {
+        if (lineOpen && fm.horizontalAdvance(lines.last() + phrase) <= width) {
+            lines.last() += phrase;
+            continue;
+        }
+        if (fm.horizontalAdvance(phrase) <= width) {
+            lines << phrase;
+            lineOpen = true;
+            continue;
+        }
+        // Wider than the label on its own: break it between characters,
+        // never inside a surrogate pair, at least one character a line.
+        QString line;
+        for (qsizetype i = 0; i < phrase.size();) {
+            const qsizetype n = phrase.at(i).isHighSurrogate() && i + 1 < phrase.size() ? 2 : 1;
+            const QString c = phrase.mid(i, n);
+            if (!line.isEmpty() && fm.horizontalAdvance(line + c) > width) {
+                lines << line;
+                line.clear();
+            }
+            line += c;
+            i += n;
+        }
+        lines << line;
+        lineOpen = false;
+    }
+    return lines;
+}
+
+void PhraseLabel::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    const QFontMetrics fm(font());
+    QRect line = contentsRect();
+    line.setHeight(fm.height());
+    for (const QString& text : lines()) {
+        p.drawText(line, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+        line.translate(0, fm.lineSpacing());
+    }
+}
+
+BoxValidator::BoxValidator(Kind kind, int maxLength, QLineEdit* box)
+    : QValidator(box), box_(box), kind_(kind), maxLength_(maxLength), before_(box->text()) {
+    // textChanged comes after an edit has been taken and after every text
+    // set by code, so before_ is always the text an edit starts from.
+    connect(box, &QLineEdit::textChanged, this, [this](const QString& text) { before_ = text; });
+}
+
+QValidator::State BoxValidator::validate(QString& input, int& pos) const {
+    // Text set by code (or an undo back to it) is taken as it is. Refusing
+    // it would not keep it out, only leave the box marked invalid, and then
+    // the box would no longer undo a refused edit.
+    if (!box_->isModified())
+        return Acceptable;
+
+    // What the edit brought in: the input less the start and the end it
+    // shares with the text before, neither of them ending inside a
+    // surrogate pair.
+    const qsizetype shared = std::min(before_.size(), input.size());
+    qsizetype prefix = 0;
+    while (prefix < shared && before_.at(prefix) == input.at(prefix))
+        ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < shared - prefix &&
+           before_.at(before_.size() - 1 - suffix) == input.at(input.size() - 1 - suffix))
+        ++suffix;
+    if (prefix > 0 && input.at(prefix - 1).isHighSurrogate())
+        --prefix;
+    if (suffix > 0 && input.at(input.size() - suffix).isLowSurrogate())
+        --suffix;
+    const QString added = input.mid(prefix, input.size() - prefix - suffix);
+    if (added.isEmpty())
+        return Acceptable; // characters removed, or nothing changed
+
+    if (kind_ == Digits) {
+        if (maxLength_ > 0 && input.size() > maxLength_)
+            return Invalid;
+        for (QChar c : added) {
+            if (c < u'0' || c > u'9')
+                return Invalid;
+        }
+        return Acceptable;
+    }
+
+    if (maxLength_ == 0 || input.size() <= maxLength_)
+        return Acceptable;
+    // As a text box's own limit does: keep what fits of the new text.
+    qsizetype room = maxLength_ - (input.size() - added.size());
+    if (room > 0 && added.at(room - 1).isHighSurrogate())
+        --room;
+    if (room <= 0)
+        return Invalid;
+    input = input.left(prefix) + added.left(room) + input.right(suffix);
+    pos = int(prefix + room);
+    return Acceptable;
+}
+
+} // namespace pinvora::sheet

@@ -1,0 +1,167 @@
+#include "stats/core/PinTally.h"
+
+#include "balls/core/DecimalText.h"
+
+#include <limits>
+
+namespace pinvora::stats {
+
+namespace {
+
+constexpr std::string_view kStrike = "2222222222";
+
+std::string_view trimBlanks(std::string_view s) {
+    while (!s.empty() && s.front() == ' ')
+        s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ')
+        s.remove_suffix(1);
+    return s;
+}
+
+std::u16string_view trimBlanks(std::u16string_view s) {
+    while (!s.empty() && s.front() == u' ')
+        s.remove_prefix(1);
+    while (!s.empty() && s.back() == u' ')
+        s.remove_suffix(1);
+    return s;
+}
+
+std::string lastChars(const std::string& s, std::size_t n) {
+    return s.size() > n ? s.substr(s.size() - n) : s;
+}
+
+} // namespace
+
+bool PinCounters::fitsIn32Bits() const {
+    constexpr std::int64_t max = std::numeric_limits<std::int32_t>::max();
+    if (firstBallRacks > max || secondBallRacks > max)
+        return false;
+    for (int p = 0; p < 10; ++p)
+        if (firstBallDown[static_cast<std::size_t>(p)] > max ||
+            secondBallDown[static_cast<std::size_t>(p)] > max)
+            return false;
+    return true;
+}
+
+void PinTally::reset() {
+    c_ = PinCounters{};
+}
+
+void PinTally::setRack(int i, std::string_view text) {
+    racks_[static_cast<std::size_t>(i)].assign(trimBlanks(text));
+}
+
+void PinTally::setRackUtf16(int i, std::u16string_view text) {
+    text = trimBlanks(text);
+    std::string& r = racks_[static_cast<std::size_t>(i)];
+    r.resize(text.size()); // keeps its capacity from game to game
+    for (std::size_t k = 0; k < text.size(); ++k)
+        r[k] = text[k] < 0x80 ? static_cast<char>(text[k]) : '?';
+}
+
+void PinTally::GetPinData(const std::array<std::string_view, 12>& pins) {
+    for (int i = 0; i < 12; ++i)
+        setRack(i, pins[static_cast<std::size_t>(i)]);
+}
+
+char PinTally::at(int i, int pos) const {
+    const std::string& r = racks_[static_cast<std::size_t>(i)];
+    return static_cast<std::size_t>(pos) < r.size() ? r[static_cast<std::size_t>(pos)] : '\0';
+}
+
+void PinTally::allDownOnFirst() {
+    c_.firstBallRacks += 1;
+    for (auto& d : c_.firstBallDown)
+        d += 1;
+}
+
+void PinTally::countFirstAndSecond(int i) {
+    c_.firstBallRacks += 1;
+    c_.secondBallRacks += 1;
+    for (int p = 0; p < 10; ++p) {
+        const char ch = at(i, p);
+        if (ch == '2')
+            c_.firstBallDown[static_cast<std::size_t>(p)] += 1;
+        else if (ch == '3')
+            c_.secondBallDown[static_cast<std::size_t>(p)] += 1;
+    }
+}
+
+void PinTally::countFirstOnly(int i) {
+    c_.firstBallRacks += 1;
+    for (int p = 0; p < 10; ++p)
+        if (at(i, p) == '2')
+            c_.firstBallDown[static_cast<std::size_t>(p)] += 1;
+}
+
+void PinTally::GetPinCount(int i) {
+    if (rack(i) == kStrike)
+        allDownOnFirst();
+    else
+        countFirstAndSecond(i);
+}
+
+void PinTally::F10GetPin() {
+    if (rack(9) != kStrike) {
+        int down = 0;
+        for (int p = 0; p < 10; ++p)
+            if (at(9, p) != '1')
+                ++down;
+        // Open or spare, rack 10 counts as any rack of frames 1-9 that is no
+        // strike; a spare adds the bonus ball on rack 11, only as a first ball.
+        countFirstAndSecond(9);
+        if (down == 10)
+            countFirstOnly(10);
+        return;
+    }
+
+    allDownOnFirst();
+    if (rack(10) != kStrike) {
+        countFirstAndSecond(10);
+        return;
+    }
+    allDownOnFirst();
+    // Rack 12 takes only the last ball, which is a first ball.
+    countFirstOnly(11);
+}
+
+void PinTally::countGame() {
+    for (int i = 0; i < 9; ++i)
+        GetPinCount(i);
+    F10GetPin();
+}
+
+PinRates pinRates(const PinCounters& c) {
+    PinRates r{};
+    for (std::size_t p = 0; p < 10; ++p) {
+        const double racks = static_cast<double>(c.firstBallRacks);
+        const double first =
+            c.firstBallRacks != 0 ? static_cast<double>(c.firstBallDown[p]) / racks : 0.0;
+        const std::int64_t standing = c.firstBallRacks - c.firstBallDown[p];
+        const double cond =
+            (c.secondBallRacks != 0 && standing != 0)
+                ? static_cast<double>(c.secondBallDown[p]) / static_cast<double>(standing)
+                : 0.0;
+        const double second = (1.0 - first) * cond;
+        r[kFirstRate][p] = first;
+        r[kSecondRate][p] = second;
+        r[kOverallRate][p] = first + second;
+    }
+    return r;
+}
+
+std::string formatFixed2(double value) {
+    return balls::decimalText(value, 2);
+}
+
+std::string formatPercent2(double value) {
+    return balls::decimalText(value, 2, 2);
+}
+
+std::string rateLine(double first, double second, double overall) {
+    return lastChars("     " + formatPercent2(first) + "%", 7) +
+           lastChars("     " + formatPercent2(second) + "% ", 8) +
+           lastChars("    " + formatPercent2(overall) + "% ", 8);
+}
+
+} // namespace pinvora::stats
