@@ -1,7 +1,7 @@
 #include "app/AboutForm.h"
 
-#include "platform/widgets/WindowPlacement.h"
 #include "platform/core/Settings.h"
+#include "platform/widgets/WindowPlacement.h"
 #include "resources/Bitmaps.h"
 
 #include <QLabel>

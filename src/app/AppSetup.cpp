@@ -1,19 +1,14 @@
 #include "app/AppSetup.h"
 
+#include "platform/widgets/Fonts.h"
 #include "resources/Bitmaps.h"
 
 #include <QApplication>
-#include <QFont>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
 namespace pinvora::app {
-
-void installFontSubstitutes() {
-    QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
-    QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
-}
 
 bool installJapaneseQtTranslation(QApplication& app) {
     auto* translator = new QTranslator(&app);
@@ -29,7 +24,7 @@ bool installJapaneseQtTranslation(QApplication& app) {
 
 void prepareApplication(QApplication& app) {
     installJapaneseQtTranslation(app);
-    installFontSubstitutes();
+    platform::installFontSubstitutes();
     QApplication::setWindowIcon(resources::programIcon());
 }
 

@@ -1,9 +1,9 @@
 #include "app/DBFileSet.h"
 
 #include "app/FileLists.h"
-#include "platform/widgets/WindowPlacement.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Ui.h"
+#include "platform/widgets/WindowPlacement.h"
 #include "resources/Bitmaps.h"
 
 #include <QDir>

@@ -5,8 +5,9 @@
 
 #include "app/AboutForm.h"
 #include "app/AppSetup.h"
-#include "platform/widgets/WindowPlacement.h"
 #include "platform/core/Ui.h"
+#include "platform/widgets/Fonts.h"
+#include "platform/widgets/WindowPlacement.h"
 
 #include <QComboBox>
 #include <QFont>
@@ -364,7 +365,7 @@ void WindowsTest::japaneseButtonsAndFonts() {
     QVERIFY(
         QCoreApplication::translate("QPlatformTheme", "&No").contains(QStringLiteral("いいえ")));
 
-    app::installFontSubstitutes();
+    platform::installFontSubstitutes();
     // The fonts the windows name resolve to the installed ones.
     QCOMPARE(QFontInfo(QFont(QStringLiteral("ＭＳ Ｐゴシック"))).family(),
              QStringLiteral("IPAPGothic"));

@@ -6,10 +6,11 @@
 #include "platform/core/Database.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Ui.h"
+#include "platform/widgets/TextBoxes.h"
 #include "records/core/SheetPort.h"
 #include "scoring/core/Engine.h"
-#include "sheet/widgets/GameScore.h"
 #include "sheet/core/SheetLayout.h"
+#include "sheet/widgets/GameScore.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -515,7 +516,7 @@ void TestGameScore::numKeyFilter() {
     QFETCH(int, key);
     QFETCH(bool, passes);
     platform::ScriptedUi ui;
-    const quint16 result = GameScore::NumKeyFilter(static_cast<quint16>(key), ui);
+    const quint16 result = platform::NumKeyFilter(static_cast<quint16>(key), [&] { ui.beep(); });
     QCOMPARE(result, passes ? quint16(key) : quint16(0));
     QCOMPARE(ui.beeps, passes ? 0 : 1);
 }

@@ -2,9 +2,11 @@
 
 #include "balls/widgets/BallCombos.h"
 #include "platform/core/Database.h"
-#include "platform/widgets/WindowPlacement.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Ui.h"
+#include "platform/widgets/Fonts.h"
+#include "platform/widgets/TextBoxes.h"
+#include "platform/widgets/WindowPlacement.h"
 #include "resources/Bitmaps.h"
 #include "scoring/core/Engine.h"
 #include "sheet/core/SheetLayout.h"
@@ -23,15 +25,13 @@
 
 namespace pinvora::sheet {
 
+using platform::BoxValidator;
+using platform::NumberBox;
+
 namespace {
 
-const QString kSheetFont = QStringLiteral("ＭＳ Ｐゴシック");
-
 QFont sheetFont(double points, bool bold = false) {
-    QFont f(kSheetFont);
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
+    return platform::gothicFont(points, bold);
 }
 
 void setBackground(QWidget* w, const QColor& colour) {
@@ -149,10 +149,10 @@ void GameScore::createTopRow() {
     // maxLength 0: no limit. The limits are kept by the edit check, which
     // never cuts what a stored game writes into a box.
     auto box = [this](int l, int t, int w, int h, int maxLength, bool digits) {
-        auto* e = new QLineEdit(this);
+        QLineEdit* e = digits ? numberBox(maxLength) : new QLineEdit(this);
         e->setGeometry(twipsRect(l, t, w, h));
-        e->setValidator(
-            new BoxValidator(digits ? BoxValidator::Digits : BoxValidator::AnyText, maxLength, e));
+        if (!digits)
+            e->setValidator(new BoxValidator(BoxValidator::AnyText, maxLength, e));
         return e;
     };
     auto label = [this](int l, int t, int w, int h, const QString& text) {
@@ -199,7 +199,7 @@ void GameScore::createStrip() {
         image->setLineWidth(1);
     }
     for (int i = 0; i < 12; ++i) {
-        auto* e = new QLineEdit(this);
+        QLineEdit* e = i == 10 ? numberBox(3) : new QLineEdit(this);
         e->setFrame(false);
         e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         e->setFont(sheetFont(10.5, true));
@@ -207,9 +207,7 @@ void GameScore::createStrip() {
         pal.setColor(QPalette::Base, Qt::white);
         e->setPalette(pal);
         e->setTextMargins(0, 0, 0, 0);
-        if (i == 10) {
-            e->setValidator(new BoxValidator(BoxValidator::Digits, 3, e));
-        } else {
+        if (i != 10) {
             // Points and the total are the calculation's: no typing, pasting or dropping.
             e->setReadOnly(true);
         }
@@ -508,36 +506,15 @@ void GameScore::showStoredGame(const records::StoredGame& game) {
 // ---------------------------------------------------------------------------
 // Keys
 
-quint16 GameScore::NumKeyFilter(quint16 key, platform::Ui& ui) {
-    if ((key >= '0' && key <= '9') || key == 8 || key == 9 || key == 10 || key == 13)
-        return key;
-    ui.beep();
-    return 0;
-}
-
-bool GameScore::isNumberBox(const QObject* o) const {
-    return o == text2_ || o == text3_ || o == text4_ || o == text5_ || o == text1_[10];
+QLineEdit* GameScore::numberBox(int maxLength) {
+    return new NumberBox(
+        NumberBox::Chars::Digits, NumberBox::Limit::EditCheck, maxLength, [this] { ui_.beep(); },
+        this);
 }
 
 bool GameScore::isPointBox(const QObject* o) const {
     for (int i = 0; i < 12; ++i) {
         if (i != 10 && o == text1_[i])
-            return true;
-    }
-    return false;
-}
-
-// True when the key is dropped.
-bool GameScore::numberKey(QKeyEvent* key) {
-    // Editing commands are not typed characters; what they bring in is
-    // checked by the box's validator.
-    if (key->key() == Qt::Key_Delete || key->matches(QKeySequence::Paste) ||
-        key->matches(QKeySequence::Cut) || key->matches(QKeySequence::Copy) ||
-        key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
-        key->matches(QKeySequence::SelectAll))
-        return false;
-    for (QChar c : key->text()) {
-        if (NumKeyFilter(c.unicode(), ui_) == 0)
             return true;
     }
     return false;
@@ -557,8 +534,6 @@ bool GameScore::eventFilter(QObject* watched, QEvent* event) {
         CalcScore();
         return true;
     }
-    if (isNumberBox(watched))
-        return numberKey(key);
     if (isPointBox(watched)) {
         // Typed characters vanish without a beep; Tab still moves on.
         const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;

@@ -65,10 +65,6 @@ public:
     void CalcScore() override;
     void showStoredGame(const records::StoredGame& game) override;
 
-    // The key filter of the number boxes: digits, backspace, tab, line feed
-    // and Enter pass; anything else beeps and gives 0 (the key is dropped).
-    static quint16 NumKeyFilter(quint16 key, platform::Ui& ui);
-
     // Controls, by the numbers of the sheet's control arrays.
     QLineEdit* text1(int i);      // 0..11: points of frames 1-10, handicap, total
     QLineEdit* text2();           // year
@@ -114,8 +110,8 @@ private:
     void runCommand(const std::function<void()>& command);
 
     scoring::Game readGame() const;
-    bool numberKey(QKeyEvent* key);
-    bool isNumberBox(const QObject* o) const;
+    // A number box of the sheet: digits only, a refused key beeps.
+    QLineEdit* numberBox(int maxLength);
     bool isPointBox(const QObject* o) const;
 
     platform::Database& db_;

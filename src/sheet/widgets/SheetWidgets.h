@@ -1,14 +1,11 @@
 #pragma once
 // Small controls of the score sheet: the mark picture, a button and a label
-// whose captions wrap onto several lines, and the check of the boxes' limits.
+// whose captions wrap onto several lines.
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QStringList>
-#include <QValidator>
-
-class QLineEdit;
 
 namespace pinvora::sheet {
 
@@ -64,34 +61,6 @@ protected:
 
 private:
     QStringList phrases_;
-};
-
-// The limit of a sheet box, kept as an edit check instead of the box's own
-// length limit: QLineEdit's limit would also cut text that the program writes
-// into the box (a stored game must load in full), and in a number box it
-// would cut a pasted "12a" to "12" before the digits rule sees it.
-// - An edit that only removes characters is always taken, so an over-long
-//   text that a stored game brought in can be shortened again.
-// - Digits: any other edit (typing, paste, drop, input method) that would
-//   leave more than maxLength characters or brings in anything but digits is
-//   refused as a whole and the box keeps its text. Typed keys are filtered
-//   before they get here, with a beep.
-// - AnyText: what an edit brings in is cut to the room left, as a text box's
-//   own limit does with typing and pasting; with no room it is refused.
-// Text set by code is never refused or cut. maxLength 0: no limit.
-class BoxValidator : public QValidator {
-    Q_OBJECT
-public:
-    enum Kind { AnyText, Digits };
-    BoxValidator(Kind kind, int maxLength, QLineEdit* box);
-    State validate(QString& input, int& pos) const override;
-    int maxLength() const { return maxLength_; }
-
-private:
-    QLineEdit* box_;
-    Kind kind_;
-    int maxLength_;
-    QString before_; // the box's text before the edit under check
 };
 
 } // namespace pinvora::sheet

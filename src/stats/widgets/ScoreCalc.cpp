@@ -3,9 +3,11 @@
 #include "balls/widgets/BallCombos.h"
 #include "platform/core/Database.h"
 #include "platform/core/DbError.h"
-#include "platform/widgets/WindowPlacement.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Ui.h"
+#include "platform/widgets/Fonts.h"
+#include "platform/widgets/TextBoxes.h"
+#include "platform/widgets/WindowPlacement.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -23,8 +25,11 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace pinvora::stats {
+
+using platform::NumberBox;
 
 namespace {
 
@@ -36,80 +41,18 @@ constexpr QRect place(int left, int top, int width, int height) {
 }
 
 // The window's own font, used by every control without a font of its own,
-// and the date labels' font: "ＭＳ Ｐゴシック", or the installed proportional
-// Gothic where that font is missing, so that the captions fit their controls.
-QFont gothicFont(double points) {
-    QFont f(QStringLiteral("ＭＳ Ｐゴシック"));
-    f.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
-                   QStringLiteral("IPAPGothic")});
-    f.setPointSizeF(points);
-    return f;
-}
+// and the date labels' font.
+using platform::gothicFont;
 
 // The rate lines line up under the column header only in a fixed-pitch font.
 QFont rateFont() {
-    QFont f(QStringLiteral("Courier New"));
-    f.setStyleHint(QFont::TypeWriter);
-    f.setFixedPitch(true);
-    f.setPointSizeF(8.25);
-    return f;
+    return platform::fixedPitchFont(8.25);
 }
 
 const QColor kYellow(255, 255, 192); // &H00C0FFFF&
 const QColor kPink(255, 192, 192);   // &H00C0C0FF&
 const QColor kPeach(255, 224, 192);  // &H00C0E0FF&
 const QColor kWhite(255, 255, 255);
-
-// Which characters a box lets through when typed or pasted.
-using CharRule = std::function<bool(QChar)>;
-
-bool isDigit(QChar c) {
-    return c >= u'0' && c <= u'9';
-}
-
-// Refuses any text holding a character the rule does not admit, so that a
-// paste or a drop cannot bring in what typing cannot.
-class CharValidator : public QValidator {
-public:
-    CharValidator(CharRule rule, QObject* parent) : QValidator(parent), rule_(std::move(rule)) {}
-    State validate(QString& input, int&) const override {
-        for (QChar c : input)
-            if (!rule_(c))
-                return Invalid;
-        return Acceptable;
-    }
-
-private:
-    CharRule rule_;
-};
-
-// A text box whose typed characters pass a rule; others are dropped
-// without a sound. Backspace and the editing shortcuts always pass.
-class FilteredEdit : public QLineEdit {
-public:
-    FilteredEdit(CharRule rule, QWidget* parent) : QLineEdit(parent), rule_(rule) {
-        setValidator(new CharValidator(std::move(rule), this));
-    }
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override {
-        const QString t = e->text();
-        const bool shortcut =
-            e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-        if (t.size() == 1 && !shortcut) {
-            const QChar c = t.at(0);
-            const bool typed = c.isPrint() || c == u'\r';
-            if (typed && !rule_(c)) {
-                e->accept();
-                return;
-            }
-        }
-        QLineEdit::keyPressEvent(e);
-    }
-
-private:
-    CharRule rule_;
-};
 
 // The application's style with the tick box of a check box no larger than
 // the given size.
@@ -149,8 +92,12 @@ QLabel* makeLabel(QWidget* parent, const QRect& r, const QString& text, const QC
     return l;
 }
 
-QLineEdit* makeEdit(QWidget* parent, const QRect& r, int maxLength, CharRule rule) {
-    QLineEdit* e = rule ? new FilteredEdit(std::move(rule), parent) : new QLineEdit(parent);
+// A text box; with chars, a number box whose refused keys are dropped
+// without a sound.
+QLineEdit* makeEdit(QWidget* parent, const QRect& r, int maxLength,
+                    std::optional<NumberBox::Chars> chars = std::nullopt) {
+    QLineEdit* e = chars ? new NumberBox(*chars, NumberBox::Limit::BoxLength, maxLength, {}, parent)
+                         : new QLineEdit(parent);
     e->setGeometry(r);
     e->setMaxLength(maxLength);
     return e;
@@ -194,8 +141,8 @@ void ScoreCalc::build() {
 
     // date range
     const QFont gothic = gothicFont(12);
-    const CharRule dateRule = [](QChar c) { return isDigit(c); };
-    const CharRule weightRule = [](QChar c) { return isDigit(c) || c == u'.'; };
+    const auto dateRule = NumberBox::Chars::Digits;
+    const auto weightRule = NumberBox::Chars::DigitsAndPoint;
 
     struct DatePart {
         int box, boxLeft, boxWidth, label, labelLeft, labelWidth;
