@@ -108,8 +108,8 @@ void TestBallList::itemText() {
 
 void TestBallList::idOfNoBallItem_data() {
     QTest::addColumn<QString>("text");
-    QTest::newRow("sheet") << balls::kSheetNoBall;
-    QTest::newRow("statistics") << balls::kStatsNoBall;
+    QTest::newRow("sheet") << balls::BallsMessages::sheetNoBall();
+    QTest::newRow("statistics") << balls::BallsMessages::statsNoBall();
     QTest::newRow("empty list text") << QString();
 }
 
@@ -120,8 +120,8 @@ void TestBallList::idOfNoBallItem() {
 
 void TestBallList::emptyTableLeavesBothListsEmpty_data() {
     QTest::addColumn<QString>("noBall");
-    QTest::newRow("sheet") << balls::kSheetNoBall;
-    QTest::newRow("statistics") << balls::kStatsNoBall;
+    QTest::newRow("sheet") << balls::BallsMessages::sheetNoBall();
+    QTest::newRow("statistics") << balls::BallsMessages::statsNoBall();
 }
 
 void TestBallList::emptyTableLeavesBothListsEmpty() {
@@ -139,8 +139,8 @@ void TestBallList::emptyTableLeavesBothListsEmpty() {
 
 void TestBallList::filledTable_data() {
     QTest::addColumn<QString>("noBall");
-    QTest::newRow("sheet") << balls::kSheetNoBall;
-    QTest::newRow("statistics") << balls::kStatsNoBall;
+    QTest::newRow("sheet") << balls::BallsMessages::sheetNoBall();
+    QTest::newRow("statistics") << balls::BallsMessages::statsNoBall();
 }
 
 void TestBallList::filledTable() {
@@ -175,8 +175,8 @@ void TestBallList::tableFromElsewhere() {
     d.add(QStringLiteral("D1"), QStringLiteral("One"));
     d.add(QStringLiteral("D1"), QStringLiteral("Two"));
     QComboBox a, b;
-    balls::LoadBowlList(*d.db, &a, &b, balls::kSheetNoBall);
-    const QStringList expected{balls::kSheetNoBall, QStringLiteral("     : NoId"),
+    balls::LoadBowlList(*d.db, &a, &b, balls::BallsMessages::sheetNoBall());
+    const QStringList expected{balls::BallsMessages::sheetNoBall(), QStringLiteral("     : NoId"),
                                QStringLiteral("D1    : One"), QStringLiteral("D1    : Two")};
     QCOMPARE(items(a), expected);
     QCOMPARE(items(b), expected);
@@ -191,7 +191,7 @@ void TestBallList::missingTableFails() {
     a.addItem(QStringLiteral("old"));
     b.addItem(QStringLiteral("old"));
     try {
-        balls::LoadBowlList(*d.db, &a, &b, balls::kSheetNoBall);
+        balls::LoadBowlList(*d.db, &a, &b, balls::BallsMessages::sheetNoBall());
         QFAIL("no error for a file without table Bowl");
     } catch (const platform::DbError& e) {
         QCOMPARE(e.number(), platform::dberr::TableNotFound);

@@ -2,6 +2,7 @@
 // deleting balls through the grid, what is written when, what the file
 // refuses, the weight's checks and display, the resize rule and the place
 // and size the window remembers.
+#include "balls/core/BallsMessages.h"
 #include "balls/core/BowlModel.h"
 #include "balls/widgets/BowlSetting.h"
 #include "platform/core/Database.h"
@@ -24,12 +25,11 @@
 #include <memory>
 
 using namespace pinvora;
+using balls::BallsMessages;
 using balls::BowlSetting;
 
 namespace {
 
-const QString kDiscard = QStringLiteral("この変更を破棄しますか？");
-const QString kSaveFailed = QStringLiteral("使用ボールの変更を保存できませんでした。");
 const QStringList kFields{QStringLiteral("BowlID"),    QStringLiteral("BowlName"),
                           QStringLiteral("BowlPound"), QStringLiteral("BowlShell"),
                           QStringLiteral("BowlOpt"),   QStringLiteral("BowlMaker")};
@@ -206,20 +206,20 @@ void TestBowlSetting::initTestCase() {
 void TestBowlSetting::windowAsDesigned() {
     Fixture f({{QStringLiteral("A1"), QStringLiteral("Storm"), 15}});
     auto w = f.open();
-    QCOMPARE(w->windowTitle(), QStringLiteral("使用ボール登録"));
+    QCOMPARE(w->windowTitle(), BallsMessages::registerTitle());
     QVERIFY(w->windowFlags() & Qt::WindowMinimizeButtonHint);
     QVERIFY(w->windowFlags() & Qt::WindowMaximizeButtonHint);
     QCOMPARE(w->size(), QSize(572, 211)); // 8580 x 3165 twips
     QCOMPARE(w->pos(), QPoint(7, 7));     // no stored place: 100, 100 twips
-    QCOMPARE(w->closeButton()->text(), QStringLiteral("閉じる"));
+    QCOMPARE(w->closeButton()->text(), BallsMessages::closeButton());
     QCOMPARE(w->closeButton()->geometry(), QRect(3, 186, 97, 22));
     QCOMPARE(w->grid()->geometry(), QRect(0, 0, 572, 176));
 
     // The six columns in their order (the file keeps BowlPound last).
     const QHeaderView* h = w->grid()->horizontalHeader();
-    const QStringList captions{QStringLiteral("ボールID"), QStringLiteral("ボール名"),
-                               QStringLiteral("重量"),     QStringLiteral("シェル材質"),
-                               QStringLiteral("属性"),     QStringLiteral("メーカ名")};
+    const QStringList captions{BallsMessages::idCaption(),        BallsMessages::nameCaption(),
+                               BallsMessages::weightCaption(),    BallsMessages::shellCaption(),
+                               BallsMessages::attributeCaption(), BallsMessages::makerCaption()};
     const QList<int> widths{63, 145, 63, 67, 59, 139};
     for (int v = 0; v < 6; ++v) {
         const int c = h->logicalIndex(v);
@@ -504,11 +504,11 @@ void TestBowlSetting::refusedRowKeepsWindowOpen() {
     closeWindow(*w, CloseBy::Button);
     QVERIFY(w->isVisible());
     QCOMPARE(f.ui.messages.size(), 1);
-    QVERIFY2(f.ui.messages[0].startsWith(kSaveFailed + QLatin1Char('\n')),
+    QVERIFY2(f.ui.messages[0].startsWith(BallsMessages::saveFailed() + QLatin1Char('\n')),
              qPrintable(f.ui.messages[0]));
     QVERIFY2(f.ui.messages[0].endsWith(QLatin1Char(' ') + QString::number(number)),
              qPrintable(f.ui.messages[0]));
-    QCOMPARE(f.ui.questions, QStringList{kDiscard});
+    QCOMPARE(f.ui.questions, QStringList{BallsMessages::discardQuestion()});
     QCOMPARE(f.stored(), before);
     // On the refused row, the change still there.
     QCOMPARE(w->grid()->currentIndex().row(), editRow);
@@ -571,7 +571,7 @@ void TestBowlSetting::partlyRefusedSaveWritesNothing() {
     QVERIFY(w->isVisible());
     QCOMPARE(f.ui.messages.size(), 1);
     // The file's own reason, not a stand-in.
-    QVERIFY(f.ui.messages[0].startsWith(kSaveFailed));
+    QVERIFY(f.ui.messages[0].startsWith(BallsMessages::saveFailed()));
     QVERIFY(f.ui.messages[0].endsWith(QStringLiteral(" 3022")));
     QCOMPARE(f.stored(), (QList<Row>{row("A1", "Storm"), row("B2"), row("C3")}));
     QCOMPARE(w->model()->pendingRows(), (QList<int>{0, 2}));
@@ -608,7 +608,7 @@ void TestBowlSetting::refusedAtCommitStaysWaiting() {
     closeWindow(*w, CloseBy::Button);
     QVERIFY(w->isVisible());
     QCOMPARE(f.ui.messages.size(), 1);
-    QVERIFY(f.ui.messages[0].startsWith(kSaveFailed));
+    QVERIFY(f.ui.messages[0].startsWith(BallsMessages::saveFailed()));
     QCOMPARE(f.stored(), before);
     QCOMPARE(w->model()->refusedRow(), -1); // refused by the commit, not by a row
     QCOMPARE(w->model()->pendingRows(), QList<int>{0});
@@ -640,7 +640,7 @@ void TestBowlSetting::lockedFileKeepsTheChange() {
         closeWindow(*w, CloseBy::Button);
         QVERIFY(w->isVisible());
         QCOMPARE(f.ui.messages.size(), 1);
-        QVERIFY(f.ui.messages[0].startsWith(kSaveFailed));
+        QVERIFY(f.ui.messages[0].startsWith(BallsMessages::saveFailed()));
         QCOMPARE(w->model()->rowCount(), 2);
         QCOMPARE(w->model()->pendingRows(), QList<int>{0});
         QCOMPARE(w->model()->editText(cell(*w, 0, QStringLiteral("BowlName"))),
@@ -675,7 +675,7 @@ void TestBowlSetting::weightRefused() {
     const QModelIndex pound = cell(*w, 0, QStringLiteral("BowlPound"));
     typeAndEnter(*w, pound, typed);
     settle();
-    QCOMPARE(f.ui.messages, QStringList{balls::kWeightNotNumber});
+    QCOMPARE(f.ui.messages, QStringList{BallsMessages::weightNotNumber()});
     // The editor is back with what was typed, the stored weight untouched.
     QLineEdit* e = w->grid()->openEditor();
     QVERIFY(e);
@@ -697,7 +697,7 @@ void TestBowlSetting::weightRefusedOnClose() {
     QVERIFY(typeInto(*w, cell(*w, 0, QStringLiteral("BowlPound")), QStringLiteral("abc")));
     closeWindow(*w, CloseBy::CloseBox);
     QVERIFY(w->isVisible());
-    QCOMPARE(f.ui.messages, QStringList{balls::kWeightNotNumber});
+    QCOMPARE(f.ui.messages, QStringList{BallsMessages::weightNotNumber()});
     QVERIFY(w->grid()->openEditor());
     QCOMPARE(w->grid()->openEditor()->text(), QStringLiteral("abc"));
     QCOMPARE(f.stored(), (QList<Row>{row("A1", "Storm", "15")}));
@@ -717,10 +717,10 @@ void TestBowlSetting::idRefused_data() {
     QTest::addColumn<int>("line"); // 0: the stored ball, 1: the blank line
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("message");
-    QTest::newRow("blanks only") << 0 << "   " << balls::kIdBlanksOnly;
-    QTest::newRow("leading blank") << 0 << " B1" << balls::kIdBlanksAround;
-    QTest::newRow("trailing blank") << 0 << "B1 " << balls::kIdBlanksAround;
-    QTest::newRow("blanks only, new ball") << 1 << " " << balls::kIdBlanksOnly;
+    QTest::newRow("blanks only") << 0 << "   " << BallsMessages::idBlanksOnly();
+    QTest::newRow("leading blank") << 0 << " B1" << BallsMessages::idBlanksAround();
+    QTest::newRow("trailing blank") << 0 << "B1 " << BallsMessages::idBlanksAround();
+    QTest::newRow("blanks only, new ball") << 1 << " " << BallsMessages::idBlanksOnly();
 }
 
 // A ball known by a blank id would read as "no ball" in every list, and one

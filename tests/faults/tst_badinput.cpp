@@ -453,7 +453,8 @@ void BadInputTest::ballGridCells() {
     }
     // A weight that is no number is refused with the register's message.
     if (box == 2 && !balls::parseWeight(typed).valid)
-        QVERIFY2(said.contains(balls::kWeightNotNumber), qPrintable(said.join(QLatin1Char('|'))));
+        QVERIFY2(said.contains(balls::BallsMessages::weightNotNumber()),
+                 qPrintable(said.join(QLatin1Char('|'))));
     // A ball id of blanks is no id: it would read as "no ball" everywhere.
     if (box == 0 && !typed.isEmpty() && typed.trimmed().isEmpty())
         QVERIFY2(!said.isEmpty(), "a ball id of blanks only was stored without a word");
@@ -549,9 +550,9 @@ void BadInputTest::quotesAndSqlArePlainText() {
         r.optionBoxes[0] = c.attribute;
         r.optionBoxes[1] = c.shell;
         r.optionBoxes[3] = c.maker;
-        r.ball1Text = c.ball1.isEmpty() ? balls::kStatsNoBall
+        r.ball1Text = c.ball1.isEmpty() ? balls::BallsMessages::statsNoBall()
                                         : balls::ballItemText(c.ball1, QStringLiteral("x"));
-        r.ball2Text = balls::kStatsNoBall;
+        r.ball2Text = balls::BallsMessages::statsNoBall();
         const stats::StatsOutcome out = stats::calculateStats(*env.db, r);
         if (c.games == 0) {
             QVERIFY2(out.status == stats::StatsOutcome::Status::NoData, c.name);

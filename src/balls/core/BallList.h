@@ -2,6 +2,8 @@
 // The ball pick lists built from table Bowl, shared by the score sheet and
 // the statistics window.
 
+#include "balls/core/BallsMessages.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -11,9 +13,6 @@ class Database;
 
 namespace pinvora::balls {
 
-inline const QString kSheetNoBall = QStringLiteral("      :NoData");
-inline const QString kStatsNoBall = QStringLiteral("      :NoUse");
-
 // "B01" + "Storm" -> "B01   : Storm": the id padded with five blanks, cut
 // to six characters, then ": " and the name.
 QString ballItemText(const QString& id, const QString& name);
@@ -22,8 +21,8 @@ QString ballItemText(const QString& id, const QString& name);
 QString ballIdFromItem(const QString& itemText);
 
 // The items of a ball pick list from "SELECT BowlID,BowlName FROM Bowl": the
-// no-ball item first, then one item per ball; none at all when the table is
-// empty. Throws DbError when the query fails (nothing is half-read).
+// no-ball item first (BallsMessages::sheetNoBall() or statsNoBall()), then one item per ball; none
+// at all when the table is empty. Throws DbError when the query fails (nothing is half-read).
 QStringList ballListItems(pinvora::platform::Database& db, const QString& noBallItem);
 
 } // namespace pinvora::balls

@@ -1,5 +1,6 @@
 #include "balls/core/BowlModel.h"
 
+#include "balls/core/BallsMessages.h"
 #include "balls/core/DecimalText.h"
 #include "platform/core/Database.h"
 
@@ -16,12 +17,12 @@ using platform::Database;
 
 const std::array<BowlColumn, 6>& bowlColumns() {
     static const std::array<BowlColumn, 6> columns = {{
-        {QStringLiteral("BowlID"), QStringLiteral("ボールID"), 945, false},
-        {QStringLiteral("BowlName"), QStringLiteral("ボール名"), 2175, false},
-        {QStringLiteral("BowlPound"), QStringLiteral("重量"), 945, true},
-        {QStringLiteral("BowlShell"), QStringLiteral("シェル材質"), 1005, false},
-        {QStringLiteral("BowlOpt"), QStringLiteral("属性"), 885, false},
-        {QStringLiteral("BowlMaker"), QStringLiteral("メーカ名"), 2085, false},
+        {QStringLiteral("BowlID"), &BallsMessages::idCaption, 945, false},
+        {QStringLiteral("BowlName"), &BallsMessages::nameCaption, 2175, false},
+        {QStringLiteral("BowlPound"), &BallsMessages::weightCaption, 945, true},
+        {QStringLiteral("BowlShell"), &BallsMessages::shellCaption, 1005, false},
+        {QStringLiteral("BowlOpt"), &BallsMessages::attributeCaption, 885, false},
+        {QStringLiteral("BowlMaker"), &BallsMessages::makerCaption, 2085, false},
     }};
     return columns;
 }
@@ -49,9 +50,9 @@ QString idRefusal(const QString& typed) {
         return {};
     const QLatin1Char blank(' ');
     if (typed.count(blank) == typed.size())
-        return kIdBlanksOnly;
+        return BallsMessages::idBlanksOnly();
     if (typed.startsWith(blank) || typed.endsWith(blank))
-        return kIdBlanksAround;
+        return BallsMessages::idBlanksAround();
     return {};
 }
 
@@ -258,7 +259,7 @@ QVariant BowlModel::headerData(int section, Qt::Orientation orientation, int rol
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
         for (size_t i = 0; i < shown_.size(); ++i)
             if (shown_[i] == section && section >= 0)
-                return bowlColumns()[i].caption;
+                return bowlColumns()[i].caption();
     return QSqlTableModel::headerData(section, orientation, role);
 }
 
@@ -276,12 +277,12 @@ bool BowlModel::setData(const QModelIndex& index, const QVariant& value, int rol
     if (index.column() == poundColumn_) {
         const WeightInput w = parseWeight(typed);
         if (!w.valid) {
-            emit inputRefused(index, typed, kWeightNotNumber);
+            emit inputRefused(index, typed, BallsMessages::weightNotNumber());
             return false;
         }
         v = w.value ? QVariant(*w.value) : typedNull(index.column());
     } else {
-        if (index.column() == shown_[0]) {
+        if (index.column() == shown_[kIdColumn]) {
             const QString refusal = idRefusal(typed);
             if (!refusal.isEmpty()) {
                 emit inputRefused(index, typed, refusal);

@@ -16,21 +16,27 @@ namespace pinvora::balls {
 // One column of the register, in the order the grid shows them.
 struct BowlColumn {
     QString field;
-    QString caption;
+    QString (*caption)(); // from BallsMessages
     int widthTwips;
     bool alignRight;
 };
 const std::array<BowlColumn, 6>& bowlColumns();
 
-inline const QString kWeightNotNumber = QStringLiteral("重量には数値を入力してください");
-// Lists and games know a ball by its id trimmed of blanks, so an id of
+// The register's columns by their place in bowlColumns().
+enum BowlColumnIndex : int {
+    kIdColumn = 0,
+    kNameColumn,
+    kWeightColumn,
+    kShellColumn,
+    kAttributeColumn,
+    kMakerColumn,
+};
+
+// Why a typed ball id is refused (BallsMessages), or an empty text when it is
+// taken (an empty box included: the file decides whether a ball may lack an
+// id). Lists and games know a ball by its id trimmed of blanks, so an id of
 // blanks alone would read as "no ball", and blanks around an id would keep
 // the games' ball from matching it.
-inline const QString kIdBlanksOnly = QStringLiteral("ボールIDには空白以外の文字を入力してください");
-inline const QString kIdBlanksAround = QStringLiteral("ボールIDの前後に空白を入れないでください");
-
-// Why a typed ball id is refused, or an empty text when it is taken (an
-// empty box included: the file decides whether a ball may lack an id).
 QString idRefusal(const QString& typed);
 
 // A weight as typed: blanks around it and full-width digits are fine; an
@@ -55,7 +61,7 @@ public:
     // Reads table Bowl. Throws DbError when it cannot.
     void load();
 
-    // Model column of the register's column i (0-5, bowlColumns()), or -1
+    // Model column of the register's column i (a BowlColumnIndex), or -1
     // when the file's table lacks that field.
     int shownColumn(int i) const { return shown_[size_t(i)]; }
 

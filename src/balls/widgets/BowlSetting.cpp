@@ -1,5 +1,6 @@
 #include "balls/widgets/BowlSetting.h"
 
+#include "balls/core/BallsMessages.h"
 #include "balls/core/BowlModel.h"
 #include "platform/core/Database.h"
 #include "platform/core/DbError.h"
@@ -21,8 +22,6 @@ namespace pinvora::balls {
 namespace {
 
 const QString kPlaceKey = QStringLiteral("BowlMaster");
-const QString kSaveFailed = QStringLiteral("使用ボールの変更を保存できませんでした。");
-const QString kDiscardQuestion = QStringLiteral("この変更を破棄しますか？");
 
 constexpr int kMinWidth = 4000;
 constexpr int kSnapWidth = 4500;
@@ -33,10 +32,6 @@ constexpr int kButtonGap = 150;
 using platform::px;
 using platform::twips;
 
-QString errorText(const platform::DbError& e) {
-    return kSaveFailed + QLatin1Char('\n') + e.text();
-}
-
 // Every cell is edited as text; the model converts and checks it.
 class BowlDelegate : public QStyledItemDelegate {
 public:
@@ -46,8 +41,8 @@ public:
                           const QModelIndex& index) const override {
         auto* editor = new QLineEdit(parent);
         editor->setFrame(false);
-        editor->setAlignment(index.column() == model_->shownColumn(2) ? Qt::AlignRight
-                                                                      : Qt::AlignLeft);
+        editor->setAlignment(index.column() == model_->shownColumn(kWeightColumn) ? Qt::AlignRight
+                                                                                  : Qt::AlignLeft);
         return editor;
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
@@ -124,7 +119,7 @@ void BowlGrid::keyPressEvent(QKeyEvent* event) {
 BowlSetting::BowlSetting(platform::Database& db, platform::Settings& settings, platform::Ui& ui,
                          QWidget* parent)
     : QDialog(parent), db_(db), settings_(settings), ui_(ui) {
-    setWindowTitle(QStringLiteral("使用ボール登録"));
+    setWindowTitle(BallsMessages::registerTitle());
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
     resize(px(8580), px(3165));
@@ -132,7 +127,7 @@ BowlSetting::BowlSetting(platform::Database& db, platform::Settings& settings, p
     grid_ = new BowlGrid(this);
     grid_->setGeometry(0, 0, px(8475), px(2580));
 
-    closeButton_ = new QPushButton(QStringLiteral("閉じる"), this);
+    closeButton_ = new QPushButton(BallsMessages::closeButton(), this);
     closeButton_->setGeometry(px(45), px(2700), px(1455), px(330));
     // Enter belongs to the grid's cells, never to this button.
     closeButton_->setAutoDefault(false);
@@ -244,7 +239,7 @@ bool BowlSetting::saveChanges(std::optional<int> keepRow) {
                        : waiting.isEmpty()       ? row
                                                  : waiting.first();
         placeCurrent(at, column);
-        ui_.message(errorText(e));
+        ui_.message(BallsMessages::saveFailed(e.text()));
         return false;
     }
     placeCurrent(row, column);
@@ -346,7 +341,7 @@ bool BowlSetting::finishEditing() {
         return false;
     if (saveChanges())
         return true;
-    if (!ui_.ask(kDiscardQuestion, platform::Ui::Icon::Question))
+    if (!ui_.ask(BallsMessages::discardQuestion(), platform::Ui::Icon::Question))
         return false;
     model_->discardChanges();
     return true;

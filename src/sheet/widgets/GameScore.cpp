@@ -380,7 +380,7 @@ void GameScore::runCommand(const std::function<void()>& command) {
 }
 
 void GameScore::LoadBowlList() {
-    balls::LoadBowlList(db_, combo1_[0], combo1_[1], balls::kSheetNoBall);
+    balls::LoadBowlList(db_, combo1_[0], combo1_[1], balls::BallsMessages::sheetNoBall());
 }
 
 // ---------------------------------------------------------------------------

@@ -122,7 +122,7 @@ ScoreCalc::ScoreCalc(platform::Database& db, platform::Settings& settings, platf
     // load
     command2_->setEnabled(false);
     platform::LoadFormPos(settings_, kPlaceKey, this);
-    balls::LoadBowlList(db_, combo1_[0], combo1_[1], balls::kStatsNoBall);
+    balls::LoadBowlList(db_, combo1_[0], combo1_[1], balls::BallsMessages::statsNoBall());
     label8_->setText(QStringLiteral("ボールのデータ（材質、重量など）はゲームデータの") +
                      QStringLiteral("使用ボール１に付いて") + QChar(10) +
                      QStringLiteral("適用されます。") + QChar(10) +
