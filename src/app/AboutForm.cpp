@@ -1,5 +1,6 @@
 #include "app/AboutForm.h"
 
+#include "app/AppMessages.h"
 #include "platform/core/Settings.h"
 #include "platform/widgets/WindowPlacement.h"
 #include "resources/Bitmaps.h"
@@ -15,7 +16,7 @@ using platform::twipsSize;
 QString versionText(int major, int minor, int revision) {
     // Each number is a 16-bit integer before it is written.
     const auto part = [](int n) { return platform::displayNumber(static_cast<qint16>(n)); };
-    return QStringLiteral("Version:") + part(major) + QLatin1Char('.') + part(minor) +
+    return AppMessages::versionLabel() + part(major) + QLatin1Char('.') + part(minor) +
            QLatin1Char('.') + part(revision);
 }
 
@@ -26,7 +27,7 @@ QString programVersionText() {
 AboutForm::AboutForm(QWidget* parent, const QString& exeName) : QDialog(parent) {
     // Fixed, no control box: OK is the way out.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setWindowTitle(QStringLiteral("About Pinvora"));
+    setWindowTitle(AppMessages::aboutTitle());
     setFixedSize(twipsSize(4200, 1560));
 
     image1_ = new QLabel(this);
@@ -34,23 +35,24 @@ AboutForm::AboutForm(QWidget* parent, const QString& exeName) : QDialog(parent) 
     image1_->setScaledContents(true);
     image1_->setPixmap(resources::programIcon().pixmap(image1_->size()));
 
-    label1_[0] = new QLabel(this);
-    label1_[0]->setGeometry(twipsRect(1170, 135, 2580, 285));
-    label1_[1] = new QLabel(this);
-    label1_[1]->setGeometry(twipsRect(1395, 450, 2355, 285));
-    label1_[2] = new QLabel(this);
-    label1_[2]->setGeometry(twipsRect(1395, 765, 2355, 285));
+    label1_[kProductLine] = new QLabel(this);
+    label1_[kProductLine]->setGeometry(twipsRect(1170, 135, 2580, 285));
+    label1_[kExecutableLine] = new QLabel(this);
+    label1_[kExecutableLine]->setGeometry(twipsRect(1395, 450, 2355, 285));
+    label1_[kVersionLine] = new QLabel(this);
+    label1_[kVersionLine]->setGeometry(twipsRect(1395, 765, 2355, 285));
 
-    command1_ = new QPushButton(QStringLiteral("OK"), this);
+    command1_ = new QPushButton(AppMessages::okButton(), this);
     command1_->setGeometry(twipsRect(2925, 1125, 1140, 375));
     command1_->setDefault(true);
     connect(command1_, &QPushButton::clicked, this, &QDialog::accept);
 
     // Load handler: centre, then the three texts.
     platform::CentreOnDesktop(this);
-    label1_[0]->setText(kProductName);
-    label1_[1]->setText(exeName.isEmpty() ? platform::Settings::executableName() : exeName);
-    label1_[2]->setText(programVersionText());
+    label1_[kProductLine]->setText(kProductName);
+    label1_[kExecutableLine]->setText(exeName.isEmpty() ? platform::Settings::executableName()
+                                                        : exeName);
+    label1_[kVersionLine]->setText(programVersionText());
 }
 
 } // namespace pinvora::app

@@ -13,7 +13,8 @@ namespace pinvora::app {
 
 inline const QString kProductName = QStringLiteral("Pinvora");
 
-// "Version:" and the three numbers, each in display form: "Version: 1. 0. 0".
+// AppMessages::versionLabel() ("Version:") and the three numbers, each in display form:
+// "Version: 1. 0. 0".
 QString versionText(int major, int minor, int revision);
 // The version this program was built as.
 QString programVersionText();
@@ -25,7 +26,9 @@ public:
     explicit AboutForm(QWidget* parent = nullptr, const QString& exeName = {});
 
     QLabel* image1() const { return image1_; }
-    QLabel* label1(int i) const { return label1_.at(i); } // 0 product, 1 executable, 2 version
+    // The three lines of text, by their place.
+    enum Line : int { kProductLine = 0, kExecutableLine, kVersionLine };
+    QLabel* label1(int i) const { return label1_.at(i); } // a Line
     QPushButton* command1() const { return command1_; }
 
 private:

@@ -10,20 +10,35 @@
 
 namespace pinvora::app {
 
-bool installJapaneseQtTranslation(QApplication& app) {
+namespace {
+// The windows speak Japanese whatever the system's locale is.
+QLocale interfaceLocale() {
+    return QLocale(QLocale::Japanese, QLocale::Japan);
+}
+} // namespace
+
+bool installTranslation(QApplication& app, const QString& name, const QString& folder) {
     auto* translator = new QTranslator(&app);
-    const bool loaded =
-        translator->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"),
-                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
-    if (!loaded) {
+    if (!translator->load(interfaceLocale(), name, QStringLiteral("_"), folder)) {
         delete translator;
         return false;
     }
     return QApplication::installTranslator(translator);
 }
 
-void prepareApplication(QApplication& app) {
+bool installJapaneseQtTranslation(QApplication& app) {
+    return installTranslation(app, QStringLiteral("qtbase"),
+                              QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+}
+
+void installTranslations(QApplication& app) {
+    // Without Qt's catalogue the standard buttons read Yes / No; the program
+    // runs on all the same.
     installJapaneseQtTranslation(app);
+}
+
+void prepareApplication(QApplication& app) {
+    installTranslations(app);
     platform::installFontSubstitutes();
     QApplication::setWindowIcon(resources::programIcon());
 }

@@ -1,17 +1,29 @@
 #pragma once
-// What the program sets up once before its first window: Qt's own Japanese
-// texts for the standard buttons, the fonts the windows name, and the icon.
+// What the program sets up once before its first window: the translations
+// of its texts, the fonts the windows name, and the icon.
+
+#include <QString>
 
 class QApplication;
 
 namespace pinvora::app {
 
-// Loads Qt's Japanese translation (はい / いいえ on the standard buttons),
-// whatever the system's locale. False when it is not installed.
+// Loads the catalogue <name>_ja_JP.qm (or a less specific one such as
+// <name>_ja.qm) from folder and installs it for the whole run, whatever the
+// system's locale. False, and nothing installed, when it cannot be loaded.
+bool installTranslation(QApplication& app, const QString& name, const QString& folder);
+
+// Qt's own Japanese catalogue (はい / いいえ on the standard buttons), from
+// Qt's translations folder. False when it is not installed.
 bool installJapaneseQtTranslation(QApplication& app);
 
-// That, the installed fonts in place of the ones the windows name
-// (platform::installFontSubstitutes) and the program's icon.
+// Every translation the program uses, in one place: Qt's own texts now; the
+// catalogue of the program's own texts (the modules' *Messages.h) is to be
+// installed here too, after Qt's, so that it is the one asked first.
+void installTranslations(QApplication& app);
+
+// The translations, the installed fonts in place of the ones the windows
+// name (platform::installFontSubstitutes) and the program's icon.
 void prepareApplication(QApplication& app);
 
 } // namespace pinvora::app

@@ -1,5 +1,6 @@
 #include "app/DBFileSet.h"
 
+#include "app/AppMessages.h"
 #include "app/FileLists.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Ui.h"
@@ -15,16 +16,6 @@ namespace pinvora::app {
 
 using platform::twipsRect;
 using platform::twipsSize;
-
-namespace {
-const QString kCaption = QStringLiteral("データベースファイルの設定");
-const QString kResetQuestion =
-    QStringLiteral("設定後アプリケーションを終了する必要があります\n設定を行いますか");
-const QString kRestartMessage =
-    QStringLiteral("アプリケーションを終了します、再立ち上げしてください");
-const QString kNoFileMessage = QStringLiteral("データベースファイルを指定しないと動作しません。");
-const QString kDriveNotReady = QStringLiteral("ドライブの準備が出来ていません");
-} // namespace
 
 QString joinPath(const QString& folder, const QString& file) {
     if (folder.endsWith(QLatin1Char('/')))
@@ -45,7 +36,7 @@ DBFileSet::DBFileSet(AppState& state, platform::Settings& settings, platform::Ui
     : QDialog(parent), state_(state), settings_(settings), ui_(ui), exeFolder_(exeFolder) {
     // No close button: the user leaves only through OK, Cancel or 終了.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setWindowTitle(kCaption);
+    setWindowTitle(AppMessages::chooserTitle());
     setWindowIcon(resources::dbFileIcon());
     setFixedSize(twipsSize(3945, 3990));
 
@@ -55,11 +46,11 @@ DBFileSet::DBFileSet(AppState& state, platform::Settings& settings, platform::Ui
     dir1_->setGeometry(twipsRect(0, 600, 2895, 2130));
     file1_ = new FileList(this);
     file1_->setGeometry(twipsRect(0, 2760, 2895, 240));
-    command1_ = new QPushButton(QStringLiteral("OK"), this);
+    command1_ = new QPushButton(AppMessages::okButton(), this);
     command1_->setGeometry(twipsRect(2938, 130, 975, 495));
-    command2_ = new QPushButton(QStringLiteral("Cancel"), this);
+    command2_ = new QPushButton(AppMessages::cancelButton(), this);
     command2_->setGeometry(twipsRect(2938, 676, 975, 495));
-    command3_ = new QPushButton(QStringLiteral("終了"), this);
+    command3_ = new QPushButton(AppMessages::quitButton(), this);
     command3_->setGeometry(twipsRect(2938, 3432, 975, 495));
     // Enter belongs to the lists (the file list's second event), not to OK.
     for (QPushButton* button : {command1_, command2_, command3_}) {
@@ -102,7 +93,7 @@ bool DBFileSet::showPath(const QString& dbFilePath) {
 void DBFileSet::onDriveChange() {
     const QString drive = drive1_->drive();
     if (!driveReady(drive)) {
-        ui_.message(kDriveNotReady);
+        ui_.message(AppMessages::driveNotReady());
         drive1_->showDriveOf(lastDrive_);
         return;
     }
@@ -122,7 +113,7 @@ void DBFileSet::onFileClick() {
 }
 
 void DBFileSet::acceptFile(AcceptedBy by) {
-    if (state_.DbResetMode && !ui_.ask(kResetQuestion, platform::Ui::Icon::Question))
+    if (state_.DbResetMode && !ui_.ask(AppMessages::resetQuestion(), platform::Ui::Icon::Question))
         return;
     const QString file = file1_->fileName();
     if (file.isEmpty())
@@ -136,13 +127,13 @@ void DBFileSet::acceptFile(AcceptedBy by) {
         return;
     }
     if (by == AcceptedBy::OkButton)
-        ui_.message(kRestartMessage);
+        ui_.message(AppMessages::restartMessage());
     endProgram();
 }
 
 void DBFileSet::onCancel() {
     if (settings_.read(kSetSection, kDbPathKey).isEmpty()) {
-        ui_.message(kNoFileMessage);
+        ui_.message(AppMessages::noFileMessage());
         endProgram();
         return;
     }

@@ -1,6 +1,7 @@
 #include "app/Shell.h"
 
 #include "app/AboutForm.h"
+#include "app/AppMessages.h"
 #include "app/DBFileSet.h"
 #include "balls/widgets/BowlSetting.h"
 #include "platform/core/DbError.h"
@@ -89,7 +90,7 @@ void Shell::ballRegister() {
 }
 
 QString startupErrorText(const platform::DbError& e) {
-    return e.text() + QLatin1Char('\n') + QStringLiteral("At Main On (Pinvora_h) ");
+    return AppMessages::startupFailed(e.text());
 }
 
 std::unique_ptr<Shell> Main(platform::Settings& settings, platform::Ui& ui,

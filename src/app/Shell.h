@@ -78,8 +78,8 @@ private:
 std::unique_ptr<Shell> Main(platform::Settings& settings, platform::Ui& ui,
                             const QString& exeFolder);
 
-// The message of a failed start: description, blank, number, line feed,
-// "At Main On (Pinvora_h) ".
+// The message of a failed start: the error's text (description, blank,
+// number), then AppMessages::startupFailedAt() on the next line.
 QString startupErrorText(const platform::DbError& e);
 
 } // namespace pinvora::app

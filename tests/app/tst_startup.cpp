@@ -3,13 +3,14 @@
 #include "AppTestSupport.h"
 
 #include "app/AboutForm.h"
+#include "app/AppMessages.h"
 #include "app/Shell.h"
 #include "balls/widgets/BowlSetting.h"
 #include "platform/core/DbError.h"
-#include "platform/widgets/WindowPlacement.h"
 #include "platform/core/Ui.h"
-#include "records/widgets/GameFind.h"
+#include "platform/widgets/WindowPlacement.h"
 #include "records/core/GameListModel.h"
+#include "records/widgets/GameFind.h"
 #include "sheet/widgets/GameScore.h"
 #include "stats/widgets/ScoreCalc.h"
 
@@ -29,18 +30,13 @@ using apptest::ChooserScript;
 
 namespace {
 
-const QString kNoFile = QStringLiteral("データベースファイルを指定しないと動作しません。");
-const QString kResetQuestion =
-    QStringLiteral("設定後アプリケーションを終了する必要があります\n設定を行いますか");
-const QString kRestart = QStringLiteral("アプリケーションを終了します、再立ち上げしてください");
-
 // The message start-up shows for the failure that opening path gives.
 QString failureMessage(const QString& path) {
     try {
         platform::Database::open(path);
     } catch (const platform::DbError& e) {
-        return e.description() + QLatin1Char(' ') + QString::number(e.number()) +
-               QStringLiteral("\nAt Main On (Pinvora_h) ");
+        return app::AppMessages::startupFailed(e.description() + QLatin1Char(' ') +
+                                               QString::number(e.number()));
     }
     return QStringLiteral("(opens without error)");
 }
@@ -257,7 +253,7 @@ void StartupTest::cancelWithoutStoredPathEnds() {
     QVERIFY(!shell);
     QCOMPARE(script.stepsRun(), 1);
     QCOMPARE(script.unexpected(), 0);
-    QCOMPARE(ui.messages, QStringList{kNoFile});
+    QCOMPARE(ui.messages, QStringList{app::AppMessages::noFileMessage()});
     QCOMPARE(ui.endCalls, 1);
     QCOMPARE(settings->dbPath(), QString());
 }
@@ -340,7 +336,7 @@ void StartupTest::resetModeAnswerNoKeepsChooserOpen() {
 
     QCOMPARE(script.stepsRun(), 2);
     QCOMPARE(script.unexpected(), 0);
-    QCOMPARE(ui.questions, QStringList{kResetQuestion});
+    QCOMPARE(ui.questions, QStringList{app::AppMessages::resetQuestion()});
     QCOMPARE(ui.questionIcons, QList<platform::Ui::Icon>{platform::Ui::Icon::Question});
     QCOMPARE(ui.messages, QStringList{});
     QCOMPARE(ui.endCalls, 0);
@@ -360,8 +356,8 @@ void StartupTest::resetModeOkStoresAndEnds() {
     QTest::mouseClick(shell->sheet()->command(10), Qt::LeftButton);
 
     QCOMPARE(script.stepsRun(), 1);
-    QCOMPARE(ui.questions, QStringList{kResetQuestion});
-    QCOMPARE(ui.messages, QStringList{kRestart});
+    QCOMPARE(ui.questions, QStringList{app::AppMessages::resetQuestion()});
+    QCOMPARE(ui.messages, QStringList{app::AppMessages::restartMessage()});
     QCOMPARE(ui.endCalls, 1);
     QCOMPARE(settings->dbPath(), dataFolder + QStringLiteral("/other.mdb"));
     // The running program keeps the database it opened.
@@ -378,7 +374,7 @@ void StartupTest::resetModeDoubleClickStoresAndEndsSilently() {
 
     QCOMPARE(script.stepsRun(), 1);
     QCOMPARE(script.unexpected(), 0);
-    QCOMPARE(ui.questions, QStringList{kResetQuestion});
+    QCOMPARE(ui.questions, QStringList{app::AppMessages::resetQuestion()});
     QCOMPARE(ui.messages, QStringList{});
     QCOMPARE(ui.endCalls, 1);
     QCOMPARE(settings->dbPath(), dataFolder + QStringLiteral("/other.mdb"));
@@ -409,7 +405,8 @@ void StartupTest::aboutIsCentredEachTime() {
     apptest::ModalScript<app::AboutForm> script;
     const auto look = [&](app::AboutForm* f) {
         places.append(f->frameGeometry());
-        QCOMPARE(f->label1(2)->text(), QStringLiteral("Version: 1. 0. 0"));
+        QCOMPARE(f->label1(app::AboutForm::kVersionLine)->text(),
+                 app::AppMessages::versionLabel() + QStringLiteral(" 1. 0. 0"));
         f->move(3, 4); // moved by the user: the next opening is centred again
         QTest::mouseClick(f->command1(), Qt::LeftButton);
     };

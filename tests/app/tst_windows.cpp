@@ -4,6 +4,7 @@
 #include "AppTestSupport.h"
 
 #include "app/AboutForm.h"
+#include "app/AppMessages.h"
 #include "app/AppSetup.h"
 #include "platform/core/Ui.h"
 #include "platform/widgets/Fonts.h"
@@ -128,7 +129,10 @@ void WindowsTest::folderOfDbPath() {
 
 void WindowsTest::opensOnFolderOfDbFilePath() {
     const auto d = chooser(dataFolder + QStringLiteral("/b.mdb"));
-    QCOMPARE(d->windowTitle(), QStringLiteral("データベースファイルの設定"));
+    QCOMPARE(d->windowTitle(), app::AppMessages::chooserTitle());
+    QCOMPARE(d->okButton()->text(), app::AppMessages::okButton());
+    QCOMPARE(d->cancelButton()->text(), app::AppMessages::cancelButton());
+    QCOMPARE(d->quitButton()->text(), app::AppMessages::quitButton());
     QCOMPARE(d->size(), QSize(263, 266));
     QCOMPARE(d->folderList()->path(), dataFolder);
     QCOMPARE(d->fileList()->folder(), dataFolder);
@@ -239,7 +243,7 @@ void WindowsTest::driveNotReadyGoesBack() {
     // A drive whose root cannot be read (a medium that is gone).
     d->driveList()->addItem(tmp->filePath(QStringLiteral("unplugged")));
     d->driveList()->setCurrentIndex(d->driveList()->count() - 1);
-    QCOMPARE(ui.messages, QStringList{QStringLiteral("ドライブの準備が出来ていません")});
+    QCOMPARE(ui.messages, QStringList{app::AppMessages::driveNotReady()});
     QCOMPARE(d->driveList()->drive(), before);
     QCOMPARE(d->folderList()->path(), dataFolder);
     QCOMPARE(d->lastDrive(), dataFolder);
@@ -313,11 +317,13 @@ void WindowsTest::centredPosition() {
 
 void WindowsTest::aboutShowsNameAndVersion() {
     app::AboutForm f(nullptr, QStringLiteral("pinvora"));
-    QCOMPARE(f.windowTitle(), QStringLiteral("About Pinvora"));
+    QCOMPARE(f.windowTitle(), app::AppMessages::aboutTitle());
     QCOMPARE(f.size(), QSize(280, 104));
-    QCOMPARE(f.label1(0)->text(), QStringLiteral("Pinvora"));
-    QCOMPARE(f.label1(1)->text(), QStringLiteral("pinvora"));
-    QCOMPARE(f.label1(2)->text(), QStringLiteral("Version: 1. 0. 0"));
+    QCOMPARE(f.label1(app::AboutForm::kProductLine)->text(), QStringLiteral("Pinvora"));
+    QCOMPARE(f.label1(app::AboutForm::kExecutableLine)->text(), QStringLiteral("pinvora"));
+    QCOMPARE(f.label1(app::AboutForm::kVersionLine)->text(),
+             app::AppMessages::versionLabel() + QStringLiteral(" 1. 0. 0"));
+    QCOMPARE(f.command1()->text(), app::AppMessages::okButton());
     QCOMPARE(f.image1()->geometry(), QRect(15, 9, 47, 47));
     QVERIFY(f.image1()->hasScaledContents());
     QVERIFY(!f.image1()->pixmap().isNull());
@@ -325,7 +331,8 @@ void WindowsTest::aboutShowsNameAndVersion() {
 
     // Without a name given it is the running executable's.
     app::AboutForm own;
-    QCOMPARE(own.label1(1)->text(), QStringLiteral("tst_app_windows"));
+    QCOMPARE(own.label1(app::AboutForm::kExecutableLine)->text(),
+             QStringLiteral("tst_app_windows"));
 
     const QRect desk = QGuiApplication::primaryScreen()->geometry();
     const auto [left, top] =
@@ -342,23 +349,27 @@ void WindowsTest::versionText_data() {
     QTest::addColumn<int>("major");
     QTest::addColumn<int>("minor");
     QTest::addColumn<int>("revision");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("1.0.0") << 1 << 0 << 0 << "Version: 1. 0. 0";
-    QTest::newRow("2.1.5") << 2 << 1 << 5 << "Version: 2. 1. 5";
-    QTest::newRow("two digits") << 10 << 12 << 300 << "Version: 10. 12. 300";
+    QTest::addColumn<QString>("numbers"); // after AppMessages::versionLabel()
+    QTest::newRow("1.0.0") << 1 << 0 << 0 << " 1. 0. 0";
+    QTest::newRow("2.1.5") << 2 << 1 << 5 << " 2. 1. 5";
+    QTest::newRow("two digits") << 10 << 12 << 300 << " 10. 12. 300";
 }
 
 void WindowsTest::versionText() {
     QFETCH(int, major);
     QFETCH(int, minor);
     QFETCH(int, revision);
-    QFETCH(QString, text);
-    QCOMPARE(app::versionText(major, minor, revision), text);
+    QFETCH(QString, numbers);
+    QCOMPARE(app::versionText(major, minor, revision), app::AppMessages::versionLabel() + numbers);
 }
 
 void WindowsTest::japaneseButtonsAndFonts() {
     auto* application = qobject_cast<QApplication*>(QCoreApplication::instance());
     QVERIFY(application);
+    // A catalogue that is not there is reported and installs nothing.
+    const QString yes = QCoreApplication::translate("QPlatformTheme", "&Yes");
+    QVERIFY(!app::installTranslation(*application, QStringLiteral("pinvora-none"), tmp->path()));
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), yes);
     QVERIFY(app::installJapaneseQtTranslation(*application));
     // The standard buttons of the message boxes read はい / いいえ.
     QVERIFY(QCoreApplication::translate("QPlatformTheme", "&Yes").contains(QStringLiteral("はい")));
