@@ -110,26 +110,22 @@ private:
     bool valid_ = false;
 };
 
-int run(const QDir& out) {
-    SampleFolder tmp;
-    if (!tmp.isValid()) {
-        err() << "pinvora-screenshots: no temporary folder" << Qt::endl;
-        return 1;
-    }
+// The program started on a fresh sample database in tmp, as a first run
+// with the file already chosen would. Nothing when start-up failed.
+std::unique_ptr<app::Shell> startOnSample(const SampleFolder& tmp, platform::Settings& settings,
+                                          platform::ScriptedUi& ui) {
     const QString dbPath = tmp.filePath(app::kDefaultDbFile);
     platform::Database::create(dbPath);
-
-    platform::Settings settings(QStringLiteral("pinvora-screenshots"));
     settings.write(app::kSetSection, app::kDbPathKey, dbPath);
-    platform::ScriptedUi ui; // answers Yes; its clock reads 7 March 2024
-
-    const std::unique_ptr<app::Shell> shell = app::Main(settings, ui, tmp.path());
-    if (!shell) {
+    std::unique_ptr<app::Shell> shell = app::Main(settings, ui, tmp.path());
+    if (!shell)
         err() << "pinvora-screenshots: start-up failed: " << ui.messages.join(QStringLiteral(" / "))
               << Qt::endl;
-        return 1;
-    }
-    platform::Database& db = *shell->state().AppDatabase;
+    return shell;
+}
+
+// Two balls in the register, for the sheet's lists and the register's grid.
+void addSampleBalls(platform::Database& db) {
     const QString insertBall = QStringLiteral(
         "INSERT INTO Bowl (BowlID, BowlName, BowlPound, BowlShell, BowlOpt, BowlMaker) "
         "VALUES (?, ?, ?, ?, ?, ?)");
@@ -139,53 +135,100 @@ int run(const QDir& out) {
     db.execute(insertBall, {QStringLiteral("B02"), QStringLiteral("Spare Plastic"), 14.0,
                             QStringLiteral("Polyester"), QStringLiteral("Straight"),
                             QStringLiteral("Brunswick")});
+}
 
-    sheet::GameScore& sheet = *shell->sheet();
+// Games 2 and 1 of the sample day registered through the sheet, which
+// then shows game 1.
+void registerSampleGames(app::Shell& shell) {
+    sheet::GameScore& sheet = *shell.sheet();
     sheet.LoadBowlList();
-    records::GameCommands& commands = *shell->gameCommands();
+    records::GameCommands& commands = *shell.gameCommands();
     for (const QString& no : {QStringLiteral("2"), QStringLiteral("1")}) {
         sheet.showStoredGame(sampleGame(no));
         commands.Register();
     }
+}
 
-    bool ok = snap(&sheet, out, QStringLiteral("sheet"));
-
-    app::AboutForm about(&sheet, QStringLiteral("pinvora"));
-    ok = snap(&about, out, QStringLiteral("about")) && ok;
+bool snapAbout(QWidget* parent, const QDir& out) {
+    app::AboutForm about(parent, QStringLiteral("pinvora"));
+    const bool ok = snap(&about, out, QStringLiteral("about"));
     about.close();
+    return ok;
+}
 
-    {
-        app::AppState chooserState;
-        chooserState.DbFilePath = dbPath;
-        app::DBFileSet chooser(chooserState, settings, ui, tmp.path(), &sheet);
-        ok = snap(&chooser, out, QStringLiteral("chooser")) && ok;
-        chooser.hide(); // it cannot be closed but through its buttons
-    }
-    {
-        records::GameFind search(settings, ui, records::findValues(), &sheet);
-        search.bindTable(*shell->state().ScoreTable);
-        search.moveLast();
-        ok = snap(&search, out, QStringLiteral("search")) && ok;
-        search.close();
-    }
-    {
-        balls::BowlSetting balls(db, settings, ui, &sheet);
-        ok = snap(&balls, out, QStringLiteral("balls")) && ok;
-        balls.close();
-    }
-    {
-        stats::ScoreCalc calc(db, settings, ui, &sheet);
-        calc.text2(0)->setText(QStringLiteral("2024"));
-        calc.text2(1)->setText(QStringLiteral("1"));
-        calc.text2(4)->setText(QStringLiteral("1"));
-        calc.text2(2)->setText(QStringLiteral("2024"));
-        calc.text2(3)->setText(QStringLiteral("12"));
-        calc.text2(5)->setText(QStringLiteral("31"));
-        calc.Command1_Click();
-        ok = snap(&calc, out, QStringLiteral("statistics")) && ok;
-        calc.close();
-    }
+bool snapChooser(app::Shell& shell, const QDir& out) {
+    app::AppState chooserState;
+    chooserState.DbFilePath = shell.state().DbFilePath;
+    app::DBFileSet chooser(chooserState, shell.settings(), shell.ui(), shell.exeFolder(),
+                           shell.sheet());
+    const bool ok = snap(&chooser, out, QStringLiteral("chooser"));
+    chooser.hide(); // it cannot be closed but through its buttons
+    return ok;
+}
 
+bool snapSearch(app::Shell& shell, const QDir& out) {
+    records::GameFind search(shell.settings(), shell.ui(), records::findValues(), shell.sheet());
+    search.bindTable(*shell.state().ScoreTable);
+    search.moveLast();
+    const bool ok = snap(&search, out, QStringLiteral("search"));
+    search.close();
+    return ok;
+}
+
+bool snapBalls(app::Shell& shell, const QDir& out) {
+    balls::BowlSetting balls(*shell.state().AppDatabase, shell.settings(), shell.ui(),
+                             shell.sheet());
+    const bool ok = snap(&balls, out, QStringLiteral("balls"));
+    balls.close();
+    return ok;
+}
+
+// The statistics window's date boxes (Text2), by their place.
+enum DateBox : int { kStartYear = 0, kStartMonth, kEndYear, kEndMonth, kStartDay, kEndDay };
+
+// The statistics of the whole sample year.
+bool snapStatistics(app::Shell& shell, const QDir& out) {
+    stats::ScoreCalc calc(*shell.state().AppDatabase, shell.settings(), shell.ui(), shell.sheet());
+    calc.text2(kStartYear)->setText(QStringLiteral("2024"));
+    calc.text2(kStartMonth)->setText(QStringLiteral("1"));
+    calc.text2(kStartDay)->setText(QStringLiteral("1"));
+    calc.text2(kEndYear)->setText(QStringLiteral("2024"));
+    calc.text2(kEndMonth)->setText(QStringLiteral("12"));
+    calc.text2(kEndDay)->setText(QStringLiteral("31"));
+    calc.Command1_Click();
+    const bool ok = snap(&calc, out, QStringLiteral("statistics"));
+    calc.close();
+    return ok;
+}
+
+// Every window in turn, the sheet first; each one is drawn even when an
+// earlier one failed.
+bool snapWindows(app::Shell& shell, const QDir& out) {
+    bool ok = snap(shell.sheet(), out, QStringLiteral("sheet"));
+    ok = snapAbout(shell.sheet(), out) && ok;
+    ok = snapChooser(shell, out) && ok;
+    ok = snapSearch(shell, out) && ok;
+    ok = snapBalls(shell, out) && ok;
+    ok = snapStatistics(shell, out) && ok;
+    return ok;
+}
+
+int run(const QDir& out) {
+    SampleFolder tmp;
+    if (!tmp.isValid()) {
+        err() << "pinvora-screenshots: no temporary folder" << Qt::endl;
+        return 1;
+    }
+    platform::Settings settings(QStringLiteral("pinvora-screenshots"));
+    platform::ScriptedUi ui; // answers Yes; its clock reads 7 March 2024
+    const std::unique_ptr<app::Shell> shell = startOnSample(tmp, settings, ui);
+    if (!shell)
+        return 1;
+    addSampleBalls(*shell->state().AppDatabase);
+    registerSampleGames(*shell);
+
+    bool ok = snapWindows(*shell, out);
+    // A message shown while drawing means a window is not as it should be.
     if (!ui.messages.isEmpty()) {
         err() << "pinvora-screenshots: messages on the way: "
               << ui.messages.join(QStringLiteral(" / ")) << Qt::endl;
