@@ -229,7 +229,7 @@ void TestBowlSetting::windowAsDesigned() {
         QVERIFY(!w->grid()->isColumnHidden(c));
         const auto align =
             Qt::Alignment(w->model()->data(cell(*w, 0, kFields[v]), Qt::TextAlignmentRole).toInt());
-        QCOMPARE(bool(align & Qt::AlignRight), v == 2);
+        QCOMPARE(bool(align & Qt::AlignRight), v == balls::kWeightColumn);
     }
     QVERIFY(h->isVisible());
     QVERIFY(w->grid()->verticalHeader()->isVisible());
@@ -356,7 +356,7 @@ void TestBowlSetting::leavingTheRowSaves() {
     QVERIFY(w->isVisible());
     QVERIFY(!w->model()->hasPendingChanges());
     // Refilled after the save, the grid keeps its columns.
-    QCOMPARE(w->grid()->horizontalHeader()->logicalIndex(2),
+    QCOMPARE(w->grid()->horizontalHeader()->logicalIndex(balls::kWeightColumn),
              w->model()->fieldIndex(QStringLiteral("BowlPound")));
     QCOMPARE(w->grid()->columnWidth(w->model()->fieldIndex(QStringLiteral("BowlName"))), 145);
 }
