@@ -163,7 +163,7 @@ int run(const QDir& out) {
     }
     {
         records::GameFind search(settings, ui, records::findValues(), &sheet);
-        search.bindTable(*shell->state().ScoreTable);
+        search.bindStore(*shell->state().Games);
         search.moveLast();
         ok = snap(&search, out, QStringLiteral("search")) && ok;
         search.close();

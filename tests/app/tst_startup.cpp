@@ -6,10 +6,10 @@
 #include "app/Shell.h"
 #include "balls/widgets/BowlSetting.h"
 #include "platform/core/DbError.h"
-#include "platform/widgets/WindowPlacement.h"
 #include "platform/core/Ui.h"
-#include "records/widgets/GameFind.h"
+#include "platform/widgets/WindowPlacement.h"
 #include "records/core/GameListModel.h"
+#include "records/widgets/GameFind.h"
 #include "sheet/widgets/GameScore.h"
 #include "stats/widgets/ScoreCalc.h"
 
@@ -143,8 +143,7 @@ void StartupTest::firstRunChoosesFileAndShowsSheet() {
     QVERIFY(!shell->state().DbResetMode);
     QVERIFY(shell->state().AppDatabase);
     QCOMPARE(shell->state().AppDatabase->path(), chosen);
-    QVERIFY(shell->state().ScoreTable);
-    QCOMPARE(shell->state().ScoreTable->index(), QStringLiteral("DateNo"));
+    QVERIFY(shell->state().Games);
 
     sheet::GameScore* sheet = shell->sheet();
     QVERIFY(sheet && sheet->isVisible());
@@ -433,7 +432,7 @@ void StartupTest::sheetButtonsReachTheirCommands() {
     const auto shell = runningShell();
     QVERIFY(shell);
     sheet::GameScore* sheet = shell->sheet();
-    platform::ScoreTable& table = *shell->state().ScoreTable;
+    records::GameStore& table = *shell->state().Games;
 
     QTest::mouseClick(sheet->command(5), Qt::LeftButton); // 登録: asked, answered Yes
     QCOMPARE(table.count(), 1);

@@ -3,9 +3,9 @@
 #include "balls/core/BowlModel.h"
 #include "platform/core/Database.h"
 #include "platform/core/DbError.h"
-#include "platform/widgets/WindowPlacement.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Ui.h"
+#include "platform/widgets/WindowPlacement.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -152,7 +152,7 @@ BowlSetting::~BowlSetting() {
 }
 
 void BowlSetting::bind() {
-    model_ = new BowlModel(db_.connection(), this);
+    model_ = new BowlModel(db_, this);
     model_->load();
     grid_->setModel(model_);
     grid_->setItemDelegate(new BowlDelegate(model_, grid_));
