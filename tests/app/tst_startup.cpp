@@ -6,10 +6,10 @@
 #include "app/Shell.h"
 #include "balls/widgets/BowlSetting.h"
 #include "platform/core/DbError.h"
-#include "platform/core/Ui.h"
 #include "platform/widgets/WindowPlacement.h"
-#include "records/core/GameListModel.h"
+#include "platform/core/Ui.h"
 #include "records/widgets/GameFind.h"
+#include "records/core/GameListModel.h"
 #include "sheet/widgets/GameScore.h"
 #include "stats/widgets/ScoreCalc.h"
 

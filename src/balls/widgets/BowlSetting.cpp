@@ -3,9 +3,9 @@
 #include "balls/core/BowlModel.h"
 #include "platform/core/Database.h"
 #include "platform/core/DbError.h"
+#include "platform/widgets/WindowPlacement.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Ui.h"
-#include "platform/widgets/WindowPlacement.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
