@@ -1,5 +1,5 @@
-// The table cursor at 10,000 and 1,000,000 games: Seek, MoveNext,
-// MovePrevious and opening the file, each next to the floor of a bare
+// The store of games at 10,000 and 1,000,000 games: find, next, previous,
+// reading the current game and opening the file, each next to the floor of a bare
 // lookup by row id through QSqlQuery on the same file in the same run.
 // Peak memory is measured in child processes (one per file size), so the
 // building of the files does not count.
@@ -7,6 +7,7 @@
 //   bench_platform [benchmark options]
 //   bench_platform --rss FILE     (child: prints its peak RSS in KiB)
 #include "platform/core/Database.h"
+#include "records/core/GameStore.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,13 +26,14 @@
 #include <sys/resource.h>
 
 using namespace pinvora::platform;
+using pinvora::records::GameKey;
 
 namespace {
 
 constexpr int kGamesPerDay = 10;
 
 // The key of the i-th game in index order.
-ScoreKey keyOf(qint64 i) {
+GameKey keyOf(qint64 i) {
     const qint64 day = i / kGamesPerDay;
     const int year = 1900 + int(day / (12 * 28));
     const int month = int((day / 28) % 12) + 1;
@@ -64,7 +66,7 @@ void build(const QString& path, qint64 games) {
             qFatal("prepare: %s", qPrintable(q.lastError().text()));
         const QString pins = QStringLiteral("2222222222");
         for (qint64 i = 0; i < games; ++i) {
-            const ScoreKey k = keyOf(i);
+            const GameKey k = keyOf(i);
             int c = 0;
             q.bindValue(c++, k.date);
             q.bindValue(c++, k.no);
@@ -195,17 +197,16 @@ void BM_FloorRowidLookup(benchmark::State& state) {
 void BM_Seek(benchmark::State& state) {
     const qint64 games = state.range(0);
     auto db = Database::open(fileFor(games));
-    auto t = db->openScoreTable();
+    auto t = std::make_unique<pinvora::records::GameStore>(*db);
     std::mt19937_64 rng(11);
     std::uniform_int_distribution<qint64> pick(0, games - 1);
-    std::vector<ScoreKey> keys;
+    std::vector<GameKey> keys;
     for (int i = 0; i < 4096; ++i)
         keys.push_back(keyOf(pick(rng)));
     size_t i = 0;
     timed(state, games, [&] {
-        const ScoreKey& k = keys[i++ & 4095];
-        t->Seek(QStringLiteral("="), k.date, k.no);
-        if (t->NoMatch())
+        const GameKey& k = keys[i++ & 4095];
+        if (!t->find(k))
             state.SkipWithError("seek missed");
     });
 }
@@ -213,34 +214,35 @@ void BM_Seek(benchmark::State& state) {
 void BM_MoveNext(benchmark::State& state) {
     const qint64 games = state.range(0);
     auto db = Database::open(fileFor(games));
-    auto t = db->openScoreTable();
-    const ScoreKey start = keyOf(games / 3);
-    t->Seek(QStringLiteral("="), start.date, start.no);
+    auto t = std::make_unique<pinvora::records::GameStore>(*db);
+    const GameKey start = keyOf(games / 3);
+    t->find(start);
     timed(state, games, [&] {
-        t->MoveNext();
-        if (t->Eof())
-            t->MoveFirst();
+        t->next();
+        if (t->atEnd())
+            t->first();
     });
 }
 
 void BM_MovePrevious(benchmark::State& state) {
     const qint64 games = state.range(0);
     auto db = Database::open(fileFor(games));
-    auto t = db->openScoreTable();
-    const ScoreKey start = keyOf(games * 2 / 3);
-    t->Seek(QStringLiteral("="), start.date, start.no);
+    auto t = std::make_unique<pinvora::records::GameStore>(*db);
+    const GameKey start = keyOf(games * 2 / 3);
+    t->find(start);
     timed(state, games, [&] {
-        t->MovePrevious();
-        if (t->Bof())
-            t->MoveLast();
+        t->previous();
+        if (t->atStart())
+            t->last();
     });
 }
 
-void BM_FieldRead(benchmark::State& state) {
+// The current game read and checked in full, as the sheet loads it.
+void BM_CurrentGame(benchmark::State& state) {
     const qint64 games = state.range(0);
     auto db = Database::open(fileFor(games));
-    auto t = db->openScoreTable();
-    timed(state, games, [&] { benchmark::DoNotOptimize(t->field(QStringLiteral("GameScore"))); });
+    auto t = std::make_unique<pinvora::records::GameStore>(*db);
+    timed(state, games, [&] { benchmark::DoNotOptimize(t->currentGame()); });
 }
 
 void BM_OpenDatabase(benchmark::State& state) {
@@ -248,7 +250,7 @@ void BM_OpenDatabase(benchmark::State& state) {
     const QString& path = fileFor(games);
     timed(state, games, [&] {
         auto db = Database::open(path);
-        auto t = db->openScoreTable();
+        auto t = std::make_unique<pinvora::records::GameStore>(*db);
         benchmark::DoNotOptimize(t->hasCurrent());
     });
 }
@@ -256,39 +258,39 @@ void BM_OpenDatabase(benchmark::State& state) {
 void BM_Count(benchmark::State& state) {
     const qint64 games = state.range(0);
     auto db = Database::open(fileFor(games));
-    auto t = db->openScoreTable();
+    auto t = std::make_unique<pinvora::records::GameStore>(*db);
     timed(state, games, [&] { benchmark::DoNotOptimize(t->count()); });
 }
 
 void BM_RowsAtOffsetMiddle(benchmark::State& state) {
     const qint64 games = state.range(0);
     auto db = Database::open(fileFor(games));
-    auto t = db->openScoreTable();
-    timed(state, games, [&] { benchmark::DoNotOptimize(t->rowsAtOffset(games / 2, 30)); });
+    auto t = std::make_unique<pinvora::records::GameStore>(*db);
+    timed(state, games, [&] { benchmark::DoNotOptimize(t->rowsAt(games / 2, 30)); });
 }
 
 void BM_RowsFromKey(benchmark::State& state) {
     const qint64 games = state.range(0);
     auto db = Database::open(fileFor(games));
-    auto t = db->openScoreTable();
-    const ScoreKey k = keyOf(games / 2);
-    timed(state, games, [&] { benchmark::DoNotOptimize(t->rowsFrom(k, 30)); });
+    auto t = std::make_unique<pinvora::records::GameStore>(*db);
+    const GameKey k = keyOf(games / 2);
+    timed(state, games, [&] { benchmark::DoNotOptimize(t->rowsAfter(k, 30)); });
 }
 
 // Counting index entries: what a first count() or offsetOf near the end costs.
 void BM_OffsetOfLast(benchmark::State& state) {
     const qint64 games = state.range(0);
     auto db = Database::open(fileFor(games));
-    auto t = db->openScoreTable();
-    const ScoreKey k = keyOf(games - 1);
+    auto t = std::make_unique<pinvora::records::GameStore>(*db);
+    const GameKey k = keyOf(games - 1);
     timed(state, games, [&] { benchmark::DoNotOptimize(t->offsetOf(k)); });
 }
 
 void BM_OffsetOfMiddle(benchmark::State& state) {
     const qint64 games = state.range(0);
     auto db = Database::open(fileFor(games));
-    auto t = db->openScoreTable();
-    const ScoreKey k = keyOf(games / 2);
+    auto t = std::make_unique<pinvora::records::GameStore>(*db);
+    const GameKey k = keyOf(games / 2);
     timed(state, games, [&] { benchmark::DoNotOptimize(t->offsetOf(k)); });
 }
 
@@ -299,7 +301,7 @@ BENCHMARK(BM_FloorRowidLookup) PINVORA_SIZES;
 BENCHMARK(BM_Seek) PINVORA_SIZES;
 BENCHMARK(BM_MoveNext) PINVORA_SIZES;
 BENCHMARK(BM_MovePrevious) PINVORA_SIZES;
-BENCHMARK(BM_FieldRead) PINVORA_SIZES;
+BENCHMARK(BM_CurrentGame) PINVORA_SIZES;
 BENCHMARK(BM_OpenDatabase) PINVORA_SIZES->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Count) PINVORA_SIZES;
 BENCHMARK(BM_RowsAtOffsetMiddle) PINVORA_SIZES;
@@ -310,21 +312,21 @@ BENCHMARK(BM_OffsetOfMiddle) PINVORA_SIZES->Unit(benchmark::kMillisecond);
 // Child: a working session on the file, then the peak resident size.
 int rssChild(const QString& path) {
     auto db = Database::open(path);
-    auto t = db->openScoreTable();
+    auto t = std::make_unique<pinvora::records::GameStore>(*db);
     const qint64 games = t->count();
     std::mt19937_64 rng(3);
     std::uniform_int_distribution<qint64> pick(0, games - 1);
     for (int i = 0; i < 2000; ++i) {
-        const ScoreKey k = keyOf(pick(rng));
-        t->Seek(QStringLiteral("="), k.date, k.no);
+        const GameKey k = keyOf(pick(rng));
+        t->find(k);
     }
-    t->MoveFirst();
-    for (int i = 0; i < 5000 && !t->Eof(); ++i)
-        t->MoveNext();
-    t->MoveLast();
-    for (int i = 0; i < 5000 && !t->Bof(); ++i)
-        t->MovePrevious();
-    (void)t->rowsAtOffset(games / 2, 30);
+    t->first();
+    for (int i = 0; i < 5000 && !t->atEnd(); ++i)
+        t->next();
+    t->last();
+    for (int i = 0; i < 5000 && !t->atStart(); ++i)
+        t->previous();
+    (void)t->rowsAt(games / 2, 30);
     (void)t->offsetOf(keyOf(games - 1));
     Recordset rs = db->openRecordset(QStringLiteral("SELECT sum(GameScore) FROM Score"));
     benchmark::DoNotOptimize(rs.field(0));

@@ -30,8 +30,8 @@
 #include "platform/core/Ui.h"
 #include "records/core/DbTool.h"
 #include "records/core/GameCommands.h"
-#include "records/widgets/GameFind.h"
 #include "records/core/GameListModel.h"
+#include "records/widgets/GameFind.h"
 #include "sheet/widgets/GameScore.h"
 #include "stats/core/StatsCalc.h"
 
@@ -184,14 +184,14 @@ struct Program {
     QString path;
     platform::ScriptedUi ui;
     std::unique_ptr<app::Shell> shell;
-    std::vector<platform::ScoreKey> keys; // spread over the table, in key order
-    platform::ScoreKey firstKey, lastKey;
+    std::vector<records::GameKey> keys; // spread over the table, in key order
+    records::GameKey firstKey, lastKey;
 
-    platform::ScoreTable& table() { return *shell->state().ScoreTable; }
+    records::GameStore& table() { return *shell->state().Games; }
     platform::Database& db() { return *shell->state().AppDatabase; }
     sheet::GameScore* sheet() { return shell->sheet(); }
     records::GameCommands& commands() { return *shell->gameCommands(); }
-    const platform::ScoreKey& middleKey() const { return keys[keys.size() / 2]; }
+    const records::GameKey& middleKey() const { return keys[keys.size() / 2]; }
 };
 
 QString g_dir;
@@ -236,7 +236,7 @@ Program* program(benchmark::State& state, qint64 games) {
                 QStringLiteral("SELECT gamedate, gameno FROM Score ORDER BY gamedate, gameno"))) {
             const qint64 every = std::max<qint64>(1, games / kKeys);
             while (q.next()) {
-                platform::ScoreKey k{q.value(0).toString(), q.value(1).toInt()};
+                records::GameKey k{q.value(0).toString(), q.value(1).toInt()};
                 if (rows == 0)
                     p->firstKey = k;
                 if (rows % every == every / 2)
@@ -308,9 +308,8 @@ void seek(benchmark::State& state, qint64 games) {
         return;
     std::size_t i = 0;
     for (auto _ : state) {
-        const platform::ScoreKey& k = p->keys[i++ % p->keys.size()];
-        p->table().Seek(QStringLiteral("="), k.date, k.no);
-        if (p->table().NoMatch()) {
+        const records::GameKey& k = p->keys[i++ % p->keys.size()];
+        if (!p->table().find(k)) {
             state.SkipWithError("Seek found no record");
             break;
         }
@@ -329,7 +328,7 @@ void seekFloor(benchmark::State& state, qint64 games) {
         QStringLiteral("SELECT gamedate, gameno FROM Score WHERE gamedate = ? AND gameno = ?"));
     std::size_t i = 0;
     for (auto _ : state) {
-        const platform::ScoreKey& k = p->keys[i++ % p->keys.size()];
+        const records::GameKey& k = p->keys[i++ % p->keys.size()];
         if (!run(q, {k.date, k.no}) || drain(q, 2) != 1) {
             state.SkipWithError("look-up failed");
             break;
@@ -345,8 +344,8 @@ void step(benchmark::State& state, qint64 games, bool forward) {
     Program* p = program(state, games);
     if (!p)
         return;
-    p->table().Seek(QStringLiteral("="), p->middleKey().date, p->middleKey().no);
-    const platform::ScoreKey end = forward ? p->lastKey : p->firstKey;
+    p->table().find(p->middleKey());
+    const records::GameKey end = forward ? p->lastKey : p->firstKey;
     for (auto _ : state) {
         if (forward)
             p->commands().Next();
@@ -355,7 +354,7 @@ void step(benchmark::State& state, qint64 games, bool forward) {
         p->sheet()->repaint();
         if (p->table().currentKey() == end) {
             state.PauseTiming();
-            p->table().Seek(QStringLiteral("="), p->middleKey().date, p->middleKey().no);
+            p->table().find(p->middleKey());
             state.ResumeTiming();
         }
     }
@@ -380,7 +379,7 @@ void stepFloor(benchmark::State& state, qint64 games, bool forward) {
                        forward ? QStringLiteral("ASC") : QStringLiteral("DESC")));
     const int gamedate = int(cols.indexOf(QStringLiteral("gamedate")));
     const int gameno = int(cols.indexOf(QStringLiteral("gameno")));
-    platform::ScoreKey at = p->middleKey();
+    records::GameKey at = p->middleKey();
     for (auto _ : state) {
         if (!run(q, {at.date, at.no}) || !q.next()) {
             state.PauseTiming();
@@ -399,7 +398,7 @@ void stepFloor(benchmark::State& state, qint64 games, bool forward) {
     noteMemory(state, games);
 }
 
-// ShowGameRecord of games spread over the table (the cursor is put on each
+// ShowGameRecord of games spread over the table (the store is put on each
 // one outside the timing), then the sheet painted.
 void showGame(benchmark::State& state, qint64 games) {
     Program* p = program(state, games);
@@ -408,8 +407,8 @@ void showGame(benchmark::State& state, qint64 games) {
     std::size_t i = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const platform::ScoreKey& k = p->keys[i++ % p->keys.size()];
-        p->table().Seek(QStringLiteral("="), k.date, k.no);
+        const records::GameKey& k = p->keys[i++ % p->keys.size()];
+        p->table().find(k);
         state.ResumeTiming();
         p->commands().ShowGameRecord();
         p->sheet()->repaint();
@@ -431,7 +430,7 @@ void showGameFloor(benchmark::State& state, qint64 games) {
                   .arg(cols.join(u',')));
     std::size_t i = 0;
     for (auto _ : state) {
-        const platform::ScoreKey& k = p->keys[i++ % p->keys.size()];
+        const records::GameKey& k = p->keys[i++ % p->keys.size()];
         if (!run(q, {k.date, k.no}) || drain(q, int(cols.size())) != 1) {
             state.SkipWithError("look-up failed");
             break;
@@ -443,30 +442,29 @@ void showGameFloor(benchmark::State& state, qint64 games) {
 
 // --------------------------------------------------------------- search window
 
-// The window as 検索 loads it (GameFind over ScoreTable, last row current),
-// shown without the modal wait. fresh: the cursor is opened anew for each
-// opening, as for the first 検索 after start-up; otherwise the same cursor
+// The window as 検索 loads it (GameFind over the store, last row current),
+// shown without the modal wait. fresh: the store is opened anew for each
+// opening, as for the first 検索 after start-up; otherwise the same store
 // is used again, as for every later one.
 void searchOpen(benchmark::State& state, qint64 games, bool fresh) {
     Program* p = program(state, games);
     if (!p)
         return;
     std::unique_ptr<platform::Database> ownDb;
-    std::unique_ptr<platform::ScoreTable> ownTable;
+    std::unique_ptr<records::GameStore> ownTable;
     records::FindValues values;
     for (auto _ : state) {
-        platform::ScoreTable* table = &p->table();
+        records::GameStore* table = &p->table();
         if (fresh) {
             state.PauseTiming();
             ownTable.reset();
             ownDb = platform::Database::open(p->path);
-            ownTable = ownDb->openScoreTable();
-            ownTable->setIndex(QStringLiteral("DateNo"));
+            ownTable = std::make_unique<records::GameStore>(*ownDb);
             table = ownTable.get();
             state.ResumeTiming();
         }
         auto w = std::make_unique<records::GameFind>(settings(), p->ui, values, p->sheet());
-        w->bindTable(*table);
+        w->bindStore(*table);
         w->moveLast();
         if (!waitShown(w.get())) {
             state.SkipWithError("window not shown");

@@ -10,8 +10,8 @@
 #include "platform/core/Settings.h"
 #include "platform/core/Ui.h"
 #include "records/core/DbTool.h"
-#include "records/widgets/GameFind.h"
 #include "records/core/GameListModel.h"
+#include "records/widgets/GameFind.h"
 
 #include <benchmark/benchmark.h>
 
@@ -60,8 +60,8 @@ void BM_OpenDatabase(benchmark::State& state) {
         QElapsedTimer t;
         t.start();
         auto db = platform::Database::open(path);
-        auto table = db->openScoreTable();
-        table->MoveLast();
+        auto table = std::make_unique<records::GameStore>(*db);
+        table->last();
         benchmark::DoNotOptimize(table->hasCurrent());
         ms += double(t.nsecsElapsed()) / 1e6;
         state.PauseTiming();
@@ -75,7 +75,7 @@ void BM_OpenDatabase(benchmark::State& state) {
 void BM_OpenSearchList(benchmark::State& state) {
     const QString path = gFiles[int(state.range(0))];
     auto db = platform::Database::open(path);
-    auto table = db->openScoreTable();
+    auto table = std::make_unique<records::GameStore>(*db);
     platform::Settings settings(QStringLiteral("bench_search"));
     platform::ScriptedUi ui;
     records::FindValues values;
@@ -85,7 +85,7 @@ void BM_OpenSearchList(benchmark::State& state) {
         t.start();
         {
             records::GameFind w(settings, ui, values);
-            w.bindTable(*table);
+            w.bindStore(*table);
             w.moveLast();
             w.show();
             w.repaint(); // the rows on screen are fetched and drawn
@@ -106,14 +106,14 @@ void BM_OpenSearchList(benchmark::State& state) {
 int rssProbe(int argc, char** argv, const QString& mode, const QString& path) {
     QApplication app(argc, argv);
     auto db = platform::Database::open(path);
-    auto table = db->openScoreTable();
-    table->MoveLast();
+    auto table = std::make_unique<records::GameStore>(*db);
+    table->last();
     if (mode == QLatin1String("list")) {
         platform::Settings settings(QStringLiteral("bench_search"));
         platform::ScriptedUi ui;
         records::FindValues values;
         records::GameFind w(settings, ui, values);
-        w.bindTable(*table);
+        w.bindStore(*table);
         w.moveLast();
         w.show();
         w.repaint();

@@ -1,9 +1,10 @@
 #pragma once
 // The state that start-up creates and that lives for the whole run: which
 // database file is in use, whether the chooser runs from the running sheet,
-// and the open database with its one shared cursor on table Score.
+// and the open database with its one shared store of games.
 
 #include "platform/core/Database.h"
+#include "records/core/GameStore.h"
 
 #include <QString>
 #include <memory>
@@ -19,9 +20,9 @@ struct AppState {
     bool DbPathSet = false;   // DbFilePath was stored or accepted and is to be opened
     bool DbResetMode = false; // the chooser was opened from the running sheet
 
-    // Declared in this order so that the cursor goes before its database.
+    // Declared in this order so that the store goes before its database.
     std::unique_ptr<platform::Database> AppDatabase;
-    std::unique_ptr<platform::ScoreTable> ScoreTable;
+    std::unique_ptr<records::GameStore> Games;
 };
 
 } // namespace pinvora::app

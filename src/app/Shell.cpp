@@ -26,20 +26,19 @@ Shell::~Shell() {
 
 void Shell::openDatabase() {
     state_.AppDatabase = platform::Database::open(state_.DbFilePath);
-    state_.ScoreTable = state_.AppDatabase->openScoreTable();
-    state_.ScoreTable->setIndex(QStringLiteral("DateNo"));
+    state_.Games = std::make_unique<records::GameStore>(*state_.AppDatabase);
 }
 
 void Shell::loadSheet() {
     sheet_ = std::make_unique<sheet::GameScore>(*state_.AppDatabase, settings_, ui_);
-    commands_ = std::make_unique<records::GameCommands>(*sheet_, *state_.ScoreTable, ui_);
+    commands_ = std::make_unique<records::GameCommands>(*sheet_, *state_.Games, ui_);
     sheet_->setCommands(buildCommands());
 }
 
 void Shell::closeDatabase() {
     commands_.reset();
     sheet_.reset();
-    state_.ScoreTable.reset();
+    state_.Games.reset();
     state_.AppDatabase.reset();
 }
 
@@ -77,7 +76,7 @@ void Shell::about() {
 }
 
 void Shell::search() {
-    records::openGameSearch(sheet_.get(), *state_.ScoreTable, settings_, ui_, *commands_);
+    records::openGameSearch(sheet_.get(), *state_.Games, settings_, ui_, *commands_);
 }
 
 void Shell::statistics() {

@@ -38,12 +38,12 @@ public:
     records::GameCommands* gameCommands() const { return commands_.get(); }
 
     // Start-up's steps on the database: open state().DbFilePath as
-    // AppDatabase, then ScoreTable with index DateNo. Throws DbError.
+    // AppDatabase, then its store of games Games. Throws DbError.
     void openDatabase();
     // Loads the score sheet on the open database and gives it its commands.
     // Throws DbError (the ball lists).
     void loadSheet();
-    // Drops the sheet, the cursor and the database, so that nothing works on
+    // Drops the sheet, the store and the database, so that nothing works on
     // a database that failed to open.
     void closeDatabase();
 
@@ -63,7 +63,7 @@ private:
     platform::Settings& settings_;
     platform::Ui& ui_;
     QString exeFolder_;
-    // Declared so that the commands and the sheet go before the cursor and
+    // Declared so that the commands and the sheet go before the store and
     // the database they use.
     AppState state_;
     std::unique_ptr<sheet::GameScore> sheet_;
@@ -71,7 +71,7 @@ private:
 };
 
 // Start-up. Decides the database file (asking with the chooser when none is
-// stored), opens it and ScoreTable, loads the sheet with today's date and
+// stored), opens it and its store of games, loads the sheet with today's date and
 // game number 1 and shows it. A failure shows its message and the chooser
 // again, as often as it takes. Returns the running shell, or nothing when
 // the program was ended from the chooser.

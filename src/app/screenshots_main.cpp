@@ -168,7 +168,7 @@ bool snapChooser(app::Shell& shell, const QDir& out) {
 
 bool snapSearch(app::Shell& shell, const QDir& out) {
     records::GameFind search(shell.settings(), shell.ui(), records::findValues(), shell.sheet());
-    search.bindTable(*shell.state().ScoreTable);
+    search.bindStore(*shell.state().Games);
     search.moveLast();
     const bool ok = snap(&search, out, QStringLiteral("search"));
     search.close();

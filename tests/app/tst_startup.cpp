@@ -139,8 +139,7 @@ void StartupTest::firstRunChoosesFileAndShowsSheet() {
     QVERIFY(!shell->state().DbResetMode);
     QVERIFY(shell->state().AppDatabase);
     QCOMPARE(shell->state().AppDatabase->path(), chosen);
-    QVERIFY(shell->state().ScoreTable);
-    QCOMPARE(shell->state().ScoreTable->index(), QStringLiteral("DateNo"));
+    QVERIFY(shell->state().Games);
 
     sheet::GameScore* sheet = shell->sheet();
     QVERIFY(sheet && sheet->isVisible());
@@ -430,7 +429,7 @@ void StartupTest::sheetButtonsReachTheirCommands() {
     const auto shell = runningShell();
     QVERIFY(shell);
     sheet::GameScore* sheet = shell->sheet();
-    platform::ScoreTable& table = *shell->state().ScoreTable;
+    records::GameStore& table = *shell->state().Games;
 
     QTest::mouseClick(sheet->command(5), Qt::LeftButton); // 登録: asked, answered Yes
     QCOMPARE(table.count(), 1);

@@ -17,6 +17,8 @@
 #include "platform/core/DbError.h"
 #include "platform/core/Ui.h"
 #include "records/core/GameCommands.h"
+#include "records/core/GameStore.h"
+#include "records/core/RecordsMessages.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -51,12 +53,11 @@ int main(int argc, char** argv) {
     QRandomGenerator rng(quint32(QByteArray(argv[2]).toUInt()));
     try {
         auto db = platform::Database::open(path);
-        auto table = db->openScoreTable();
+        records::GameStore table(*db);
         platform::ScriptedUi ui; // answers Yes to every question
         faults::FaultSheet sheet;
-        records::GameCommands commands(sheet, *table, ui);
+        records::GameCommands commands(sheet, table, ui);
         say(QStringLiteral("READY"));
-        const QString absent = QStringLiteral("このゲームデータはありません。");
         for (;;) {
             const int day = 1 + int(rng.bounded(3));
             const int no = 1 + int(rng.bounded(4));
@@ -82,7 +83,8 @@ int main(int argc, char** argv) {
                 if (ui.messages.size() == messages && ui.questions.size() == questions + 1) {
                     say(QStringLiteral("D\tdeleted"));
                 } else if (ui.messages.size() == messages + 1 &&
-                           ui.messages.last().endsWith(absent) &&
+                           ui.messages.last() ==
+                               records::RecordsMessages::noSuchGame(faults::dateKeyOf(day), no) &&
                            ui.questions.size() == questions) {
                     say(QStringLiteral("D\tabsent"));
                 } else {

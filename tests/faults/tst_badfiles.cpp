@@ -8,7 +8,9 @@
 
 #include "platform/core/Database.h"
 #include "platform/core/DbError.h"
+#include "platform/core/PlatformMessages.h"
 #include "records/core/DbTool.h"
+#include "records/core/GameStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -126,6 +128,24 @@ QString makeBadFile(const QTemporaryDir& dir, const QString& kind) {
     return path;
 }
 
+// The messages opening a file of the kind may begin with.
+QStringList saysFor(const QString& kind, const QString& path) {
+    using M = pinvora::platform::PlatformMessages;
+    if (kind == QLatin1String("garbage") || kind == QLatin1String("text"))
+        return {M::notSqlite(path)};
+    if (kind == QLatin1String("empty"))
+        return {M::emptyFile(path)};
+    if (kind == QLatin1String("first bytes only"))
+        return {M::headerCutOff(path)};
+    if (kind == QLatin1String("truncated to half"))
+        return {M::cutOff(path), M::corrupt()};
+    if (kind.startsWith(QLatin1String("Jet")))
+        return {M::jetFile(path)};
+    if (kind == QLatin1String("a folder"))
+        return {M::isAFolder(path)};
+    return {};
+}
+
 } // namespace
 
 class BadFilesTest : public QObject {
@@ -140,15 +160,17 @@ private slots:
 void BadFilesTest::openRefusesWithReason_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<int>("number");
-    QTest::addColumn<QString>("says"); // a word the description must hold
-    QTest::newRow("garbage") << "garbage" << dberr::NotADatabase << "not a database";
-    QTest::newRow("text") << "text" << dberr::NotADatabase << "not a database";
-    QTest::newRow("empty") << "empty" << dberr::NotADatabase << "empty";
+    // A name the description must hold; "" where it must be one of the
+    // kind's messages (saysFor).
+    QTest::addColumn<QString>("says");
+    QTest::newRow("garbage") << "garbage" << dberr::NotADatabase << "";
+    QTest::newRow("text") << "text" << dberr::NotADatabase << "";
+    QTest::newRow("empty") << "empty" << dberr::NotADatabase << "";
     QTest::newRow("garbage after a SQLite header") << "garbage after a SQLite header" << -1 << "";
-    QTest::newRow("first bytes only") << "first bytes only" << dberr::Corrupt << "damaged";
-    QTest::newRow("truncated to half") << "truncated to half" << dberr::Corrupt << "damaged";
-    QTest::newRow("Jet 3") << "Jet 3" << dberr::NotADatabase << "Access";
-    QTest::newRow("Jet 4") << "Jet 4" << dberr::NotADatabase << "Access";
+    QTest::newRow("first bytes only") << "first bytes only" << dberr::Corrupt << "";
+    QTest::newRow("truncated to half") << "truncated to half" << dberr::Corrupt << "";
+    QTest::newRow("Jet 3") << "Jet 3" << dberr::NotADatabase << "";
+    QTest::newRow("Jet 4") << "Jet 4" << dberr::NotADatabase << "";
     QTest::newRow("no table Score") << "no table Score" << dberr::TableNotFound << "Score";
     QTest::newRow("no table Bowl") << "no table Bowl" << dberr::TableNotFound << "Bowl";
     QTest::newRow("no index DateNo") << "no index DateNo" << dberr::IndexNotFound << "DateNo";
@@ -156,7 +178,7 @@ void BadFilesTest::openRefusesWithReason_data() {
         << "DateNo on other fields" << dberr::IndexNotFound << "DateNo";
     QTest::newRow("Score without its fields")
         << "Score without its fields" << dberr::ItemNotFound << "F2pin";
-    QTest::newRow("a folder") << "a folder" << dberr::CannotOpenFile << "folder";
+    QTest::newRow("a folder") << "a folder" << dberr::CannotOpenFile << "";
     QTest::newRow("no file") << "no file" << dberr::FileNotFound << "bad.mdb";
 }
 
@@ -175,7 +197,7 @@ void BadFilesTest::openRefusesWithReason() {
     QString description;
     try {
         auto db = Database::open(path);
-        auto table = db->openScoreTable();
+        pinvora::records::GameStore store(*db);
     } catch (const DbError& e) {
         got = e.number();
         description = e.description();
@@ -184,7 +206,14 @@ void BadFilesTest::openRefusesWithReason() {
     qInfo("%s: %d %s", qPrintable(kind), got, qPrintable(description));
     if (number >= 0) {
         QCOMPARE(got, number);
-        QVERIFY2(description.contains(says, Qt::CaseInsensitive), qPrintable(description));
+        if (says.isEmpty()) {
+            const QStringList messages = saysFor(kind, path);
+            QVERIFY2(std::any_of(messages.begin(), messages.end(),
+                                 [&](const QString& m) { return description.startsWith(m); }),
+                     qPrintable(description));
+        } else {
+            QVERIFY2(description.contains(says, Qt::CaseInsensitive), qPrintable(description));
+        }
     } else {
         // A damaged file, however SQLite tells it.
         QVERIFY2(got == dberr::Corrupt || got == dberr::NotADatabase, qPrintable(description));

@@ -8,12 +8,12 @@
 
 #include "OpScenario.h"
 
-#include "balls/widgets/BallCombos.h"
 #include "balls/core/BowlModel.h"
+#include "balls/widgets/BallCombos.h"
 #include "balls/widgets/BowlSetting.h"
 #include "sheet/widgets/GameScore.h"
-#include "stats/widgets/ScoreCalc.h"
 #include "stats/core/StatsCalc.h"
+#include "stats/widgets/ScoreCalc.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -111,7 +111,7 @@ struct Env {
         db->execute(QStringLiteral(
             "INSERT INTO Bowl (BowlID, BowlName, BowlPound, BowlShell, BowlOpt, BowlMaker) "
             "VALUES ('B02', 'Hammer', 14, 'P', 'B', 'N')"));
-        table = db->openScoreTable();
+        table = std::make_unique<records::GameStore>(*db);
     }
     FileState state() const {
         QString error;
@@ -121,7 +121,7 @@ struct Env {
     QTemporaryDir dir;
     QString path;
     std::unique_ptr<platform::Database> db;
-    std::unique_ptr<platform::ScoreTable> table;
+    std::unique_ptr<records::GameStore> table;
     platform::ScriptedUi ui;
     ScratchSettings settings;
 };
@@ -519,8 +519,7 @@ void BadInputTest::quotesAndSqlArePlainText() {
     QCOMPARE(state.bowl.size(), 4);
 
     // Read back onto the sheet: the lists find the balls by their ids.
-    env.table->Seek(QStringLiteral("="), QStringLiteral("2024/03/07"), 1);
-    QVERIFY(!env.table->NoMatch());
+    QVERIFY(env.table->find({QStringLiteral("2024/03/07"), 1}));
     env.commands.ShowGameRecord();
     QCOMPARE(s.text6()->text(), attribute);
     QCOMPARE(balls::ballIdFromItem(s.combo1(0)->currentText()), id1);

@@ -10,9 +10,11 @@
 #include "balls/widgets/BowlSetting.h"
 #include "platform/core/Database.h"
 #include "platform/core/DbError.h"
-#include "platform/widgets/WindowPlacement.h"
+#include "platform/core/PlatformMessages.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Ui.h"
+#include "platform/widgets/WindowPlacement.h"
+#include "records/core/GameStore.h"
 #include "records/widgets/GameFind.h"
 #include "sheet/widgets/GameScore.h"
 #include "stats/widgets/ScoreCalc.h"
@@ -86,7 +88,7 @@ class BadSettingsTest : public QObject {
     QTemporaryDir dir_;
     QString dbPath_;
     std::unique_ptr<platform::Database> db_;
-    std::unique_ptr<platform::ScoreTable> table_;
+    std::unique_ptr<records::GameStore> table_;
 
 private slots:
     void initTestCase();
@@ -104,7 +106,7 @@ void BadSettingsTest::initTestCase() {
     platform::Database::create(dbPath_);
     db_ = platform::Database::open(dbPath_);
     db_->execute(QStringLiteral("INSERT INTO Bowl (BowlID, BowlName) VALUES ('B01', 'Storm')"));
-    table_ = db_->openScoreTable();
+    table_ = std::make_unique<records::GameStore>(*db_);
 }
 
 void BadSettingsTest::cleanupTestCase() {
@@ -170,7 +172,7 @@ void BadSettingsTest::windowsLoadWithDamagedPlaces() {
     {
         records::FindValues values;
         records::GameFind find(store, ui, values);
-        find.bindTable(*table_);
+        find.bindStore(*table_);
         QVERIFY2(checkPlace(&find, hasPoint).isEmpty(), qPrintable(checkPlace(&find, hasPoint)));
         find.done(QDialog::Rejected);
     }
@@ -208,8 +210,9 @@ void BadSettingsTest::storedDatabasePathThatIsNoFile_data() {
     QTest::addColumn<QString>("stored"); // relative to the temporary folder, "" = the folder itself
     QTest::addColumn<int>("number");
     QTest::addColumn<QString>("says");
-    QTest::newRow("a folder") << "" << dberr::CannotOpenFile << "folder";
-    QTest::newRow("a folder ending in a slash") << "sub/" << dberr::CannotOpenFile << "folder";
+    // "" = the description says the path is a folder.
+    QTest::newRow("a folder") << "" << dberr::CannotOpenFile << "";
+    QTest::newRow("a folder ending in a slash") << "sub/" << dberr::CannotOpenFile << "";
     QTest::newRow("a missing file") << "missing.mdb" << dberr::FileNotFound << "missing.mdb";
     QTest::newRow("a missing folder") << "nowhere/games.mdb" << dberr::FileNotFound << "games.mdb";
 }
@@ -230,7 +233,10 @@ void BadSettingsTest::storedDatabasePathThatIsNoFile() {
         QFAIL("opened");
     } catch (const platform::DbError& e) {
         QCOMPARE(e.number(), number);
-        QVERIFY2(e.description().contains(says), qPrintable(e.description()));
+        if (says.isEmpty())
+            QCOMPARE(e.description(), platform::PlatformMessages::isAFolder(read));
+        else
+            QVERIFY2(e.description().contains(says), qPrintable(e.description()));
     }
     // Nothing was made there.
     if (!stored.isEmpty() && !stored.endsWith(QLatin1Char('/')))

@@ -10,6 +10,7 @@
 
 #include "platform/core/Database.h"
 #include "platform/core/DbError.h"
+#include "records/core/GameStore.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -166,7 +167,7 @@ void KillTest::killedAtRandomMomentsLosesNothing() {
         std::unique_ptr<pinvora::platform::Database> db;
         try {
             db = pinvora::platform::Database::open(path);
-            db->openScoreTable();
+            pinvora::records::GameStore store(*db);
         } catch (const pinvora::platform::DbError& e) {
             QFAIL(qPrintable(QStringLiteral("kill %1: the file does not open: %2 %3")
                                  .arg(k)

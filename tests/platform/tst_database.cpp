@@ -1,7 +1,9 @@
-// The database file layer on real SQLite files in temporary folders: the
-// table cursor, record sets, writes and their refusals, and opening files
-// that are not what they should be.
+// The database file layer on real SQLite files in temporary folders:
+// record sets, the write transaction and its refusals, and opening files
+// that are not what they should be. (The store of games, on top of it, is
+// tested in tests/records/tst_gamestore.cpp.)
 #include "platform/core/Database.h"
+#include "platform/core/PlatformMessages.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,43 +15,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <stdexcept>
 
 using namespace pinvora::platform;
 
 namespace {
-
-struct Key {
-    const char* date;
-    int no;
-};
-const Key kA{"1997/01/01", 1};
-const Key kB{"1997/01/01", 2};
-const Key kC{"1997/02/01", 1};
-const Key kN{"1997/01/15", 1}; // added by the scripts, between B and C
-const Key kX{"1997/01/01", 9}; // never stored
-
-void fillGame(ScoreTable& t, int score) {
-    for (int r = 1; r <= 12; ++r) {
-        t.setField(QStringLiteral("F%1pin").arg(r), QStringLiteral("2222222222"));
-        t.setField(QStringLiteral("F%1Foul").arg(r), 0);
-    }
-    t.setField(QStringLiteral("GameScore"), score);
-    t.setField(QStringLiteral("gameHDCP"), 0);
-    t.setField(QStringLiteral("hdcpScore"), score);
-    t.setField(QStringLiteral("BowlOption1"), QString());
-    t.setField(QStringLiteral("BowlOption2"), QString());
-    t.setField(QStringLiteral("OptFlag2"), QString());
-}
-
-void addGame(ScoreTable& t, const QString& date, int no, int score = 100) {
-    t.AddNew();
-    t.setField(QStringLiteral("gamedate"), date);
-    t.setField(QStringLiteral("gameno"), no);
-    fillGame(t, score);
-    t.Update();
-}
 
 qint64 rowCount(Database& db, const QString& table = QStringLiteral("Score")) {
     Recordset rs = db.openRecordset(QStringLiteral("SELECT count(*) FROM ") + table);
@@ -103,8 +76,6 @@ private:
     bool on_ = false;
 };
 
-int writerMain(const QString& path);
-
 } // namespace
 
 class TestDatabase : public QObject {
@@ -116,15 +87,16 @@ private:
 
     QString newPath() { return dir_.filePath(QStringLiteral("f%1.db").arg(++files_)); }
 
-    // A new database with games A, B and C (added out of order).
+    // A new database with three games.
     QString makeGames() {
         const QString path = newPath();
         Database::create(path);
         auto db = Database::open(path);
-        auto t = db->openScoreTable();
-        addGame(*t, kC.date, kC.no, 150);
-        addGame(*t, kA.date, kA.no, 120);
-        addGame(*t, kB.date, kB.no, 130);
+        db->executeBatch(
+            QStringLiteral("INSERT INTO Score (gamedate, gameno, GameScore) VALUES (?, ?, ?)"),
+            {{QStringLiteral("1997/02/01"), 1, 150},
+             {QStringLiteral("1997/01/01"), 1, 120},
+             {QStringLiteral("1997/01/01"), 2, 130}});
         return path;
     }
 
@@ -173,382 +145,6 @@ private:
 
 private slots:
     void initTestCase() { QVERIFY(dir_.isValid()); }
-
-    // ---------------------------------------------------------- the cursor
-
-    void cursorCases_data() {
-        QTest::addColumn<bool>("empty");
-        QTest::addColumn<QString>("script");
-        // Each step is op=expected. Ops: init, first, last, next, prev,
-        // seekA/B/C/X (X is never stored), del, read, edit (Edit, a field,
-        // Update), add (AddNew of N, Update). Expected: a key A/B/C/N
-        // current; eof, bof, both (no current record and the flags);
-        // none (no current record, neither flag); nomatch (no current
-        // record, NoMatch); E (NoCurrentRecord raised).
-        QTest::newRow("opens on the first record") << false << "init=A";
-        QTest::newRow("seek hits") << false << "seekB=B seekC=C seekA=A";
-        QTest::newRow("failed seek: no current record")
-            << false << "seekX=nomatch next=E prev=E read=E edit=E del=E";
-        QTest::newRow("failed seek, then first") << false << "seekX=nomatch first=A";
-        QTest::newRow("failed seek, then last") << false << "seekX=nomatch last=C";
-        QTest::newRow("next past the last")
-            << false << "first=A next=B next=C next=eof next=E last=C";
-        QTest::newRow("previous past the first")
-            << false << "last=C prev=B prev=A prev=bof prev=E first=A";
-        QTest::newRow("at eof a previous fails too") << false << "last=C next=eof prev=E read=E";
-        QTest::newRow("delete middle, next") << false << "seekB=B del=none next=C";
-        QTest::newRow("delete middle, previous") << false << "seekB=B del=none prev=A";
-        QTest::newRow("delete first, previous") << false << "first=A del=none prev=bof";
-        QTest::newRow("delete first, next") << false << "first=A del=none next=B";
-        QTest::newRow("delete last, next") << false << "last=C del=none next=eof last=B";
-        QTest::newRow("delete last, previous") << false << "last=C del=none prev=B";
-        QTest::newRow("after delete nothing is current")
-            << false << "seekB=B del=none read=E edit=E del=E next=C";
-        QTest::newRow("delete every record")
-            << false << "first=A del=none next=B del=none next=C del=none next=eof first=both";
-        QTest::newRow("add after a failed seek keeps no current record")
-            << false << "seekX=nomatch add=nomatch next=E first=A next=B next=N next=C";
-        QTest::newRow("add keeps the current record") << false << "seekB=B add=B next=N";
-        QTest::newRow("edit keeps the record current") << false << "seekB=B edit=B next=C prev=B";
-        QTest::newRow("empty table") << true
-                                     << "init=both first=both last=both next=E prev=E read=E "
-                                        "seekA=nomatch add=nomatch first=N next=eof";
-    }
-
-    void cursorCases() {
-        QFETCH(bool, empty);
-        QFETCH(QString, script);
-        QString path = newPath();
-        if (empty)
-            Database::create(path);
-        else
-            path = makeGames();
-        auto db = Database::open(path);
-        auto t = db->openScoreTable();
-
-        auto keyOf = [](QChar c) {
-            switch (c.unicode()) {
-            case 'A':
-                return kA;
-            case 'B':
-                return kB;
-            case 'C':
-                return kC;
-            case 'N':
-                return kN;
-            default:
-                return kX;
-            }
-        };
-
-        for (const QString& step : script.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            const QString op = step.section(QLatin1Char('='), 0, 0);
-            const QString want = step.section(QLatin1Char('='), 1);
-            int error = 0;
-            try {
-                if (op == QLatin1String("first"))
-                    t->MoveFirst();
-                else if (op == QLatin1String("last"))
-                    t->MoveLast();
-                else if (op == QLatin1String("next"))
-                    t->MoveNext();
-                else if (op == QLatin1String("prev"))
-                    t->MovePrevious();
-                else if (op.startsWith(QLatin1String("seek"))) {
-                    const Key k = keyOf(op.at(4));
-                    t->Seek(QStringLiteral("="), QString::fromLatin1(k.date), k.no);
-                } else if (op == QLatin1String("del"))
-                    t->Delete();
-                else if (op == QLatin1String("read"))
-                    (void)t->field(QStringLiteral("GameScore"));
-                else if (op == QLatin1String("edit")) {
-                    t->Edit();
-                    t->setField(QStringLiteral("GameScore"), 250);
-                    t->Update();
-                    QCOMPARE(t->field(QStringLiteral("GameScore")).toInt(), 250);
-                } else if (op == QLatin1String("add")) {
-                    addGame(*t, QString::fromLatin1(kN.date), kN.no);
-                } else {
-                    QCOMPARE(op, QStringLiteral("init"));
-                }
-            } catch (const DbError& e) {
-                error = e.number();
-                QVERIFY2(!e.description().isEmpty(), qPrintable(step));
-            }
-
-            const QByteArray where = step.toUtf8();
-            if (want == QLatin1String("E")) {
-                QVERIFY2(error == dberr::NoCurrentRecord, where.constData());
-                continue;
-            }
-            QVERIFY2(error == 0, qPrintable(QStringLiteral("%1: error %2").arg(step).arg(error)));
-            if (want.size() == 1) {
-                const Key k = keyOf(want.at(0));
-                QVERIFY2(t->hasCurrent(), where.constData());
-                QCOMPARE(t->currentKey()->date, QString::fromLatin1(k.date));
-                QCOMPARE(t->currentKey()->no, k.no);
-                QCOMPARE(t->field(QStringLiteral("gamedate")).toString(),
-                         QString::fromLatin1(k.date));
-                QVERIFY2(!t->Bof() && !t->Eof(), where.constData());
-                continue;
-            }
-            QVERIFY2(!t->hasCurrent(), where.constData());
-            QVERIFY2(!t->currentKey(), where.constData());
-            if (want == QLatin1String("eof"))
-                QVERIFY2(t->Eof() && !t->Bof(), where.constData());
-            else if (want == QLatin1String("bof"))
-                QVERIFY2(t->Bof() && !t->Eof(), where.constData());
-            else if (want == QLatin1String("both"))
-                QVERIFY2(t->Bof() && t->Eof(), where.constData());
-            else if (want == QLatin1String("none"))
-                QVERIFY2(!t->Bof() && !t->Eof(), where.constData());
-            else if (want == QLatin1String("nomatch"))
-                QVERIFY2(t->NoMatch(), where.constData());
-            else
-                QFAIL(qPrintable(QStringLiteral("bad expectation in ") + step));
-        }
-    }
-
-    void seekComparisons() {
-        auto db = Database::open(makeGames());
-        auto t = db->openScoreTable();
-        t->Seek(QStringLiteral(">="), QString::fromLatin1(kX.date), kX.no);
-        QCOMPARE(t->currentKey()->date, QString::fromLatin1(kC.date));
-        t->Seek(QStringLiteral("<="), QString::fromLatin1(kX.date), kX.no);
-        QCOMPARE(t->currentKey()->no, kB.no);
-        t->Seek(QStringLiteral(">"), QString::fromLatin1(kC.date), kC.no);
-        QVERIFY(t->NoMatch() && !t->hasCurrent());
-        t->Seek(QStringLiteral("<"), QString::fromLatin1(kA.date), kA.no);
-        QVERIFY(t->NoMatch());
-        try {
-            t->Seek(QStringLiteral("~"), QString::fromLatin1(kA.date), kA.no);
-            QFAIL("a bad comparison was taken");
-        } catch (const DbError& e) {
-            QCOMPARE(e.number(), dberr::InvalidArgument);
-        }
-        t->setIndex(QStringLiteral("dateno")); // names match without regard to case
-        QCOMPARE(t->index(), QStringLiteral("DateNo"));
-        try {
-            t->setIndex(QStringLiteral("PrimaryKey"));
-            QFAIL("an unknown index was taken");
-        } catch (const DbError& e) {
-            QCOMPARE(e.number(), dberr::IndexNotFound);
-        }
-    }
-
-    // The order is the text order of the dates, character by character, and
-    // then the number, not the order of adding.
-    void orderFollowsTheIndex() {
-        const QString path = newPath();
-        Database::create(path);
-        auto db = Database::open(path);
-        auto t = db->openScoreTable();
-        addGame(*t, QStringLiteral("1997/10/01"), 1);
-        addGame(*t, QStringLiteral("1997/09/30"), 10);
-        addGame(*t, QStringLiteral("1997/09/30"), 2);
-        addGame(*t, QStringLiteral("0097/12/31"), 1);
-        QStringList seen;
-        for (t->MoveFirst(); !t->Eof(); t->MoveNext())
-            seen << t->field(QStringLiteral("gamedate")).toString() + QLatin1Char('#') +
-                        t->field(QStringLiteral("gameno")).toString();
-        QCOMPARE(seen,
-                 QStringList({"0097/12/31#1", "1997/09/30#2", "1997/09/30#10", "1997/10/01#1"}));
-    }
-
-    void recordRoundTrip() {
-        const QString path = newPath();
-        Database::create(path);
-        auto db = Database::open(path);
-        auto t = db->openScoreTable();
-        t->AddNew();
-        t->setField(QStringLiteral("GAMEDATE"), QStringLiteral("1997/09/30"));
-        t->setField(QStringLiteral("gameNo"), QStringLiteral(" 2 "));
-        for (int r = 1; r <= 12; ++r) {
-            t->setField(QStringLiteral("F%1pin").arg(r),
-                        QStringLiteral("2222222%1").arg(r, 3, 10, QLatin1Char('1')));
-            t->setField(QStringLiteral("F%1Foul").arg(r), r == 4 ? -1 : 0);
-        }
-        t->setField(QStringLiteral("GameScore"), 300);
-        t->setField(QStringLiteral("gameHDCP"), QStringLiteral("-5"));
-        t->setField(QStringLiteral("hdcpScore"), 295);
-        t->setField(QStringLiteral("BowlOption1"), QStringLiteral("B01"));
-        t->setField(QStringLiteral("BowlOption2"), QString()); // null
-        t->setField(QStringLiteral("OptFlag2"), QStringLiteral("リーグ戦"));
-        QCOMPARE(t->field(QStringLiteral("gamedate")).toString(),
-                 QStringLiteral("1997/09/30")); // the buffer
-        t->Update();
-
-        auto again = Database::open(path);
-        auto u = again->openScoreTable();
-        u->Seek(QStringLiteral("="), QStringLiteral("1997/09/30"), 2);
-        QVERIFY(!u->NoMatch());
-        QCOMPARE(u->field(QStringLiteral("gameno")).toInt(), 2);
-        QCOMPARE(u->field(QStringLiteral("f4foul")).toInt(), -1);
-        QCOMPARE(u->field(QStringLiteral("F5Foul")).toInt(), 0);
-        QCOMPARE(u->field(QStringLiteral("F12pin")).toString(), QStringLiteral("2222222112"));
-        QCOMPARE(u->field(QStringLiteral("f1PIN")).toString(), QStringLiteral("2222222111"));
-        QCOMPARE(u->field(QStringLiteral("gamehdcp")).toInt(), -5);
-        QCOMPARE(u->field(QStringLiteral("OptFlag2")).toString(), QStringLiteral("リーグ戦"));
-        QVERIFY(u->field(QStringLiteral("BowlOption2")).isNull());
-        QVERIFY(!u->field(QStringLiteral("BowlOption1")).isNull());
-        try {
-            (void)u->field(QStringLiteral("NoSuchField"));
-            QFAIL("an unknown field was read");
-        } catch (const DbError& e) {
-            QCOMPARE(e.number(), dberr::ItemNotFound);
-        }
-    }
-
-    // Values that do not fit are refused before anything is written.
-    void refusedValues_data() {
-        QTest::addColumn<QString>("field");
-        QTest::addColumn<QVariant>("value");
-        QTest::addColumn<int>("number");
-        QTest::newRow("16-bit too big") << "GameScore" << QVariant(40000) << dberr::Overflow;
-        QTest::newRow("16-bit too small") << "gameHDCP" << QVariant(-32769) << dberr::Overflow;
-        QTest::newRow("16-bit as text")
-            << "hdcpScore" << QVariant(QStringLiteral("40000")) << dberr::Overflow;
-        QTest::newRow("32-bit too big")
-            << "gameno" << QVariant(qint64(2147483648LL)) << dberr::Overflow;
-        QTest::newRow("letters for a number")
-            << "GameScore" << QVariant(QStringLiteral("abc")) << dberr::TypeMismatch;
-        QTest::newRow("empty text for a number")
-            << "F1Foul" << QVariant(QStringLiteral(" ")) << dberr::TypeMismatch;
-        QTest::newRow("pin text too long")
-            << "F1pin" << QVariant(QStringLiteral("22222222221")) << dberr::FieldTooSmall;
-        QTest::newRow("attribute too long")
-            << "OptFlag2" << QVariant(QStringLiteral("ABCDEF")) << dberr::FieldTooSmall;
-    }
-
-    void refusedValues() {
-        QFETCH(QString, field);
-        QFETCH(QVariant, value);
-        QFETCH(int, number);
-        const QString path = newPath();
-        Database::create(path);
-        auto db = Database::open(path);
-        auto t = db->openScoreTable();
-        t->AddNew();
-        t->setField(QStringLiteral("gamedate"), QStringLiteral("1997/09/30"));
-        t->setField(QStringLiteral("gameno"), 1);
-        try {
-            t->setField(field, value);
-            QFAIL("the value was taken");
-        } catch (const DbError& e) {
-            QCOMPARE(e.number(), number);
-            QVERIFY(e.description().contains(field));
-        }
-        t->CancelUpdate();
-        QCOMPARE(rowCount(*db), 0);
-
-        // The limits themselves fit.
-        addGame(*t, QStringLiteral("1997/09/30"), 2147483647, 32767);
-        t->Seek(QStringLiteral("="), QStringLiteral("1997/09/30"), 2147483647);
-        QCOMPARE(t->field(QStringLiteral("GameScore")).toInt(), 32767);
-        t->Edit();
-        t->setField(QStringLiteral("GameScore"), -32768);
-        t->Update();
-        QCOMPARE(t->field(QStringLiteral("GameScore")).toInt(), -32768);
-    }
-
-    void duplicateKeyKeepsTheBuffer() {
-        auto db = Database::open(makeGames());
-        auto t = db->openScoreTable();
-        t->Seek(QStringLiteral("="), QString::fromLatin1(kX.date), kX.no);
-        t->AddNew();
-        t->setField(QStringLiteral("gamedate"), QString::fromLatin1(kA.date));
-        t->setField(QStringLiteral("gameno"), kA.no);
-        fillGame(*t, 99);
-        try {
-            t->Update();
-            QFAIL("a second record with the same key was added");
-        } catch (const DbError& e) {
-            QCOMPARE(e.number(), dberr::DuplicateKey);
-            QVERIFY(e.description().contains(QLatin1String("UNIQUE constraint failed")));
-        }
-        QVERIFY(t->editing());
-        QCOMPARE(rowCount(*db), 3);
-        // The caller can put it right and save again.
-        t->setField(QStringLiteral("gameno"), 7);
-        t->Update();
-        QVERIFY(!t->editing());
-        QCOMPARE(rowCount(*db), 4);
-        t->Seek(QStringLiteral("="), QString::fromLatin1(kA.date), 7);
-        QCOMPARE(t->field(QStringLiteral("GameScore")).toInt(), 99);
-
-        // Update and field writes need AddNew or Edit.
-        try {
-            t->Update();
-            QFAIL("Update without AddNew or Edit");
-        } catch (const DbError& e) {
-            QCOMPARE(e.number(), dberr::NotEditing);
-        }
-    }
-
-    void listHelpers() {
-        const QString path = newPath();
-        Database::create(path);
-        auto db = Database::open(path);
-        auto t = db->openScoreTable();
-        QCOMPARE(t->count(), 0);
-        QVERIFY(t->rowsFrom(std::nullopt, 5).empty());
-        QVERIFY(t->rowsAtOffset(0, 5).empty());
-        std::vector<QVariantList> rows;
-        for (int i = 1; i <= 30; ++i)
-            rows.push_back({QStringLiteral("1998/01/%1").arg((i + 1) / 2, 2, 10, QLatin1Char('0')),
-                            i, i * 10});
-        db->executeBatch(
-            QStringLiteral("INSERT INTO Score (gamedate, gameno, GameScore) VALUES (?, ?, ?)"),
-            rows);
-        QCOMPARE(t->count(), 30);
-
-        auto first = t->rowsFrom(std::nullopt, 4);
-        QCOMPARE(int(first.size()), 4);
-        QCOMPARE(first[0].key, (ScoreKey{QStringLiteral("1998/01/01"), 1}));
-        QCOMPARE(first[3].gameScore.toInt(), 40);
-        auto next = t->rowsFrom(first.back().key, 100);
-        QCOMPARE(int(next.size()), 26);
-        QCOMPARE(next.front().key.no, 5);
-        auto last = t->rowsBefore(std::nullopt, 3);
-        QCOMPARE(last[0].key.no, 30);
-        QCOMPARE(last[2].key.no, 28);
-        auto before = t->rowsBefore(ScoreKey{QStringLiteral("1998/01/02"), 3}, 10);
-        QCOMPARE(int(before.size()), 2);
-        QCOMPARE(before[0].key.no, 2);
-        auto mid = t->rowsAtOffset(10, 3);
-        QCOMPARE(mid[0].key.no, 11);
-        QCOMPARE(int(t->rowsAtOffset(29, 3).size()), 1);
-        QVERIFY(t->rowsAtOffset(30, 3).empty());
-        QCOMPARE(t->offsetOf(ScoreKey{QStringLiteral("1998/01/06"), 11}), 10);
-        QCOMPARE(t->offsetOf(ScoreKey{QStringLiteral("0000/00/00"), 0}), 0);
-        QCOMPARE(t->offsetOf(ScoreKey{QStringLiteral("1998/01/14"), 28}),
-                 27); // counted from the end
-        QCOMPARE(t->offsetOf(ScoreKey{QStringLiteral("1998/01/15"), 30}), 29);
-        QCOMPARE(t->offsetOf(ScoreKey{QStringLiteral("9999/99/99"), 1}), 30);
-        QCOMPARE(t->offsetOf(ScoreKey{QStringLiteral("odd"), 1}), 30);
-        QCOMPARE(t->rowsAtOffset(25, 2)[0].key.no, 26); // skipped from the end
-        QCOMPARE(t->rowsAtOffset(14, 1)[0].key.no, 15);
-        QCOMPARE(t->rowsAtOffset(15, 1)[0].key.no, 16);
-
-        t->Seek(QStringLiteral("="), QStringLiteral("1998/01/01"), 99);
-        QVERIFY(t->NoMatch());
-        t->setCurrent(mid[1].key);
-        QVERIFY(t->NoMatch()); // left alone
-        QCOMPARE(t->currentKey()->no, 12);
-        t->MoveNext();
-        QCOMPARE(t->currentKey()->no, 13);
-
-        // The count follows this cursor's and other programs' changes.
-        t->Delete();
-        QCOMPARE(t->count(), 29);
-        {
-            OtherProgram other(path);
-            QVERIFY(other.exec(QStringLiteral("DELETE FROM Score WHERE gameno > 20")));
-        }
-        QCOMPARE(t->count(), 19);
-        db->execute(QStringLiteral("DELETE FROM Score WHERE gameno = ?"), {1});
-        QCOMPARE(t->count(), 18);
-    }
 
     // ---------------------------------------------------------- record sets
 
@@ -692,33 +288,56 @@ private slots:
     void badFiles_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<int>("number");
-        QTest::addColumn<QString>("says");
-        QTest::newRow("missing file") << "missing" << dberr::FileNotFound << "Could not find file";
-        QTest::newRow("a folder") << "folder" << dberr::CannotOpenFile << "folder";
-        QTest::newRow("empty file") << "empty" << dberr::NotADatabase << "empty";
-        QTest::newRow("garbage") << "garbage" << dberr::NotADatabase << "not a database";
-        QTest::newRow("garbage after a good header")
-            << "badbody" << dberr::NotADatabase << "not a database";
-        QTest::newRow("header cut off") << "shortheader" << dberr::Corrupt << "damaged";
-        QTest::newRow("truncated") << "truncated" << dberr::Corrupt << "damaged";
-        QTest::newRow("Jet 3 file")
-            << "jet3" << dberr::NotADatabase << "Microsoft Access (Jet) database";
-        QTest::newRow("Jet 4 file")
-            << "jet4" << dberr::NotADatabase << "Microsoft Access (Jet) database";
-        QTest::newRow("ACE file") << "ace" << dberr::NotADatabase
-                                  << "Microsoft Access (Jet) database";
-        QTest::newRow("no table Score") << "noscore" << dberr::TableNotFound << "'Score'";
-        QTest::newRow("no table Bowl") << "nobowl" << dberr::TableNotFound << "'Bowl'";
-        QTest::newRow("no index DateNo") << "noindex" << dberr::IndexNotFound << "'DateNo'";
-        QTest::newRow("DateNo on other fields")
-            << "wrongindex" << dberr::IndexNotFound << "'DateNo'";
-        QTest::newRow("a field missing") << "nofield" << dberr::ItemNotFound << "'OptFlag2'";
+        QTest::newRow("missing file") << "missing" << dberr::FileNotFound;
+        QTest::newRow("a folder") << "folder" << dberr::CannotOpenFile;
+        QTest::newRow("empty file") << "empty" << dberr::NotADatabase;
+        QTest::newRow("garbage") << "garbage" << dberr::NotADatabase;
+        QTest::newRow("garbage after a good header") << "badbody" << dberr::NotADatabase;
+        QTest::newRow("header cut off") << "shortheader" << dberr::Corrupt;
+        QTest::newRow("truncated") << "truncated" << dberr::Corrupt;
+        QTest::newRow("Jet 3 file") << "jet3" << dberr::NotADatabase;
+        QTest::newRow("Jet 4 file") << "jet4" << dberr::NotADatabase;
+        QTest::newRow("ACE file") << "ace" << dberr::NotADatabase;
+        QTest::newRow("no table Score") << "noscore" << dberr::TableNotFound;
+        QTest::newRow("no table Bowl") << "nobowl" << dberr::TableNotFound;
+        QTest::newRow("no index DateNo") << "noindex" << dberr::IndexNotFound;
+        QTest::newRow("DateNo on other fields") << "wrongindex" << dberr::IndexNotFound;
+        QTest::newRow("a field missing") << "nofield" << dberr::ItemNotFound;
+    }
+
+    // What opening the file of a kind says (any of them, at its start).
+    static QStringList openingSays(const QString& kind, const QString& path) {
+        using M = PlatformMessages;
+        if (kind == QLatin1String("missing"))
+            return {M::fileNotFound(path)};
+        if (kind == QLatin1String("folder"))
+            return {M::isAFolder(path)};
+        if (kind == QLatin1String("empty"))
+            return {M::emptyFile(path)};
+        if (kind == QLatin1String("garbage"))
+            return {M::notSqlite(path)};
+        if (kind == QLatin1String("badbody"))
+            return {M::notADatabase()};
+        if (kind == QLatin1String("shortheader"))
+            return {M::headerCutOff(path)};
+        if (kind == QLatin1String("truncated"))
+            return {M::cutOff(path), M::corrupt()};
+        if (kind.startsWith(QLatin1String("jet")) || kind == QLatin1String("ace"))
+            return {M::jetFile(path)};
+        if (kind == QLatin1String("noscore"))
+            return {M::noTable(path, QStringLiteral("Score"))};
+        if (kind == QLatin1String("nobowl"))
+            return {M::noTable(path, QStringLiteral("Bowl"))};
+        if (kind == QLatin1String("noindex"))
+            return {M::noIndex(path)};
+        if (kind == QLatin1String("wrongindex"))
+            return {M::indexOnOtherFields(path)};
+        return {M::noField(QStringLiteral("Score"), path, QStringLiteral("OptFlag2"))};
     }
 
     void badFiles() {
         QFETCH(QString, kind);
         QFETCH(int, number);
-        QFETCH(QString, says);
         QString path = newPath();
         auto write = [&](const QByteArray& bytes) {
             QFile f(path);
@@ -788,7 +407,9 @@ private slots:
             QFAIL("the file was opened");
         } catch (const DbError& e) {
             QCOMPARE(e.number(), number);
-            QVERIFY2(e.description().contains(says, Qt::CaseInsensitive),
+            const QStringList says = openingSays(kind, path);
+            QVERIFY2(std::any_of(says.begin(), says.end(),
+                                 [&](const QString& s) { return e.description().startsWith(s); }),
                      qPrintable(e.description()));
         }
         if (kind == QLatin1String("missing"))
@@ -803,10 +424,11 @@ private slots:
                     .replace(QLatin1String("DateNo"), QLatin1String("DATENO"))
                     .replace(QLatin1String("gamedate"), QLatin1String("GameDate"));
         auto db = Database::open(makeRaw(schema));
-        auto t = db->openScoreTable();
-        addGame(*t, QStringLiteral("1999/01/01"), 3);
-        t->MoveFirst();
-        QCOMPARE(t->field(QStringLiteral("gamedate")).toString(), QStringLiteral("1999/01/01"));
+        db->execute(QStringLiteral("INSERT INTO score (gamedate, GAMENO) VALUES (?, ?)"),
+                    {QStringLiteral("1999/01/01"), 3});
+        Recordset rs = db->openRecordset(QStringLiteral("SELECT * FROM Score"));
+        QCOMPARE(rs.field(QStringLiteral("gamedate")).toString(), QStringLiteral("1999/01/01"));
+        QCOMPARE(rs.field(QStringLiteral("GameNo")).toInt(), 3);
     }
 
     // The file is reached through a URI (so that opening never creates it):
@@ -818,8 +440,8 @@ private slots:
         Database::create(path);
         {
             auto db = Database::open(path);
-            auto t = db->openScoreTable();
-            addGame(*t, QStringLiteral("1997/09/30"), 2);
+            db->execute(QStringLiteral("INSERT INTO Score (gamedate, gameno) VALUES (?, ?)"),
+                        {QStringLiteral("1997/09/30"), 2});
         }
         QCOMPARE(QDir(folder).entryList(QDir::Files),
                  QStringList({QStringLiteral("成績 #1?.mdb")}));
@@ -839,8 +461,6 @@ private slots:
         auto one = Database::open(path);
         auto two = Database::open(path);
         QVERIFY(one->connection().connectionName() != two->connection().connectionName());
-        auto t = two->openScoreTable();
-        t.reset();
         two.reset();
         QCOMPARE(rowCount(*one), 3);
     }
@@ -862,26 +482,19 @@ private slots:
         }
         {
             auto db = Database::open(path);
-            auto t = db->openScoreTable();
-            QCOMPARE(t->field(QStringLiteral("GameScore")).toInt(), 120); // reading works
-            t->Seek(QStringLiteral("="), QString::fromLatin1(kX.date), kX.no);
-            t->AddNew();
-            t->setField(QStringLiteral("gamedate"), QString::fromLatin1(kX.date));
-            t->setField(QStringLiteral("gameno"), kX.no);
+            QCOMPARE(rowCount(*db), 3); // reading works
             try {
-                t->Update();
+                db->execute(QStringLiteral("INSERT INTO Score (gamedate, gameno) VALUES (?, ?)"),
+                            {QStringLiteral("1997/01/01"), 9});
                 QFAIL("a read-only file took a write");
             } catch (const DbError& e) {
                 QCOMPARE(e.number(), dberr::ReadOnly);
-                QVERIFY2(e.description().contains(QLatin1String("read-only")),
+                QVERIFY2(e.description().startsWith(PlatformMessages::readOnly()),
                          qPrintable(e.description()));
                 QVERIFY2(
                     e.description().contains(QLatin1String("attempt to write a readonly database")),
                     qPrintable(e.description()));
             }
-            QVERIFY(t->editing()); // kept for a retry or CancelUpdate
-            QVERIFY(!t->hasCurrent());
-            t->CancelUpdate();
             try {
                 db->execute(QStringLiteral("DELETE FROM Score"));
                 QFAIL("a read-only file took a delete");
@@ -897,60 +510,97 @@ private slots:
     void lockedByAnotherProgram() {
         const QString path = makeGames();
         auto db = Database::open(path);
-        auto t = db->openScoreTable();
         OtherProgram other(path);
         QVERIFY(other.exec(QStringLiteral("BEGIN IMMEDIATE")));
         QVERIFY(other.exec(
             QStringLiteral("INSERT INTO Score (gamedate, gameno) VALUES ('2000/01/01', 1)")));
 
-        t->Seek(QStringLiteral("="), QString::fromLatin1(kX.date), kX.no);
-        t->AddNew();
-        t->setField(QStringLiteral("gamedate"), QString::fromLatin1(kX.date));
-        t->setField(QStringLiteral("gameno"), kX.no);
+        const QString insert =
+            QStringLiteral("INSERT INTO Score (gamedate, gameno) VALUES ('1997/01/01', 9)");
         QElapsedTimer clock;
         clock.start();
         try {
-            t->Update();
+            db->execute(insert);
             QFAIL("wrote while another program held the file");
         } catch (const DbError& e) {
             QCOMPARE(e.number(), dberr::InUse);
-            QVERIFY2(e.description().contains(QLatin1String("in use")),
+            QVERIFY2(e.description().startsWith(PlatformMessages::inUse()),
                      qPrintable(e.description()));
         }
         const qint64 waited = clock.elapsed();
         QVERIFY2(waited >= 1500 && waited < 6000, qPrintable(QString::number(waited)));
         QCOMPARE(rowCount(*db), 3); // reading still works; nothing of ours was written
-        try {
-            t->MoveFirst();
-            t->Delete();
-            QFAIL("deleted while another program held the file");
-        } catch (const DbError& e) {
-            QCOMPARE(e.number(), dberr::InUse);
-        }
-        QVERIFY(other.exec(QStringLiteral("ROLLBACK")));
-        QCOMPARE(rowCount(*db), 3);
-
-        // Once the other program lets go, the kept record can be saved.
-        t->Seek(QStringLiteral("="), QString::fromLatin1(kX.date), kX.no);
-        t->AddNew();
-        t->setField(QStringLiteral("gamedate"), QString::fromLatin1(kX.date));
-        t->setField(QStringLiteral("gameno"), kX.no);
-        QVERIFY(other.exec(QStringLiteral("BEGIN IMMEDIATE")));
-        try {
-            t->Update();
-            QFAIL("wrote while another program held the file");
-        } catch (const DbError& e) {
-            QCOMPARE(e.number(), dberr::InUse);
-        }
         QVERIFY(other.exec(QStringLiteral("COMMIT")));
-        t->Update();
-        QCOMPARE(rowCount(*db), 4);
+        db->execute(insert);
+        QCOMPARE(rowCount(*db), 5);
+    }
+
+    // One transaction for everything a write does: all of it or nothing,
+    // whatever stops it; a write inside a write joins it.
+    void writeIsAllOrNothing() {
+        auto db = Database::open(makeGames());
+        const QString insert = QStringLiteral("INSERT INTO Score (gamedate, gameno) VALUES (?, ?)");
+        try {
+            db->write([&] {
+                db->execute(insert, {QStringLiteral("2001/01/01"), 1});
+                db->write([&] { db->execute(insert, {QStringLiteral("2001/01/01"), 2}); });
+                db->execute(insert, {QStringLiteral("1997/01/01"), 1}); // a duplicate key
+            });
+            QFAIL("a duplicate key was written");
+        } catch (const DbError& e) {
+            QCOMPARE(e.number(), dberr::DuplicateKey);
+        }
+        QCOMPARE(rowCount(*db), 3);
+        try {
+            db->write([&] {
+                db->execute(insert, {QStringLiteral("2001/01/01"), 1});
+                throw std::runtime_error("stopped by the caller");
+            });
+            QFAIL("the caller's failure did not come through");
+        } catch (const std::runtime_error&) {
+        }
+        QCOMPARE(rowCount(*db), 3);
+        db->write([&] {
+            db->execute(insert, {QStringLiteral("2001/01/01"), 1});
+            db->execute(insert, {QStringLiteral("2001/01/01"), 2});
+        });
+        QCOMPARE(rowCount(*db), 5);
+    }
+
+    // A write that must change one row: none (the row is gone) or more
+    // than one is refused, and rolled back.
+    void writeOnOneRow_data() {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<qint64>("left");
+        QTest::newRow("one row") << "gameno = 2" << 0 << qint64(2);
+        QTest::newRow("no row") << "gameno = 9" << dberr::RecordDeleted << qint64(3);
+        QTest::newRow("two rows") << "gameno = 1" << dberr::General << qint64(3);
+    }
+
+    void writeOnOneRow() {
+        QFETCH(QString, where);
+        QFETCH(int, number);
+        QFETCH(qint64, left);
+        auto db = Database::open(makeGames());
+        QSqlQuery q = db->prepare(QStringLiteral("DELETE FROM Score WHERE ") + where);
+        int got = 0;
+        try {
+            db->runOnRow(q);
+        } catch (const DbError& e) {
+            got = e.number();
+            if (number == dberr::RecordDeleted)
+                QCOMPARE(e.description(), PlatformMessages::recordDeleted());
+            else
+                QCOMPARE(e.description(), PlatformMessages::changedRows(2));
+        }
+        QCOMPARE(got, number);
+        QCOMPARE(rowCount(*db), left);
     }
 
     void diskFull() {
         const QString path = makeGames();
         auto db = Database::open(path);
-        auto t = db->openScoreTable();
         {
             QSqlQuery q(db->connection());
             QVERIFY(q.exec(QStringLiteral("PRAGMA page_count")) && q.next());
@@ -967,11 +617,14 @@ private slots:
             QFAIL("the file grew beyond its limit");
         } catch (const DbError& e) {
             QCOMPARE(e.number(), dberr::DiskFull);
+            QVERIFY2(e.description().startsWith(PlatformMessages::diskFull()),
+                     qPrintable(e.description()));
             QVERIFY2(e.description().contains(QLatin1String("full")), qPrintable(e.description()));
         }
         QCOMPARE(rowCount(*db), 3); // all rows or none
-        t->MoveFirst();
-        QCOMPARE(t->currentKey()->no, kA.no);
+        Recordset rs = db->openRecordset(
+            QStringLiteral("SELECT gameno FROM Score ORDER BY gamedate, gameno LIMIT 1"));
+        QCOMPARE(rs.field(0).toInt(), 1); // and the file reads as before
     }
 
     void damagedPages() {
@@ -1000,97 +653,18 @@ private slots:
         int got = 0;
         try {
             auto db = Database::open(path);
-            auto t = db->openScoreTable();
-            for (t->MoveFirst(); !t->Eof(); t->MoveNext())
-                (void)t->field(QStringLiteral("F1pin"));
+            Recordset rs = db->openRecordset(QStringLiteral("SELECT * FROM Score"));
+            for (; !rs.Eof(); rs.MoveNext())
+                (void)rs.field(QStringLiteral("F1pin"));
         } catch (const DbError& e) {
             got = e.number();
             QVERIFY(!e.description().isEmpty());
         }
         QCOMPARE(got, dberr::Corrupt);
     }
-
-    // A program killed while it writes loses at most the write under way;
-    // the file stays sound and every write that had returned is there.
-    void killedWhileWriting() {
-        const QString path = newPath();
-        Database::create(path);
-        for (int round = 0; round < 3; ++round) {
-            QProcess writer;
-            writer.setProcessChannelMode(QProcess::SeparateChannels);
-            writer.start(QCoreApplication::applicationFilePath(),
-                         {QStringLiteral("--writer"), path});
-            QVERIFY(writer.waitForStarted());
-            QByteArray out;
-            QElapsedTimer clock;
-            clock.start();
-            const int wanted = 20 + round * 37;
-            while (out.count('\n') < wanted && clock.elapsed() < 30000) {
-                writer.waitForReadyRead(100);
-                out += writer.readAllStandardOutput();
-            }
-            QThread::usleep(1000u * round);
-            ::kill(pid_t(writer.processId()), SIGKILL);
-            QVERIFY(writer.waitForFinished());
-            out += writer.readAllStandardOutput();
-            const QList<QByteArray> lines = out.split('\n');
-            qint64 done = 0;
-            for (const QByteArray& l : lines)
-                if (!l.isEmpty())
-                    done = std::max(done, l.toLongLong());
-            QVERIFY(done >= wanted);
-
-            auto db = Database::open(path);
-            Recordset check = db->openRecordset(QStringLiteral("PRAGMA integrity_check"));
-            QCOMPARE(check.field(0).toString(), QStringLiteral("ok"));
-            check.Close();
-            Recordset n = db->openRecordset(
-                QStringLiteral("SELECT count(*), max(GameScore) FROM Score WHERE gamedate = ?"),
-                {QStringLiteral("2000/01/%1").arg(round + 1, 2, 10, QLatin1Char('0'))});
-            const qint64 stored = n.field(0).toLongLong();
-            QVERIFY2(stored >= done && stored <= done + 1,
-                     qPrintable(QStringLiteral("%1 stored, %2 reported").arg(stored).arg(done)));
-        }
-    }
 };
 
-namespace {
-
-// The child of killedWhileWriting: adds games one by one (and edits one of
-// them now and then), printing the count after each write has returned.
-int writerMain(const QString& path) {
-    try {
-        auto db = Database::open(path);
-        auto t = db->openScoreTable();
-        const qint64 before =
-            db->openRecordset(QStringLiteral("SELECT count(DISTINCT gamedate) FROM Score"))
-                .field(0)
-                .toLongLong();
-        const QString date = QStringLiteral("2000/01/%1").arg(before + 1, 2, 10, QLatin1Char('0'));
-        for (int i = 1;; ++i) {
-            addGame(*t, date, i, i % 300);
-            if (i % 5 == 0) {
-                t->Seek(QStringLiteral("="), date, 1);
-                t->Edit();
-                t->setField(QStringLiteral("hdcpScore"), i % 300);
-                t->Update();
-            }
-            std::printf("%d\n", i);
-            std::fflush(stdout);
-        }
-    } catch (const DbError& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
-    }
-}
-
-} // namespace
-
 int main(int argc, char** argv) {
-    if (argc == 3 && qstrcmp(argv[1], "--writer") == 0) {
-        QCoreApplication app(argc, argv);
-        return writerMain(QString::fromLocal8Bit(argv[2]));
-    }
     QCoreApplication app(argc, argv);
     TestDatabase test;
     return QTest::qExec(&test, argc, argv);

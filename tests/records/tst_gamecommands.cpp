@@ -7,6 +7,8 @@
 #include "platform/core/DbError.h"
 #include "platform/core/Ui.h"
 #include "records/core/GameCommands.h"
+#include "records/core/GameStore.h"
+#include "records/core/RecordsMessages.h"
 
 #include <QProcess>
 #include <QSqlDatabase>
@@ -27,7 +29,7 @@ class TestGameCommands : public QObject {
     std::unique_ptr<QTemporaryDir> dir_;
     QString path_;
     std::unique_ptr<platform::Database> db_;
-    std::unique_ptr<platform::ScoreTable> table_;
+    std::unique_ptr<GameStore> table_;
     platform::ScriptedUi ui_;
     TestSheet sheet_;
     std::unique_ptr<GameCommands> cmd_;
@@ -114,7 +116,7 @@ private slots:
         path_ = dir_->filePath(QStringLiteral("games.db"));
         platform::Database::create(path_);
         db_ = platform::Database::open(path_);
-        table_ = db_->openScoreTable();
+        table_ = std::make_unique<GameStore>(*db_);
         ui_ = platform::ScriptedUi();
         sheet_ = TestSheet();
         cmd_ = std::make_unique<GameCommands>(sheet_, *table_, ui_);
@@ -139,8 +141,7 @@ private slots:
         ui_.answers = {true};
         cmd_->Register();
 
-        QCOMPARE(ui_.questions,
-                 QStringList{QStringLiteral("新規データです。\nゲームデータを新規登録しますか？")});
+        QCOMPARE(ui_.questions, QStringList{RecordsMessages::askAddNew()});
         QVERIFY(ui_.messages.isEmpty());
         QCOMPARE(sheet_.calcRuns, 1);
         QCOMPARE(count(), 1);
@@ -164,9 +165,7 @@ private slots:
         // The same sheet again asks to update, not to add.
         ui_.answers = {false};
         cmd_->Register();
-        QCOMPARE(
-            ui_.questions.last(),
-            QStringLiteral("既に登録されている日付とゲームです。\nゲームデータを更新しますか？"));
+        QCOMPARE(ui_.questions.last(), RecordsMessages::askUpdate());
     }
 
     void registerAnsweredNoWritesNothing() {
@@ -195,9 +194,7 @@ private slots:
         sheet_.v.attribute = QStringLiteral("L");
         ui_.answers = {true};
         cmd_->Register();
-        QCOMPARE(
-            ui_.questions.last(),
-            QStringLiteral("既に登録されている日付とゲームです。\nゲームデータを更新しますか？"));
+        QCOMPARE(ui_.questions.last(), RecordsMessages::askUpdate());
         QVERIFY(ui_.messages.isEmpty());
         QCOMPARE(count(), 1);
         const QString date = QStringLiteral("1997/09/30");
@@ -210,7 +207,7 @@ private slots:
         QCOMPARE(stored(date, 2, QStringLiteral("BowlOption2")).toString(), QStringLiteral("B02"));
         QCOMPARE(stored(date, 2, QStringLiteral("OptFlag2")).toString(), QStringLiteral("L"));
         // The updated record stays current.
-        QCOMPARE(table_->currentKey(), std::optional(platform::ScoreKey{date, 2}));
+        QCOMPARE(table_->currentKey(), std::optional(GameKey{date, 2}));
     }
 
     void unusableKeyBoxes_data() {
@@ -264,8 +261,7 @@ private slots:
                 cmd_->Register();
             else
                 cmd_->Delete();
-            QCOMPARE(ui_.messages,
-                     QStringList{QStringLiteral("日付とゲーム番号を入力してください")});
+            QCOMPARE(ui_.messages, QStringList{RecordsMessages::enterDateAndNumber()});
             QVERIFY(ui_.questions.isEmpty());
             QCOMPARE(sheet_.calcRuns, 0);
             QCOMPARE(count(), 0);
@@ -279,8 +275,7 @@ private slots:
         const int calcs = sheet_.calcRuns;
         ui_.answers = {true};
         cmd_->Delete();
-        QCOMPARE(ui_.questions.last(),
-                 QStringLiteral("1997/09/30の1ゲーム\nこのゲームデータを削除しますか？"));
+        QCOMPARE(ui_.questions.last(), RecordsMessages::askDelete(QStringLiteral("1997/09/30"), 1));
         QVERIFY(ui_.messages.isEmpty());
         QCOMPARE(count(), 0);
         QVERIFY(sameSheet(sheet_.v, before)); // the sheet still shows the game
@@ -289,8 +284,7 @@ private slots:
         // Registered again, it is a new game.
         ui_.answers = {true};
         cmd_->Register();
-        QCOMPARE(ui_.questions.last(),
-                 QStringLiteral("新規データです。\nゲームデータを新規登録しますか？"));
+        QCOMPARE(ui_.questions.last(), RecordsMessages::askAddNew());
         QCOMPARE(count(), 1);
     }
 
@@ -308,14 +302,14 @@ private slots:
         setKey(QStringLiteral("1997"), QStringLiteral("9"), QStringLiteral("30"),
                QStringLiteral("007"));
         cmd_->Delete();
-        QCOMPARE(ui_.messages, QStringList{QStringLiteral(
-                                   "1997/09/30の7ゲーム\nこのゲームデータはありません。")});
+        QCOMPARE(ui_.messages,
+                 QStringList{RecordsMessages::noSuchGame(QStringLiteral("1997/09/30"), 7)});
         QCOMPARE(count(), 1);
     }
 
     void steppingAtBothEnds() {
         registerGames(3); // 2001/05/01 .. 2001/05/03
-        table_->MoveLast();
+        table_->last();
         cmd_->ShowGameRecord();
         QCOMPARE(shownDay(), QStringLiteral("03"));
         cmd_->Next();
@@ -366,7 +360,7 @@ private slots:
         QTest::addColumn<bool>("forward");
         QTest::newRow("delete not found, >>") << false << true;
         QTest::newRow("delete not found, <<") << false << false;
-        // An add leaves the cursor where its look-up failed, not on the new game.
+        // An add leaves the store where its look-up failed, not on the new game.
         QTest::newRow("new game added, >>") << true << true;
         QTest::newRow("new game added, <<") << true << false;
     }
@@ -402,8 +396,7 @@ private slots:
         const SheetValues before = sheet_.v;
         cmd_->Next();
         cmd_->Previous();
-        QCOMPARE(ui_.messages, (QStringList{QStringLiteral("データはありません。"),
-                                            QStringLiteral("データはありません。")}));
+        QCOMPARE(ui_.messages, (QStringList{RecordsMessages::noData(), RecordsMessages::noData()}));
         QCOMPARE(sheet_.shows, 0);
         QVERIFY(sameSheet(sheet_.v, before));
     }
@@ -419,7 +412,7 @@ private slots:
                    {QStringLiteral("BowlOption1"), QStringLiteral("GONE")},
                    {QStringLiteral("BowlOption2"), QVariant()},
                    {QStringLiteral("OptFlag2"), QVariant()}});
-        table_->MoveFirst();
+        table_->first();
         cmd_->ShowGameRecord();
         QVERIFY(ui_.messages.isEmpty());
         QCOMPARE(sheet_.shows, 1);
@@ -439,26 +432,26 @@ private slots:
     }
 
     void faultyRecordLeavesTheSheetAlone_data() {
+        using M = RecordsMessages;
         QTest::addColumn<QString>("field");
         QTest::addColumn<QVariant>("value");
         QTest::addColumn<QString>("message");
+        auto f = [](const char* name) { return QString::fromLatin1(name); };
         QTest::newRow("pin string with a letter")
             << "F3pin" << QVariant(QStringLiteral("12a4567890"))
-            << "F3pin の値 \"12a4567890\" はピンの並びとして読めません 13";
+            << M::notPins(f("F3pin"), f("12a4567890")) + " 13";
         QTest::newRow("short pin string") << "F12pin" << QVariant(QStringLiteral("222"))
-                                          << "F12pin の値 \"222\" はピンの並びとして読めません 13";
+                                          << M::notPins(f("F12pin"), f("222")) + " 13";
         QTest::newRow("pin state 4") << "F1pin" << QVariant(QStringLiteral("2222222224"))
-                                     << "F1pin の値 \"2222222224\" はピンの並びとして読めません 13";
-        QTest::newRow("null pin string") << "F5pin" << QVariant() << "F5pin に値がありません 94";
-        QTest::newRow("null foul") << "F2Foul" << QVariant() << "F2Foul に値がありません 94";
+                                     << M::notPins(f("F1pin"), f("2222222224")) + " 13";
+        QTest::newRow("null pin string") << "F5pin" << QVariant() << M::noValue(f("F5pin")) + " 94";
+        QTest::newRow("null foul") << "F2Foul" << QVariant() << M::noValue(f("F2Foul")) + " 94";
         QTest::newRow("foul flag 1")
-            << "F2Foul" << QVariant(1)
-            << "F2Foul の値 \"1\" はファウルの印 (-1 または 0) ではありません 13";
+            << "F2Foul" << QVariant(1) << M::notAFoulFlag(f("F2Foul"), f("1")) + " 13";
         QTest::newRow("null handicap")
-            << "gameHDCP" << QVariant() << "gameHDCP に値がありません 94";
-        QTest::newRow("date with dashes")
-            << "gamedate" << QVariant(QStringLiteral("1997-09-30"))
-            << "gamedate の値 \"1997-09-30\" は日付 (0000/00/00) として読めません 13";
+            << "gameHDCP" << QVariant() << M::noValue(f("gameHDCP")) + " 94";
+        QTest::newRow("date with dashes") << "gamedate" << QVariant(QStringLiteral("1997-09-30"))
+                                          << M::notADate(f("1997-09-30")) + " 13";
     }
 
     void faultyRecordLeavesTheSheetAlone() {
@@ -471,7 +464,7 @@ private slots:
         sheet_.v.game = gameOf({"2222222233"});
         sheet_.v.attribute = QStringLiteral("X");
         const SheetValues before = sheet_.v;
-        table_->MoveFirst();
+        table_->first();
         cmd_->ShowGameRecord();
         QCOMPARE(ui_.messages, QStringList{message});
         QCOMPARE(sheet_.shows, 0);
@@ -516,7 +509,7 @@ private slots:
             QCOMPARE(ui_.messages.size(), 1);
             QVERIFY2(ui_.messages.last().endsWith(QStringLiteral(" 3218")),
                      qPrintable(ui_.messages.last()));
-            QVERIFY(!table_->editing());
+            QVERIFY(!table_->hasCurrent()); // where the look-up left it, for the retry
 
             // An update of the stored game.
             setKey(QStringLiteral("1997"), QStringLiteral("9"), QStringLiteral("30"),
@@ -576,7 +569,7 @@ private slots:
         bool isNumber = false;
         text.mid(blank + 1).toInt(&isNumber);
         QVERIFY2(blank > 0 && isNumber, qPrintable(text));
-        QVERIFY(!table_->editing());
+        QVERIFY(!table_->hasCurrent()); // where the look-up left it, for the retry
 
         QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), folder});
         ui_.answers = {true};

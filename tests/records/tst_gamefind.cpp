@@ -1,4 +1,4 @@
-// The search window over ScoreTable: opening on the last row, picking a
+// The search window over the game store: opening on the last row, picking a
 // row, closing without a pick, an empty table, read-only list, paging.
 
 #include "TestSheet.h"
@@ -8,8 +8,10 @@
 #include "platform/core/Ui.h"
 #include "records/core/DbTool.h"
 #include "records/core/GameCommands.h"
-#include "records/widgets/GameFind.h"
 #include "records/core/GameListModel.h"
+#include "records/core/GameStore.h"
+#include "records/core/RecordsMessages.h"
+#include "records/widgets/GameFind.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -34,7 +36,7 @@ class TestGameFind : public QObject {
     QTemporaryDir settingsDir_;
     std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<platform::Database> db_;
-    std::unique_ptr<platform::ScoreTable> table_;
+    std::unique_ptr<GameStore> table_;
     std::unique_ptr<platform::Settings> settings_;
     platform::ScriptedUi ui_;
     TestSheet sheet_;
@@ -78,7 +80,7 @@ class TestGameFind : public QObject {
     static int currentRow(GameFind& w) { return w.currentRow(); }
 
     // A table of many games, made by the tool; returns its keys in order.
-    std::vector<platform::ScoreKey> makeManyGames(int n) {
+    std::vector<GameKey> makeManyGames(int n) {
         cmd_.reset();
         table_.reset();
         db_.reset();
@@ -88,9 +90,9 @@ class TestGameFind : public QObject {
         if (runDbTool({"generate", path, "--games", QString::number(n), "--seed", "5"}, o, e) != 0)
             return {};
         db_ = platform::Database::open(path);
-        table_ = db_->openScoreTable();
+        table_ = std::make_unique<GameStore>(*db_);
         cmd_ = std::make_unique<GameCommands>(sheet_, *table_, ui_);
-        std::vector<platform::ScoreKey> keys;
+        std::vector<GameKey> keys;
         auto rs = db_->openRecordset(
             QStringLiteral("SELECT gamedate, gameno FROM Score ORDER BY gamedate, gameno"));
         for (; !rs.Eof(); rs.MoveNext())
@@ -109,7 +111,7 @@ private slots:
         const QString path = dir_->filePath(QStringLiteral("games.db"));
         platform::Database::create(path);
         db_ = platform::Database::open(path);
-        table_ = db_->openScoreTable();
+        table_ = std::make_unique<GameStore>(*db_);
         settings_ = std::make_unique<platform::Settings>(QStringLiteral("tst_gamefind"));
         ui_ = platform::ScriptedUi();
         sheet_ = TestSheet();
@@ -128,18 +130,20 @@ private slots:
     void windowLayout() {
         addGames(3);
         GameFind w(*settings_, ui_, findValues());
-        QCOMPARE(w.windowTitle(), QStringLiteral("検索"));
+        QCOMPARE(w.windowTitle(), RecordsMessages::searchTitle());
         QCOMPARE(w.size(), QSize(226, 290));
         QCOMPARE(w.minimumSize(), w.maximumSize());
         QVERIFY(!(w.windowFlags() & Qt::WindowMinimizeButtonHint));
         QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
-        w.bindTable(*table_);
+        w.bindStore(*table_);
         // Three games fit: no scroll bar (it comes only when needed).
         QVERIFY(w.grid()->scrollBar()->isHidden());
         QHeaderView* h = w.grid()->horizontalHeader();
-        QCOMPARE(w.model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Date"));
-        QCOMPARE(w.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("No"));
-        QCOMPARE(w.model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Score"));
+        QCOMPARE(w.model()->headerData(0, Qt::Horizontal).toString(),
+                 RecordsMessages::dateHeader());
+        QCOMPARE(w.model()->headerData(1, Qt::Horizontal).toString(), RecordsMessages::noHeader());
+        QCOMPARE(w.model()->headerData(2, Qt::Horizontal).toString(),
+                 RecordsMessages::scoreHeader());
         // 1065, 555 and 1215 twips; a font too wide for a whole date in 1065
         // twips moves width from Score to Date.
         QVERIFY(h->sectionSize(0) >= 1065 / 15);
@@ -168,8 +172,7 @@ private slots:
             QVERIFY(!findValues().FindPicked);
             QCOMPARE(w.model()->rowCount(), 5);
             QCOMPARE(currentRow(w), 4);
-            QCOMPARE(table_->currentKey(),
-                     std::optional(platform::ScoreKey{QStringLiteral("2001/05/03"), 1}));
+            QCOMPARE(table_->currentKey(), std::optional(GameKey{QStringLiteral("2001/05/03"), 1}));
             QCOMPARE(w.model()->index(4, 1).data().toString(), QStringLiteral("1"));
             // Up twice to the third row, then Enter picks it.
             QTest::keyClick(w.grid(), Qt::Key_Up);
@@ -213,8 +216,7 @@ private slots:
         });
         QVERIFY(!findValues().FindPicked);
         QCOMPARE(sheet_.shows, 0);
-        QCOMPARE(table_->currentKey(),
-                 std::optional(platform::ScoreKey{QStringLiteral("2001/05/02"), 1}));
+        QCOMPARE(table_->currentKey(), std::optional(GameKey{QStringLiteral("2001/05/02"), 1}));
         cmd_->Previous();
         QCOMPARE(sheet_.v.day, QStringLiteral("01"));
         QCOMPARE(sheet_.v.gameNo, QStringLiteral("2"));
@@ -248,7 +250,7 @@ private slots:
                          {QStringLiteral("2001/05/02"), 1});
             QTest::keyClick(w.grid(), Qt::Key_Return); // the list still shows it
         });
-        QCOMPARE(ui_.messages, QStringList{QStringLiteral("データはありません。")});
+        QCOMPARE(ui_.messages, QStringList{RecordsMessages::noData()});
         QCOMPARE(sheet_.shows, 0);
     }
 
@@ -291,7 +293,7 @@ private slots:
         const auto keys = makeManyGames(3000);
         QCOMPARE(int(keys.size()), 3000);
         GameListModel m;
-        m.setTable(table_.get());
+        m.setStore(table_.get());
         QCOMPARE(m.totalRows(), 3000);
         // From the end backwards, a jump to the middle, then forwards.
         for (int row : {2999, 2872, 2871, 2000, 1500, 1501, 1499, 0, 127, 128, 255, 256, 1})
@@ -317,7 +319,7 @@ private slots:
     void aLongListMovesItsWindow() {
         const auto keys = makeManyGames(3000);
         GameFind w(*settings_, ui_, findValues());
-        w.bindTable(*table_);
+        w.bindStore(*table_);
         w.moveLast();
         const int rows = w.model()->windowRows();
         QVERIFY(rows >= 5);

@@ -163,6 +163,19 @@ private slots:
         const RecordFields u = recordFields(v, false);
         QCOMPARE(u.size(), f.size() - 2);
         QCOMPARE(u.front().first, QStringLiteral("F1pin"));
+
+        // The typed row the store writes holds the same values.
+        const GameRow row = gameRow(v);
+        QCOMPARE(row.key, (GameKey{QStringLiteral("0097/09/30"), 7}));
+        QCOMPARE(row.pins[1], QStringLiteral("2222223221"));
+        QCOMPARE(row.pins[11], QStringLiteral("1111111111"));
+        QVERIFY(row.fouls[3] && !row.fouls[0]);
+        QCOMPARE(row.gameScore, qint16(57));
+        QCOMPARE(row.handicap, qint16(12));
+        QCOMPARE(row.hdcpScore, qint16(69));
+        QCOMPARE(row.ball1Id, QStringLiteral("LONGI"));
+        QCOMPARE(row.ball2Id, QString());
+        QCOMPARE(row.attribute, QStringLiteral("リーグ"));
     }
 
     void valuesThatCannotBeStored_data() {
@@ -195,6 +208,12 @@ private slots:
         } catch (const platform::DbError& e) {
             QCOMPARE(e.number(), number);
             QVERIFY(!e.description().isEmpty());
+        }
+        try {
+            (void)gameRow(v);
+            QFAIL("no error for the row");
+        } catch (const platform::DbError& e) {
+            QCOMPARE(e.number(), number);
         }
     }
 

@@ -14,6 +14,7 @@
 #include "platform/core/Settings.h"
 #include "platform/core/Ui.h"
 #include "records/core/GameCommands.h"
+#include "records/core/GameStore.h"
 
 #include <QDir>
 #include <QFile>
@@ -66,10 +67,10 @@ struct ScratchSettings {
 inline void fillBaseline(const QString& path) {
     using namespace pinvora;
     auto db = platform::Database::open(path);
-    auto table = db->openScoreTable();
+    records::GameStore table(*db);
     platform::ScriptedUi ui;
     FaultSheet sheet;
-    records::GameCommands cmd(sheet, *table, ui);
+    records::GameCommands cmd(sheet, table, ui);
     QRandomGenerator rng(7);
     for (auto [day, no] : {std::pair{1, 1}, std::pair{1, 2}, std::pair{2, 1}}) {
         fillSheet(sheet, rng, day, no);
@@ -106,7 +107,7 @@ inline QString reopenAndRead(const QString& path, FileState& state) {
     using namespace pinvora;
     try {
         auto db = platform::Database::open(path);
-        auto table = db->openScoreTable();
+        records::GameStore store(*db);
         const QString check = integrity(db->connection());
         if (check != QLatin1String("ok"))
             return QStringLiteral("integrity check: ") + check;
@@ -139,7 +140,7 @@ public:
     Session(const QString& path, Op op) : path_(path), op_(op) {
         using namespace pinvora;
         db = platform::Database::open(path);
-        table = db->openScoreTable();
+        table = std::make_unique<records::GameStore>(*db);
         commands = std::make_unique<records::GameCommands>(sheet, *table, ui);
         QRandomGenerator rng(11);
         switch (op) {
@@ -269,7 +270,7 @@ public:
     }
 
     std::unique_ptr<pinvora::platform::Database> db;
-    std::unique_ptr<pinvora::platform::ScoreTable> table;
+    std::unique_ptr<pinvora::records::GameStore> table;
     pinvora::platform::ScriptedUi ui;
     FaultSheet sheet;
     std::unique_ptr<pinvora::records::GameCommands> commands;

@@ -3,6 +3,8 @@
 #include "balls/core/BallsMessages.h"
 #include "balls/core/DecimalText.h"
 #include "platform/core/Database.h"
+#include "platform/core/PlatformMessages.h"
+#include "platform/core/StoredValue.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -59,12 +61,12 @@ QString idRefusal(const QString& typed) {
 QString weightText(const QVariant& stored) {
     if (stored.isNull())
         return {};
-    bool ok = false;
-    const double v = stored.toDouble(&ok);
-    return ok ? QString::fromStdString(decimalText(v, 2)) : stored.toString();
+    const std::optional<double> v = platform::realFromStored(stored);
+    return v ? QString::fromStdString(decimalText(*v, 2)) : stored.toString();
 }
 
-BowlModel::BowlModel(const QSqlDatabase& db, QObject* parent) : QSqlTableModel(parent, db) {
+BowlModel::BowlModel(platform::Database& db, QObject* parent)
+    : QSqlTableModel(parent, db.connection()), db_(db) {
     setEditStrategy(OnManualSubmit);
     setTable(QStringLiteral("Bowl"));
     for (size_t i = 0; i < shown_.size(); ++i)
@@ -171,42 +173,27 @@ void BowlModel::save() {
     const std::vector<Pending> changes = pending();
     if (changes.empty())
         return;
-    QSqlDatabase db = database();
-    if (!db.transaction())
-        throw Database::errorFrom(db.lastError(), QStringLiteral("Starting to save the balls"));
-
     // Each change is written straight from what the grid holds; the model's
     // own bookkeeping is left alone until the commit went through, so that
-    // a failure anywhere leaves every change waiting exactly as it was,
-    // without reading the file again (which may be what fails).
+    // a failure anywhere (a row, or the commit) rolls every change back and
+    // leaves it waiting exactly as it was, without reading the file again
+    // (which may be what fails).
     refusedRow_ = -1;
-    QSqlError failure;
-    bool written = true;
-    for (const Pending& p : changes) {
-        if (!write(p)) {
-            written = false;
-            failure = lastError();
+    db_.write([&] {
+        for (const Pending& p : changes) {
+            if (write(p))
+                continue;
             refusedRow_ = p.row;
-            break;
+            QSqlError failure = lastError();
+            if (failure.type() == QSqlError::NoError)
+                failure = QSqlError(platform::PlatformMessages::changeNotWritten(), {},
+                                    QSqlError::UnknownError);
+            throw Database::errorFrom(failure, QStringLiteral("Saving the balls"));
         }
-    }
-    if (written && !db.commit()) {
-        written = false;
-        failure = db.lastError();
-    }
-    if (written) {
-        // Show the file as it now is.
-        if (!select())
-            throw Database::errorFrom(lastError(), QStringLiteral("Reading table Bowl"));
-        return;
-    }
-
-    // Fails harmlessly when the engine has rolled back already.
-    db.rollback();
-    if (failure.type() == QSqlError::NoError)
-        failure = QSqlError(QStringLiteral("The change could not be written."), {},
-                            QSqlError::UnknownError);
-    throw Database::errorFrom(failure, QStringLiteral("Saving the balls"));
+    });
+    // Show the file as it now is.
+    if (!select())
+        throw Database::errorFrom(lastError(), QStringLiteral("Reading table Bowl"));
 }
 
 void BowlModel::removeBalls(const QList<int>& rows) {
@@ -234,12 +221,8 @@ QString BowlModel::editText(const QModelIndex& index) const {
     const QVariant v = QSqlTableModel::data(index, Qt::EditRole);
     if (v.isNull())
         return {};
-    if (index.column() == poundColumn_) {
-        const int type = v.typeId();
-        if (type == QMetaType::Double || type == QMetaType::Float || type == QMetaType::LongLong ||
-            type == QMetaType::Int || type == QMetaType::ULongLong || type == QMetaType::UInt)
-            return QString::number(v.toDouble(), 'f', QLocale::FloatingPointShortest);
-    }
+    if (index.column() == poundColumn_ && platform::storedAsNumber(v))
+        return QString::number(v.toDouble(), 'f', QLocale::FloatingPointShortest);
     return v.toString();
 }
 

@@ -11,6 +11,10 @@
 #include <optional>
 #include <vector>
 
+namespace pinvora::platform {
+class Database;
+}
+
 namespace pinvora::balls {
 
 // One column of the register, in the order the grid shows them.
@@ -56,7 +60,8 @@ QString weightText(const QVariant& stored);
 class BowlModel : public QSqlTableModel {
     Q_OBJECT
 public:
-    explicit BowlModel(const QSqlDatabase& db, QObject* parent = nullptr);
+    // Works on the file's own connection; saving goes through its write().
+    explicit BowlModel(platform::Database& db, QObject* parent = nullptr);
 
     // Reads table Bowl. Throws DbError when it cannot.
     void load();
@@ -125,6 +130,7 @@ private:
     bool rowBlank(int row) const;
     QVariant typedNull(int column) const;
 
+    platform::Database& db_;
     std::array<int, 6> shown_{};
     int poundColumn_ = -1;
     int loadedRows_ = 0; // rows read from the file; new balls follow them

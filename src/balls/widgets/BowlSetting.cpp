@@ -147,7 +147,7 @@ BowlSetting::~BowlSetting() {
 }
 
 void BowlSetting::bind() {
-    model_ = new BowlModel(db_.connection(), this);
+    model_ = new BowlModel(db_, this);
     model_->load();
     grid_->setModel(model_);
     grid_->setItemDelegate(new BowlDelegate(model_, grid_));

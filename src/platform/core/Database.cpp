@@ -1,5 +1,6 @@
 #include "platform/core/Database.h"
 #include "platform/core/DbInternal.h"
+#include "platform/core/PlatformMessages.h"
 
 #include <QAtomicInteger>
 #include <QDir>
@@ -35,10 +36,6 @@ constexpr int kConstraintNotNull = 1299;
 constexpr int kConstraintUnique = 2067;
 
 constexpr int kBusyTimeoutMs = 2000;
-
-QString quoted(const QString& path) {
-    return QLatin1Char('\'') + path + QLatin1Char('\'');
-}
 
 QString withEngineText(const QString& text, const QString& engine) {
     if (engine.isEmpty())
@@ -90,38 +87,6 @@ QString checkName(const QString& constraintText) {
 // ---------------------------------------------------------------- schema
 
 namespace detail {
-
-const std::vector<FieldDef>& scoreFields() {
-    static const std::vector<FieldDef> defs = [] {
-        std::vector<FieldDef> v;
-        v.push_back({QStringLiteral("gamedate"), FieldKind::Text, 10});
-        v.push_back({QStringLiteral("gameno"), FieldKind::Int32, 0});
-        for (int r = 1; r <= 12; ++r)
-            v.push_back({QStringLiteral("F%1pin").arg(r), FieldKind::Text, 10});
-        for (int r = 1; r <= 12; ++r)
-            v.push_back({QStringLiteral("F%1Foul").arg(r), FieldKind::Int16, 0});
-        v.push_back({QStringLiteral("GameScore"), FieldKind::Int16, 0});
-        v.push_back({QStringLiteral("gameHDCP"), FieldKind::Int16, 0});
-        v.push_back({QStringLiteral("hdcpScore"), FieldKind::Int16, 0});
-        v.push_back({QStringLiteral("BowlOption1"), FieldKind::Text, 5});
-        v.push_back({QStringLiteral("BowlOption2"), FieldKind::Text, 5});
-        v.push_back({QStringLiteral("OptFlag2"), FieldKind::Text, 5});
-        return v;
-    }();
-    return defs;
-}
-
-const std::vector<FieldDef>& bowlFields() {
-    static const std::vector<FieldDef> defs = {
-        {QStringLiteral("BowlID"), FieldKind::Text, 10},
-        {QStringLiteral("BowlName"), FieldKind::Text, 50},
-        {QStringLiteral("BowlShell"), FieldKind::Text, 20},
-        {QStringLiteral("BowlOpt"), FieldKind::Text, 10},
-        {QStringLiteral("BowlMaker"), FieldKind::Text, 30},
-        {QStringLiteral("BowlPound"), FieldKind::Real, 0},
-    };
-    return defs;
-}
 
 // Column definition with checks named after the field, so that a refused
 // value is reported with the right number (see Database::errorFrom).
@@ -190,7 +155,7 @@ QStringList createStatements() {
 const QStringList& scoreFieldNames() {
     static const QStringList names = [] {
         QStringList n;
-        for (const detail::FieldDef& f : detail::scoreFields())
+        for (const FieldDef& f : scoreFields())
             n << f.name;
         return n;
     }();
@@ -199,87 +164,94 @@ const QStringList& scoreFieldNames() {
 
 // ---------------------------------------------------------------- errors
 
-DbError Database::errorFrom(const QSqlError& e, const QString& context) {
+namespace {
+
+struct Described {
+    int number;
+    QString text;
+};
+
+Described constraintError(int code, const QString& engine) {
     using namespace dberr;
+    using M = PlatformMessages;
+    const bool unique = code == kConstraintUnique || code == kConstraintPrimaryKey ||
+                        engine.contains(QLatin1String("UNIQUE constraint failed"));
+    if (unique)
+        return {DuplicateKey, M::duplicateKey()};
+    if (code == kConstraintNotNull || engine.contains(QLatin1String("NOT NULL constraint failed")))
+        return {NullNotAllowed, M::nullNotAllowed()};
+    if (code == kConstraintCheck || engine.contains(QLatin1String("CHECK constraint failed"))) {
+        const QString name = checkName(engine);
+        if (name.endsWith(QLatin1String("_width")))
+            return {FieldTooSmall, M::fieldTooSmall()};
+        if (name.endsWith(QLatin1String("_type")) || name.endsWith(QLatin1String("_number")))
+            return {TypeMismatch, M::takesANumber()};
+        if (name.endsWith(QLatin1String("_range")))
+            return {Overflow, M::overflow()};
+        if (name.endsWith(QLatin1String("_not_empty")))
+            return {ZeroLength, M::zeroLength()};
+    }
+    return {ValidationRule, M::validationRule()};
+}
+
+// SQLITE_ERROR and anything this layer does not tell apart by its code.
+Described otherError(const QString& engine, bool hasContext) {
+    using namespace dberr;
+    using M = PlatformMessages;
+    if (engine.startsWith(QLatin1String("no such table")))
+        return {TableNotFound, M::tableNotFound()};
+    if (engine.startsWith(QLatin1String("no such column")))
+        return {ItemNotFound, M::itemNotFound()};
+    if (engine.startsWith(QLatin1String("no such index")))
+        return {IndexNotFound, M::indexNotFound()};
+    return {General, hasContext ? M::failed() : M::operationFailed()};
+}
+
+Described describe(int primary, int code, const QString& engine, bool hasContext) {
+    using namespace dberr;
+    using M = PlatformMessages;
+    switch (primary) {
+    case kSqliteBusy:
+    case kSqliteLocked:
+        return {InUse, M::inUse()};
+    case kSqliteReadOnly:
+        return {ReadOnly, M::readOnly()};
+    case kSqliteFull:
+        return {DiskFull, M::diskFull()};
+    case kSqliteCorrupt:
+        return {Corrupt, M::corrupt()};
+    case kSqliteNotADb:
+        return {NotADatabase, M::notADatabase()};
+    case kSqliteCantOpen:
+    case kSqlitePerm:
+        return {CannotOpenFile, M::cannotOpen()};
+    case kSqliteIoErr:
+        return {IoError, M::ioError()};
+    case kSqliteNoMem:
+        return {General, M::outOfMemory()};
+    case kSqliteMismatch:
+        return {TypeMismatch, M::typeMismatch()};
+    case kSqliteConstraint:
+        return constraintError(code, engine);
+    case kSqliteError:
+    default:
+        return otherError(engine, hasContext);
+    }
+}
+
+} // namespace
+
+DbError Database::errorFrom(const QSqlError& e, const QString& context) {
     bool ok = false;
     const int code = e.nativeErrorCode().toInt(&ok);
     const int primary = ok ? (code & 0xff) : -1;
     QString engine = e.databaseText().trimmed();
     if (engine.isEmpty())
         engine = e.driverText().trimmed();
-    auto make = [&](int number, const QString& text) {
-        QString t = text;
-        if (!context.isEmpty() && number == General)
-            t = context + QStringLiteral(": ") + t;
-        return DbError(number, withEngineText(t, engine));
-    };
-
-    switch (primary) {
-    case kSqliteBusy:
-    case kSqliteLocked:
-        return make(InUse,
-                    QStringLiteral("Could not use the database file: it is in use by another "
-                                   "program, and the wait for it ran out."));
-    case kSqliteReadOnly:
-        return make(ReadOnly, QStringLiteral("Cannot update. Database or object is read-only."));
-    case kSqliteFull:
-        return make(DiskFull, QStringLiteral("Not enough space on disk."));
-    case kSqliteCorrupt:
-        return make(Corrupt, QStringLiteral("The database file is damaged."));
-    case kSqliteNotADb:
-        return make(NotADatabase, QStringLiteral("The file is not a database file."));
-    case kSqliteCantOpen:
-    case kSqlitePerm:
-        return make(CannotOpenFile, QStringLiteral("Cannot open the database file."));
-    case kSqliteIoErr:
-        return make(IoError, QStringLiteral("Disk or network error."));
-    case kSqliteNoMem:
-        return make(General, QStringLiteral("Out of memory"));
-    case kSqliteMismatch:
-        return make(TypeMismatch, QStringLiteral("Type mismatch."));
-    case kSqliteConstraint: {
-        const bool unique = code == kConstraintUnique || code == kConstraintPrimaryKey ||
-                            engine.contains(QLatin1String("UNIQUE constraint failed"));
-        if (unique)
-            return make(
-                DuplicateKey,
-                QStringLiteral("The changes you requested were not successful because they would "
-                               "create duplicate values in the index or primary key."));
-        if (code == kConstraintNotNull ||
-            engine.contains(QLatin1String("NOT NULL constraint failed")))
-            return make(NullNotAllowed,
-                        QStringLiteral("A required field cannot contain a Null value."));
-        if (code == kConstraintCheck || engine.contains(QLatin1String("CHECK constraint failed"))) {
-            const QString name = checkName(engine);
-            if (name.endsWith(QLatin1String("_width")))
-                return make(FieldTooSmall,
-                            QStringLiteral("The field is too small to accept the amount of "
-                                           "data you attempted to add."));
-            if (name.endsWith(QLatin1String("_type")) || name.endsWith(QLatin1String("_number")))
-                return make(TypeMismatch,
-                            QStringLiteral("Type mismatch: the field takes a number."));
-            if (name.endsWith(QLatin1String("_range")))
-                return make(Overflow,
-                            QStringLiteral("Overflow: the number does not fit in its field."));
-            if (name.endsWith(QLatin1String("_not_empty")))
-                return make(ZeroLength,
-                            QStringLiteral("The field cannot be a zero-length string."));
-        }
-        return make(ValidationRule,
-                    QStringLiteral("One or more values are prohibited by the rules of the table."));
-    }
-    case kSqliteError:
-    default:
-        if (engine.startsWith(QLatin1String("no such table")))
-            return make(TableNotFound,
-                        QStringLiteral("The table was not found in the database file."));
-        if (engine.startsWith(QLatin1String("no such column")))
-            return make(ItemNotFound, QStringLiteral("Item not found in this collection."));
-        if (engine.startsWith(QLatin1String("no such index")))
-            return make(IndexNotFound, QStringLiteral("The index was not found."));
-        return make(General, context.isEmpty() ? QStringLiteral("The database operation failed")
-                                               : QStringLiteral("failed"));
-    }
+    Described d = describe(primary, code, engine, !context.isEmpty());
+    if (!context.isEmpty() && d.number == dberr::General)
+        d.text = context + QStringLiteral(": ") + d.text;
+    return DbError(d.number, withEngineText(d.text, engine));
 }
 
 // ---------------------------------------------------------------- Database
@@ -306,225 +278,214 @@ QSqlQuery Database::prepare(const QString& sql) const {
     return q;
 }
 
+void Database::pragma(const QString& sql) {
+    QSqlQuery q(db_);
+    if (!q.exec(sql))
+        throw errorFrom(q.lastError());
+}
+
+QStringList Database::columnsOf(const QString& pragmaSql, int nameColumn) {
+    QStringList cols;
+    QSqlQuery q(db_);
+    q.setForwardOnly(true);
+    if (!q.exec(pragmaSql))
+        throw errorFrom(q.lastError());
+    while (q.next())
+        cols << q.value(nameColumn).toString();
+    return cols;
+}
+
 std::unique_ptr<Database> Database::open(const QString& path) {
-    using namespace dberr;
     const QFileInfo fi(path);
     if (path.isEmpty() || !fi.exists())
-        throw DbError(FileNotFound, QStringLiteral("Could not find file %1.").arg(quoted(path)));
+        throw DbError(dberr::FileNotFound, PlatformMessages::fileNotFound(path));
     if (fi.isDir())
-        throw DbError(CannotOpenFile,
-                      QStringLiteral("Cannot open %1: it is a folder, not a database file.")
-                          .arg(quoted(path)));
+        throw DbError(dberr::CannotOpenFile, PlatformMessages::isAFolder(path));
 
     std::unique_ptr<Database> db(new Database(path, nextConnectionName()));
     db->checkFile();
-    db->db_ = connect(db->connectionName_, db->path_);
-    if (!db->db_.open())
-        throw errorFrom(db->db_.lastError(), QStringLiteral("Opening %1").arg(quoted(path)));
+    db->connectAndCheck();
+    return db;
+}
 
-    auto pragma = [&](const QString& sql) {
-        QSqlQuery q(db->db_);
-        if (!q.exec(sql))
-            throw errorFrom(q.lastError());
-    };
+void Database::connectAndCheck() {
+    db_ = connect(connectionName_, path_);
+    if (!db_.open())
+        throw errorFrom(db_.lastError(), PlatformMessages::opening(path_));
     // Each commit reaches the disk before it returns.
     pragma(QStringLiteral("PRAGMA synchronous = FULL"));
-
-    // The schema, read case-insensitively. Reading it is also the cheap
-    // query that makes a garbage file fail here and not at the first read.
-    QString scoreName, bowlName, indexName;
-    {
-        QSqlQuery q(db->db_);
-        q.setForwardOnly(true);
-        if (!q.exec(QStringLiteral("SELECT type, name, tbl_name FROM sqlite_master")))
-            throw errorFrom(q.lastError());
-        while (q.next()) {
-            const QString type = q.value(0).toString();
-            const QString name = q.value(1).toString();
-            if (type == QLatin1String("table") &&
-                name.compare(QLatin1String("Score"), Qt::CaseInsensitive) == 0)
-                scoreName = name;
-            else if (type == QLatin1String("table") &&
-                     name.compare(QLatin1String("Bowl"), Qt::CaseInsensitive) == 0)
-                bowlName = name;
-            else if (type == QLatin1String("index") &&
-                     name.compare(QLatin1String("DateNo"), Qt::CaseInsensitive) == 0 &&
-                     q.value(2).toString().compare(QLatin1String("Score"), Qt::CaseInsensitive) ==
-                         0)
-                indexName = name;
-        }
-        if (q.lastError().isValid())
-            throw errorFrom(q.lastError());
-    }
-    if (scoreName.isEmpty())
-        throw DbError(
-            TableNotFound,
-            QStringLiteral("The database file %1 has no table 'Score'.").arg(quoted(path)));
-    if (bowlName.isEmpty())
-        throw DbError(
-            TableNotFound,
-            QStringLiteral("The database file %1 has no table 'Bowl'.").arg(quoted(path)));
-    if (indexName.isEmpty())
-        throw DbError(IndexNotFound,
-                      QStringLiteral("Table 'Score' of the database file %1 has no index 'DateNo'.")
-                          .arg(quoted(path)));
-
-    auto columnsOf = [&](const QString& pragmaSql, int nameColumn) {
-        QStringList cols;
-        QSqlQuery q(db->db_);
-        q.setForwardOnly(true);
-        if (!q.exec(pragmaSql))
-            throw errorFrom(q.lastError());
-        while (q.next())
-            cols << q.value(nameColumn).toString();
-        return cols;
-    };
-    const QStringList indexCols =
-        columnsOf(QStringLiteral("PRAGMA index_info(\"%1\")").arg(indexName), 2);
-    if (indexCols.size() != 2 ||
-        indexCols[0].compare(QLatin1String("gamedate"), Qt::CaseInsensitive) != 0 ||
-        indexCols[1].compare(QLatin1String("gameno"), Qt::CaseInsensitive) != 0)
-        throw DbError(
-            IndexNotFound,
-            QStringLiteral("Index 'DateNo' of table 'Score' in %1 is not on (gamedate, gameno).")
-                .arg(quoted(path)));
-    auto requireFields = [&](const QString& table, const std::vector<detail::FieldDef>& defs) {
-        const QStringList cols =
-            columnsOf(QStringLiteral("PRAGMA table_info(\"%1\")").arg(table), 1);
-        for (const detail::FieldDef& f : defs)
-            if (!cols.contains(f.name, Qt::CaseInsensitive))
-                throw DbError(
-                    ItemNotFound,
-                    QStringLiteral("Table '%1' of the database file %2 has no field '%3'.")
-                        .arg(table, quoted(path), f.name));
-    };
-    requireFields(QStringLiteral("Score"), detail::scoreFields());
-    requireFields(QStringLiteral("Bowl"), detail::bowlFields());
-
+    checkSchema();
     // Touch the root pages of both tables and of the index, so that a file
     // cut short fails now.
     pragma(QStringLiteral(
         "SELECT rowid, * FROM Score INDEXED BY DateNo ORDER BY gamedate, gameno LIMIT 1"));
     pragma(QStringLiteral("SELECT * FROM Bowl LIMIT 1"));
+    checkLength();
+}
 
-    // A file shorter than its header says has lost pages at its end.
-    QString why;
-    const QByteArray h = readHeader(db->path_, &why);
-    if (h.size() >= 100) {
-        quint32 pageSize = (quint32(quint8(h[16])) << 8) | quint32(quint8(h[17]));
-        if (pageSize == 1)
-            pageSize = 65536;
-        const quint32 pages = bigEndian32(h, 28);
-        const bool sizeValid = pages != 0 && bigEndian32(h, 24) == bigEndian32(h, 92);
-        if (sizeValid && qint64(pages) * pageSize > QFileInfo(db->path_).size())
-            throw DbError(Corrupt,
-                          QStringLiteral("The database file %1 is damaged: it is shorter than its "
-                                         "header says (cut off).")
-                              .arg(quoted(path)));
+namespace {
+
+struct SchemaNames {
+    QString score, bowl, index;
+};
+
+bool named(const QString& name, const char* wanted) {
+    return name.compare(QLatin1String(wanted), Qt::CaseInsensitive) == 0;
+}
+
+// The names of table Score, table Bowl and index DateNo as the file spells
+// them. Reading them is also the cheap query that makes a garbage file fail
+// here and not at the first read.
+SchemaNames readSchemaNames(const QSqlDatabase& db) {
+    SchemaNames n;
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT type, name, tbl_name FROM sqlite_master")))
+        throw Database::errorFrom(q.lastError());
+    while (q.next()) {
+        const QString type = q.value(0).toString();
+        const QString name = q.value(1).toString();
+        if (type == QLatin1String("table") && named(name, "Score"))
+            n.score = name;
+        else if (type == QLatin1String("table") && named(name, "Bowl"))
+            n.bowl = name;
+        else if (type == QLatin1String("index") && named(name, "DateNo") &&
+                 named(q.value(2).toString(), "Score"))
+            n.index = name;
     }
-    return db;
+    if (q.lastError().isValid())
+        throw Database::errorFrom(q.lastError());
+    return n;
+}
+
+} // namespace
+
+void Database::checkSchema() {
+    using namespace dberr;
+    using M = PlatformMessages;
+    const SchemaNames names = readSchemaNames(db_);
+    if (names.score.isEmpty())
+        throw DbError(TableNotFound, M::noTable(path_, QStringLiteral("Score")));
+    if (names.bowl.isEmpty())
+        throw DbError(TableNotFound, M::noTable(path_, QStringLiteral("Bowl")));
+    if (names.index.isEmpty())
+        throw DbError(IndexNotFound, M::noIndex(path_));
+
+    const QStringList indexCols =
+        columnsOf(QStringLiteral("PRAGMA index_info(\"%1\")").arg(names.index), 2);
+    if (indexCols.size() != 2 || !named(indexCols[0], "gamedate") || !named(indexCols[1], "gameno"))
+        throw DbError(IndexNotFound, M::indexOnOtherFields(path_));
+    auto requireFields = [&](const QString& table, const std::vector<FieldDef>& defs) {
+        const QStringList cols =
+            columnsOf(QStringLiteral("PRAGMA table_info(\"%1\")").arg(table), 1);
+        for (const FieldDef& f : defs)
+            if (!cols.contains(f.name, Qt::CaseInsensitive))
+                throw DbError(ItemNotFound, M::noField(table, path_, f.name));
+    };
+    requireFields(QStringLiteral("Score"), scoreFields());
+    requireFields(QStringLiteral("Bowl"), bowlFields());
+}
+
+// A file shorter than its header says has lost pages at its end.
+void Database::checkLength() {
+    QString why;
+    const QByteArray h = readHeader(path_, &why);
+    if (h.size() < 100)
+        return;
+    quint32 pageSize = (quint32(quint8(h[16])) << 8) | quint32(quint8(h[17]));
+    if (pageSize == 1)
+        pageSize = 65536;
+    const quint32 pages = bigEndian32(h, 28);
+    const bool sizeValid = pages != 0 && bigEndian32(h, 24) == bigEndian32(h, 92);
+    if (sizeValid && qint64(pages) * pageSize > QFileInfo(path_).size())
+        throw DbError(dberr::Corrupt, PlatformMessages::cutOff(path_));
 }
 
 // Checks what can be told from the file itself before SQLite sees it.
 void Database::checkFile() {
     using namespace dberr;
+    using M = PlatformMessages;
     QString why;
     const QByteArray h = readHeader(path_, &why);
     if (!why.isEmpty())
-        throw DbError(CannotOpenFile,
-                      QStringLiteral("Cannot open %1 (%2).").arg(quoted(path_), why));
+        throw DbError(CannotOpenFile, M::cannotOpenFile(path_, why));
     if (h.isEmpty())
-        throw DbError(
-            NotADatabase,
-            QStringLiteral("The file %1 is empty; it is not a database file.").arg(quoted(path_)));
+        throw DbError(NotADatabase, M::emptyFile(path_));
     if (h.size() >= 19) {
         const QByteArray kind = h.mid(4, 15);
         if (kind == "Standard Jet DB" || kind == "Standard ACE DB")
-            throw DbError(
-                NotADatabase,
-                QStringLiteral(
-                    "The file %1 is a Microsoft Access (Jet) database; Pinvora uses SQLite "
-                    "database files and cannot open it.")
-                    .arg(quoted(path_)));
+            throw DbError(NotADatabase, M::jetFile(path_));
     }
     if (h.size() < 16 || h.left(16) != QByteArray("SQLite format 3\0", 16))
-        throw DbError(
-            NotADatabase,
-            QStringLiteral("The file %1 is not a database file (not a SQLite 3 database).")
-                .arg(quoted(path_)));
+        throw DbError(NotADatabase, M::notSqlite(path_));
     if (h.size() < 100)
-        throw DbError(Corrupt,
-                      QStringLiteral("The database file %1 is damaged: its header is cut off.")
-                          .arg(quoted(path_)));
+        throw DbError(Corrupt, M::headerCutOff(path_));
 }
 
-void Database::create(const QString& path) {
+namespace {
+
+// Where a new file may go: a name, nothing there yet, an existing folder.
+void checkNewFile(const QString& path) {
     using namespace dberr;
     const QFileInfo fi(path);
     if (path.isEmpty())
-        throw DbError(CannotOpenFile, QStringLiteral("No file name given."));
+        throw DbError(CannotOpenFile, PlatformMessages::noFileName());
     if (fi.exists() || fi.isSymLink())
-        throw DbError(
-            AlreadyExists,
-            QStringLiteral("The file %1 already exists; it is left as it is.").arg(quoted(path)));
-    const QDir dir = fi.absoluteDir();
-    if (!dir.exists())
-        throw DbError(
-            CannotOpenFile,
-            QStringLiteral("Cannot create %1: the folder does not exist.").arg(quoted(path)));
+        throw DbError(AlreadyExists, PlatformMessages::alreadyExists(path));
+    if (!fi.absoluteDir().exists())
+        throw DbError(CannotOpenFile, PlatformMessages::noSuchFolder(path));
+}
 
+// Runs the schema statements on a new file; the error, or nothing.
+std::optional<DbError> buildSchema(QSqlDatabase& db, const QString& path) {
+    QSqlQuery q(db);
+    QStringList steps{QStringLiteral("PRAGMA synchronous = FULL"),
+                      QStringLiteral("BEGIN IMMEDIATE")};
+    steps += detail::createStatements();
+    steps << QStringLiteral("COMMIT");
+    for (const QString& sql : steps)
+        if (!q.exec(sql))
+            return Database::errorFrom(q.lastError(), PlatformMessages::creating(path));
+    return std::nullopt;
+}
+
+// Makes the file under the name tmp with its own connection name; the
+// error, or nothing. The connection is closed either way.
+std::optional<DbError> buildFile(const QString& tmp, const QString& name, const QString& path) {
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(tmp);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
+    if (!db.open())
+        return Database::errorFrom(db.lastError(), PlatformMessages::creating(path));
+    std::optional<DbError> failure = buildSchema(db, path);
+    db.close();
+    return failure;
+}
+
+} // namespace
+
+void Database::create(const QString& path) {
+    checkNewFile(path);
     // Built under a temporary name and renamed at the end, so that a failure
     // never leaves a half-made file under the real name.
-    const QString tmp =
-        dir.filePath(QStringLiteral(".%1.%2.tmp")
-                         .arg(fi.fileName(), QUuid::createUuid().toString(QUuid::WithoutBraces)));
+    const QFileInfo fi(path);
+    const QString tmp = fi.absoluteDir().filePath(
+        QStringLiteral(".%1.%2.tmp")
+            .arg(fi.fileName(), QUuid::createUuid().toString(QUuid::WithoutBraces)));
     const QString name = nextConnectionName();
-    auto cleanup = [&] {
-        QSqlDatabase::removeDatabase(name);
+    const std::optional<DbError> failure = buildFile(tmp, name, path);
+    QSqlDatabase::removeDatabase(name);
+    if (failure) {
         QFile::remove(tmp);
         QFile::remove(tmp + QStringLiteral("-journal"));
-    };
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(tmp);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
-        if (!db.open()) {
-            DbError e = errorFrom(db.lastError(), QStringLiteral("Creating %1").arg(quoted(path)));
-            db = QSqlDatabase();
-            cleanup();
-            throw e;
-        }
-        std::optional<DbError> failure;
-        {
-            QSqlQuery q(db);
-            QStringList steps{QStringLiteral("PRAGMA synchronous = FULL"),
-                              QStringLiteral("BEGIN IMMEDIATE")};
-            steps += detail::createStatements();
-            steps << QStringLiteral("COMMIT");
-            for (const QString& sql : steps) {
-                if (!q.exec(sql)) {
-                    failure =
-                        errorFrom(q.lastError(), QStringLiteral("Creating %1").arg(quoted(path)));
-                    break;
-                }
-            }
-        }
-        db.close();
-        db = QSqlDatabase();
-        if (failure) {
-            cleanup();
-            throw *failure;
-        }
+        throw *failure;
     }
-    QSqlDatabase::removeDatabase(name);
     if (!QFile::rename(tmp, path)) {
         const bool exists = QFileInfo::exists(path);
         QFile::remove(tmp);
         if (exists)
-            throw DbError(AlreadyExists,
-                          QStringLiteral("The file %1 already exists; it is left as it is.")
-                              .arg(quoted(path)));
-        throw DbError(CannotOpenFile, QStringLiteral("Cannot create %1.").arg(quoted(path)));
+            throw DbError(dberr::AlreadyExists, PlatformMessages::alreadyExists(path));
+        throw DbError(dberr::CannotOpenFile, PlatformMessages::cannotCreate(path));
     }
 }
 
@@ -534,7 +495,7 @@ void Database::rollbackQuietly() {
     q.exec(QStringLiteral("ROLLBACK"));
 }
 
-void Database::inTransaction(const std::function<void()>& work) {
+void Database::write(const std::function<void()>& work) {
     if (inWrite_) {
         work();
         return;
@@ -558,37 +519,48 @@ void Database::inTransaction(const std::function<void()>& work) {
     }
 }
 
-void Database::runWrite(QSqlQuery& q, const QString& context) {
-    if (!q.exec()) {
-        QSqlError e = q.lastError();
+int Database::run(QSqlQuery& q, const QString& context) {
+    int changed = 0;
+    write([&] {
+        if (!q.exec()) {
+            QSqlError e = q.lastError();
+            q.finish();
+            throw errorFrom(e, context);
+        }
+        changed = q.numRowsAffected();
         q.finish();
-        throw errorFrom(e, context);
-    }
-    q.finish();
+    });
+    return changed;
+}
+
+void Database::runOnRow(QSqlQuery& q, const QString& context) {
+    write([&] {
+        const int changed = run(q, context);
+        if (changed == 0)
+            throw DbError(dberr::RecordDeleted, PlatformMessages::recordDeleted());
+        if (changed != 1)
+            throw DbError(dberr::General, PlatformMessages::changedRows(changed));
+    });
 }
 
 void Database::execute(const QString& sql, const QVariantList& params) {
-    inTransaction([&] {
+    write([&] {
         QSqlQuery q = prepare(sql);
         for (int i = 0; i < params.size(); ++i)
             q.bindValue(i, params[i]);
-        runWrite(q, {});
+        run(q);
     });
 }
 
 void Database::executeBatch(const QString& sql, const std::vector<QVariantList>& rows) {
-    inTransaction([&] {
+    write([&] {
         QSqlQuery q = prepare(sql);
         for (const QVariantList& params : rows) {
             for (int i = 0; i < params.size(); ++i)
                 q.bindValue(i, params[i]);
-            runWrite(q, {});
+            run(q);
         }
     });
-}
-
-std::unique_ptr<ScoreTable> Database::openScoreTable() {
-    return std::make_unique<ScoreTable>(*this);
 }
 
 // ---------------------------------------------------------------- Recordset
@@ -655,8 +627,7 @@ QVariant Recordset::field(int index) const {
         throw detail::noCurrent();
     d->requireRow();
     if (index < 0 || index >= d->columns.count())
-        throw DbError(dberr::ItemNotFound,
-                      QStringLiteral("Item %1 not found in this collection.").arg(index));
+        throw DbError(dberr::ItemNotFound, PlatformMessages::noSuchColumn(index));
     if (d->q.isNull(index))
         return {};
     return d->q.value(index);

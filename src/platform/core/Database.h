@@ -1,7 +1,8 @@
 #pragma once
 // The database file: a SQLite 3 file with tables Score and Bowl and the
 // unique index DateNo on Score(gamedate, gameno), reached through Qt SQL.
-// Every value goes into SQL as a bound parameter.
+// Every value goes into SQL as a bound parameter, and every write goes
+// through write(): one transaction, every change or none.
 
 #include "DbError.h"
 
@@ -18,7 +19,6 @@
 
 namespace pinvora::platform {
 
-class ScoreTable;
 class Recordset;
 
 // Field names of table Score, in the order a new record is filled:
@@ -48,13 +48,28 @@ public:
     const QString& path() const { return path_; }
 
     // The Qt connection, for models bound to a table (the ball register).
+    // Their writes go inside write() too.
     QSqlDatabase connection() const;
-
-    // Table cursor on Score, index DateNo.
-    std::unique_ptr<ScoreTable> openScoreTable();
 
     // A read-only, forward-only query; params are bound in order to '?'.
     Recordset openRecordset(const QString& sql, const QVariantList& params = {});
+
+    // The one way to write: runs work inside BEGIN IMMEDIATE ... COMMIT.
+    // When work throws, or the commit fails, everything it wrote is rolled
+    // back and the error goes on to the caller (a DbError for the file's
+    // own failures). A write() inside work joins the transaction under way.
+    void write(const std::function<void()>& work);
+
+    // A statement prepared on this file's connection, to be run many times
+    // (its values bound by the caller). Throws DbError.
+    QSqlQuery prepare(const QString& sql) const;
+    // Runs a prepared write statement inside write() (a transaction of its
+    // own when there is none) and gives the number of rows it changed.
+    int run(QSqlQuery& q, const QString& context = {});
+    // The same for a write that must change exactly one row (a game saved
+    // or removed by its row id): any other count rolls the write back with
+    // a DbError, RecordDeleted when the row is gone.
+    void runOnRow(QSqlQuery& q, const QString& context = {});
 
     // One write statement in a transaction of its own, committed on return.
     void execute(const QString& sql, const QVariantList& params = {});
@@ -67,15 +82,14 @@ public:
     static DbError errorFrom(const class QSqlError& e, const QString& context = {});
 
 private:
-    friend class ScoreTable;
     friend class Recordset;
     Database(QString path, QString connectionName);
     void checkFile();
-    // Runs work inside BEGIN IMMEDIATE ... COMMIT; any failure rolls back
-    // and throws, so nothing half-written stays in the file.
-    void inTransaction(const std::function<void()>& work);
-    void runWrite(QSqlQuery& q, const QString& context);
-    QSqlQuery prepare(const QString& sql) const;
+    void connectAndCheck();
+    void checkSchema();
+    void checkLength();
+    void pragma(const QString& sql);
+    QStringList columnsOf(const QString& pragmaSql, int nameColumn);
     void rollbackQuietly();
 
     QString path_;
@@ -105,84 +119,6 @@ private:
     friend class Database;
     struct Impl;
     explicit Recordset(std::unique_ptr<Impl> impl);
-    std::unique_ptr<Impl> d;
-};
-
-// The key of a game: gamedate (ten characters) and gameno.
-struct ScoreKey {
-    QString date;
-    qint32 no = 0;
-    bool operator==(const ScoreKey&) const = default;
-};
-
-// A row as the search list shows it.
-struct ScoreListRow {
-    ScoreKey key;
-    QVariant gameScore;
-};
-
-// The table cursor on Score in the order of index DateNo. It works by key
-// (keyset seeks on the index) and never loads the table into memory.
-// A move, a read or an edit with no current record throws NoCurrentRecord.
-// Right after opening, the first record is current (none on an empty table).
-// After Update of AddNew the position is the one before AddNew; after Update
-// of Edit the edited record stays current. A move or Seek drops a pending
-// AddNew/Edit buffer; a buffer whose Update failed stays for a retry.
-// The Database must outlive its cursors and record sets.
-class ScoreTable {
-public:
-    explicit ScoreTable(Database& db);
-    ~ScoreTable();
-
-    void setIndex(const QString& name); // only "DateNo"; anything else throws IndexNotFound
-    QString index() const;
-
-    // Seek "=": makes the record with the key current; NoMatch() tells when
-    // none has it, and there is then no current record.
-    void Seek(const QString& op, const QString& date, qint32 no);
-    bool NoMatch() const;
-
-    void MoveFirst(); // on an empty table: no current record, Bof() and Eof() true
-    void MoveLast();
-    void MoveNext();     // past the last record: Eof(), no current record, no error
-    void MovePrevious(); // before the first: Bof(), no current record, no error
-    bool Bof() const;
-    bool Eof() const;
-    bool hasCurrent() const;
-    std::optional<ScoreKey> currentKey() const;
-
-    QVariant field(const QString& name) const; // current record; case-insensitive name
-
-    // AddNew / Edit, then setField for each field, then Update (one
-    // transaction, committed on return). CancelUpdate drops the buffer.
-    void AddNew();
-    void Edit();
-    void setField(const QString& name, const QVariant& value);
-    void Update();
-    void CancelUpdate();
-    bool editing() const;
-
-    // Removes the current record (committed on return). Afterwards there is
-    // no current record; MoveNext goes to the record after it and
-    // MovePrevious to the one before it.
-    void Delete();
-
-    // For the search list: number of records, and pages of rows by key.
-    qint64 count() const;
-    std::vector<ScoreListRow>
-    rowsFrom(const std::optional<ScoreKey>& after,
-             int limit) const; // ascending, strictly after (from start when empty)
-    std::vector<ScoreListRow>
-    rowsBefore(const std::optional<ScoreKey>& before,
-               int limit) const; // descending, strictly before (from end when empty)
-    std::vector<ScoreListRow> rowsAtOffset(qint64 offset,
-                                           int limit) const; // ascending, from the offset-th record
-    qint64 offsetOf(const ScoreKey& key) const;              // number of records before the key
-    // Makes the record with the key current (as a successful Seek) without touching NoMatch.
-    void setCurrent(const ScoreKey& key);
-
-private:
-    struct Impl;
     std::unique_ptr<Impl> d;
 };
 

@@ -1,8 +1,11 @@
 #pragma once
-// Shared between the database sources: the known fields of Score and Bowl
-// and a case-insensitive name lookup for result columns.
+// Shared between the database sources: the schema statements, the errors
+// of a missing row or field, and a case-insensitive name lookup for result
+// columns.
 
 #include "platform/core/DbError.h"
+#include "platform/core/PlatformMessages.h"
+#include "platform/core/StoredValue.h"
 
 #include <QHash>
 #include <QSqlRecord>
@@ -12,27 +15,16 @@
 
 namespace pinvora::platform::detail {
 
-enum class FieldKind { Text, Int16, Int32, Real };
-
-struct FieldDef {
-    QString name;
-    FieldKind kind;
-    int width; // characters, for Text
-};
-
-const std::vector<FieldDef>& scoreFields();
-const std::vector<FieldDef>& bowlFields();
 QStringList createStatements();
 
-// The errors of a cursor or record set without a current row, and of a
-// field name that the result does not have.
+// The errors of a record set without a current row, and of a field name
+// that the result does not have.
 inline DbError noCurrent() {
-    return DbError(dberr::NoCurrentRecord, QStringLiteral("No current record."));
+    return DbError(dberr::NoCurrentRecord, PlatformMessages::noCurrentRecord());
 }
 
 inline DbError notFound(const QString& name) {
-    return DbError(dberr::ItemNotFound,
-                   QStringLiteral("Item '%1' not found in this collection.").arg(name));
+    return DbError(dberr::ItemNotFound, PlatformMessages::noSuchField(name));
 }
 
 // Column positions of a result by name, case-insensitive.

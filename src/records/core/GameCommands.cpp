@@ -1,22 +1,20 @@
 #include "records/core/GameCommands.h"
 
-#include "platform/core/Database.h"
 #include "platform/core/DbError.h"
 #include "platform/core/Ui.h"
 #include "records/core/GameRecord.h"
+#include "records/core/GameStore.h"
+#include "records/core/RecordsMessages.h"
 
 namespace pinvora::records {
 
 using platform::DbError;
+using M = RecordsMessages;
 
-namespace {
-const QString kIndex = QStringLiteral("DateNo");
-} // namespace
+GameCommands::GameCommands(SheetPort& sheet, GameStore& store, platform::Ui& ui)
+    : sheet_(sheet), store_(store), ui_(ui) {}
 
-GameCommands::GameCommands(SheetPort& sheet, platform::ScoreTable& table, platform::Ui& ui)
-    : sheet_(sheet), table_(table), ui_(ui) {}
-
-bool GameCommands::readKey(Key& key) {
+bool GameCommands::readKey(GameKey& key) {
     const SheetValues v = sheet_.sheetValues();
     // A box of blanks passes the emptiness test but is no number either;
     // both get the same request.
@@ -24,7 +22,7 @@ bool GameCommands::readKey(Key& key) {
     const auto no = numberKey(v.gameNo);
     if (v.year.isEmpty() || v.month.isEmpty() || v.day.isEmpty() || v.gameNo.isEmpty() || !date ||
         !no) {
-        ui_.message(QStringLiteral("日付とゲーム番号を入力してください"));
+        ui_.message(M::enterDateAndNumber());
         return false;
     }
     key.date = *date;
@@ -33,72 +31,37 @@ bool GameCommands::readKey(Key& key) {
 }
 
 void GameCommands::Register() {
-    Key key;
+    GameKey key;
     if (!readKey(key))
         return;
     try {
         sheet_.CalcScore();
-        table_.setIndex(kIndex);
-        table_.Seek(QStringLiteral("="), key.date, key.no);
-        if (table_.NoMatch()) {
-            if (!ui_.ask(QStringLiteral("新規データです。\nゲームデータを新規登録しますか？")))
-                return;
-            AddGameRecord();
-        } else {
-            if (!ui_.ask(QStringLiteral(
-                    "既に登録されている日付とゲームです。\nゲームデータを更新しますか？")))
-                return;
-            UpdateGameRecord();
-        }
+        const bool stored = store_.find(key);
+        if (!ui_.ask(stored ? M::askUpdate() : M::askAddNew()))
+            return;
+        // Every value is converted before anything is written.
+        const GameRow row = gameRow(sheet_.sheetValues());
+        if (stored)
+            store_.update(row); // the game keeps the key under which it was found
+        else
+            store_.add(row);
     } catch (const DbError& e) {
-        // Drop what was put into the buffer, so nothing half-written stays
-        // behind and the next register starts clean.
-        try {
-            if (table_.editing())
-                table_.CancelUpdate();
-        } catch (const DbError&) {
-        }
         ui_.message(e.text());
     }
 }
 
-void GameCommands::AddGameRecord() {
-    writeRecord(true);
-}
-
-void GameCommands::UpdateGameRecord() {
-    // The record keeps the key under which it was found.
-    writeRecord(false);
-}
-
-void GameCommands::writeRecord(bool adding) {
-    // Every value is converted before the buffer is opened.
-    const RecordFields fields = recordFields(sheet_.sheetValues(), adding);
-    if (adding)
-        table_.AddNew();
-    else
-        table_.Edit();
-    for (const auto& [name, value] : fields)
-        table_.setField(name, value);
-    table_.Update();
-}
-
 void GameCommands::Delete() {
-    Key key;
+    GameKey key;
     if (!readKey(key))
         return;
-    const QString game =
-        key.date + QStringLiteral("の") + QString::number(key.no) + QStringLiteral("ゲーム\n");
     try {
-        table_.setIndex(kIndex);
-        table_.Seek(QStringLiteral("="), key.date, key.no);
-        if (table_.NoMatch()) {
-            ui_.message(game + QStringLiteral("このゲームデータはありません。"));
+        if (!store_.find(key)) {
+            ui_.message(M::noSuchGame(key.date, key.no));
             return;
         }
-        if (!ui_.ask(game + QStringLiteral("このゲームデータを削除しますか？")))
+        if (!ui_.ask(M::askDelete(key.date, key.no)))
             return;
-        table_.Delete();
+        store_.remove();
     } catch (const DbError& e) {
         ui_.message(e.text());
     }
@@ -106,11 +69,9 @@ void GameCommands::Delete() {
 
 void GameCommands::ShowGameRecord() {
     try {
-        // The whole record is read and checked before the sheet changes, so
+        // The whole game is read and checked before the sheet changes, so
         // a faulty record leaves the sheet as it was.
-        const StoredGame game =
-            readStoredGame([this](const QString& name) { return table_.field(name); });
-        sheet_.showStoredGame(game);
+        sheet_.showStoredGame(store_.currentGame());
     } catch (const DbError& e) {
         ui_.message(e.text());
     }
@@ -118,31 +79,31 @@ void GameCommands::ShowGameRecord() {
 
 void GameCommands::step(bool forward) {
     try {
-        // A move that fails (no current record, for instance) goes on from
-        // the first record.
+        // A move that fails (no current game, for instance) goes on from
+        // the first game.
         try {
             if (forward)
-                table_.MoveNext();
+                store_.next();
             else
-                table_.MovePrevious();
+                store_.previous();
         } catch (const DbError&) {
-            table_.MoveFirst();
+            store_.first();
         }
         try {
-            if (forward && table_.Eof())
-                table_.MoveLast();
-            else if (!forward && table_.Bof())
-                table_.MoveFirst();
+            if (forward && store_.atEnd())
+                store_.last();
+            else if (!forward && store_.atStart())
+                store_.first();
         } catch (const DbError&) {
-            table_.MoveFirst();
+            store_.first();
         }
     } catch (const DbError& e) {
         ui_.message(e.text());
         return;
     }
-    if (!table_.hasCurrent()) {
-        // Only an empty table leaves no record to show.
-        ui_.message(QStringLiteral("データはありません。"));
+    if (!store_.hasCurrent()) {
+        // Only an empty table leaves no game to show.
+        ui_.message(M::noData());
         return;
     }
     ShowGameRecord();

@@ -1,6 +1,7 @@
 #include "records/core/GameListModel.h"
 
 #include "platform/core/DbError.h"
+#include "records/core/RecordsMessages.h"
 
 #include <algorithm>
 #include <limits>
@@ -11,9 +12,9 @@ using platform::DbError;
 
 GameListModel::GameListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void GameListModel::setTable(platform::ScoreTable* table) {
+void GameListModel::setStore(GameStore* store) {
     beginResetModel();
-    table_ = table;
+    store_ = store;
     pages_.clear();
     recent_.clear();
     failureReported_ = false;
@@ -21,8 +22,8 @@ void GameListModel::setTable(platform::ScoreTable* table) {
     offset_ = 0;
     count_ = 0;
     try {
-        if (table_)
-            count_ = table_->count();
+        if (store_)
+            count_ = store_->count();
     } catch (...) {
         endResetModel();
         throw;
@@ -79,26 +80,7 @@ const GameListModel::Page& GameListModel::page(int index) const {
     }
     const qint64 start = static_cast<qint64>(index) * kPageRows;
     const int n = static_cast<int>(std::min<qint64>(kPageRows, count_ - start));
-    Page rows;
-    if (n > 0) {
-        // Neighbouring pages give a key to continue from, which the index
-        // finds at once; only a jump into the middle goes by offset.
-        const auto before = pages_.find(index - 1);
-        const auto after = pages_.find(index + 1);
-        if (before != pages_.end() && before->second.size() == size_t(kPageRows)) {
-            rows = table_->rowsFrom(before->second.back().key, n);
-        } else if (after != pages_.end() && !after->second.empty()) {
-            rows = table_->rowsBefore(after->second.front().key, n);
-            std::reverse(rows.begin(), rows.end());
-        } else if (index == 0) {
-            rows = table_->rowsFrom(std::nullopt, n);
-        } else if (start + n == count_) {
-            rows = table_->rowsBefore(std::nullopt, n);
-            std::reverse(rows.begin(), rows.end());
-        } else {
-            rows = table_->rowsAtOffset(start, n);
-        }
-    }
+    Page rows = n > 0 ? readPage(index, n) : Page();
     while (static_cast<int>(pages_.size()) >= kMaxPages && !recent_.empty()) {
         pages_.erase(recent_.back());
         recent_.pop_back();
@@ -107,22 +89,43 @@ const GameListModel::Page& GameListModel::page(int index) const {
     return pages_.emplace(index, std::move(rows)).first->second;
 }
 
-const platform::ScoreListRow* GameListModel::rowAt(int row) const {
-    if (!table_ || row < 0 || row >= count_)
+GameListModel::Page GameListModel::readPage(int index, int n) const {
+    // Neighbouring pages give a key to continue from, which the index finds
+    // at once; only a jump into the middle goes by offset.
+    const qint64 start = static_cast<qint64>(index) * kPageRows;
+    const auto before = pages_.find(index - 1);
+    const auto after = pages_.find(index + 1);
+    Page rows;
+    if (before != pages_.end() && before->second.size() == size_t(kPageRows))
+        return store_->rowsAfter(before->second.back().key, n);
+    if (after != pages_.end() && !after->second.empty())
+        rows = store_->rowsBefore(after->second.front().key, n);
+    else if (index == 0)
+        return store_->rowsAfter(std::nullopt, n);
+    else if (start + n == count_)
+        rows = store_->rowsBefore(std::nullopt, n);
+    else
+        return store_->rowsAt(start, n);
+    std::reverse(rows.begin(), rows.end());
+    return rows;
+}
+
+const GameListRow* GameListModel::rowAt(int row) const {
+    if (!store_ || row < 0 || row >= count_)
         return nullptr;
     const Page& p = page(row / kPageRows);
     const size_t offset = static_cast<size_t>(row % kPageRows);
     return offset < p.size() ? &p[offset] : nullptr;
 }
 
-std::optional<platform::ScoreKey> GameListModel::keyAt(int row) const {
-    const platform::ScoreListRow* r = rowAt(row);
+std::optional<GameKey> GameListModel::keyAt(int row) const {
+    const GameListRow* r = rowAt(row);
     if (!r)
         return std::nullopt;
     return r->key;
 }
 
-const platform::ScoreListRow* GameListModel::readRow(int row) const {
+const GameListRow* GameListModel::readRow(int row) const {
     try {
         return rowAt(row);
     } catch (const DbError& e) {
@@ -135,7 +138,7 @@ const platform::ScoreListRow* GameListModel::readRow(int row) const {
     }
 }
 
-QVariant GameListModel::display(const platform::ScoreListRow* r, int column) const {
+QVariant GameListModel::display(const GameListRow* r, int column) const {
     if (!r)
         return {};
     switch (column) {
@@ -168,14 +171,14 @@ QVariant GameListModel::headerData(int section, Qt::Orientation orientation, int
     if (role != Qt::DisplayRole)
         return {};
     if (orientation == Qt::Vertical)
-        return offset_ + section == currentRow_ ? QStringLiteral("▶") : QString();
+        return offset_ + section == currentRow_ ? RecordsMessages::currentRowMark() : QString();
     switch (section) {
     case DateColumn:
-        return QStringLiteral("Date");
+        return RecordsMessages::dateHeader();
     case NoColumn:
-        return QStringLiteral("No");
+        return RecordsMessages::noHeader();
     case ScoreColumn:
-        return QStringLiteral("Score");
+        return RecordsMessages::scoreHeader();
     }
     return {};
 }

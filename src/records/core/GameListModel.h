@@ -1,12 +1,12 @@
 #pragma once
-// The search window's list: a read-only table model over the shared cursor
-// ScoreTable itself. Rows are fetched in pages by key (or by offset for a
+// The search window's list: a read-only table model over the shared game
+// store itself. Rows are fetched in pages by key (or by offset for a
 // jump) and only a bounded number of pages is kept. The view sees a window
 // of the rows (as many as it shows, from offset()), so neither the model
 // nor the view's headers grow with the number of games; row numbers called
 // "absolute" count from the first record of the table.
 
-#include "platform/core/Database.h"
+#include "records/core/GameStore.h"
 
 #include <QAbstractTableModel>
 #include <list>
@@ -26,10 +26,10 @@ public:
 
     explicit GameListModel(QObject* parent = nullptr);
 
-    // Binds the list to the table (or to nothing) and reads it afresh.
-    // Throws DbError when the table cannot be counted.
-    void setTable(platform::ScoreTable* table);
-    platform::ScoreTable* table() const { return table_; }
+    // Binds the list to the store (or to nothing) and reads it afresh.
+    // Throws DbError when the games cannot be counted.
+    void setStore(GameStore* store);
+    GameStore* store() const { return store_; }
 
     // Every record of the table.
     qint64 totalRows() const { return count_; }
@@ -49,7 +49,7 @@ public:
 
     // The key of an absolute row; throws DbError when its page cannot be
     // read, and gives nothing for a row the table no longer has.
-    std::optional<platform::ScoreKey> keyAt(int row) const;
+    std::optional<GameKey> keyAt(int row) const;
     // The text shown for an absolute row and a column ("" when unreadable).
     QString textAt(int row, int column) const;
 
@@ -65,14 +65,15 @@ signals:
     void fetchFailed(const QString& text) const;
 
 private:
-    using Page = std::vector<platform::ScoreListRow>;
-    const Page& page(int index) const;                  // throws DbError
-    const platform::ScoreListRow* rowAt(int row) const; // throws DbError
+    using Page = std::vector<GameListRow>;
+    const Page& page(int index) const;        // throws DbError
+    Page readPage(int index, int rows) const; // throws DbError
+    const GameListRow* rowAt(int row) const;  // throws DbError
     void touch(int index) const;
 
-    platform::ScoreTable* table_ = nullptr;
-    QVariant display(const platform::ScoreListRow* r, int column) const;
-    const platform::ScoreListRow* readRow(int row) const; // reports, never throws
+    GameStore* store_ = nullptr;
+    QVariant display(const GameListRow* r, int column) const;
+    const GameListRow* readRow(int row) const; // reports, never throws
 
     qint64 count_ = 0;
     int offset_ = 0;

@@ -1,9 +1,8 @@
 #include "records/core/GameRecord.h"
 
 #include "platform/core/Database.h"
-
-#include <cmath>
-#include <limits>
+#include "platform/core/StoredValue.h"
+#include "records/core/RecordsMessages.h"
 
 namespace pinvora::records {
 
@@ -12,33 +11,12 @@ namespace dberr = platform::dberr;
 
 namespace {
 
-enum class NumberFault { None, Null, NotWhole, Range };
-
-struct NumberRead {
-    qint64 value = 0;
-    NumberFault fault = NumberFault::None;
-};
-
-// A whole number as text: trimmed, optional sign, digits only. Digits too
-// many for 64 bits are a range fault, not a type fault.
-NumberRead wholeNumberRead(const QString& text) {
-    const QString t = text.trimmed();
-    const int first =
-        (!t.isEmpty() && (t[0] == QLatin1Char('+') || t[0] == QLatin1Char('-'))) ? 1 : 0;
-    if (first == t.size())
-        return {0, NumberFault::NotWhole};
-    for (int k = first; k < t.size(); ++k)
-        if (t[k] < QLatin1Char('0') || t[k] > QLatin1Char('9'))
-            return {0, NumberFault::NotWhole};
-    bool ok = false;
-    const qint64 n = t.toLongLong(&ok, 10);
-    if (!ok)
-        return {0, NumberFault::Range};
-    return {n, NumberFault::None};
-}
+using platform::NumberFault;
+using platform::NumberRead;
+using platform::WholeRange;
 
 std::optional<qint64> wholeNumberText(const QString& text) {
-    const NumberRead r = wholeNumberRead(text);
+    const NumberRead r = platform::wholeNumberFromText(text);
     if (r.fault != NumberFault::None)
         return std::nullopt;
     return r.value;
@@ -51,75 +29,26 @@ QString shown(const QString& value) {
 }
 
 DbError nullError(const QString& field) {
-    return DbError(dberr::InvalidUseOfNull, QStringLiteral("%1 に値がありません").arg(field));
+    return DbError(dberr::InvalidUseOfNull, RecordsMessages::noValue(field));
 }
 
 DbError notWholeError(const QString& field, const QString& value) {
-    return DbError(
-        dberr::TypeMismatch,
-        QStringLiteral("%1 の値 \"%2\" は整数として読めません").arg(field, shown(value)));
+    return DbError(dberr::TypeMismatch, RecordsMessages::notWhole(field, shown(value)));
 }
 
 DbError rangeError(const QString& field, const QString& value) {
-    return DbError(dberr::Overflow,
-                   QStringLiteral("%1 の値 \"%2\" は範囲を超えています").arg(field, shown(value)));
+    return DbError(dberr::Overflow, RecordsMessages::outOfRange(field, shown(value)));
 }
 
 // Text of a box converted to a 16-bit integer for a field.
 qint16 boxToInt16(const QString& field, const QString& text) {
-    const NumberRead r = wholeNumberRead(text);
+    const NumberRead r = platform::wholeNumberFromText(text);
     if (r.fault == NumberFault::NotWhole)
         throw notWholeError(field, text);
-    if (r.fault == NumberFault::Range || r.value < std::numeric_limits<qint16>::min() ||
-        r.value > std::numeric_limits<qint16>::max())
+    if (r.fault == NumberFault::Range || r.value < platform::kInt16Range.lo ||
+        r.value > platform::kInt16Range.hi)
         throw rangeError(field, text);
     return static_cast<qint16>(r.value);
-}
-
-// A stored number: an integer value, a real without fraction, or a text
-// holding a whole number.
-NumberRead storedWholeNumber(const QVariant& v, qint64 lo, qint64 hi) {
-    if (v.isNull())
-        return {0, NumberFault::Null};
-    qint64 n = 0;
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::UShort:
-    case QMetaType::UInt:
-        n = v.toLongLong();
-        break;
-    case QMetaType::ULongLong: {
-        const qulonglong u = v.toULongLong();
-        if (u > static_cast<qulonglong>(std::numeric_limits<qint64>::max()))
-            return {0, NumberFault::Range};
-        n = static_cast<qint64>(u);
-        break;
-    }
-    case QMetaType::Double:
-    case QMetaType::Float: {
-        const double d = v.toDouble();
-        if (!std::isfinite(d) || d != std::floor(d))
-            return {0, NumberFault::NotWhole};
-        if (d < static_cast<double>(lo) || d > static_cast<double>(hi))
-            return {0, NumberFault::Range};
-        n = static_cast<qint64>(d);
-        break;
-    }
-    default: {
-        const NumberRead t = wholeNumberRead(v.toString());
-        if (t.fault != NumberFault::None)
-            return t;
-        n = t.value;
-    }
-    }
-    if (n < lo || n > hi)
-        return {0, NumberFault::Range};
-    return {n, NumberFault::None};
 }
 
 // Reads the fields of a record in the order in which a game is shown, and
@@ -137,9 +66,9 @@ public:
         return false;
     }
 
-    std::optional<qint64> number(const QString& name, qint64 lo, qint64 hi) {
+    std::optional<qint64> number(const QString& name, WholeRange range) {
         const QVariant v = field_(name);
-        const NumberRead r = storedWholeNumber(v, lo, hi);
+        const NumberRead r = platform::wholeNumberFromStored(v, range);
         switch (r.fault) {
         case NumberFault::None:
             return r.value;
@@ -157,8 +86,7 @@ public:
     }
 
     std::optional<qint16> int16(const QString& name) {
-        const auto n =
-            number(name, std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max());
+        const auto n = number(name, platform::kInt16Range);
         if (!n)
             return std::nullopt;
         return static_cast<qint16>(*n);
@@ -166,20 +94,17 @@ public:
 
     std::optional<bool> foul(const QString& name) {
         const QVariant v = field_(name);
-        const NumberRead r = storedWholeNumber(v, std::numeric_limits<qint64>::min(),
-                                               std::numeric_limits<qint64>::max());
+        const NumberRead r = platform::wholeNumberFromStored(v, platform::kAnyWhole);
         if (r.fault == NumberFault::Null) {
             fault(nullError(name));
             return std::nullopt;
         }
-        if (r.fault != NumberFault::None || (r.value != -1 && r.value != 0)) {
-            fault(
-                DbError(dberr::TypeMismatch,
-                        QStringLiteral("%1 の値 \"%2\" はファウルの印 (-1 または 0) ではありません")
-                            .arg(name, shown(v.toString()))));
-            return std::nullopt;
-        }
-        return r.value == -1;
+        const std::optional<bool> flag =
+            r.fault == NumberFault::None ? platform::foulFromStored(r.value) : std::nullopt;
+        if (!flag)
+            fault(DbError(dberr::TypeMismatch,
+                          RecordsMessages::notAFoulFlag(name, shown(v.toString()))));
+        return flag;
     }
 
     std::optional<QString> requiredText(const QString& name) {
@@ -230,15 +155,11 @@ StoredGame readGame(RecordReader& r, CheckedRecord* checked) {
             g.month = date->mid(5, 2);
             g.day = date->mid(8, 2);
         } else {
-            r.fault(
-                DbError(dberr::TypeMismatch,
-                        QStringLiteral("gamedate の値 \"%1\" は日付 (0000/00/00) として読めません")
-                            .arg(shown(*date))));
+            r.fault(DbError(dberr::TypeMismatch, RecordsMessages::notADate(shown(*date))));
         }
     }
 
-    if (const auto no = r.number(QStringLiteral("gameno"), std::numeric_limits<qint32>::min(),
-                                 std::numeric_limits<qint32>::max()))
+    if (const auto no = r.number(QStringLiteral("gameno"), platform::kInt32Range))
         g.gameNo = QString::number(*no);
 
     const size_t pinsStart = r.faults();
@@ -249,9 +170,7 @@ StoredGame readGame(RecordReader& r, CheckedRecord* checked) {
         if (!text)
             continue;
         if (!isPinString(*text)) {
-            r.fault(DbError(dberr::TypeMismatch,
-                            QStringLiteral("%1 の値 \"%2\" はピンの並びとして読めません")
-                                .arg(name, shown(*text))));
+            r.fault(DbError(dberr::TypeMismatch, RecordsMessages::notPins(name, shown(*text))));
             continue;
         }
         for (int p = 0; p < scoring::kPins; ++p)
@@ -283,7 +202,7 @@ std::optional<QString> dateKey(const QString& year, const QString& month, const 
 
 std::optional<qint32> numberKey(const QString& text) {
     const auto n = wholeNumberText(text);
-    if (!n || *n < std::numeric_limits<qint32>::min() || *n > std::numeric_limits<qint32>::max())
+    if (!n || *n < platform::kInt32Range.lo || *n > platform::kInt32Range.hi)
         return std::nullopt;
     return static_cast<qint32>(*n);
 }
@@ -294,11 +213,8 @@ QString pinString(const scoring::Rack& rack, int rackNumber) {
     for (int p = 0; p < scoring::kPins; ++p) {
         const int state = rack[p];
         if (state < 1 || state > 3)
-            throw DbError(dberr::TypeMismatch,
-                          QStringLiteral("%1 のピン %2 の状態 %3 は記録できません (1, 2, 3 のみ)")
-                              .arg(pinFieldName(rackNumber))
-                              .arg(p + 1)
-                              .arg(state));
+            throw DbError(dberr::TypeMismatch, RecordsMessages::pinStateNotStorable(
+                                                   pinFieldName(rackNumber), p + 1, state));
         s.append(QChar(u'0' + state));
     }
     return s;
@@ -333,21 +249,18 @@ RecordFields recordFields(const SheetValues& v, bool withKey) {
     if (withKey) {
         const auto date = dateKey(v.year, v.month, v.day);
         if (!date)
-            throw DbError(dberr::TypeMismatch,
-                          QStringLiteral("日付 \"%1/%2/%3\" は gamedate として記録できません")
-                              .arg(shown(v.year), shown(v.month), shown(v.day)));
+            throw DbError(dberr::TypeMismatch, RecordsMessages::dateNotStorable(
+                                                   shown(v.year), shown(v.month), shown(v.day)));
         const auto no = numberKey(v.gameNo);
         if (!no)
-            throw DbError(dberr::TypeMismatch,
-                          QStringLiteral("ゲーム番号 \"%1\" は gameno として記録できません")
-                              .arg(shown(v.gameNo)));
+            throw DbError(dberr::TypeMismatch, RecordsMessages::numberNotStorable(shown(v.gameNo)));
         f.emplace_back(QStringLiteral("gamedate"), *date);
         f.emplace_back(QStringLiteral("gameno"), QVariant(static_cast<int>(*no)));
     }
     for (int rack = 1; rack <= scoring::kRacks; ++rack)
         f.emplace_back(pinFieldName(rack), pinString(v.game.pins[rack - 1], rack));
     for (int rack = 1; rack <= scoring::kRacks; ++rack)
-        f.emplace_back(foulFieldName(rack), QVariant(v.game.fouls[rack - 1] ? -1 : 0));
+        f.emplace_back(foulFieldName(rack), platform::foulToStored(v.game.fouls[rack - 1]));
     f.emplace_back(QStringLiteral("GameScore"),
                    QVariant(int(boxToInt16(QStringLiteral("GameScore"), v.score))));
     f.emplace_back(QStringLiteral("gameHDCP"),
@@ -360,6 +273,28 @@ RecordFields recordFields(const SheetValues& v, bool withKey) {
     f.emplace_back(QStringLiteral("BowlOption2"), v.ball2Id.left(5).trimmed());
     f.emplace_back(QStringLiteral("OptFlag2"), v.attribute.trimmed());
     return f;
+}
+
+GameRow gameRow(const SheetValues& values) {
+    // The fields come in the table's order: gamedate, gameno, the twelve pin
+    // strings, the twelve foul flags, GameScore, gameHDCP, hdcpScore and the
+    // three texts, each already converted and checked.
+    const RecordFields f = recordFields(values, true);
+    auto at = [&f](int i) -> const QVariant& { return f[size_t(i)].second; };
+    constexpr int kPins = 2, kFouls = kPins + scoring::kRacks, kScore = kFouls + scoring::kRacks;
+    GameRow row;
+    row.key = {at(0).toString(), at(1).toInt()};
+    for (int i = 0; i < scoring::kRacks; ++i) {
+        row.pins[size_t(i)] = at(kPins + i).toString();
+        row.fouls[size_t(i)] = at(kFouls + i) == platform::foulToStored(true);
+    }
+    row.gameScore = static_cast<qint16>(at(kScore).toInt());
+    row.handicap = static_cast<qint16>(at(kScore + 1).toInt());
+    row.hdcpScore = static_cast<qint16>(at(kScore + 2).toInt());
+    row.ball1Id = at(kScore + 3).toString();
+    row.ball2Id = at(kScore + 4).toString();
+    row.attribute = at(kScore + 5).toString();
+    return row;
 }
 
 StoredGame readStoredGame(const FieldGetter& field) {

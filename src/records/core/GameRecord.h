@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <array>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -48,6 +49,29 @@ const QString& foulFieldName(int rackNumber);
 // DbError (TypeMismatch or Overflow) naming the box, and nothing is returned.
 using RecordFields = std::vector<std::pair<QString, QVariant>>;
 RecordFields recordFields(const SheetValues& values, bool withKey);
+
+// The key of a game: gamedate (ten characters, "1997/09/30") and gameno.
+struct GameKey {
+    QString date;
+    qint32 no = 0;
+    bool operator==(const GameKey&) const = default;
+};
+
+// A game as the program writes it: every field of the record, typed.
+struct GameRow {
+    GameKey key;
+    std::array<QString, scoring::kRacks> pins; // pin strings, rack 1 first
+    std::array<bool, scoring::kRacks> fouls{};
+    qint16 gameScore = 0;
+    qint16 handicap = 0; // gameHDCP
+    qint16 hdcpScore = 0;
+    QString ball1Id, ball2Id; // BowlOption1, BowlOption2 ("" = no ball)
+    QString attribute;        // OptFlag2
+};
+
+// The sheet as a row to write, from the record's fields (recordFields with
+// the key): the same conversions and checks, the same refusals.
+GameRow gameRow(const SheetValues& values);
 
 // Reads a field of the current record by name (null -> null QVariant).
 using FieldGetter = std::function<QVariant(const QString&)>;

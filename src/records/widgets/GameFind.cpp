@@ -1,13 +1,14 @@
 #include "records/widgets/GameFind.h"
 
-#include "platform/core/Database.h"
 #include "platform/core/DbError.h"
-#include "platform/widgets/WindowPlacement.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Ui.h"
+#include "platform/widgets/WindowPlacement.h"
 #include "records/core/GameCommands.h"
 #include "records/core/GameListModel.h"
 #include "records/core/GameRecord.h"
+#include "records/core/GameStore.h"
+#include "records/core/RecordsMessages.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -252,7 +253,7 @@ GameFind::GameFind(platform::Settings& settings, platform::Ui& ui, FindValues& v
                           Qt::MSWindowsFixedSizeDialogHint),
       settings_(settings), ui_(ui), values_(values), model_(new GameListModel(this)),
       grid_(new GameFindGrid(this)) {
-    setWindowTitle(QStringLiteral("検索"));
+    setWindowTitle(RecordsMessages::searchTitle());
     setFixedSize(px(kWidthTwips), px(kHeightTwips));
     setSizeGripEnabled(false);
 
@@ -271,11 +272,10 @@ GameFind::GameFind(platform::Settings& settings, platform::Ui& ui, FindValues& v
     auto need = [&](const QString& text) {
         return grid_->fontMetrics().horizontalAdvance(text) + 2 * margin + 4; // grid line, rounding
     };
-    const int dateWidth =
-        std::max(px(kDateWidthTwips), need(QStringLiteral("0000/00/00")));
+    const int dateWidth = std::max(px(kDateWidthTwips), need(QStringLiteral("0000/00/00")));
     const int scoreWidth =
         std::max(px(kScoreWidthTwips) - (dateWidth - px(kDateWidthTwips)),
-                 std::max(need(QStringLiteral("Score")), need(QStringLiteral("-32768"))));
+                 std::max(need(RecordsMessages::scoreHeader()), need(QStringLiteral("-32768"))));
     grid_->setColumnWidth(GameListModel::DateColumn, dateWidth);
     grid_->setColumnWidth(GameListModel::NoColumn, px(kNoWidthTwips));
     grid_->setColumnWidth(GameListModel::ScoreColumn, scoreWidth);
@@ -293,9 +293,9 @@ GameFind::GameFind(platform::Settings& settings, platform::Ui& ui, FindValues& v
 
 GameFind::~GameFind() = default;
 
-void GameFind::bindTable(platform::ScoreTable& table) {
-    table_ = &table;
-    model_->setTable(&table);
+void GameFind::bindStore(GameStore& store) {
+    store_ = &store;
+    model_->setStore(&store);
     grid_->refresh();
 }
 
@@ -304,23 +304,23 @@ int GameFind::currentRow() const {
 }
 
 void GameFind::moveLast() {
-    if (!table_)
+    if (!store_)
         return;
-    table_->MoveLast();
-    if (model_->totalRows() == 0 || !table_->hasCurrent())
+    store_->last();
+    if (model_->totalRows() == 0 || !store_->hasCurrent())
         return;
     grid_->moveTo(static_cast<int>(model_->totalRows() - 1));
 }
 
 void GameFind::currentRowChanged(int row) {
-    if (!table_ || row < 0)
+    if (!store_ || row < 0)
         return;
     try {
         const auto key = model_->keyAt(row);
         if (!key)
             return;
-        if (table_->currentKey() != key)
-            table_->setCurrent(*key);
+        if (store_->currentKey() != key)
+            store_->moveTo(*key);
     } catch (const DbError& e) {
         reportLater(e.text());
     }
@@ -355,25 +355,24 @@ void GameFind::done(int result) {
     QDialog::done(result);
 }
 
-void openGameSearch(QWidget* parent, platform::ScoreTable& table, platform::Settings& settings,
+void openGameSearch(QWidget* parent, GameStore& store, platform::Settings& settings,
                     platform::Ui& ui, GameCommands& commands) {
     FindValues& values = findValues();
     {
         GameFind window(settings, ui, values, parent);
         try {
-            window.bindTable(table);
+            window.bindStore(store);
             window.moveLast();
         } catch (const DbError& e) {
             ui.message(e.text());
             return;
         }
         if (window.exec() != QDialog::Accepted || !values.FindPicked)
-            return; // ScoreTable stays on the row last current in the list
+            return; // the store stays on the row last current in the list
     }
     try {
-        table.Seek(QStringLiteral("="), values.FindDate, values.FindGameNo);
-        if (table.NoMatch()) {
-            ui.message(QStringLiteral("データはありません。"));
+        if (!store.find(GameKey{values.FindDate, values.FindGameNo})) {
+            ui.message(RecordsMessages::noData());
             return;
         }
     } catch (const DbError& e) {

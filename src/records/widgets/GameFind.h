@@ -1,7 +1,8 @@
 #pragma once
 // The game search window 検索: every stored game in the order of index
-// DateNo, listed straight from the shared cursor ScoreTable. Moving in the
-// list moves ScoreTable; a double click or Enter picks the row and closes.
+// DateNo, listed straight from the shared game store. Moving in the list
+// moves the store's current game; a double click or Enter picks the row and
+// closes.
 
 #include <QDialog>
 #include <QString>
@@ -10,7 +11,6 @@
 class QScrollBar;
 
 namespace pinvora::platform {
-class ScoreTable;
 class Settings;
 class Ui;
 } // namespace pinvora::platform
@@ -19,6 +19,7 @@ namespace pinvora::records {
 
 class GameCommands;
 class GameListModel;
+class GameStore;
 
 // What the last opening of the search window chose; kept for the program's
 // life.
@@ -87,10 +88,10 @@ public:
              QWidget* parent = nullptr);
     ~GameFind() override;
 
-    // Hands the list ScoreTable itself and reads it afresh. Throws DbError.
-    void bindTable(platform::ScoreTable& table);
-    // Moves ScoreTable to its last record and makes that row current;
-    // an empty table leaves the list empty. Throws DbError.
+    // Hands the list the store itself and reads it afresh. Throws DbError.
+    void bindStore(GameStore& store);
+    // Makes the last game current, in the store and in the list; an empty
+    // table leaves the list empty. Throws DbError.
     void moveLast();
 
     GameFindGrid* grid() const { return grid_; }
@@ -108,17 +109,17 @@ private:
     platform::Settings& settings_;
     platform::Ui& ui_;
     FindValues& values_;
-    platform::ScoreTable* table_ = nullptr;
+    GameStore* store_ = nullptr;
     GameListModel* model_;
     GameFindGrid* grid_;
     bool saved_ = false;
     bool reported_ = false;
 };
 
-// The 検索 button: loads the window over ScoreTable, opens it on the last
+// The 検索 button: loads the window over the store, opens it on the last
 // game, waits until it closes, and loads the chosen game into the sheet
 // ("データはありません。" when the chosen key is gone).
-void openGameSearch(QWidget* parent, platform::ScoreTable& table, platform::Settings& settings,
+void openGameSearch(QWidget* parent, GameStore& store, platform::Settings& settings,
                     platform::Ui& ui, GameCommands& commands);
 
 } // namespace pinvora::records

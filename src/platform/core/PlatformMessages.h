@@ -1,0 +1,147 @@
+#pragma once
+// The platform module's texts: the descriptions of database errors.
+
+#include <QCoreApplication>
+#include <QString>
+
+namespace pinvora::platform {
+
+// Every text the platform module shows, through tr() so that a translation can replace it.
+class PlatformMessages {
+    Q_DECLARE_TR_FUNCTIONS(PlatformMessages)
+public:
+    // ---- what the engine reported
+    static QString inUse() {
+        return tr("データベースファイルは他のプログラムが使用中です。待ちましたが使用できません"
+                  "でした。");
+    }
+    static QString readOnly() {
+        return tr("データベースまたはオブジェクトが読み取り専用のため、更新できません。");
+    }
+    static QString diskFull() { return tr("ディスクの空き容量が不足しています。"); }
+    static QString corrupt() { return tr("データベースファイルが壊れています。"); }
+    static QString notADatabase() { return tr("データベースファイルではありません。"); }
+    static QString cannotOpen() { return tr("データベースファイルを開けません。"); }
+    static QString ioError() { return tr("ディスクまたはネットワークのエラーです。"); }
+    static QString outOfMemory() { return tr("メモリが不足しています。"); }
+    static QString typeMismatch() { return tr("データ型が一致しません。"); }
+    static QString duplicateKey() {
+        return tr("インデックスまたは主キーに重複する値ができるため、変更できませんでした。");
+    }
+    static QString nullNotAllowed() { return tr("必須フィールドに Null 値は入れられません。"); }
+    static QString fieldTooSmall() {
+        return tr("フィールドが小さすぎるため、入力しようとしたデータを格納できません。");
+    }
+    static QString takesANumber() {
+        return tr("データ型が一致しません。このフィールドには数値を入れてください。");
+    }
+    static QString overflow() {
+        return tr("オーバーフローしました。数値がフィールドの範囲に収まりません。");
+    }
+    static QString zeroLength() { return tr("このフィールドに長さ 0 の文字列は入れられません。"); }
+    static QString validationRule() {
+        return tr("テーブルの入力規則で禁止されている値があります。");
+    }
+    static QString tableNotFound() {
+        return tr("データベースファイルにテーブルが見つかりません。");
+    }
+    static QString itemNotFound() { return tr("このコレクションに項目が見つかりません。"); }
+    static QString indexNotFound() { return tr("インデックスが見つかりません。"); }
+    static QString operationFailed() { return tr("データベースの操作に失敗しました。"); }
+    // After a context ("ゲームデータの追加: 失敗しました").
+    static QString failed() { return tr("失敗しました"); }
+
+    // ---- opening and making a file
+    static QString fileNotFound(const QString& path) {
+        return tr("ファイル '%1' が見つかりません。").arg(path);
+    }
+    static QString isAFolder(const QString& path) {
+        return tr("'%1' はフォルダーです。データベースファイルではないため開けません。").arg(path);
+    }
+    static QString opening(const QString& path) { return tr("'%1' を開く処理").arg(path); }
+    static QString noTable(const QString& path, const QString& table) {
+        return tr("データベースファイル '%1' にテーブル '%2' がありません。").arg(path, table);
+    }
+    static QString noIndex(const QString& path) {
+        return tr("データベースファイル '%1' のテーブル 'Score' にインデックス 'DateNo' が"
+                  "ありません。")
+            .arg(path);
+    }
+    static QString indexOnOtherFields(const QString& path) {
+        return tr("データベースファイル '%1' のテーブル 'Score' のインデックス 'DateNo' が "
+                  "(gamedate, gameno) に作られていません。")
+            .arg(path);
+    }
+    static QString noField(const QString& table, const QString& path, const QString& field) {
+        return tr("データベースファイル '%2' のテーブル '%1' にフィールド '%3' がありません。")
+            .arg(table, path, field);
+    }
+    static QString cutOff(const QString& path) {
+        return tr("データベースファイル '%1' が壊れています。ヘッダーに書かれた大きさより短く"
+                  "なっています (途中で切れています)。")
+            .arg(path);
+    }
+    static QString cannotOpenFile(const QString& path, const QString& why) {
+        return tr("'%1' を開けません (%2)。").arg(path, why);
+    }
+    static QString emptyFile(const QString& path) {
+        return tr("ファイル '%1' は空です。データベースファイルではありません。").arg(path);
+    }
+    static QString jetFile(const QString& path) {
+        return tr("ファイル '%1' は Microsoft Access (Jet) のデータベースです。Pinvora は SQLite "
+                  "のデータベースファイルを使うため、このファイルは開けません。")
+            .arg(path);
+    }
+    static QString notSqlite(const QString& path) {
+        return tr("ファイル '%1' はデータベースファイルではありません (SQLite 3 のデータベース"
+                  "ではありません)。")
+            .arg(path);
+    }
+    static QString headerCutOff(const QString& path) {
+        return tr("データベースファイル '%1' が壊れています。ヘッダーが途中で切れています。")
+            .arg(path);
+    }
+    static QString noFileName() { return tr("ファイル名が指定されていません。"); }
+    static QString alreadyExists(const QString& path) {
+        return tr("ファイル '%1' は既にあります。ファイルはそのままにしてあります。").arg(path);
+    }
+    static QString noSuchFolder(const QString& path) {
+        return tr("'%1' を作成できません。フォルダーがありません。").arg(path);
+    }
+    static QString cannotCreate(const QString& path) {
+        return tr("'%1' を作成できません。").arg(path);
+    }
+    static QString creating(const QString& path) { return tr("'%1' を作成する処理").arg(path); }
+
+    // ---- reading and writing
+    static QString noCurrentRecord() { return tr("カレントレコードがありません。"); }
+    static QString noSuchField(const QString& name) {
+        return tr("このコレクションに項目 '%1' が見つかりません。").arg(name);
+    }
+    static QString noSuchColumn(int index) {
+        return tr("このコレクションに項目 %1 が見つかりません。").arg(index);
+    }
+    static QString textTooLong(const QString& field, int width, const QString& value) {
+        return tr("フィールドが小さすぎるため、入力しようとしたデータを格納できません。"
+                  "フィールド '%1' には %2 文字までしか入りませんが、'%3' は %4 文字です。")
+            .arg(field)
+            .arg(width)
+            .arg(value)
+            .arg(value.size());
+    }
+    static QString recordDeleted() {
+        return tr("レコードは削除されています。他のプログラムが削除しました。");
+    }
+    static QString noGameWithKey(const QString& date, qint32 no) {
+        return tr("カレントレコードがありません。キー %1, %2 のゲームはありません。")
+            .arg(date)
+            .arg(no);
+    }
+    static QString changeNotWritten() { return tr("変更を書き込めませんでした。"); }
+    static QString changedRows(int changed) {
+        return tr("変更されるはずの 1 行ではなく %1 行が変更されるため、取り消しました。")
+            .arg(changed);
+    }
+};
+
+} // namespace pinvora::platform

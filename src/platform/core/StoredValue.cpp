@@ -1,0 +1,149 @@
+#include "platform/core/StoredValue.h"
+
+#include "platform/core/DbError.h"
+#include "platform/core/PlatformMessages.h"
+
+#include <cmath>
+
+namespace pinvora::platform {
+
+const std::vector<FieldDef>& scoreFields() {
+    static const std::vector<FieldDef> defs = [] {
+        std::vector<FieldDef> v;
+        v.push_back({QStringLiteral("gamedate"), FieldKind::Text, 10});
+        v.push_back({QStringLiteral("gameno"), FieldKind::Int32, 0});
+        for (int r = 1; r <= 12; ++r)
+            v.push_back({QStringLiteral("F%1pin").arg(r), FieldKind::Text, 10});
+        for (int r = 1; r <= 12; ++r)
+            v.push_back({QStringLiteral("F%1Foul").arg(r), FieldKind::Int16, 0});
+        v.push_back({QStringLiteral("GameScore"), FieldKind::Int16, 0});
+        v.push_back({QStringLiteral("gameHDCP"), FieldKind::Int16, 0});
+        v.push_back({QStringLiteral("hdcpScore"), FieldKind::Int16, 0});
+        v.push_back({QStringLiteral("BowlOption1"), FieldKind::Text, 5});
+        v.push_back({QStringLiteral("BowlOption2"), FieldKind::Text, 5});
+        v.push_back({QStringLiteral("OptFlag2"), FieldKind::Text, 5});
+        return v;
+    }();
+    return defs;
+}
+
+const std::vector<FieldDef>& bowlFields() {
+    static const std::vector<FieldDef> defs = {
+        {QStringLiteral("BowlID"), FieldKind::Text, 10},
+        {QStringLiteral("BowlName"), FieldKind::Text, 50},
+        {QStringLiteral("BowlShell"), FieldKind::Text, 20},
+        {QStringLiteral("BowlOpt"), FieldKind::Text, 10},
+        {QStringLiteral("BowlMaker"), FieldKind::Text, 30},
+        {QStringLiteral("BowlPound"), FieldKind::Real, 0},
+    };
+    return defs;
+}
+
+WholeRange rangeOf(FieldKind kind) {
+    switch (kind) {
+    case FieldKind::Int16:
+        return kInt16Range;
+    case FieldKind::Int32:
+        return kInt32Range;
+    default:
+        return kAnyWhole;
+    }
+}
+
+NumberRead wholeNumberFromText(const QString& text) {
+    const QString t = text.trimmed();
+    const int first =
+        (!t.isEmpty() && (t[0] == QLatin1Char('+') || t[0] == QLatin1Char('-'))) ? 1 : 0;
+    if (first == t.size())
+        return {0, NumberFault::NotWhole};
+    for (int k = first; k < t.size(); ++k)
+        if (t[k] < QLatin1Char('0') || t[k] > QLatin1Char('9'))
+            return {0, NumberFault::NotWhole};
+    bool ok = false;
+    const qint64 n = t.toLongLong(&ok, 10);
+    if (!ok)
+        return {0, NumberFault::Range};
+    return {n, NumberFault::None};
+}
+
+namespace {
+
+NumberRead fromReal(double d, WholeRange range) {
+    if (!std::isfinite(d) || d != std::floor(d))
+        return {0, NumberFault::NotWhole};
+    if (d < static_cast<double>(range.lo) || d > static_cast<double>(range.hi))
+        return {0, NumberFault::Range};
+    return {static_cast<qint64>(d), NumberFault::None};
+}
+
+// Any stored value as a whole number, before its range is checked.
+NumberRead anyWhole(const QVariant& v, WholeRange range) {
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::UShort:
+    case QMetaType::UInt:
+        return {v.toLongLong(), NumberFault::None};
+    case QMetaType::ULongLong: {
+        const qulonglong u = v.toULongLong();
+        if (u > static_cast<qulonglong>(std::numeric_limits<qint64>::max()))
+            return {0, NumberFault::Range};
+        return {static_cast<qint64>(u), NumberFault::None};
+    }
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return fromReal(v.toDouble(), range);
+    default:
+        return wholeNumberFromText(v.toString());
+    }
+}
+
+} // namespace
+
+NumberRead wholeNumberFromStored(const QVariant& v, WholeRange range) {
+    if (v.isNull())
+        return {0, NumberFault::Null};
+    const NumberRead n = anyWhole(v, range);
+    if (n.fault != NumberFault::None)
+        return n;
+    if (n.value < range.lo || n.value > range.hi)
+        return {0, NumberFault::Range};
+    return n;
+}
+
+QVariant foulToStored(bool foul) {
+    return QVariant(foul ? -1 : 0);
+}
+
+std::optional<bool> foulFromStored(qint64 value) {
+    if (value != -1 && value != 0)
+        return std::nullopt;
+    return value == -1;
+}
+
+QVariant textToStored(const FieldDef& field, const QString& value) {
+    if (value.size() > field.width)
+        throw DbError(dberr::FieldTooSmall,
+                      PlatformMessages::textTooLong(field.name, field.width, value));
+    return value;
+}
+
+std::optional<double> realFromStored(const QVariant& stored) {
+    bool ok = false;
+    const double v = stored.toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return v;
+}
+
+bool storedAsNumber(const QVariant& v) {
+    const int type = v.typeId();
+    return type == QMetaType::Double || type == QMetaType::Float || type == QMetaType::LongLong ||
+           type == QMetaType::Int || type == QMetaType::ULongLong || type == QMetaType::UInt;
+}
+
+} // namespace pinvora::platform

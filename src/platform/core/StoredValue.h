@@ -1,0 +1,71 @@
+#pragma once
+// The one place where stored values meet the program's typed values: the
+// fields of tables Score and Bowl with their kinds, the ranges of 16 and
+// 32-bit fields, whole numbers read from what the file holds (a number, a
+// real without fraction or a text of digits), the foul flag (-1 for a foul,
+// 0 for none), the width of text fields and stored weights.
+
+#include <QString>
+#include <QVariant>
+#include <limits>
+#include <optional>
+#include <vector>
+
+namespace pinvora::platform {
+
+enum class FieldKind { Text, Int16, Int32, Real };
+
+struct FieldDef {
+    QString name;
+    FieldKind kind;
+    int width; // characters, for Text
+};
+
+// Table Score in the order of scoreFieldNames(), and table Bowl.
+const std::vector<FieldDef>& scoreFields();
+const std::vector<FieldDef>& bowlFields();
+
+// The whole numbers a field takes.
+struct WholeRange {
+    qint64 lo, hi;
+};
+inline constexpr WholeRange kInt16Range{std::numeric_limits<qint16>::min(),
+                                        std::numeric_limits<qint16>::max()};
+inline constexpr WholeRange kInt32Range{std::numeric_limits<qint32>::min(),
+                                        std::numeric_limits<qint32>::max()};
+inline constexpr WholeRange kAnyWhole{std::numeric_limits<qint64>::min(),
+                                      std::numeric_limits<qint64>::max()};
+// Int16 and Int32 fields; kAnyWhole for the others.
+WholeRange rangeOf(FieldKind kind);
+
+enum class NumberFault { None, Null, NotWhole, Range };
+
+struct NumberRead {
+    qint64 value = 0;
+    NumberFault fault = NumberFault::None;
+};
+
+// A whole number as text: trimmed, optional sign, digits only. Digits too
+// many for 64 bits are a range fault, not a type fault.
+NumberRead wholeNumberFromText(const QString& text);
+
+// A stored whole number within range: an integer value, a real without
+// fraction, or a text holding a whole number; null is its own fault.
+NumberRead wholeNumberFromStored(const QVariant& stored, WholeRange range);
+
+// The foul flag as stored: -1 for a foul, 0 for none.
+QVariant foulToStored(bool foul);
+// A stored flag: true for -1, false for 0, nothing for any other number.
+std::optional<bool> foulFromStored(qint64 value);
+
+// A text for a text field, as bound; throws DbError (FieldTooSmall, naming
+// the field and the value) when it is longer than the field takes.
+QVariant textToStored(const FieldDef& field, const QString& value);
+
+// A stored weight as a number (a number, or a text holding one); nothing
+// for anything else.
+std::optional<double> realFromStored(const QVariant& stored);
+// Whether the value is held as a number (not as a text).
+bool storedAsNumber(const QVariant& stored);
+
+} // namespace pinvora::platform

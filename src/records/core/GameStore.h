@@ -1,0 +1,91 @@
+#pragma once
+// The stored games (table Score) in the order of index DateNo: gamedate,
+// then gameno. One game may be current; the score sheet's commands and the
+// search window share that place. The store works by key (keyset seeks on
+// the index) and never loads the table into memory.
+//
+// The place, as the windows rely on it:
+// - Right after opening, the first game is current (none on an empty table).
+// - A failed find leaves no game current; next() and previous() then throw
+//   NoCurrentRecord, and so do currentGame(), update() and remove().
+// - Past the last game next() leaves none current with atEnd(), before the
+//   first previous() leaves none current with atStart(); a further move
+//   throws NoCurrentRecord. first() and last() on an empty table leave none
+//   current with both.
+// - After remove() none is current; next() goes to the game after the
+//   removed one and previous() to the one before it.
+// - add() leaves the place as it was (a failed find: none current);
+//   update() keeps the game current, read back as stored.
+// - A write that fails changes neither the file nor the place, so the same
+//   write can simply be tried again. There is no half-made change to drop:
+//   every write takes the whole row at once.
+// The Database must outlive the store.
+
+#include "records/core/GameRecord.h"
+
+#include <QVariant>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace pinvora::platform {
+class Database;
+}
+
+namespace pinvora::records {
+
+// A row as the search list shows it.
+struct GameListRow {
+    GameKey key;
+    QVariant gameScore; // GameScore as stored; null when it is empty
+};
+
+class GameStore {
+public:
+    // Throws DbError when the table cannot be read.
+    explicit GameStore(platform::Database& db);
+    ~GameStore();
+    GameStore(const GameStore&) = delete;
+    GameStore& operator=(const GameStore&) = delete;
+
+    // ---- the place
+    bool find(const GameKey& key); // the game becomes current; false: none has the key
+    void first();
+    void last();
+    void next();
+    void previous();
+    bool atStart() const;
+    bool atEnd() const;
+    bool hasCurrent() const;
+    std::optional<GameKey> currentKey() const;
+    // As a successful find; throws NoCurrentRecord (none current then) when
+    // no game has the key.
+    void moveTo(const GameKey& key);
+
+    // The current game, read and checked in full: DbError on the first
+    // faulty field (as readStoredGame), NoCurrentRecord when none is current.
+    StoredGame currentGame() const;
+
+    // ---- writes: each one transaction, committed on return (DbError when
+    // the file refuses it, or when it would not change exactly one game)
+    void add(const GameRow& row);
+    void update(const GameRow& row); // the current game; its key stays as stored
+    void remove();                   // the current game
+
+    // ---- the search list
+    qint64 count() const; // kept until this or another connection changes the file
+    // Ascending, strictly after the key (from the first game without one).
+    std::vector<GameListRow> rowsAfter(const std::optional<GameKey>& after, int limit) const;
+    // Descending, strictly before the key (from the last game without one).
+    std::vector<GameListRow> rowsBefore(const std::optional<GameKey>& before, int limit) const;
+    // Ascending, from the offset-th game.
+    std::vector<GameListRow> rowsAt(qint64 offset, int limit) const;
+    // The number of games before the key.
+    qint64 offsetOf(const GameKey& key) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace pinvora::records

@@ -1,0 +1,72 @@
+#pragma once
+// The records module's texts: the questions and answers of the game
+// commands, the search window, and the descriptions of stored values that
+// cannot be what their field holds.
+
+#include <QCoreApplication>
+#include <QString>
+
+namespace pinvora::records {
+
+// Every text the records module shows, through tr() so that a translation can replace it.
+class RecordsMessages {
+    Q_DECLARE_TR_FUNCTIONS(RecordsMessages)
+public:
+    // ---- the game commands
+    static QString enterDateAndNumber() { return tr("日付とゲーム番号を入力してください"); }
+    static QString askAddNew() { return tr("新規データです。\nゲームデータを新規登録しますか？"); }
+    static QString askUpdate() {
+        return tr("既に登録されている日付とゲームです。\nゲームデータを更新しますか？");
+    }
+    static QString noSuchGame(const QString& date, qint32 no) {
+        return tr("%1の%2ゲーム\nこのゲームデータはありません。").arg(date).arg(no);
+    }
+    static QString askDelete(const QString& date, qint32 no) {
+        return tr("%1の%2ゲーム\nこのゲームデータを削除しますか？").arg(date).arg(no);
+    }
+    static QString noData() { return tr("データはありません。"); }
+
+    // ---- the search window
+    static QString searchTitle() { return tr("検索"); }
+    static QString dateHeader() { return tr("Date"); }
+    static QString noHeader() { return tr("No"); }
+    static QString scoreHeader() { return tr("Score"); }
+    static QString currentRowMark() { return tr("▶"); }
+
+    // ---- stored values (the field name and the value as shown)
+    static QString noValue(const QString& field) { return tr("%1 に値がありません").arg(field); }
+    static QString notWhole(const QString& field, const QString& value) {
+        return tr("%1 の値 \"%2\" は整数として読めません").arg(field, value);
+    }
+    static QString outOfRange(const QString& field, const QString& value) {
+        return tr("%1 の値 \"%2\" は範囲を超えています").arg(field, value);
+    }
+    static QString notAFoulFlag(const QString& field, const QString& value) {
+        return tr("%1 の値 \"%2\" はファウルの印 (-1 または 0) ではありません").arg(field, value);
+    }
+    static QString notADate(const QString& value) {
+        return tr("gamedate の値 \"%1\" は日付 (0000/00/00) として読めません").arg(value);
+    }
+    static QString notPins(const QString& field, const QString& value) {
+        return tr("%1 の値 \"%2\" はピンの並びとして読めません").arg(field, value);
+    }
+    static QString pinStateNotStorable(const QString& field, int pin, int state) {
+        return tr("%1 のピン %2 の状態 %3 は記録できません (1, 2, 3 のみ)")
+            .arg(field)
+            .arg(pin)
+            .arg(state);
+    }
+    static QString dateNotStorable(const QString& year, const QString& month, const QString& day) {
+        return tr("日付 \"%1/%2/%3\" は gamedate として記録できません").arg(year, month, day);
+    }
+    static QString numberNotStorable(const QString& number) {
+        return tr("ゲーム番号 \"%1\" は gameno として記録できません").arg(number);
+    }
+
+    // ---- what a failed write of a game was doing
+    static QString addingGame() { return tr("ゲームデータの追加"); }
+    static QString updatingGame() { return tr("ゲームデータの更新"); }
+    static QString removingGame() { return tr("ゲームデータの削除"); }
+};
+
+} // namespace pinvora::records

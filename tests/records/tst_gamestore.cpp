@@ -1,0 +1,772 @@
+// The store of games on real SQLite files in temporary folders: the place
+// the windows step from (look-ups, both ends, deletes, writes), typed rows
+// in and out, refused and failed writes, the search list's pages, and a
+// program killed while it writes.
+#include "platform/core/Database.h"
+#include "platform/core/PlatformMessages.h"
+#include "records/core/GameStore.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <csignal>
+#include <cstdio>
+
+using namespace pinvora;
+using namespace pinvora::records;
+using platform::Database;
+using platform::DbError;
+using platform::Recordset;
+namespace dberr = platform::dberr;
+
+namespace {
+
+const GameKey kA{QStringLiteral("1997/01/01"), 1};
+const GameKey kB{QStringLiteral("1997/01/01"), 2};
+const GameKey kC{QStringLiteral("1997/02/01"), 1};
+const GameKey kN{QStringLiteral("1997/01/15"), 1}; // added by the scripts, between B and C
+const GameKey kX{QStringLiteral("1997/01/01"), 9}; // never stored
+
+GameRow rowOf(const GameKey& key, int score = 100) {
+    GameRow r;
+    r.key = key;
+    r.pins.fill(QStringLiteral("2222222222"));
+    r.gameScore = qint16(score);
+    r.hdcpScore = qint16(score);
+    return r;
+}
+
+QVariant stored(Database& db, const GameKey& key, const QString& field) {
+    Recordset rs =
+        db.openRecordset(QStringLiteral("SELECT * FROM Score WHERE gamedate = ? AND gameno = ?"),
+                         {key.date, key.no});
+    return rs.Eof() ? QVariant() : rs.field(field);
+}
+
+qint64 rowCount(Database& db) {
+    Recordset rs = db.openRecordset(QStringLiteral("SELECT count(*) FROM Score"));
+    return rs.field(0).toLongLong();
+}
+
+// A second program on the same file, through a connection of its own.
+class OtherProgram {
+public:
+    explicit OtherProgram(const QString& path) : name_(QStringLiteral("other-%1").arg(++counter_)) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+        if (!db.open())
+            qFatal("cannot open the second connection");
+    }
+    ~OtherProgram() {
+        QSqlDatabase::database(name_).close();
+        QSqlDatabase::removeDatabase(name_);
+    }
+    bool exec(const QString& sql) {
+        QSqlQuery q(QSqlDatabase::database(name_));
+        const bool ok = q.exec(sql);
+        if (!ok)
+            qWarning() << q.lastError().text();
+        return ok;
+    }
+
+private:
+    QString name_;
+    static inline int counter_ = 0;
+};
+
+// Keeps a file immutable for as long as it lives (root ignores chmod).
+class Immutable {
+public:
+    explicit Immutable(QString path) : path_(std::move(path)) {
+        QProcess p;
+        p.start(QStringLiteral("chattr"), {QStringLiteral("+i"), path_});
+        on_ =
+            p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    }
+    ~Immutable() {
+        if (on_)
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), path_});
+    }
+    bool on() const { return on_; }
+
+private:
+    QString path_;
+    bool on_ = false;
+};
+
+int writerMain(const QString& path);
+
+} // namespace
+
+class TestGameStore : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    int files_ = 0;
+
+    QString newPath() { return dir_.filePath(QStringLiteral("f%1.db").arg(++files_)); }
+
+    // A new database with games A, B and C (added out of order).
+    QString makeGames() {
+        const QString path = newPath();
+        Database::create(path);
+        auto db = Database::open(path);
+        GameStore s(*db);
+        s.add(rowOf(kC, 150));
+        s.add(rowOf(kA, 120));
+        s.add(rowOf(kB, 130));
+        return path;
+    }
+
+    // Runs one step of a place script (see placeRules_data); false when
+    // the step's check failed.
+    void runStep(Database& db, GameStore& s, const QString& step, bool& lastFindFailed);
+
+private slots:
+    void initTestCase() { QVERIFY(dir_.isValid()); }
+
+    void placeRules_data() {
+        QTest::addColumn<bool>("empty");
+        QTest::addColumn<QString>("script");
+        // Each step is op=expected. Ops: init, first, last, next, prev,
+        // findA/B/C/X (X is never stored), del (remove), read (the current
+        // game), edit (update with another score), add (N). Expected: a key
+        // A/B/C/N current; eof, bof, both (none current and the ends);
+        // none (none current, neither end); nomatch (none current after a
+        // failed find); E (NoCurrentRecord raised).
+        QTest::newRow("opens on the first game") << false << "init=A";
+        QTest::newRow("find hits") << false << "findB=B findC=C findA=A";
+        QTest::newRow("failed find: no current game")
+            << false << "findX=nomatch next=E prev=E read=E edit=E del=E";
+        QTest::newRow("failed find, then first") << false << "findX=nomatch first=A";
+        QTest::newRow("failed find, then last") << false << "findX=nomatch last=C";
+        QTest::newRow("next past the last")
+            << false << "first=A next=B next=C next=eof next=E last=C";
+        QTest::newRow("previous past the first")
+            << false << "last=C prev=B prev=A prev=bof prev=E first=A";
+        QTest::newRow("at the end a previous fails too")
+            << false << "last=C next=eof prev=E read=E";
+        QTest::newRow("remove middle, next") << false << "findB=B del=none next=C";
+        QTest::newRow("remove middle, previous") << false << "findB=B del=none prev=A";
+        QTest::newRow("remove first, previous") << false << "first=A del=none prev=bof";
+        QTest::newRow("remove first, next") << false << "first=A del=none next=B";
+        QTest::newRow("remove last, next") << false << "last=C del=none next=eof last=B";
+        QTest::newRow("remove last, previous") << false << "last=C del=none prev=B";
+        QTest::newRow("after a remove nothing is current")
+            << false << "findB=B del=none read=E edit=E del=E next=C";
+        QTest::newRow("remove every game")
+            << false << "first=A del=none next=B del=none next=C del=none next=eof first=both";
+        QTest::newRow("add after a failed find keeps no current game")
+            << false << "findX=nomatch add=nomatch next=E first=A next=B next=N next=C";
+        QTest::newRow("add keeps the current game") << false << "findB=B add=B next=N";
+        QTest::newRow("update keeps the game current") << false << "findB=B edit=B next=C prev=B";
+        QTest::newRow("empty table") << true
+                                     << "init=both first=both last=both next=E prev=E read=E "
+                                        "findA=nomatch add=nomatch first=N next=eof";
+    }
+
+    void placeRules() {
+        QFETCH(bool, empty);
+        QFETCH(QString, script);
+        QString path = newPath();
+        if (empty)
+            Database::create(path);
+        else
+            path = makeGames();
+        auto db = Database::open(path);
+        GameStore s(*db);
+        bool lastFindFailed = false;
+        for (const QString& step : script.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            runStep(*db, s, step, lastFindFailed);
+            if (QTest::currentTestFailed())
+                return;
+        }
+    }
+
+    // The order is the text order of the dates, character by character, and
+    // then the number, not the order of adding.
+    void orderFollowsTheIndex() {
+        const QString path = newPath();
+        Database::create(path);
+        auto db = Database::open(path);
+        GameStore s(*db);
+        s.add(rowOf({QStringLiteral("1997/10/01"), 1}));
+        s.add(rowOf({QStringLiteral("1997/09/30"), 10}));
+        s.add(rowOf({QStringLiteral("1997/09/30"), 2}));
+        s.add(rowOf({QStringLiteral("0097/12/31"), 1}));
+        QStringList seen;
+        for (s.first(); !s.atEnd(); s.next())
+            seen << s.currentKey()->date + QLatin1Char('#') + QString::number(s.currentKey()->no);
+        QCOMPARE(seen,
+                 QStringList({"0097/12/31#1", "1997/09/30#2", "1997/09/30#10", "1997/10/01#1"}));
+    }
+
+    // A typed row goes in and comes back as the sheet loads it; the fields
+    // hold what the program's own readers and other programs expect.
+    void rowRoundTrip() {
+        const QString path = newPath();
+        Database::create(path);
+        auto db = Database::open(path);
+        GameStore s(*db);
+        GameRow r = rowOf({QStringLiteral("1997/09/30"), 2}, 300);
+        for (int i = 0; i < 12; ++i)
+            r.pins[size_t(i)] = QString(9, QLatin1Char('2')) + QChar(u'1' + i % 3);
+        r.fouls[3] = true;
+        r.handicap = -5;
+        r.hdcpScore = 295;
+        r.ball1Id = QStringLiteral("B01");
+        r.attribute = QStringLiteral("リーグ戦");
+        s.add(r);
+
+        auto again = Database::open(path);
+        GameStore t(*again);
+        QVERIFY(t.find(r.key));
+        const StoredGame g = t.currentGame();
+        QCOMPARE(g.year + g.month + g.day + QLatin1Char('#') + g.gameNo,
+                 QStringLiteral("19970930#2"));
+        QVERIFY(g.fouls[3] && !g.fouls[4]);
+        QCOMPARE(g.pins[10], (scoring::Rack{2, 2, 2, 2, 2, 2, 2, 2, 2, 2}));
+        QCOMPARE(g.pins[11], (scoring::Rack{2, 2, 2, 2, 2, 2, 2, 2, 2, 3}));
+        QCOMPARE(g.handicap, QStringLiteral("-5"));
+        QCOMPARE(g.ball1Id, QStringLiteral("B01"));
+        QCOMPARE(g.ball2Id, QString());
+        QCOMPARE(g.attribute, QStringLiteral("リーグ戦"));
+        // As stored: the foul flag -1 and 0, no second ball as null.
+        QCOMPARE(stored(*again, r.key, QStringLiteral("F4Foul")).toInt(), -1);
+        QCOMPARE(stored(*again, r.key, QStringLiteral("F5Foul")).toInt(), 0);
+        QCOMPARE(stored(*again, r.key, QStringLiteral("GameScore")).toInt(), 300);
+        QCOMPARE(stored(*again, r.key, QStringLiteral("hdcpScore")).toInt(), 295);
+        QVERIFY(stored(*again, r.key, QStringLiteral("BowlOption2")).isNull());
+    }
+
+    // A stored value that cannot be what its field holds is reported as the
+    // sheet's loading reports it, naming the field and the value.
+    void faultyStoredValues_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("pin letters") << "UPDATE Score SET F3pin = '12a4567890'"
+                                     << dberr::TypeMismatch << "F3pin の値 \"12a4567890\"";
+        QTest::newRow("null foul")
+            << "UPDATE Score SET F2Foul = NULL" << dberr::InvalidUseOfNull << "F2Foul";
+        QTest::newRow("foul flag 1")
+            << "UPDATE Score SET F2Foul = 1" << dberr::TypeMismatch << "F2Foul の値 \"1\"";
+    }
+
+    void faultyStoredValues() {
+        QFETCH(QString, sql);
+        QFETCH(int, number);
+        QFETCH(QString, says);
+        auto db = Database::open(makeGames());
+        db->execute(sql);
+        GameStore s(*db);
+        QVERIFY(s.hasCurrent());
+        try {
+            (void)s.currentGame();
+            QFAIL("a faulty game was read");
+        } catch (const DbError& e) {
+            QCOMPARE(e.number(), number);
+            QVERIFY2(e.description().contains(says), qPrintable(e.description()));
+        }
+        // The place is kept: the next game can be stepped to.
+        s.next();
+        QCOMPARE(s.currentKey(), std::optional(kB));
+    }
+
+    // Texts longer than their field are refused before anything is written;
+    // the limits of the number fields fit.
+    void refusedTexts_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("pin text too long") << "F1pin"
+                                           << "22222222221";
+        QTest::newRow("attribute too long") << "OptFlag2"
+                                            << "ABCDEF";
+        QTest::newRow("ball id too long") << "BowlOption1"
+                                          << "B0123";
+    }
+
+    void refusedTexts() {
+        QFETCH(QString, field);
+        QFETCH(QString, text);
+        const QString path = newPath();
+        Database::create(path);
+        auto db = Database::open(path);
+        GameStore s(*db);
+        GameRow r = rowOf({QStringLiteral("1997/09/30"), 1});
+        if (field == QLatin1String("F1pin"))
+            r.pins[0] = text;
+        else if (field == QLatin1String("OptFlag2"))
+            r.attribute = text;
+        else
+            r.ball1Id = text + QStringLiteral("4");
+        try {
+            s.add(r);
+            QFAIL("the text was taken");
+        } catch (const DbError& e) {
+            QCOMPARE(e.number(), dberr::FieldTooSmall);
+            QVERIFY(e.description().contains(field));
+        }
+        QCOMPARE(rowCount(*db), 0);
+
+        GameRow limits = rowOf({QStringLiteral("1997/09/30"), 2147483647}, 32767);
+        s.add(limits);
+        QVERIFY(s.find(limits.key));
+        QCOMPARE(stored(*db, limits.key, QStringLiteral("GameScore")).toInt(), 32767);
+        limits.gameScore = -32768;
+        s.update(limits);
+        QCOMPARE(stored(*db, limits.key, QStringLiteral("GameScore")).toInt(), -32768);
+    }
+
+    // A refused write changes nothing, the place included; the same write
+    // with the fault put right goes through.
+    void duplicateKeyCanBeRetried() {
+        auto db = Database::open(makeGames());
+        GameStore s(*db);
+        QVERIFY(!s.find(kX));
+        GameRow r = rowOf(kA, 99);
+        try {
+            s.add(r);
+            QFAIL("a second game with the same key was added");
+        } catch (const DbError& e) {
+            QCOMPARE(e.number(), dberr::DuplicateKey);
+            QVERIFY(e.description().startsWith(platform::PlatformMessages::duplicateKey()));
+            QVERIFY(e.description().contains(QLatin1String("UNIQUE constraint failed")));
+        }
+        QVERIFY(!s.hasCurrent());
+        QCOMPARE(rowCount(*db), 3);
+        r.key.no = 7;
+        s.add(r);
+        QCOMPARE(rowCount(*db), 4);
+        QCOMPARE(stored(*db, r.key, QStringLiteral("GameScore")).toInt(), 99);
+    }
+
+    // A game another program removed after it was found: the update and
+    // the remove change no row, so they fail and write nothing.
+    void writesOnAGameRemovedElsewhere() {
+        const QString path = makeGames();
+        auto db = Database::open(path);
+        GameStore s(*db);
+        QVERIFY(s.find(kB));
+        {
+            OtherProgram other(path);
+            QVERIFY(other.exec(QStringLiteral("DELETE FROM Score WHERE gameno = 2")));
+        }
+        for (int op = 0; op < 2; ++op) {
+            try {
+                if (op == 0)
+                    s.update(rowOf(kB, 250));
+                else
+                    s.remove();
+                QFAIL("a write on a removed game went through");
+            } catch (const DbError& e) {
+                QCOMPARE(e.number(), dberr::RecordDeleted);
+                QCOMPARE(e.description(), platform::PlatformMessages::recordDeleted());
+            }
+            QCOMPARE(s.currentKey(), std::optional(kB));
+        }
+        QCOMPARE(rowCount(*db), 2);
+    }
+
+    void listPages() {
+        const QString path = newPath();
+        Database::create(path);
+        auto db = Database::open(path);
+        GameStore s(*db);
+        QCOMPARE(s.count(), 0);
+        QVERIFY(s.rowsAfter(std::nullopt, 5).empty());
+        QVERIFY(s.rowsAt(0, 5).empty());
+        std::vector<QVariantList> rows;
+        for (int i = 1; i <= 30; ++i)
+            rows.push_back({QStringLiteral("1998/01/%1").arg((i + 1) / 2, 2, 10, QLatin1Char('0')),
+                            i, i * 10});
+        db->executeBatch(
+            QStringLiteral("INSERT INTO Score (gamedate, gameno, GameScore) VALUES (?, ?, ?)"),
+            rows);
+        QCOMPARE(s.count(), 30);
+
+        auto first = s.rowsAfter(std::nullopt, 4);
+        QCOMPARE(int(first.size()), 4);
+        QCOMPARE(first[0].key, (GameKey{QStringLiteral("1998/01/01"), 1}));
+        QCOMPARE(first[3].gameScore.toInt(), 40);
+        auto next = s.rowsAfter(first.back().key, 100);
+        QCOMPARE(int(next.size()), 26);
+        QCOMPARE(next.front().key.no, 5);
+        auto last = s.rowsBefore(std::nullopt, 3);
+        QCOMPARE(last[0].key.no, 30);
+        QCOMPARE(last[2].key.no, 28);
+        auto before = s.rowsBefore(GameKey{QStringLiteral("1998/01/02"), 3}, 10);
+        QCOMPARE(int(before.size()), 2);
+        QCOMPARE(before[0].key.no, 2);
+        auto mid = s.rowsAt(10, 3);
+        QCOMPARE(mid[0].key.no, 11);
+        QCOMPARE(int(s.rowsAt(29, 3).size()), 1);
+        QVERIFY(s.rowsAt(30, 3).empty());
+        QCOMPARE(s.offsetOf(GameKey{QStringLiteral("1998/01/06"), 11}), 10);
+        QCOMPARE(s.offsetOf(GameKey{QStringLiteral("0000/00/00"), 0}), 0);
+        QCOMPARE(s.offsetOf(GameKey{QStringLiteral("1998/01/14"), 28}),
+                 27); // counted from the end
+        QCOMPARE(s.offsetOf(GameKey{QStringLiteral("1998/01/15"), 30}), 29);
+        QCOMPARE(s.offsetOf(GameKey{QStringLiteral("9999/99/99"), 1}), 30);
+        QCOMPARE(s.offsetOf(GameKey{QStringLiteral("odd"), 1}), 30);
+        QCOMPARE(s.rowsAt(25, 2)[0].key.no, 26); // skipped from the end
+        QCOMPARE(s.rowsAt(14, 1)[0].key.no, 15);
+        QCOMPARE(s.rowsAt(15, 1)[0].key.no, 16);
+
+        s.moveTo(mid[1].key);
+        QCOMPARE(s.currentKey()->no, 12);
+        s.next();
+        QCOMPARE(s.currentKey()->no, 13);
+        try {
+            s.moveTo(GameKey{QStringLiteral("1998/01/01"), 99});
+            QFAIL("moved to a key no game has");
+        } catch (const DbError& e) {
+            QCOMPARE(e.number(), dberr::NoCurrentRecord);
+            QVERIFY(e.description().contains(QLatin1String("1998/01/01")));
+        }
+        QVERIFY(!s.hasCurrent());
+
+        // The count follows this store's and other programs' changes.
+        s.moveTo(mid[2].key);
+        s.remove();
+        QCOMPARE(s.count(), 29);
+        {
+            OtherProgram other(path);
+            QVERIFY(other.exec(QStringLiteral("DELETE FROM Score WHERE gameno > 20")));
+        }
+        QCOMPARE(s.count(), 19);
+        db->execute(QStringLiteral("DELETE FROM Score WHERE gameno = ?"), {1});
+        QCOMPARE(s.count(), 18);
+    }
+
+    // Field and index names of another program's file in other case.
+    void namesWithoutRegardToCase() {
+        const QString path = newPath();
+        {
+            QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "raw");
+            raw.setDatabaseName(path);
+            QVERIFY(raw.open());
+            QSqlQuery q(raw);
+            QStringList cols{QStringLiteral("GameDate TEXT"), QStringLiteral("GAMENO INTEGER")};
+            for (int r = 1; r <= 12; ++r)
+                cols << QStringLiteral("f%1PIN TEXT").arg(r);
+            for (int r = 1; r <= 12; ++r)
+                cols << QStringLiteral("F%1FOUL INTEGER").arg(r);
+            cols << QStringLiteral("gamescore INTEGER") << QStringLiteral("GAMEHDCP INTEGER")
+                 << QStringLiteral("HdcpScore INTEGER") << QStringLiteral("bowloption1 TEXT")
+                 << QStringLiteral("BOWLOPTION2 TEXT") << QStringLiteral("optflag2 TEXT");
+            QVERIFY(q.exec(QStringLiteral("CREATE TABLE SCORE (%1)").arg(cols.join(", "))));
+            QVERIFY(q.exec(QStringLiteral("CREATE TABLE BOWL (BowlID TEXT, BowlName TEXT, "
+                                          "BowlShell TEXT, BowlOpt TEXT, BowlMaker TEXT, "
+                                          "BowlPound REAL)")));
+            QVERIFY(
+                q.exec(QStringLiteral("CREATE UNIQUE INDEX DATENO ON SCORE (GameDate, GAMENO)")));
+            raw.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("raw"));
+        auto db = Database::open(path);
+        GameStore s(*db);
+        s.add(rowOf({QStringLiteral("1999/01/01"), 3}, 77));
+        s.first();
+        QCOMPARE(s.currentKey(), std::optional(GameKey{QStringLiteral("1999/01/01"), 3}));
+        QCOMPARE(s.currentGame().gameNo, QStringLiteral("3"));
+        s.update(rowOf({QStringLiteral("1999/01/01"), 3}, 88));
+        QCOMPARE(stored(*db, *s.currentKey(), QStringLiteral("GameScore")).toInt(), 88);
+    }
+
+    // ---------------------------------------------------------- refused writes
+
+    void readOnlyFile() {
+        const QString path = makeGames();
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        std::unique_ptr<Immutable> lock;
+        if (QFile(path).open(QIODevice::ReadWrite)) {
+            // Running as root: the permission bits do not stop writes.
+            lock = std::make_unique<Immutable>(path);
+            if (!lock->on() || QFile(path).open(QIODevice::ReadWrite)) {
+                QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+                QSKIP("cannot make the file read-only here (chattr +i failed); the refusal is not "
+                      "exercised");
+            }
+        }
+        {
+            auto db = Database::open(path);
+            GameStore s(*db);
+            QCOMPARE(s.currentKey(), std::optional(kA)); // reading works
+            QVERIFY(!s.find(kX));
+            try {
+                s.add(rowOf(kX));
+                QFAIL("a read-only file took a write");
+            } catch (const DbError& e) {
+                QCOMPARE(e.number(), dberr::ReadOnly);
+                QVERIFY2(e.description().startsWith(platform::PlatformMessages::readOnly()),
+                         qPrintable(e.description()));
+                QVERIFY2(
+                    e.description().contains(QLatin1String("attempt to write a readonly database")),
+                    qPrintable(e.description()));
+            }
+            QVERIFY(!s.hasCurrent()); // the place of the failed find, for a retry
+            s.first();
+            try {
+                s.remove();
+                QFAIL("a read-only file took a delete");
+            } catch (const DbError& e) {
+                QCOMPARE(e.number(), dberr::ReadOnly);
+            }
+            QCOMPARE(s.currentKey(), std::optional(kA));
+            QCOMPARE(rowCount(*db), 3);
+        }
+        lock.reset();
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    void lockedByAnotherProgram() {
+        const QString path = makeGames();
+        auto db = Database::open(path);
+        GameStore s(*db);
+        OtherProgram other(path);
+        QVERIFY(other.exec(QStringLiteral("BEGIN IMMEDIATE")));
+        QVERIFY(other.exec(
+            QStringLiteral("INSERT INTO Score (gamedate, gameno) VALUES ('2000/01/01', 1)")));
+
+        QVERIFY(!s.find(kX));
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            s.add(rowOf(kX));
+            QFAIL("wrote while another program held the file");
+        } catch (const DbError& e) {
+            QCOMPARE(e.number(), dberr::InUse);
+            QVERIFY2(e.description().startsWith(platform::PlatformMessages::inUse()),
+                     qPrintable(e.description()));
+        }
+        const qint64 waited = clock.elapsed();
+        QVERIFY2(waited >= 1500 && waited < 6000, qPrintable(QString::number(waited)));
+        QCOMPARE(rowCount(*db), 3); // reading still works; nothing of ours was written
+        try {
+            s.first();
+            s.remove();
+            QFAIL("deleted while another program held the file");
+        } catch (const DbError& e) {
+            QCOMPARE(e.number(), dberr::InUse);
+        }
+        QVERIFY(other.exec(QStringLiteral("ROLLBACK")));
+        QCOMPARE(rowCount(*db), 3);
+
+        // Once the other program lets go, the same row can be saved.
+        QVERIFY(!s.find(kX));
+        QVERIFY(other.exec(QStringLiteral("BEGIN IMMEDIATE")));
+        try {
+            s.add(rowOf(kX));
+            QFAIL("wrote while another program held the file");
+        } catch (const DbError& e) {
+            QCOMPARE(e.number(), dberr::InUse);
+        }
+        QVERIFY(other.exec(QStringLiteral("COMMIT")));
+        s.add(rowOf(kX));
+        QCOMPARE(rowCount(*db), 4);
+    }
+
+    void damagedPages() {
+        const QString path = newPath();
+        Database::create(path);
+        {
+            auto db = Database::open(path);
+            std::vector<QVariantList> rows;
+            for (int i = 0; i < 3000; ++i)
+                rows.push_back({QStringLiteral("2003/03/03"), i, QStringLiteral("1231231231")});
+            db->executeBatch(
+                QStringLiteral("INSERT INTO Score (gamedate, gameno, F1pin) VALUES (?, ?, ?)"),
+                rows);
+        }
+        {
+            // Scribble over pages in the middle of the file.
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            const qint64 size = f.size();
+            QVERIFY(size > 20 * 4096);
+            for (qint64 at = 4 * 4096; at < size - 4096; at += 4096) {
+                f.seek(at);
+                f.write(QByteArray(4096, '\x5A'));
+            }
+        }
+        int got = 0;
+        try {
+            auto db = Database::open(path);
+            GameStore s(*db);
+            for (s.first(); !s.atEnd(); s.next())
+                (void)s.currentKey();
+        } catch (const DbError& e) {
+            got = e.number();
+            QVERIFY(!e.description().isEmpty());
+        }
+        QCOMPARE(got, dberr::Corrupt);
+    }
+
+    // A program killed while it writes loses at most the write under way;
+    // the file stays sound and every write that had returned is there.
+    void killedWhileWriting() {
+        const QString path = newPath();
+        Database::create(path);
+        for (int round = 0; round < 3; ++round) {
+            QProcess writer;
+            writer.setProcessChannelMode(QProcess::SeparateChannels);
+            writer.start(QCoreApplication::applicationFilePath(),
+                         {QStringLiteral("--writer"), path});
+            QVERIFY(writer.waitForStarted());
+            QByteArray out;
+            QElapsedTimer clock;
+            clock.start();
+            const int wanted = 20 + round * 37;
+            while (out.count('\n') < wanted && clock.elapsed() < 30000) {
+                writer.waitForReadyRead(100);
+                out += writer.readAllStandardOutput();
+            }
+            QThread::usleep(1000u * round);
+            ::kill(pid_t(writer.processId()), SIGKILL);
+            QVERIFY(writer.waitForFinished());
+            out += writer.readAllStandardOutput();
+            qint64 done = 0;
+            for (const QByteArray& l : out.split('\n'))
+                if (!l.isEmpty())
+                    done = std::max(done, l.toLongLong());
+            QVERIFY(done >= wanted);
+
+            auto db = Database::open(path);
+            Recordset check = db->openRecordset(QStringLiteral("PRAGMA integrity_check"));
+            QCOMPARE(check.field(0).toString(), QStringLiteral("ok"));
+            check.Close();
+            Recordset n = db->openRecordset(
+                QStringLiteral("SELECT count(*) FROM Score WHERE gamedate = ?"),
+                {QStringLiteral("2000/01/%1").arg(round + 1, 2, 10, QLatin1Char('0'))});
+            const qint64 stored = n.field(0).toLongLong();
+            QVERIFY2(stored >= done && stored <= done + 1,
+                     qPrintable(QStringLiteral("%1 stored, %2 reported").arg(stored).arg(done)));
+        }
+    }
+};
+
+void TestGameStore::runStep(Database& db, GameStore& s, const QString& step, bool& lastFindFailed) {
+    auto keyOf = [](QChar c) {
+        switch (c.unicode()) {
+        case 'A':
+            return kA;
+        case 'B':
+            return kB;
+        case 'C':
+            return kC;
+        case 'N':
+            return kN;
+        default:
+            return kX;
+        }
+    };
+    const QString op = step.section(QLatin1Char('='), 0, 0);
+    const QString want = step.section(QLatin1Char('='), 1);
+    const QByteArray where = step.toUtf8();
+    int error = 0;
+    try {
+        if (op == QLatin1String("first"))
+            s.first();
+        else if (op == QLatin1String("last"))
+            s.last();
+        else if (op == QLatin1String("next"))
+            s.next();
+        else if (op == QLatin1String("prev"))
+            s.previous();
+        else if (op.startsWith(QLatin1String("find")))
+            lastFindFailed = !s.find(keyOf(op.at(4)));
+        else if (op == QLatin1String("del"))
+            s.remove();
+        else if (op == QLatin1String("read"))
+            (void)s.currentGame();
+        else if (op == QLatin1String("edit")) {
+            const GameKey k = s.currentKey().value_or(kX);
+            s.update(rowOf(k, 250));
+            QCOMPARE(stored(db, k, QStringLiteral("GameScore")).toInt(), 250);
+        } else if (op == QLatin1String("add"))
+            s.add(rowOf(kN));
+        else
+            QCOMPARE(op, QStringLiteral("init"));
+    } catch (const DbError& e) {
+        error = e.number();
+        QVERIFY2(!e.description().isEmpty(), where.constData());
+    }
+    if (want == QLatin1String("E")) {
+        QVERIFY2(error == dberr::NoCurrentRecord, where.constData());
+        return;
+    }
+    QVERIFY2(error == 0, qPrintable(QStringLiteral("%1: error %2").arg(step).arg(error)));
+    if (want.size() == 1) {
+        QVERIFY2(s.hasCurrent(), where.constData());
+        QCOMPARE(*s.currentKey(), keyOf(want.at(0)));
+        const StoredGame g = s.currentGame();
+        QCOMPARE(g.year + QLatin1Char('/') + g.month + QLatin1Char('/') + g.day,
+                 keyOf(want.at(0)).date);
+        QVERIFY2(!s.atStart() && !s.atEnd(), where.constData());
+        return;
+    }
+    QVERIFY2(!s.hasCurrent() && !s.currentKey(), where.constData());
+    if (want == QLatin1String("eof"))
+        QVERIFY2(s.atEnd() && !s.atStart(), where.constData());
+    else if (want == QLatin1String("bof"))
+        QVERIFY2(s.atStart() && !s.atEnd(), where.constData());
+    else if (want == QLatin1String("both"))
+        QVERIFY2(s.atStart() && s.atEnd(), where.constData());
+    else if (want == QLatin1String("none"))
+        QVERIFY2(!s.atStart() && !s.atEnd(), where.constData());
+    else if (want == QLatin1String("nomatch"))
+        QVERIFY2(lastFindFailed, where.constData());
+    else
+        QFAIL(qPrintable(QStringLiteral("bad expectation in ") + step));
+}
+
+namespace {
+
+// The child of killedWhileWriting: adds games one by one (and updates one
+// of them now and then), printing the count after each write has returned.
+int writerMain(const QString& path) {
+    try {
+        auto db = Database::open(path);
+        GameStore s(*db);
+        const qint64 before =
+            db->openRecordset(QStringLiteral("SELECT count(DISTINCT gamedate) FROM Score"))
+                .field(0)
+                .toLongLong();
+        const QString date = QStringLiteral("2000/01/%1").arg(before + 1, 2, 10, QLatin1Char('0'));
+        for (int i = 1;; ++i) {
+            s.add(rowOf({date, i}, i % 300));
+            if (i % 5 == 0) {
+                s.find({date, 1});
+                s.update(rowOf({date, 1}, i % 300));
+            }
+            std::printf("%d\n", i);
+            std::fflush(stdout);
+        }
+    } catch (const DbError& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && qstrcmp(argv[1], "--writer") == 0) {
+        QCoreApplication app(argc, argv);
+        return writerMain(QString::fromLocal8Bit(argv[2]));
+    }
+    QCoreApplication app(argc, argv);
+    TestGameStore test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_gamestore.moc"
