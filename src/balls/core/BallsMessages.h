@@ -40,6 +40,13 @@ public:
     // and in the statistics window.
     static QString sheetNoBall() { return tr("      :NoData"); }
     static QString statsNoBall() { return tr("      :NoUse"); }
+
+    // ---- what a failed read or write of table Bowl was doing
+    static QString noBowlTable() {
+        return tr("データベースファイルにテーブル 'Bowl' がありません。");
+    }
+    static QString readingBowl() { return tr("テーブル Bowl の読み込み"); }
+    static QString savingBalls() { return tr("使用ボールの保存"); }
 };
 
 } // namespace pinvora::balls

@@ -76,11 +76,9 @@ BowlModel::BowlModel(platform::Database& db, QObject* parent)
 
 void BowlModel::load() {
     if (record().isEmpty())
-        throw platform::DbError(
-            platform::dberr::TableNotFound,
-            QStringLiteral("The table 'Bowl' was not found in the database file."));
+        throw platform::DbError(platform::dberr::TableNotFound, BallsMessages::noBowlTable());
     if (!select())
-        throw Database::errorFrom(lastError(), QStringLiteral("Reading table Bowl"));
+        throw Database::errorFrom(lastError(), BallsMessages::readingBowl());
 }
 
 bool BowlModel::select() {
@@ -188,12 +186,12 @@ void BowlModel::save() {
             if (failure.type() == QSqlError::NoError)
                 failure = QSqlError(platform::PlatformMessages::changeNotWritten(), {},
                                     QSqlError::UnknownError);
-            throw Database::errorFrom(failure, QStringLiteral("Saving the balls"));
+            throw Database::errorFrom(failure, BallsMessages::savingBalls());
         }
     });
     // Show the file as it now is.
     if (!select())
-        throw Database::errorFrom(lastError(), QStringLiteral("Reading table Bowl"));
+        throw Database::errorFrom(lastError(), BallsMessages::readingBowl());
 }
 
 void BowlModel::removeBalls(const QList<int>& rows) {
