@@ -126,8 +126,8 @@ private slots:
         v.gameNo = QStringLiteral("007");
         v.game = gameOf({"2222222222", "2222223221", "1111111111", "1131111311"}, "12");
         v.game.fouls[3] = true;
-        v.score = QStringLiteral(" 57");
-        v.total = QStringLiteral("69");
+        v.score = 57;
+        v.total = 69;
         v.ball1Id = QStringLiteral("LONGID");
         v.ball2Id = QString();
         v.attribute = QStringLiteral("  リーグ ");
@@ -165,29 +165,26 @@ private slots:
         QCOMPARE(u.front().first, QStringLiteral("F1pin"));
     }
 
+    // The score and total are the engine's numbers; the handicap box's text
+    // is converted and may fail.
     void valuesThatCannotBeStored_data() {
-        QTest::addColumn<QString>("score");
         QTest::addColumn<QString>("handicap");
         QTest::addColumn<int>("number");
-        QTest::newRow("score not a number") << " 1x"
-                                            << "0" << dberr::TypeMismatch;
-        QTest::newRow("handicap beyond 16 bits") << " 10"
-                                                 << "40000" << dberr::Overflow;
-        QTest::newRow("score far beyond 64 bits") << "999999999999999999999999"
-                                                  << "0" << dberr::Overflow;
-        QTest::newRow("empty handicap") << " 10"
-                                        << "" << dberr::TypeMismatch;
+        QTest::newRow("handicap not a number") << " 1x" << dberr::TypeMismatch;
+        QTest::newRow("handicap beyond 16 bits") << "40000" << dberr::Overflow;
+        QTest::newRow("handicap far beyond 64 bits")
+            << "999999999999999999999999" << dberr::Overflow;
+        QTest::newRow("empty handicap") << "" << dberr::TypeMismatch;
     }
 
     void valuesThatCannotBeStored() {
-        QFETCH(QString, score);
         QFETCH(QString, handicap);
         QFETCH(int, number);
         SheetValues v;
         v.year = QStringLiteral("2001");
         v.month = v.day = v.gameNo = QStringLiteral("1");
-        v.score = score;
-        v.total = QStringLiteral("0");
+        v.score = 10;
+        v.total = 0;
         v.game.handicap = handicap.toStdString();
         try {
             recordFields(v, true);

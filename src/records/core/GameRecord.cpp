@@ -348,13 +348,11 @@ RecordFields recordFields(const SheetValues& v, bool withKey) {
         f.emplace_back(pinFieldName(rack), pinString(v.game.pins[rack - 1], rack));
     for (int rack = 1; rack <= scoring::kRacks; ++rack)
         f.emplace_back(foulFieldName(rack), QVariant(v.game.fouls[rack - 1] ? -1 : 0));
-    f.emplace_back(QStringLiteral("GameScore"),
-                   QVariant(int(boxToInt16(QStringLiteral("GameScore"), v.score))));
+    f.emplace_back(QStringLiteral("GameScore"), QVariant(int(v.score)));
     f.emplace_back(QStringLiteral("gameHDCP"),
                    QVariant(int(boxToInt16(QStringLiteral("gameHDCP"),
                                            QString::fromStdString(v.game.handicap)))));
-    f.emplace_back(QStringLiteral("hdcpScore"),
-                   QVariant(int(boxToInt16(QStringLiteral("hdcpScore"), v.total))));
+    f.emplace_back(QStringLiteral("hdcpScore"), QVariant(int(v.total)));
     // An id is the first five characters of its list item, trimmed.
     f.emplace_back(QStringLiteral("BowlOption1"), v.ball1Id.left(5).trimmed());
     f.emplace_back(QStringLiteral("BowlOption2"), v.ball2Id.left(5).trimmed());
