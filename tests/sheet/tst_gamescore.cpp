@@ -260,7 +260,7 @@ void TestGameScore::stripLayout() {
     // The computed layout and the widgets agree.
     const sheet::StripLayout l = sheet::stripLayout();
     if (parts[0] == u"strip")
-        QCOMPARE(l.shape1[parts[1].toInt()], place);
+        QCOMPARE(l.boxes[parts[1].toInt()], place);
 }
 
 void TestGameScore::everyControlLiesInsideItsBox() {

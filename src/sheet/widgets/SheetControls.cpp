@@ -312,13 +312,13 @@ void SheetControls::buildCommandColumn(QWidget* window) {
 void SheetControls::layoutStrip() {
     const StripLayout s = stripLayout();
     for (int i = 0; i < int(shape1.size()); ++i)
-        shape1[i]->setGeometry(s.shape1[i]);
+        shape1[i]->setGeometry(s.boxes[i]);
     for (int i = 0; i < scoring::kFrames; ++i)
-        image1[i]->setGeometry(s.image1[i]);
+        image1[i]->setGeometry(s.firstMarks[i]);
     for (int i = 0; i < int(image2.size()); ++i)
-        image2[i]->setGeometry(s.image2[i]);
+        image2[i]->setGeometry(s.laterMarks[i]);
     for (int i = 0; i < kPointBoxes; ++i)
-        text1[i]->setGeometry(s.text1[i]);
+        text1[i]->setGeometry(s.numberBoxes[i]);
 }
 
 } // namespace pinvora::sheet
