@@ -413,7 +413,8 @@ void showGame(benchmark::State& state, qint64 games) {
         p->commands().ShowGameRecord();
         p->sheet()->repaint();
     }
-    if (p->sheet()->text5()->text() != QString::number(p->keys[(i - 1) % p->keys.size()].no))
+    if (p->sheet()->box(sheet::SheetBox::GameNumber)->text() !=
+        QString::number(p->keys[(i - 1) % p->keys.size()].no))
         state.SkipWithError("the sheet does not show the game");
     else if (uiQuiet(state, p->ui))
         noteMemory(state, games);

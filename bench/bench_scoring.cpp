@@ -1,8 +1,10 @@
 // CalcScore over a fixed set of 10,000 games, one game per iteration, next
-// to a floor that only reads the same games' 120 pin states.
+// to a floor that only reads the same games' 120 pin states, and CalcScore
+// with the strip's texts made from its numbers, as the score sheet shows them.
 // Target: well under 1 µs per game on one core.
 
 #include "scoring/core/Engine.h"
+#include "scoring/core/ScoreText.h"
 
 #include <benchmark/benchmark.h>
 
@@ -129,6 +131,19 @@ void BM_CalcScore(benchmark::State& state) {
     state.SetLabel("ns/iteration = ns per game");
 }
 BENCHMARK(BM_CalcScore);
+
+void BM_CalcScoreWithTexts(benchmark::State& state) {
+    const auto& g = games();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        StripTexts t = stripTexts(CalcScore(g[i]));
+        benchmark::DoNotOptimize(t);
+        if (++i == kGames)
+            i = 0;
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+}
+BENCHMARK(BM_CalcScoreWithTexts);
 
 // Floor: read every pin state of the game once.
 void BM_FloorSumPins(benchmark::State& state) {

@@ -131,10 +131,10 @@ std::unique_ptr<Shell> Main(platform::Settings& settings, platform::Ui& ui,
             shell->loadSheet();
             sheet::GameScore* sheet = shell->sheet();
             // Each part from the clock on its own, as plain digits.
-            sheet->text2()->setText(QString::number(ui.now().date().year()));
-            sheet->text3()->setText(QString::number(ui.now().date().month()));
-            sheet->text4()->setText(QString::number(ui.now().date().day()));
-            sheet->text5()->setText(QStringLiteral("1"));
+            sheet->box(sheet::SheetBox::Year)->setText(QString::number(ui.now().date().year()));
+            sheet->box(sheet::SheetBox::Month)->setText(QString::number(ui.now().date().month()));
+            sheet->box(sheet::SheetBox::Day)->setText(QString::number(ui.now().date().day()));
+            sheet->box(sheet::SheetBox::GameNumber)->setText(QStringLiteral("1"));
             sheet->show();
             return shell;
         } catch (const platform::DbError& e) {

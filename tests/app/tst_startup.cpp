@@ -143,10 +143,10 @@ void StartupTest::firstRunChoosesFileAndShowsSheet() {
 
     sheet::GameScore* sheet = shell->sheet();
     QVERIFY(sheet && sheet->isVisible());
-    QCOMPARE(sheet->text2()->text(), QStringLiteral("2024"));
-    QCOMPARE(sheet->text3()->text(), QStringLiteral("3"));
-    QCOMPARE(sheet->text4()->text(), QStringLiteral("7"));
-    QCOMPARE(sheet->text5()->text(), QStringLiteral("1"));
+    QCOMPARE(sheet->box(sheet::SheetBox::Year)->text(), QStringLiteral("2024"));
+    QCOMPARE(sheet->box(sheet::SheetBox::Month)->text(), QStringLiteral("3"));
+    QCOMPARE(sheet->box(sheet::SheetBox::Day)->text(), QStringLiteral("7"));
+    QCOMPARE(sheet->box(sheet::SheetBox::GameNumber)->text(), QStringLiteral("1"));
 }
 
 void StartupTest::storedPathOpensWithoutChooser() {
@@ -331,7 +331,7 @@ void StartupTest::resetModeAnswerNoKeepsChooserOpen() {
             QCOMPARE(settings->dbPath(), dataFolder + QStringLiteral("/games.mdb"));
             QTest::mouseClick(d->cancelButton(), Qt::LeftButton);
         });
-    QTest::mouseClick(shell->sheet()->command(10), Qt::LeftButton); // DB Set
+    QTest::mouseClick(shell->sheet()->button(sheet::SheetButton::DbSet), Qt::LeftButton); // DB Set
 
     QCOMPARE(script.stepsRun(), 2);
     QCOMPARE(script.unexpected(), 0);
@@ -352,7 +352,7 @@ void StartupTest::resetModeOkStoresAndEnds() {
         apptest::clickFile(d, QStringLiteral("other.mdb"));
         QTest::mouseClick(d->okButton(), Qt::LeftButton);
     });
-    QTest::mouseClick(shell->sheet()->command(10), Qt::LeftButton);
+    QTest::mouseClick(shell->sheet()->button(sheet::SheetButton::DbSet), Qt::LeftButton);
 
     QCOMPARE(script.stepsRun(), 1);
     QCOMPARE(ui.questions, QStringList{app::AppMessages::resetQuestion()});
@@ -369,7 +369,7 @@ void StartupTest::resetModeDoubleClickStoresAndEndsSilently() {
     ChooserScript script;
     script.then(
         [&](DBFileSet* d) { apptest::clickFile(d, QStringLiteral("other.mdb"), /*twice=*/true); });
-    QTest::mouseClick(shell->sheet()->command(10), Qt::LeftButton);
+    QTest::mouseClick(shell->sheet()->button(sheet::SheetButton::DbSet), Qt::LeftButton);
 
     QCOMPARE(script.stepsRun(), 1);
     QCOMPARE(script.unexpected(), 0);
@@ -387,7 +387,7 @@ void StartupTest::resetModeCancelKeepsDatabase() {
         apptest::clickFile(d, QStringLiteral("other.mdb"));
         QTest::mouseClick(d->cancelButton(), Qt::LeftButton);
     });
-    QTest::mouseClick(shell->sheet()->command(10), Qt::LeftButton);
+    QTest::mouseClick(shell->sheet()->button(sheet::SheetButton::DbSet), Qt::LeftButton);
 
     QCOMPARE(script.stepsRun(), 1);
     QCOMPARE(ui.questions, QStringList{});
@@ -410,8 +410,8 @@ void StartupTest::aboutIsCentredEachTime() {
         QTest::mouseClick(f->command1(), Qt::LeftButton);
     };
     script.then(look).then(look);
-    QTest::mouseClick(shell->sheet()->command(12), Qt::LeftButton); // ?
-    QTest::mouseClick(shell->sheet()->command(12), Qt::LeftButton);
+    QTest::mouseClick(shell->sheet()->button(sheet::SheetButton::About), Qt::LeftButton); // ?
+    QTest::mouseClick(shell->sheet()->button(sheet::SheetButton::About), Qt::LeftButton);
 
     QCOMPARE(script.stepsRun(), 2);
     QCOMPARE(script.unexpected(), 0);
@@ -431,7 +431,8 @@ void StartupTest::sheetButtonsReachTheirCommands() {
     sheet::GameScore* sheet = shell->sheet();
     records::GameStore& table = *shell->state().Games;
 
-    QTest::mouseClick(sheet->command(5), Qt::LeftButton); // 登録: asked, answered Yes
+    QTest::mouseClick(sheet->button(sheet::SheetButton::Register),
+                      Qt::LeftButton); // 登録: asked, answered Yes
     QCOMPARE(table.count(), 1);
 
     apptest::ModalScript<records::GameFind> search;
@@ -439,17 +440,17 @@ void StartupTest::sheetButtonsReachTheirCommands() {
         QCOMPARE(w->model()->rowCount(), 1);
         w->reject();
     });
-    QTest::mouseClick(sheet->command(8), Qt::LeftButton); // 検索
+    QTest::mouseClick(sheet->button(sheet::SheetButton::Search), Qt::LeftButton); // 検索
     QCOMPARE(search.stepsRun(), 1);
 
     apptest::ModalScript<stats::ScoreCalc> statistics;
     statistics.then([&](stats::ScoreCalc* w) { w->close(); });
-    QTest::mouseClick(sheet->command(9), Qt::LeftButton); // 集計
+    QTest::mouseClick(sheet->button(sheet::SheetButton::Stats), Qt::LeftButton); // 集計
     QCOMPARE(statistics.stepsRun(), 1);
 
     // A ball registered while the register is open shows in both lists
     // once it has closed.
-    QCOMPARE(sheet->combo1(0)->count(), 0);
+    QCOMPARE(sheet->ballList(0)->count(), 0);
     apptest::ModalScript<balls::BowlSetting> balls;
     balls.then([&](balls::BowlSetting* w) {
         shell->state().AppDatabase->execute(
@@ -457,12 +458,14 @@ void StartupTest::sheetButtonsReachTheirCommands() {
             {QStringLiteral("B01"), QStringLiteral("Storm")});
         w->close();
     });
-    QTest::mouseClick(sheet->command(13), Qt::LeftButton); // ボール 登録
+    QTest::mouseClick(sheet->button(sheet::SheetButton::BallRegister),
+                      Qt::LeftButton); // ボール 登録
     QCOMPARE(balls.stepsRun(), 1);
-    QCOMPARE(sheet->combo1(0)->count(), 2);
-    QCOMPARE(sheet->combo1(1)->count(), 2);
+    QCOMPARE(sheet->ballList(0)->count(), 2);
+    QCOMPARE(sheet->ballList(1)->count(), 2);
 
-    QTest::mouseClick(sheet->command(4), Qt::LeftButton); // 削除: asked, answered Yes
+    QTest::mouseClick(sheet->button(sheet::SheetButton::Delete),
+                      Qt::LeftButton); // 削除: asked, answered Yes
     QCOMPARE(table.count(), 0);
     QCOMPARE(search.unexpected() + statistics.unexpected() + balls.unexpected(), 0);
     QCOMPARE(ui.messages, QStringList{});

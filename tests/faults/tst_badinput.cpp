@@ -196,14 +196,14 @@ void BadInputTest::sheetBoxes() {
     QVERIFY(QTest::qWaitForWindowExposed(&s));
 
     // A stored game on the sheet.
-    s.text2()->setText(QStringLiteral("2024"));
-    s.text3()->setText(QStringLiteral("3"));
-    s.text4()->setText(QStringLiteral("7"));
-    s.text5()->setText(QStringLiteral("1"));
-    s.text1(10)->setText(QStringLiteral("12"));
-    s.text6()->setText(QStringLiteral("L"));
-    QTest::mouseClick(s.command2(0), Qt::LeftButton); // a strike in frame 1
-    QTest::mouseClick(s.command(5), Qt::LeftButton);  // 登録
+    s.box(sheet::SheetBox::Year)->setText(QStringLiteral("2024"));
+    s.box(sheet::SheetBox::Month)->setText(QStringLiteral("3"));
+    s.box(sheet::SheetBox::Day)->setText(QStringLiteral("7"));
+    s.box(sheet::SheetBox::GameNumber)->setText(QStringLiteral("1"));
+    s.box(sheet::SheetBox::Handicap)->setText(QStringLiteral("12"));
+    s.box(sheet::SheetBox::Attribute)->setText(QStringLiteral("L"));
+    QTest::mouseClick(s.strikeButton(0), Qt::LeftButton); // a strike in frame 1
+    QTest::mouseClick(s.button(sheet::SheetButton::Register), Qt::LeftButton); // 登録
     QVERIFY2(env.ui.messages.isEmpty(), qPrintable(env.ui.messages.join(QLatin1Char('|'))));
     const FileState before = env.state();
     QCOMPARE(before.score.size(), 1);
@@ -212,33 +212,33 @@ void BadInputTest::sheetBoxes() {
     int maxDigits = 0; // number boxes
     switch (box) {
     case Year:
-        e = s.text2();
+        e = s.box(sheet::SheetBox::Year);
         maxDigits = 4;
         break;
     case Month:
-        e = s.text3();
+        e = s.box(sheet::SheetBox::Month);
         maxDigits = 2;
         break;
     case Day:
-        e = s.text4();
+        e = s.box(sheet::SheetBox::Day);
         maxDigits = 2;
         break;
     case GameNo:
-        e = s.text5();
+        e = s.box(sheet::SheetBox::GameNumber);
         maxDigits = 1000;
         break;
     case Handicap:
-        e = s.text1(10);
+        e = s.box(sheet::SheetBox::Handicap);
         maxDigits = 3;
         break;
     case Attribute:
-        e = s.text6();
+        e = s.box(sheet::SheetBox::Attribute);
         break;
     case Points1:
-        e = s.text1(0);
+        e = s.pointsBox(0);
         break;
     case Total:
-        e = s.text1(11);
+        e = s.box(sheet::SheetBox::Total);
         break;
     }
     QVERIFY(e);
@@ -264,7 +264,7 @@ void BadInputTest::sheetBoxes() {
 
     // 登録 with what the boxes now show.
     const qsizetype messages = env.ui.messages.size();
-    QTest::mouseClick(s.command(5), Qt::LeftButton);
+    QTest::mouseClick(s.button(sheet::SheetButton::Register), Qt::LeftButton);
     const FileState after = env.state();
     if (env.ui.messages.size() > messages) {
         QVERIFY2(after == before, qPrintable(describe(after, before)));
@@ -494,15 +494,15 @@ void BadInputTest::quotesAndSqlArePlainText() {
     const QString attribute = QStringLiteral("'%;--");
     auto registerGame = [&](const QString& day, const QString& attr, const QString& b1,
                             const QString& b2) {
-        s.text2()->setText(QStringLiteral("2024"));
-        s.text3()->setText(QStringLiteral("3"));
-        s.text4()->setText(day);
-        s.text5()->setText(QStringLiteral("1"));
-        s.text6()->clear();
-        typeText(s.text6(), attr);
-        QVERIFY(pick(s.combo1(0), b1));
-        QVERIFY(pick(s.combo1(1), b2));
-        QTest::mouseClick(s.command(5), Qt::LeftButton);
+        s.box(sheet::SheetBox::Year)->setText(QStringLiteral("2024"));
+        s.box(sheet::SheetBox::Month)->setText(QStringLiteral("3"));
+        s.box(sheet::SheetBox::Day)->setText(day);
+        s.box(sheet::SheetBox::GameNumber)->setText(QStringLiteral("1"));
+        s.box(sheet::SheetBox::Attribute)->clear();
+        typeText(s.box(sheet::SheetBox::Attribute), attr);
+        QVERIFY(pick(s.ballList(0), b1));
+        QVERIFY(pick(s.ballList(1), b2));
+        QTest::mouseClick(s.button(sheet::SheetButton::Register), Qt::LeftButton);
         QVERIFY2(env.ui.messages.isEmpty(), qPrintable(env.ui.messages.join(QLatin1Char('|'))));
     };
     registerGame(QStringLiteral("7"), attribute, id1, id2);
@@ -521,9 +521,9 @@ void BadInputTest::quotesAndSqlArePlainText() {
     // Read back onto the sheet: the lists find the balls by their ids.
     QVERIFY(env.table->find({QStringLiteral("2024/03/07"), 1}));
     env.commands.ShowGameRecord();
-    QCOMPARE(s.text6()->text(), attribute);
-    QCOMPARE(balls::ballIdFromItem(s.combo1(0)->currentText()), id1);
-    QCOMPARE(balls::ballIdFromItem(s.combo1(1)->currentText()), id2);
+    QCOMPARE(s.box(sheet::SheetBox::Attribute)->text(), attribute);
+    QCOMPARE(balls::ballIdFromItem(s.ballList(0)->currentText()), id1);
+    QCOMPARE(balls::ballIdFromItem(s.ballList(1)->currentText()), id2);
 
     // The statistics match them as plain text: "%" and "_" are no wildcards.
     struct Case {

@@ -113,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (checked.scorable) {
         const scoring::ScoreResult r = scoring::CalcScore(records::toEngineGame(checked.game));
-        const int total = std::atoi(r.Text1[11].c_str());
+        const int total = r.total;
         if (total > 300)
             broken("a handicap total above 300");
     }

@@ -153,11 +153,10 @@ private slots:
                  QStringLiteral("1111111111"));
         for (int r = 1; r <= 12; ++r)
             QCOMPARE(stored(date, 7, QStringLiteral("F%1Foul").arg(r)).toInt(), r == 4 ? -1 : 0);
-        QCOMPARE(stored(date, 7, QStringLiteral("GameScore")).toInt(),
-                 sheet_.v.score.trimmed().toInt());
-        QVERIFY(sheet_.v.score.trimmed().toInt() > 0);
+        QCOMPARE(stored(date, 7, QStringLiteral("GameScore")).toInt(), int(sheet_.v.score));
+        QVERIFY(sheet_.v.score > 0);
         QCOMPARE(stored(date, 7, QStringLiteral("gameHDCP")).toInt(), 12);
-        QCOMPARE(stored(date, 7, QStringLiteral("hdcpScore")).toInt(), sheet_.v.total.toInt());
+        QCOMPARE(stored(date, 7, QStringLiteral("hdcpScore")).toInt(), int(sheet_.v.total));
         QCOMPARE(stored(date, 7, QStringLiteral("BowlOption1")).toString(), QStringLiteral("B01"));
         QCOMPARE(stored(date, 7, QStringLiteral("BowlOption2")).toString(), QString());
         QCOMPARE(stored(date, 7, QStringLiteral("OptFlag2")).toString(), QStringLiteral("P"));
@@ -177,7 +176,7 @@ private slots:
         QCOMPARE(ui_.questions.size(), 1);
         QCOMPARE(count(), 0);
         QCOMPARE(sheet_.calcRuns, 1);
-        QCOMPARE(sheet_.v.score, QStringLiteral(" 30")); // recalculated all the same
+        QCOMPARE(int(sheet_.v.score), 30); // recalculated all the same
         QCOMPARE(sheet_.v.game.handicap, std::string("0"));
     }
 
@@ -200,8 +199,7 @@ private slots:
         const QString date = QStringLiteral("1997/09/30");
         QCOMPARE(stored(date, 2, QStringLiteral("F1pin")).toString(), QStringLiteral("2222222233"));
         QCOMPARE(stored(date, 2, QStringLiteral("F12Foul")).toInt(), -1);
-        QCOMPARE(stored(date, 2, QStringLiteral("GameScore")).toInt(),
-                 sheet_.v.score.trimmed().toInt());
+        QCOMPARE(stored(date, 2, QStringLiteral("GameScore")).toInt(), int(sheet_.v.score));
         QCOMPARE(stored(date, 2, QStringLiteral("gameHDCP")).toInt(), 5);
         QCOMPARE(stored(date, 2, QStringLiteral("BowlOption1")).toString(), QStringLiteral("SP1"));
         QCOMPARE(stored(date, 2, QStringLiteral("BowlOption2")).toString(), QStringLiteral("B02"));
@@ -427,8 +425,8 @@ private slots:
         QCOMPARE(sheet_.v.game.pins[3], rackOf("3331111111"));
         QCOMPARE(sheet_.v.ball1Id, QStringLiteral("GONE"));
         QCOMPARE(sheet_.v.ball2Id, QString());
-        QCOMPARE(sheet_.v.attribute, QString()); // null attribute: empty box
-        QVERIFY(!sheet_.v.score.isEmpty());      // recalculated
+        QCOMPARE(sheet_.v.attribute, QString());            // null attribute: empty box
+        QCOMPARE(int(sheet_.v.total), sheet_.v.score + 15); // recalculated
     }
 
     void faultyRecordLeavesTheSheetAlone_data() {

@@ -189,7 +189,7 @@ private slots:
         QCOMPARE(sheet_.v.gameNo, QStringLiteral("1"));
         QCOMPARE(sheet_.v.ball1Id, QStringLiteral("B2"));
         QCOMPARE(sheet_.v.attribute, QStringLiteral("A2"));
-        QCOMPARE(sheet_.v.score, QStringLiteral(" 10")); // recalculated, not the stored 12
+        QCOMPARE(int(sheet_.v.score), 10); // recalculated, not the stored 12
         QVERIFY(ui_.messages.isEmpty());
     }
 

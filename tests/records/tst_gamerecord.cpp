@@ -118,7 +118,7 @@ private slots:
         QVERIFY(!numberKey(QStringLiteral("1e3")));
     }
 
-    void fieldsInWritingOrder() {
+    void rowFromTheSheet() {
         SheetValues v;
         v.year = QStringLiteral("97");
         v.month = QStringLiteral("9");
@@ -126,45 +126,14 @@ private slots:
         v.gameNo = QStringLiteral("007");
         v.game = gameOf({"2222222222", "2222223221", "1111111111", "1131111311"}, "12");
         v.game.fouls[3] = true;
-        v.score = QStringLiteral(" 57");
-        v.total = QStringLiteral("69");
+        v.score = 57;
+        v.total = 69;
         v.ball1Id = QStringLiteral("LONGID");
         v.ball2Id = QString();
         v.attribute = QStringLiteral("  リーグ ");
 
-        const RecordFields f = recordFields(v, true);
-        QStringList names;
-        for (const auto& [name, value] : f)
-            names << name;
-        QStringList expected{QStringLiteral("gamedate"), QStringLiteral("gameno")};
-        for (int r = 1; r <= 12; ++r)
-            expected << pinFieldName(r);
-        for (int r = 1; r <= 12; ++r)
-            expected << foulFieldName(r);
-        expected << QStringLiteral("GameScore") << QStringLiteral("gameHDCP")
-                 << QStringLiteral("hdcpScore") << QStringLiteral("BowlOption1")
-                 << QStringLiteral("BowlOption2") << QStringLiteral("OptFlag2");
-        QCOMPARE(names, expected);
-
-        QCOMPARE(f[0].second, QVariant(QStringLiteral("0097/09/30")));
-        QCOMPARE(f[1].second.toInt(), 7);
-        QCOMPARE(f[3].second.toString(), QStringLiteral("2222223221"));
-        QCOMPARE(f[13].second.toString(), QStringLiteral("1111111111")); // F12pin
-        QCOMPARE(f[14 + 3].second.toInt(), -1);                          // F4Foul
-        QCOMPARE(f[14].second.toInt(), 0);
-        QCOMPARE(f[26].second.toInt(), 57);
-        QCOMPARE(f[27].second.toInt(), 12);
-        QCOMPARE(f[28].second.toInt(), 69);
-        QCOMPARE(f[29].second.toString(), QStringLiteral("LONGI")); // five characters take part
-        QCOMPARE(f[30].second.toString(), QString());
-        QCOMPARE(f[31].second.toString(), QStringLiteral("リーグ"));
-
-        // An update writes everything but the key.
-        const RecordFields u = recordFields(v, false);
-        QCOMPARE(u.size(), f.size() - 2);
-        QCOMPARE(u.front().first, QStringLiteral("F1pin"));
-
-        // The typed row the store writes holds the same values.
+        // The typed row the store writes: the key from the boxes, five
+        // characters of a ball id, texts trimmed.
         const GameRow row = gameRow(v);
         QCOMPARE(row.key, (GameKey{QStringLiteral("0097/09/30"), 7}));
         QCOMPARE(row.pins[1], QStringLiteral("2222223221"));
@@ -178,42 +147,33 @@ private slots:
         QCOMPARE(row.attribute, QStringLiteral("リーグ"));
     }
 
+    // The score and total are the engine's numbers; the handicap box's text
+    // is converted and may fail.
     void valuesThatCannotBeStored_data() {
-        QTest::addColumn<QString>("score");
         QTest::addColumn<QString>("handicap");
         QTest::addColumn<int>("number");
-        QTest::newRow("score not a number") << " 1x"
-                                            << "0" << dberr::TypeMismatch;
-        QTest::newRow("handicap beyond 16 bits") << " 10"
-                                                 << "40000" << dberr::Overflow;
-        QTest::newRow("score far beyond 64 bits") << "999999999999999999999999"
-                                                  << "0" << dberr::Overflow;
-        QTest::newRow("empty handicap") << " 10"
-                                        << "" << dberr::TypeMismatch;
+        QTest::newRow("handicap not a number") << " 1x" << dberr::TypeMismatch;
+        QTest::newRow("handicap beyond 16 bits") << "40000" << dberr::Overflow;
+        QTest::newRow("handicap far beyond 64 bits")
+            << "999999999999999999999999" << dberr::Overflow;
+        QTest::newRow("empty handicap") << "" << dberr::TypeMismatch;
     }
 
     void valuesThatCannotBeStored() {
-        QFETCH(QString, score);
         QFETCH(QString, handicap);
         QFETCH(int, number);
         SheetValues v;
         v.year = QStringLiteral("2001");
         v.month = v.day = v.gameNo = QStringLiteral("1");
-        v.score = score;
-        v.total = QStringLiteral("0");
+        v.score = 10;
+        v.total = 0;
         v.game.handicap = handicap.toStdString();
-        try {
-            recordFields(v, true);
-            QFAIL("no error");
-        } catch (const platform::DbError& e) {
-            QCOMPARE(e.number(), number);
-            QVERIFY(!e.description().isEmpty());
-        }
         try {
             (void)gameRow(v);
             QFAIL("no error for the row");
         } catch (const platform::DbError& e) {
             QCOMPARE(e.number(), number);
+            QVERIFY(!e.description().isEmpty());
         }
     }
 

@@ -2,6 +2,7 @@
 // and which racks of frame 10 reach the score.
 
 #include "scoring/core/Engine.h"
+#include "scoring/core/ScoreText.h"
 
 #include <QStringList>
 #include <QtTest>
@@ -45,7 +46,7 @@ QStringList nine(const QString& rack) {
 QStringList frameTexts(const ScoreResult& r) {
     QStringList l;
     for (int i = 0; i < 10; ++i)
-        l << QString::fromStdString(r.Text1[i]);
+        l << QString::fromStdString(framePointsText(r.framePoints[i]));
     return l;
 }
 
@@ -78,11 +79,20 @@ QChar markChar(std::int16_t glyph) {
     }
 }
 
-template <std::size_t N> QString marks(const std::array<std::int16_t, N>& pictures) {
+// The first-ball marks of frames 1-10.
+QString firstMarks(const ScoreResult& r) {
     QString s;
-    for (std::int16_t g : pictures)
+    for (Glyph g : r.firstBallMark)
         s += markChar(g);
     return s;
+}
+
+// The second-ball marks of frames 1-10, then frame 10's third ball.
+QString laterMarks(const ScoreResult& r) {
+    QString s;
+    for (Glyph g : r.secondBallMark)
+        s += markChar(g);
+    return s + markChar(r.thirdBallMark);
 }
 
 } // namespace
@@ -215,14 +225,20 @@ void TestEngine::points() {
 
     const ScoreResult r = CalcScore(makeGame(racks, fouls, hdcp));
     QCOMPARE(frameTexts(r), frames);
-    QCOMPARE(QString::fromStdString(r.Text1[10]), hdcpText);
-    QCOMPARE(QString::fromStdString(r.Text1[11]), total);
+    QCOMPARE(QString::fromStdString(pinvora::scoring::handicapText(r.handicap)), hdcpText);
+    QCOMPARE(QString::fromStdString(totalText(r.total)), total);
+    // The numbers behind the texts.
+    QCOMPARE(int(r.score), frames.last().trimmed().toInt());
+    QCOMPARE(int(r.score), int(r.framePoints[9]));
+    QCOMPARE(int(r.handicap), hdcpText.toInt());
+    QCOMPARE(int(r.total), total.toInt());
 }
 
 void TestEngine::frame10Counts_data() {
     QTest::addColumn<QStringList>("frame10"); // racks 9, 10, 11
     QTest::addColumn<QList<int>>("fouls");
-    QTest::addColumn<QList<int>>("counts"); // F(9), S(9), F(10), S(10), F10ThirdCount
+    // first- and second-ball pins of racks 9 and 10, then rack 11's pins
+    QTest::addColumn<QList<int>>("counts");
 
     QTest::newRow("strike, strike") << QStringList{kStrike, kStrike, knock(7, 3)} << QList<int>()
                                     << QList<int>{10, 0, 10, 0, 7};
@@ -244,16 +260,16 @@ void TestEngine::frame10Counts() {
     QFETCH(QList<int>, counts);
 
     const ScoreResult r = CalcScore(makeGame(nine(kOpen) + frame10, fouls));
-    const QList<int> got{r.FirstCount[9], r.SecondCount[9], r.FirstCount[10], r.SecondCount[10],
-                         r.F10ThirdCount};
+    const QList<int> got{r.firstBallPins[9], r.secondBallPins[9], r.firstBallPins[10],
+                         r.secondBallPins[10], r.thirdRackPins};
     QCOMPARE(got, counts);
 }
 
 void TestEngine::marks_data() {
     QTest::addColumn<QStringList>("racks");
     QTest::addColumn<QList<int>>("fouls");
-    QTest::addColumn<QString>("image1"); // Image1(0..9)
-    QTest::addColumn<QString>("image2"); // Image2(0..10)
+    QTest::addColumn<QString>("image1"); // first balls of frames 1-10
+    QTest::addColumn<QString>("image2"); // second balls of frames 1-10, frame 10's third
 
     QTest::newRow("fresh sheet") << QStringList() << QList<int>() << "GGGGGGGGGG"
                                  << "----------.";
@@ -298,8 +314,8 @@ void TestEngine::marks() {
     QFETCH(QString, image2);
 
     const ScoreResult r = CalcScore(makeGame(racks, fouls));
-    QCOMPARE(::marks(r.Image1), image1);
-    QCOMPARE(::marks(r.Image2), image2);
+    QCOMPARE(firstMarks(r), image1);
+    QCOMPARE(laterMarks(r), image2);
 }
 
 void TestEngine::handicapText_data() {
@@ -333,9 +349,13 @@ void TestEngine::handicapText() {
     QCOMPARE(int(ParseHandicap(text.toStdString())), value);
 
     const ScoreResult r = CalcScore(makeGame({knock(3, 4)}, {}, text));
-    QCOMPARE(QString::fromStdString(r.Text1[10]), QString::number(value));
+    QCOMPARE(int(r.handicap), value);
+    QCOMPARE(QString::fromStdString(pinvora::scoring::handicapText(r.handicap)),
+             QString::number(value));
     const int total = value + 7;
-    QCOMPARE(QString::fromStdString(r.Text1[11]), QString::number(total > 300 ? 300 : total));
+    QCOMPARE(int(r.total), total > 300 ? 300 : total);
+    QCOMPARE(QString::fromStdString(totalText(r.total)),
+             QString::number(total > 300 ? 300 : total));
 }
 
 void TestEngine::rerunGivesSameResult_data() {

@@ -1,6 +1,8 @@
-// The score sheet window driven through its real controls: pin entry rules,
-// the rack commands, Enter, the key filters, clear, the strip layout, the
-// ball lists, loading a stored game and reading the sheet back.
+// The score sheet window driven as a user drives it, through clicks and
+// keys on its real controls: clicks reach the sheet's rules (whose every
+// case is in tst_sheetmodel) and the window draws what they did; Enter, the
+// key filters, clear, the strip layout and the legend, the ball lists,
+// loading a stored game and reading the sheet back.
 
 #include "balls/widgets/BallCombos.h"
 #include "platform/core/Database.h"
@@ -10,7 +12,10 @@
 #include "records/core/SheetPort.h"
 #include "scoring/core/Engine.h"
 #include "sheet/core/SheetLayout.h"
+#include "sheet/core/SheetMessages.h"
 #include "sheet/widgets/GameScore.h"
+#include "sheet/widgets/PinButton.h"
+#include "sheet/widgets/SheetWidgets.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -31,21 +36,33 @@
 
 using namespace pinvora;
 using sheet::GameScore;
+using sheet::SheetBox;
+using sheet::SheetButton;
 using Glyph = scoring::Glyph;
+using Msg = sheet::SheetMessages;
 
 namespace {
 
-// Pin states of one rack as a pin string, pin 1 first.
+// Pin states of one rack as a pin string, pin 1 first, as the pin buttons
+// show them; the model holds the same.
 QString rackText(GameScore& s, int j) {
-    QString t;
-    for (int p = 0; p < 10; ++p)
-        t += QChar(u'0' + s.pin(10 * j + p)->state());
-    return t;
+    QString t, held;
+    for (int p = 1; p <= 10; ++p) {
+        t += QChar(u'0' + s.pinButton(j, p)->state());
+        held += QChar(u'0' + s.model().pinState(j, p));
+    }
+    return t == held ? t : t + u'/' + held;
 }
 
+// Clicks the pins of a rack until each shows its state of the pin string
+// (under a ticked foul box a first-ball state cannot be clicked).
 void setRack(GameScore& s, int j, const QString& pins) {
-    for (int p = 0; p < 10; ++p)
-        s.pin(10 * j + p)->setState(pins.at(p).digitValue());
+    for (int p = 1; p <= 10; ++p) {
+        const int want = pins.at(p - 1).digitValue();
+        for (int c = 0; c < 3 && s.pinButton(j, p)->state() != want; ++c)
+            QTest::mouseClick(s.pinButton(j, p), Qt::LeftButton);
+    }
+    QCOMPARE(rackText(s, j), pins);
 }
 
 scoring::Rack rackOf(const char* pins) {
@@ -56,16 +73,34 @@ scoring::Rack rackOf(const char* pins) {
 }
 
 bool noMarksOrPoints(GameScore& s) {
-    for (int i = 0; i < 10; ++i)
-        if (s.image1(i)->glyph() != 0)
+    for (int f = 0; f < 10; ++f) {
+        for (int ball = 0; ball < (f == 9 ? 3 : 2); ++ball)
+            if (s.ballMark(f, ball)->glyph() != 0)
+                return false;
+        if (!s.pointsBox(f)->text().isEmpty())
             return false;
-    for (int i = 0; i < 11; ++i)
-        if (s.image2(i)->glyph() != 0)
-            return false;
-    for (int i = 0; i < 12; ++i)
-        if (!s.text1(i)->text().isEmpty())
-            return false;
-    return true;
+    }
+    return s.box(SheetBox::Handicap)->text().isEmpty() &&
+           s.box(SheetBox::Total)->text().isEmpty() && !s.model().result();
+}
+
+// A box of the sheet by a plain name: year, month, day, game number,
+// attribute, handicap, total, or "points N" for frame index N.
+QLineEdit* boxNamed(GameScore& s, const QString& name) {
+    if (name.startsWith(u"points "))
+        return s.pointsBox(name.mid(7).toInt());
+    const std::pair<const char16_t*, SheetBox> boxes[] = {{u"year", SheetBox::Year},
+                                                          {u"month", SheetBox::Month},
+                                                          {u"day", SheetBox::Day},
+                                                          {u"game number", SheetBox::GameNumber},
+                                                          {u"attribute", SheetBox::Attribute},
+                                                          {u"handicap", SheetBox::Handicap},
+                                                          {u"total", SheetBox::Total}};
+    for (const auto& [text, box] : boxes) {
+        if (name == QStringView(text))
+            return s.box(box);
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -84,11 +119,8 @@ private slots:
     void everyControlLiesInsideItsBox();
     void legendLabels_data();
     void legendLabels();
-    void pinClickRule_data();
-    void pinClickRule();
-    void foulBoxStandsTheRack();
-    void rackCommands_data();
-    void rackCommands();
+    void clicksReachTheRules_data();
+    void clicksReachTheRules();
     void spareAfterFoulScoresAsSpare();
     void pinCommandsChangeNoMarkBeforeCalculation();
     void calcButtonCalculates();
@@ -166,7 +198,7 @@ void TestGameScore::addBall(const QString& id, const QString& name) {
 
 void TestGameScore::windowIsFixedWithItsTitle() {
     auto s = makeSheet();
-    QCOMPARE(s->windowTitle(), QStringLiteral("GameScore"));
+    QCOMPARE(s->windowTitle(), Msg::windowTitle());
     QCOMPARE(s->size(), QSize(530, 416));
     QCOMPARE(s->minimumSize(), s->maximumSize());
     QVERIFY(!(s->windowFlags() & Qt::WindowMaximizeButtonHint));
@@ -178,10 +210,11 @@ void TestGameScore::loadCalculatesNothing() {
     addBall(QStringLiteral("B01"), QStringLiteral("Storm"));
     auto s = makeSheet();
     QVERIFY(noMarksOrPoints(*s));
-    for (int k = 0; k < 120; ++k)
-        QCOMPARE(s->pin(k)->state(), 1);
-    for (int j = 0; j < 12; ++j)
-        QVERIFY(!s->check1(j)->isChecked());
+    for (int j = 0; j < 12; ++j) {
+        QCOMPARE(rackText(*s, j), QStringLiteral("1111111111"));
+        QVERIFY(!s->foulBox(j)->isChecked());
+        QVERIFY(!s->model().foul(j));
+    }
 }
 
 void TestGameScore::stripLayout_data() {
@@ -190,23 +223,23 @@ void TestGameScore::stripLayout_data() {
     const int lefts[9] = {2, 46, 90, 134, 178, 222, 266, 310, 354};
     for (int j = 0; j < 9; ++j) {
         const int l = lefts[j];
-        QTest::addRow("Shape1(%d)", j)
-            << QStringLiteral("shape1:%1").arg(j) << QRect(l, 30, 45, 43);
-        QTest::addRow("Image1(%d)", j)
-            << QStringLiteral("image1:%1").arg(j) << QRect(l + 2, 31, 20, 20);
-        QTest::addRow("Image2(%d)", j)
-            << QStringLiteral("image2:%1").arg(j) << QRect(l + 25, 30, 20, 20);
-        QTest::addRow("Text1(%d)", j)
-            << QStringLiteral("text1:%1").arg(j) << QRect(l + 2, 52, 40, 19);
+        QTest::addRow("strip box %d", j)
+            << QStringLiteral("strip:%1").arg(j) << QRect(l, 30, 45, 43);
+        QTest::addRow("first-ball mark %d", j)
+            << QStringLiteral("mark:%1:0").arg(j) << QRect(l + 2, 31, 20, 20);
+        QTest::addRow("second-ball mark %d", j)
+            << QStringLiteral("mark:%1:1").arg(j) << QRect(l + 25, 30, 20, 20);
+        QTest::addRow("points %d", j)
+            << QStringLiteral("points %1").arg(j) << QRect(l + 2, 52, 40, 19);
     }
-    QTest::newRow("Shape1(9)") << QStringLiteral("shape1:9") << QRect(398, 30, 70, 43);
-    QTest::newRow("Shape1(10)") << QStringLiteral("shape1:10") << QRect(467, 30, 60, 43);
-    QTest::newRow("Image1(9)") << QStringLiteral("image1:9") << QRect(403, 31, 20, 20);
-    QTest::newRow("Image2(9)") << QStringLiteral("image2:9") << QRect(424, 30, 20, 20);
-    QTest::newRow("Image2(10)") << QStringLiteral("image2:10") << QRect(443, 30, 20, 20);
-    QTest::newRow("Text1(9)") << QStringLiteral("text1:9") << QRect(400, 52, 40, 19);
-    QTest::newRow("Text1(10)") << QStringLiteral("text1:10") << QRect(472, 32, 40, 19);
-    QTest::newRow("Text1(11)") << QStringLiteral("text1:11") << QRect(472, 52, 40, 19);
+    QTest::newRow("strip box 9") << QStringLiteral("strip:9") << QRect(398, 30, 70, 43);
+    QTest::newRow("totals box") << QStringLiteral("strip:10") << QRect(467, 30, 60, 43);
+    QTest::newRow("first-ball mark 9") << QStringLiteral("mark:9:0") << QRect(403, 31, 20, 20);
+    QTest::newRow("second-ball mark 9") << QStringLiteral("mark:9:1") << QRect(424, 30, 20, 20);
+    QTest::newRow("third-ball mark") << QStringLiteral("mark:9:2") << QRect(443, 30, 20, 20);
+    QTest::newRow("points 9") << QStringLiteral("points 9") << QRect(400, 52, 40, 19);
+    QTest::newRow("handicap") << QStringLiteral("handicap") << QRect(472, 32, 40, 19);
+    QTest::newRow("total") << QStringLiteral("total") << QRect(472, 52, 40, 19);
 }
 
 void TestGameScore::stripLayout() {
@@ -214,28 +247,26 @@ void TestGameScore::stripLayout() {
     QFETCH(QRect, place);
     auto s = makeSheet();
     const QStringList parts = control.split(u':');
-    const int i = parts[1].toInt();
     QWidget* w = nullptr;
-    if (parts[0] == u"shape1")
-        w = s->shape1(i);
-    else if (parts[0] == u"image1")
-        w = s->image1(i);
-    else if (parts[0] == u"image2")
-        w = s->image2(i);
+    if (parts[0] == u"strip")
+        w = s->stripBox(parts[1].toInt());
+    else if (parts[0] == u"mark")
+        w = s->ballMark(parts[1].toInt(), parts[2].toInt());
     else
-        w = s->text1(i);
+        w = boxNamed(*s, control);
+    QVERIFY(w);
     QCOMPARE(w->parentWidget(), s.get());
     QCOMPARE(w->geometry(), place);
     // The computed layout and the widgets agree.
     const sheet::StripLayout l = sheet::stripLayout();
-    if (parts[0] == u"shape1")
-        QCOMPARE(l.shape1[i], place);
+    if (parts[0] == u"strip")
+        QCOMPARE(l.boxes[parts[1].toInt()], place);
 }
 
 void TestGameScore::everyControlLiesInsideItsBox() {
     auto s = makeSheet();
     // The whole total box is inside the window, which is widened for it.
-    QVERIFY(s->rect().contains(s->shape1(10)->geometry()));
+    QVERIFY(s->rect().contains(s->stripBox(10)->geometry()));
     for (QWidget* w : s->findChildren<QWidget*>()) {
         if (!w->isWindow() && w->parentWidget() && w->parentWidget()->isVisibleTo(s.get()) &&
             !qobject_cast<QComboBox*>(w->parentWidget()))
@@ -245,15 +276,17 @@ void TestGameScore::everyControlLiesInsideItsBox() {
                                          w->parentWidget()->metaObject()->className())));
     }
     // Pins sit in the box of their frame: racks 9, 10 and 11 side by side in the tenth.
-    for (int k = 0; k < 120; ++k)
-        QCOMPARE(s->pin(k)->parentWidget(), s->frame1(std::min(k / 10, 9)));
-    QCOMPARE(s->pin(0)->geometry(), QRect(26, 104, 18, 32));   // 390, 1560 twips
-    QCOMPARE(s->pin(119)->geometry(), QRect(179, 14, 18, 32)); // 2685, 210
-    QCOMPARE(s->frame1(9)->geometry(), QRect(216, 268, 209, 139));
-    QCOMPARE(s->check1(0)->width(), 23); // 351 twips in frame 1
-    QCOMPARE(s->check1(1)->width(), 25);
-    QCOMPARE(s->text2()->geometry(), QRect(5, 3, 41, 19));        // 78, 52; 611 x 286
-    QCOMPARE(s->command(8)->geometry(), QRect(432, 382, 72, 24)); // 6480, 5730; 1079 x 364
+    for (int j = 0; j < 12; ++j)
+        for (int p = 1; p <= 10; ++p)
+            QCOMPARE(s->pinButton(j, p)->parentWidget(), s->pinBox(std::min(j, 9)));
+    QCOMPARE(s->pinButton(0, 1)->geometry(), QRect(26, 104, 18, 32));   // 390, 1560 twips
+    QCOMPARE(s->pinButton(11, 10)->geometry(), QRect(179, 14, 18, 32)); // 2685, 210
+    QCOMPARE(s->pinBox(9)->geometry(), QRect(216, 268, 209, 139));
+    QCOMPARE(s->foulBox(0)->width(), 23); // 351 twips in frame 1
+    QCOMPARE(s->foulBox(1)->width(), 25);
+    QCOMPARE(s->box(SheetBox::Year)->geometry(), QRect(5, 3, 41, 19)); // 78, 52; 611 x 286
+    QCOMPARE(s->button(SheetButton::Search)->geometry(),
+             QRect(432, 382, 72, 24)); // 6480, 5730; 1079 x 364
 }
 
 void TestGameScore::legendLabels_data() {
@@ -261,10 +294,12 @@ void TestGameScore::legendLabels_data() {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QPoint>("place");      // twips inside the legend
     QTest::addColumn<QList<int>>("breaks"); // where a line may end inside the caption
-    QTest::newRow("Label2(0)") << 0 << "はずしたピン" << QPoint(312, 208) << QList<int>{4};
-    QTest::newRow("Label2(1)") << 1 << "一投めで取ったピン" << QPoint(300, 690) << QList<int>{4, 7};
-    QTest::newRow("Label2(2)") << 2 << "二投めで取ったピン" << QPoint(286, 1378)
-                               << QList<int>{4, 7};
+    QTest::newRow("pins missed") << 0 << Msg::legendMissedPins().join(QString()) << QPoint(312, 208)
+                                 << QList<int>{4};
+    QTest::newRow("first ball") << 1 << Msg::legendFirstBallPins().join(QString())
+                                << QPoint(300, 690) << QList<int>{4, 7};
+    QTest::newRow("second ball") << 2 << Msg::legendSecondBallPins().join(QString())
+                                 << QPoint(286, 1378) << QList<int>{4, 7};
 }
 
 // The legend's texts wrap between words only, and every line shows in full
@@ -276,14 +311,14 @@ void TestGameScore::legendLabels() {
     QFETCH(QList<int>, breaks);
     auto s = makeSheet();
     s->show();
-    auto* l = qobject_cast<sheet::PhraseLabel*>(s->label2(label));
+    auto* l = qobject_cast<sheet::PhraseLabel*>(s->legendText(label));
     QVERIFY(l);
-    QCOMPARE(l->parentWidget(), s->frame2());
+    QCOMPARE(l->parentWidget(), s->legend());
     QCOMPARE(l->text(), caption);
     QCOMPARE(l->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
     QCOMPARE(l->font().pointSizeF(), 10.5);
     QCOMPARE(l->geometry().topLeft(), QPoint(sheet::px(place.x()), sheet::px(place.y())));
-    QVERIFY(l->geometry().right() < s->frame2()->width() - 1); // left of the border line
+    QVERIFY(l->geometry().right() < s->legend()->width() - 1); // left of the border line
 
     const QStringList lines = l->lines();
     QCOMPARE(lines.join(QString()), caption);
@@ -298,160 +333,140 @@ void TestGameScore::legendLabels() {
     }
 }
 
-void TestGameScore::pinClickRule_data() {
-    QTest::addColumn<int>("pin");
-    QTest::addColumn<bool>("foul");
-    QTest::addColumn<int>("clicks");
-    QTest::addColumn<int>("state");
-    for (int pin : {34, 90, 119}) {
-        QTest::addRow("pin %d, one click", pin) << pin << false << 1 << 2;
-        QTest::addRow("pin %d, two clicks", pin) << pin << false << 2 << 3;
-        QTest::addRow("pin %d, three clicks stand it again", pin) << pin << false << 3 << 1;
-        QTest::addRow("pin %d, foul, one click: second ball", pin) << pin << true << 1 << 3;
-        QTest::addRow("pin %d, foul, two clicks stand it again", pin) << pin << true << 2 << 1;
-        QTest::addRow("pin %d, foul, three clicks", pin) << pin << true << 3 << 3;
-    }
-}
-
-void TestGameScore::pinClickRule() {
-    QFETCH(int, pin);
-    QFETCH(bool, foul);
-    QFETCH(int, clicks);
-    QFETCH(int, state);
-    auto s = makeSheet();
-    s->show();
-    if (foul)
-        QTest::mouseClick(s->check1(pin / 10), Qt::LeftButton);
-    QCOMPARE(s->check1(pin / 10)->isChecked(), foul);
-    for (int c = 0; c < clicks; ++c)
-        QTest::mouseClick(s->pin(pin), Qt::LeftButton);
-    QCOMPARE(s->pin(pin)->state(), state);
-    // The neighbours are untouched.
-    QCOMPARE(s->pin(pin - 1)->state(), 1);
-}
-
-void TestGameScore::foulBoxStandsTheRack() {
-    auto s = makeSheet();
-    s->show();
-    setRack(*s, 4, QStringLiteral("2223331111"));
-    setRack(*s, 5, QStringLiteral("2222222222"));
-    QTest::mouseClick(s->check1(4), Qt::LeftButton);
-    QVERIFY(s->check1(4)->isChecked());
-    QCOMPARE(rackText(*s, 4), QStringLiteral("1111111111"));
-    QCOMPARE(rackText(*s, 5), QStringLiteral("2222222222"));
-
-    // Clearing the box leaves the pins as they are.
-    setRack(*s, 4, QStringLiteral("3311111111"));
-    QTest::mouseClick(s->check1(4), Qt::LeftButton);
-    QVERIFY(!s->check1(4)->isChecked());
-    QCOMPARE(rackText(*s, 4), QStringLiteral("3311111111"));
-}
-
-void TestGameScore::rackCommands_data() {
-    QTest::addColumn<QString>("command");
+// Each kind of click reaches the sheet's rule and the window draws the rack
+// as the model holds it; every case of the rules is in tst_sheetmodel.
+void TestGameScore::clicksReachTheRules_data() {
     QTest::addColumn<int>("rack");
-    QTest::addColumn<bool>("foul");
-    QTest::addColumn<QString>("before");
+    QTest::addColumn<bool>("foul");      // the foul box clicked first
+    QTest::addColumn<QString>("before"); // pins clicked next
+    QTest::addColumn<QString>("click");  // "pin N", "×", "／" or "F"
     QTest::addColumn<QString>("after");
+    QTest::addColumn<bool>("foulAfter");
 
-    QTest::newRow("strike on standing pins") << "×" << 0 << false << "1111111111"
-                                             << "2222222222";
-    QTest::newRow("strike overwrites second-ball pins") << "×" << 3 << false << "3333333333"
-                                                        << "2222222222";
-    QTest::newRow("strike over a mixed rack") << "×" << 9 << false << "2311111312"
-                                              << "2222222222";
-    QTest::newRow("strike under a foul does nothing") << "×" << 5 << true << "3311111111"
-                                                      << "3311111111";
-    QTest::newRow("strike on the last rack") << "×" << 11 << false << "1111111111"
-                                             << "2222222222";
-    QTest::newRow("spare on no pin down") << "／" << 1 << false << "1111111111"
-                                          << "3333333333";
-    QTest::newRow("spare keeps first-ball pins") << "／" << 2 << false << "2221111112"
-                                                 << "2223333332";
-    QTest::newRow("spare on a strike does nothing") << "／" << 8 << false << "2222222222"
-                                                    << "2222222222";
-    QTest::newRow("spare under a foul") << "／" << 10 << true << "1131111111"
-                                        << "3333333333";
+    QTest::newRow("pin click") << 3 << false << "1111111111"
+                               << "pin 5"
+                               << "1111211111" << false;
+    QTest::newRow("pin click, frame 10's third rack") << 11 << false << "1111111112"
+                                                      << "pin 10"
+                                                      << "1111111113" << false;
+    QTest::newRow("pin click under a foul: second ball") << 9 << true << "1111111111"
+                                                         << "pin 1"
+                                                         << "3111111111" << true;
+    QTest::newRow("strike") << 0 << false << "1311111111"
+                            << "×"
+                            << "2222222222" << false;
+    QTest::newRow("strike under a foul does nothing") << 5 << true << "3311111111"
+                                                      << "×"
+                                                      << "3311111111" << true;
+    QTest::newRow("spare") << 2 << false << "2221111112"
+                           << "／"
+                           << "2223333332" << false;
+    QTest::newRow("spare under a foul") << 10 << true << "1131111111"
+                                        << "／"
+                                        << "3333333333" << true;
+    QTest::newRow("foul box stands the rack") << 4 << false << "2223331111"
+                                              << "F"
+                                              << "1111111111" << true;
+    QTest::newRow("clearing the foul box leaves the pins") << 4 << true << "3311111111"
+                                                           << "F"
+                                                           << "3311111111" << false;
 }
 
-void TestGameScore::rackCommands() {
-    QFETCH(QString, command);
+void TestGameScore::clicksReachTheRules() {
     QFETCH(int, rack);
     QFETCH(bool, foul);
     QFETCH(QString, before);
+    QFETCH(QString, click);
     QFETCH(QString, after);
+    QFETCH(bool, foulAfter);
     auto s = makeSheet();
     s->show();
-    s->check1(rack)->setChecked(foul); // before the pins: ticking stands them
+    setRack(*s, rack + (rack < 11 ? 1 : -1), QStringLiteral("2222222222")); // a neighbour
+    if (foul)
+        QTest::mouseClick(s->foulBox(rack), Qt::LeftButton);
+    QCOMPARE(s->model().foul(rack), foul);
     setRack(*s, rack, before);
-    QPushButton* button = command == u"×" ? s->command2(rack) : s->command3(rack);
-    QCOMPARE(button->text(), command);
-    QTest::mouseClick(button, Qt::LeftButton);
+
+    QAbstractButton* target = nullptr;
+    if (click.startsWith(u"pin "))
+        target = s->pinButton(rack, click.mid(4).toInt());
+    else if (click == Msg::strike())
+        target = s->strikeButton(rack);
+    else if (click == Msg::spare())
+        target = s->spareButton(rack);
+    else
+        target = s->foulBox(rack);
+    if (!click.startsWith(u"pin "))
+        QCOMPARE(target->text(), click);
+    QTest::mouseClick(target, Qt::LeftButton);
+
     QCOMPARE(rackText(*s, rack), after);
-    QCOMPARE(s->check1(rack)->isChecked(), foul);
+    QCOMPARE(s->foulBox(rack)->isChecked(), foulAfter);
+    QCOMPARE(s->model().foul(rack), foulAfter);
+    // The neighbour is untouched.
+    QCOMPARE(rackText(*s, rack + (rack < 11 ? 1 : -1)), QStringLiteral("2222222222"));
 }
 
 void TestGameScore::spareAfterFoulScoresAsSpare() {
     auto s = makeSheet();
     s->show();
-    QTest::mouseClick(s->check1(0), Qt::LeftButton);
-    QTest::mouseClick(s->command3(0), Qt::LeftButton);
-    QTest::mouseClick(s->command(1), Qt::LeftButton);
-    QCOMPARE(s->image1(0)->glyph(), int(Glyph::Foul));
-    QCOMPARE(s->image2(0)->glyph(), int(Glyph::Spare));
-    QCOMPARE(s->text1(0)->text(), QStringLiteral(" 10"));
+    QTest::mouseClick(s->foulBox(0), Qt::LeftButton);
+    QTest::mouseClick(s->spareButton(0), Qt::LeftButton);
+    QTest::mouseClick(s->button(SheetButton::Calculate), Qt::LeftButton);
+    QCOMPARE(s->ballMark(0, 0)->glyph(), int(Glyph::Foul));
+    QCOMPARE(s->ballMark(0, 1)->glyph(), int(Glyph::Spare));
+    QCOMPARE(s->pointsBox(0)->text(), QStringLiteral(" 10"));
 }
 
 void TestGameScore::pinCommandsChangeNoMarkBeforeCalculation() {
     auto s = makeSheet();
     s->show();
-    QTest::mouseClick(s->command2(0), Qt::LeftButton);
-    QTest::mouseClick(s->command3(1), Qt::LeftButton);
-    QTest::mouseClick(s->pin(25), Qt::LeftButton);
-    QTest::mouseClick(s->check1(3), Qt::LeftButton);
-    QTest::mouseClick(s->command2(9), Qt::LeftButton);
+    QTest::mouseClick(s->strikeButton(0), Qt::LeftButton);
+    QTest::mouseClick(s->spareButton(1), Qt::LeftButton);
+    QTest::mouseClick(s->pinButton(2, 6), Qt::LeftButton);
+    QTest::mouseClick(s->foulBox(3), Qt::LeftButton);
+    QTest::mouseClick(s->strikeButton(9), Qt::LeftButton);
     QVERIFY(noMarksOrPoints(*s));
 
     // After a calculation, further pin commands leave the marks as they are.
-    QTest::mouseClick(s->command(1), Qt::LeftButton);
-    QCOMPARE(s->image2(0)->glyph(), int(Glyph::Strike));
-    QCOMPARE(s->text1(0)->text(), QStringLiteral(" 20"));
-    QTest::mouseClick(s->command3(0), Qt::LeftButton);
-    QTest::mouseClick(s->command2(1), Qt::LeftButton);
-    QTest::mouseClick(s->pin(0), Qt::LeftButton);
-    QCOMPARE(s->image2(0)->glyph(), int(Glyph::Strike));
-    QCOMPARE(s->image2(1)->glyph(), int(Glyph::Spare));
-    QCOMPARE(s->text1(0)->text(), QStringLiteral(" 20"));
+    QTest::mouseClick(s->button(SheetButton::Calculate), Qt::LeftButton);
+    QCOMPARE(s->ballMark(0, 1)->glyph(), int(Glyph::Strike));
+    QCOMPARE(s->pointsBox(0)->text(), QStringLiteral(" 20"));
+    QTest::mouseClick(s->spareButton(0), Qt::LeftButton);
+    QTest::mouseClick(s->strikeButton(1), Qt::LeftButton);
+    QTest::mouseClick(s->pinButton(0, 1), Qt::LeftButton);
+    QCOMPARE(s->ballMark(0, 1)->glyph(), int(Glyph::Strike));
+    QCOMPARE(s->ballMark(1, 1)->glyph(), int(Glyph::Spare));
+    QCOMPARE(s->pointsBox(0)->text(), QStringLiteral(" 20"));
 }
-
 void TestGameScore::calcButtonCalculates() {
     auto s = makeSheet();
     s->show();
-    QCOMPARE(s->command(1)->text(), QStringLiteral("計算"));
+    QCOMPARE(s->button(SheetButton::Calculate)->text(), Msg::calculate());
     for (int j = 0; j < 12; ++j)
         setRack(*s, j, QStringLiteral("2222222222"));
-    s->text1(10)->setText(QStringLiteral("020"));
-    QTest::mouseClick(s->command(1), Qt::LeftButton);
+    s->box(SheetBox::Handicap)->setText(QStringLiteral("020"));
+    QTest::mouseClick(s->button(SheetButton::Calculate), Qt::LeftButton);
     for (int f = 0; f < 10; ++f)
-        QCOMPARE(s->text1(f)->text(), QStringLiteral(" %1").arg(30 * (f + 1)));
-    QCOMPARE(s->text1(10)->text(), QStringLiteral("20"));
-    QCOMPARE(s->text1(11)->text(), QStringLiteral("300"));
-    QCOMPARE(s->image1(9)->glyph(), int(Glyph::Strike));
-    QCOMPARE(s->image2(9)->glyph(), int(Glyph::Strike));
-    QCOMPARE(s->image2(10)->glyph(), int(Glyph::Strike));
-    QVERIFY(!s->image2(10)->pixmap().isNull());
+        QCOMPARE(s->pointsBox(f)->text(), QStringLiteral(" %1").arg(30 * (f + 1)));
+    QCOMPARE(s->box(SheetBox::Handicap)->text(), QStringLiteral("20"));
+    QCOMPARE(s->box(SheetBox::Total)->text(), QStringLiteral("300"));
+    QCOMPARE(s->ballMark(9, 0)->glyph(), int(Glyph::Strike));
+    QCOMPARE(s->ballMark(9, 1)->glyph(), int(Glyph::Strike));
+    QCOMPARE(s->ballMark(9, 2)->glyph(), int(Glyph::Strike));
+    QVERIFY(!s->ballMark(9, 2)->pixmap().isNull());
 }
 
 void TestGameScore::enterCalculatesAndIsDiscarded_data() {
     QTest::addColumn<QString>("target");
     QTest::addColumn<int>("key");
-    QTest::newRow("attribute box") << "text6" << int(Qt::Key_Return);
-    QTest::newRow("year box") << "text2" << int(Qt::Key_Return);
-    QTest::newRow("game number box, keypad Enter") << "text5" << int(Qt::Key_Enter);
-    QTest::newRow("handicap box") << "text1:10" << int(Qt::Key_Return);
-    QTest::newRow("point box") << "text1:3" << int(Qt::Key_Return);
-    QTest::newRow("ball list") << "combo1:0" << int(Qt::Key_Return);
-    QTest::newRow("button") << "command5" << int(Qt::Key_Return);
+    QTest::newRow("attribute box") << "attribute" << int(Qt::Key_Return);
+    QTest::newRow("year box") << "year" << int(Qt::Key_Return);
+    QTest::newRow("game number box, keypad Enter") << "game number" << int(Qt::Key_Enter);
+    QTest::newRow("handicap box") << "handicap" << int(Qt::Key_Return);
+    QTest::newRow("point box") << "points 3" << int(Qt::Key_Return);
+    QTest::newRow("ball list") << "ball list" << int(Qt::Key_Return);
+    QTest::newRow("button") << "register button" << int(Qt::Key_Return);
     QTest::newRow("window") << "window" << int(Qt::Key_Return);
 }
 
@@ -464,20 +479,12 @@ void TestGameScore::enterCalculatesAndIsDiscarded() {
     s->show();
     setRack(*s, 0, QStringLiteral("2222222111"));
     QWidget* w = s.get();
-    if (target == u"text6")
-        w = s->text6();
-    else if (target == u"text2")
-        w = s->text2();
-    else if (target == u"text5")
-        w = s->text5();
-    else if (target == u"text1:10")
-        w = s->text1(10);
-    else if (target == u"text1:3")
-        w = s->text1(3);
-    else if (target == u"combo1:0")
-        w = s->combo1(0);
-    else if (target == u"command5")
-        w = s->command(5);
+    if (target == u"ball list")
+        w = s->ballList(0);
+    else if (target == u"register button")
+        w = s->button(SheetButton::Register);
+    else if (target != u"window")
+        w = boxNamed(*s, target);
     QLineEdit* edit = qobject_cast<QLineEdit*>(w);
     std::unique_ptr<QSignalSpy> returned;
     if (edit)
@@ -485,8 +492,10 @@ void TestGameScore::enterCalculatesAndIsDiscarded() {
 
     QTest::keyClick(w, Qt::Key(key));
 
-    QCOMPARE(s->image1(0)->glyph(), int(Glyph::Digit1) + 6);
-    QCOMPARE(s->text1(0)->text(), QStringLiteral(" 7"));
+    QCOMPARE(s->ballMark(0, 0)->glyph(), int(Glyph::Digit1) + 6);
+    QCOMPARE(s->pointsBox(0)->text(), QStringLiteral(" 7"));
+    QVERIFY(s->model().result());
+    QCOMPARE(int(s->model().result()->framePoints[0]), 7);
     QCOMPARE(ui_.beeps, 0);
     if (returned)
         QCOMPARE(returned->count(), 0);
@@ -523,22 +532,18 @@ void TestGameScore::numKeyFilter() {
 
 void TestGameScore::numberBoxesTakeDigitsOnly_data() {
     QTest::addColumn<QString>("box");
-    QTest::newRow("year") << "text2";
-    QTest::newRow("month") << "text3";
-    QTest::newRow("day") << "text4";
-    QTest::newRow("game number") << "text5";
-    QTest::newRow("handicap") << "text1:10";
+    QTest::newRow("year") << "year";
+    QTest::newRow("month") << "month";
+    QTest::newRow("day") << "day";
+    QTest::newRow("game number") << "game number";
+    QTest::newRow("handicap") << "handicap";
 }
 
 void TestGameScore::numberBoxesTakeDigitsOnly() {
     QFETCH(QString, box);
     auto s = makeSheet();
     s->show();
-    QLineEdit* e = box == u"text2"   ? s->text2()
-                   : box == u"text3" ? s->text3()
-                   : box == u"text4" ? s->text4()
-                   : box == u"text5" ? s->text5()
-                                     : s->text1(10);
+    QLineEdit* e = boxNamed(*s, box);
     e->setFocus();
     QTest::keyClicks(e, QStringLiteral("1a"));
     QCOMPARE(e->text(), QStringLiteral("1"));
@@ -555,20 +560,20 @@ void TestGameScore::numberBoxesTakeDigitsOnly() {
 }
 
 void TestGameScore::pointBoxesDropEveryKeySilently_data() {
-    QTest::addColumn<int>("box");
-    QTest::newRow("frame 1") << 0;
-    QTest::newRow("frame 10") << 9;
-    QTest::newRow("total") << 11;
+    QTest::addColumn<QString>("box");
+    QTest::newRow("frame 1") << "points 0";
+    QTest::newRow("frame 10") << "points 9";
+    QTest::newRow("total") << "total";
 }
 
 void TestGameScore::pointBoxesDropEveryKeySilently() {
-    QFETCH(int, box);
+    QFETCH(QString, box);
     auto s = makeSheet();
     s->show();
-    QTest::mouseClick(s->command(1), Qt::LeftButton);
-    QLineEdit* e = s->text1(box);
+    QTest::mouseClick(s->button(SheetButton::Calculate), Qt::LeftButton);
+    QLineEdit* e = boxNamed(*s, box);
     const QString before = e->text();
-    QCOMPARE(before, box == 11 ? QStringLiteral("0") : QStringLiteral(" 0"));
+    QCOMPARE(before, box == u"total" ? QStringLiteral("0") : QStringLiteral(" 0"));
     e->setFocus();
     QTest::keyClicks(e, QStringLiteral("5a"));
     QTest::keyClick(e, Qt::Key_End);
@@ -586,8 +591,8 @@ void TestGameScore::pointBoxesDropEveryKeySilently() {
 void TestGameScore::attributeBoxTakesAnything() {
     auto s = makeSheet();
     s->show();
-    QTest::keyClicks(s->text6(), QStringLiteral("A b-1xyz"));
-    QCOMPARE(s->text6()->text(), QStringLiteral("A b-1"));
+    QTest::keyClicks(s->box(SheetBox::Attribute), QStringLiteral("A b-1xyz"));
+    QCOMPARE(s->box(SheetBox::Attribute)->text(), QStringLiteral("A b-1"));
     QCOMPARE(ui_.beeps, 0);
 }
 
@@ -596,27 +601,27 @@ void TestGameScore::pasteIsFiltered_data() {
     QTest::addColumn<QString>("clipboard");
     QTest::addColumn<bool>("shortcut");
     QTest::addColumn<QString>("after");
-    QTest::newRow("handicap, 12a refused") << "text1:10"
+    QTest::newRow("handicap, 12a refused") << "handicap"
                                            << "12a" << false << "5";
-    QTest::newRow("handicap, 12 accepted") << "text1:10"
+    QTest::newRow("handicap, 12 accepted") << "handicap"
                                            << "12" << false << "512";
-    QTest::newRow("handicap, Ctrl+V of 12a refused") << "text1:10"
+    QTest::newRow("handicap, Ctrl+V of 12a refused") << "handicap"
                                                      << "12a" << true << "5";
-    QTest::newRow("handicap, Ctrl+V of 12") << "text1:10"
+    QTest::newRow("handicap, Ctrl+V of 12") << "handicap"
                                             << "12" << true << "512";
-    QTest::newRow("handicap, blank refused") << "text1:10"
+    QTest::newRow("handicap, blank refused") << "handicap"
                                              << " 1" << false << "5";
-    QTest::newRow("handicap, too long refused whole") << "text1:10"
+    QTest::newRow("handicap, too long refused whole") << "handicap"
                                                       << "123" << false << "5";
-    QTest::newRow("month, fits") << "text3"
+    QTest::newRow("month, fits") << "month"
                                  << "9" << false << "59";
-    QTest::newRow("year, 20x4 refused") << "text2"
+    QTest::newRow("year, 20x4 refused") << "year"
                                         << "20x4" << false << "5";
-    QTest::newRow("game number, 34") << "text5"
+    QTest::newRow("game number, 34") << "game number"
                                      << "34" << true << "534";
-    QTest::newRow("game number, minus refused") << "text5"
+    QTest::newRow("game number, minus refused") << "game number"
                                                 << "-3" << false << "5";
-    QTest::newRow("attribute, anything") << "text6"
+    QTest::newRow("attribute, anything") << "attribute"
                                          << "a-b" << false << "5a-b";
 }
 
@@ -627,11 +632,7 @@ void TestGameScore::pasteIsFiltered() {
     QFETCH(QString, after);
     auto s = makeSheet();
     s->show();
-    QLineEdit* e = box == u"text2"   ? s->text2()
-                   : box == u"text3" ? s->text3()
-                   : box == u"text5" ? s->text5()
-                   : box == u"text6" ? s->text6()
-                                     : s->text1(10);
+    QLineEdit* e = boxNamed(*s, box);
     e->setFocus();
     QTest::keyClick(e, Qt::Key_5);
     QApplication::clipboard()->setText(clipboard);
@@ -647,9 +648,12 @@ void TestGameScore::boxLimits() {
     auto s = makeSheet();
     s->show();
     const std::pair<QLineEdit*, QString> typed[] = {
-        {s->text2(), QStringLiteral("1234")},  {s->text3(), QStringLiteral("12")},
-        {s->text4(), QStringLiteral("12")},    {s->text5(), QStringLiteral("1234567890123")},
-        {s->text6(), QStringLiteral("12345")}, {s->text1(10), QStringLiteral("123")},
+        {s->box(SheetBox::Year), QStringLiteral("1234")},
+        {s->box(SheetBox::Month), QStringLiteral("12")},
+        {s->box(SheetBox::Day), QStringLiteral("12")},
+        {s->box(SheetBox::GameNumber), QStringLiteral("1234567890123")},
+        {s->box(SheetBox::Attribute), QStringLiteral("12345")},
+        {s->box(SheetBox::Handicap), QStringLiteral("123")},
     };
     for (const auto& [box, kept] : typed) {
         QTest::keyClicks(box, QStringLiteral("1234567890123"));
@@ -663,47 +667,47 @@ void TestGameScore::loadedTextIsKeptWhole_data() {
     QTest::addColumn<QString>("loaded");
     QTest::addColumn<QString>("edit"); // at the end of the text: typed keys, "\b", or "paste:" text
     QTest::addColumn<QString>("after");
-    QTest::newRow("attribute longer than its limit") << "text6"
+    QTest::newRow("attribute longer than its limit") << "attribute"
                                                      << "ABCDEFG"
                                                      << ""
                                                      << "ABCDEFG";
-    QTest::newRow("attribute, backspace") << "text6"
+    QTest::newRow("attribute, backspace") << "attribute"
                                           << "ABCDEFG"
                                           << "\b"
                                           << "ABCDEF";
-    QTest::newRow("attribute, no room to type") << "text6"
+    QTest::newRow("attribute, no room to type") << "attribute"
                                                 << "ABCDEFG"
                                                 << "x"
                                                 << "ABCDEFG";
-    QTest::newRow("attribute, no room to paste") << "text6"
+    QTest::newRow("attribute, no room to paste") << "attribute"
                                                  << "ABCDEFG"
                                                  << "paste:x"
                                                  << "ABCDEFG";
-    QTest::newRow("attribute, paste cut to the room left") << "text6"
+    QTest::newRow("attribute, paste cut to the room left") << "attribute"
                                                            << "AB"
                                                            << "paste:xyzw"
                                                            << "ABxyz";
-    QTest::newRow("handicap longer than its limit") << "text1:10"
+    QTest::newRow("handicap longer than its limit") << "handicap"
                                                     << "1234"
                                                     << ""
                                                     << "1234";
-    QTest::newRow("handicap, backspace") << "text1:10"
+    QTest::newRow("handicap, backspace") << "handicap"
                                          << "1234"
                                          << "\b"
                                          << "123";
-    QTest::newRow("handicap, no room to type") << "text1:10"
+    QTest::newRow("handicap, no room to type") << "handicap"
                                                << "1234"
                                                << "5"
                                                << "1234";
-    QTest::newRow("negative handicap, backspace") << "text1:10"
+    QTest::newRow("negative handicap, backspace") << "handicap"
                                                   << "-5"
                                                   << "\b"
                                                   << "-";
-    QTest::newRow("negative handicap, letters pasted") << "text1:10"
+    QTest::newRow("negative handicap, letters pasted") << "handicap"
                                                        << "-5"
                                                        << "paste:a"
                                                        << "-5";
-    QTest::newRow("negative handicap, digit typed") << "text1:10"
+    QTest::newRow("negative handicap, digit typed") << "handicap"
                                                     << "-5"
                                                     << "1"
                                                     << "-51";
@@ -722,11 +726,11 @@ void TestGameScore::loadedTextIsKeptWhole() {
     records::StoredGame g;
     for (auto& r : g.pins)
         r = rackOf("1111111111");
-    g.handicap = box == u"text6" ? QStringLiteral("0") : loaded;
-    g.attribute = box == u"text6" ? loaded : QString();
+    g.handicap = box == u"attribute" ? QStringLiteral("0") : loaded;
+    g.attribute = box == u"attribute" ? loaded : QString();
     s->showStoredGame(g);
 
-    QLineEdit* e = box == u"text6" ? s->text6() : s->text1(10);
+    QLineEdit* e = boxNamed(*s, box);
     QCOMPARE(e->text(), loaded);
     e->setFocus();
     QTest::keyClick(e, Qt::Key_End);
@@ -740,7 +744,7 @@ void TestGameScore::loadedTextIsKeptWhole() {
     }
     QCOMPARE(e->text(), after);
     QCOMPARE(ui_.beeps, 0);
-    if (box == u"text6")
+    if (box == u"attribute")
         QCOMPARE(s->sheetValues().attribute, after);
     else
         QCOMPARE(QString::fromStdString(s->sheetValues().game.handicap), after);
@@ -752,47 +756,47 @@ void TestGameScore::clearCommand() {
     s->show();
     for (int j = 0; j < 12; ++j)
         setRack(*s, j, QStringLiteral("2232221113"));
-    s->check1(2)->setChecked(true);
-    s->check1(11)->setChecked(true);
-    s->text1(10)->setText(QStringLiteral("5"));
-    s->text2()->setText(QStringLiteral("1997"));
-    s->text3()->setText(QStringLiteral("9"));
-    s->text4()->setText(QStringLiteral("30"));
-    s->text5()->setText(QStringLiteral("2"));
-    s->text6()->setText(QStringLiteral("AB"));
-    s->combo1(0)->setCurrentIndex(1);
-    s->combo1(1)->setCurrentIndex(0);
-    QTest::mouseClick(s->command(1), Qt::LeftButton);
+    QTest::mouseClick(s->foulBox(2), Qt::LeftButton);
+    QTest::mouseClick(s->foulBox(11), Qt::LeftButton);
+    s->box(SheetBox::Handicap)->setText(QStringLiteral("5"));
+    s->box(SheetBox::Year)->setText(QStringLiteral("1997"));
+    s->box(SheetBox::Month)->setText(QStringLiteral("9"));
+    s->box(SheetBox::Day)->setText(QStringLiteral("30"));
+    s->box(SheetBox::GameNumber)->setText(QStringLiteral("2"));
+    s->box(SheetBox::Attribute)->setText(QStringLiteral("AB"));
+    s->ballList(0)->setCurrentIndex(1);
+    s->ballList(1)->setCurrentIndex(0);
+    QTest::mouseClick(s->button(SheetButton::Calculate), Qt::LeftButton);
 
-    QCOMPARE(s->command(11)->text(), QStringLiteral("クリア"));
-    QTest::mouseClick(s->command(11), Qt::LeftButton);
+    QCOMPARE(s->button(SheetButton::Clear)->text(), Msg::clear());
+    QTest::mouseClick(s->button(SheetButton::Clear), Qt::LeftButton);
 
-    for (int k = 0; k < 120; ++k)
-        QCOMPARE(s->pin(k)->state(), 1);
-    for (int j = 0; j < 12; ++j)
-        QVERIFY(!s->check1(j)->isChecked());
-    for (int f = 0; f < 10; ++f) {
-        QCOMPARE(s->image1(f)->glyph(), int(Glyph::Gutter));
-        QCOMPARE(s->image2(f)->glyph(), int(Glyph::Dash));
-        QCOMPARE(s->text1(f)->text(), QStringLiteral(" 0"));
+    for (int j = 0; j < 12; ++j) {
+        QCOMPARE(rackText(*s, j), QStringLiteral("1111111111"));
+        QVERIFY(!s->foulBox(j)->isChecked());
     }
-    QCOMPARE(s->image2(10)->glyph(), 0);
-    QVERIFY(s->image2(10)->pixmap().isNull());
-    QCOMPARE(s->text1(10)->text(), QStringLiteral("5"));
-    QCOMPARE(s->text1(11)->text(), QStringLiteral("5"));
-    QCOMPARE(s->text2()->text(), QStringLiteral("2024"));
-    QCOMPARE(s->text3()->text(), QStringLiteral("03"));
-    QCOMPARE(s->text4()->text(), QStringLiteral("07"));
-    QCOMPARE(s->text5()->text(), QString());
-    QCOMPARE(s->text6()->text(), QStringLiteral("AB"));
-    QCOMPARE(s->combo1(0)->currentIndex(), 1);
-    QCOMPARE(s->combo1(1)->currentIndex(), 0);
+    for (int f = 0; f < 10; ++f) {
+        QCOMPARE(s->ballMark(f, 0)->glyph(), int(Glyph::Gutter));
+        QCOMPARE(s->ballMark(f, 1)->glyph(), int(Glyph::Dash));
+        QCOMPARE(s->pointsBox(f)->text(), QStringLiteral(" 0"));
+    }
+    QCOMPARE(s->ballMark(9, 2)->glyph(), 0);
+    QVERIFY(s->ballMark(9, 2)->pixmap().isNull());
+    QCOMPARE(s->box(SheetBox::Handicap)->text(), QStringLiteral("5"));
+    QCOMPARE(s->box(SheetBox::Total)->text(), QStringLiteral("5"));
+    QCOMPARE(s->box(SheetBox::Year)->text(), QStringLiteral("2024"));
+    QCOMPARE(s->box(SheetBox::Month)->text(), QStringLiteral("03"));
+    QCOMPARE(s->box(SheetBox::Day)->text(), QStringLiteral("07"));
+    QCOMPARE(s->box(SheetBox::GameNumber)->text(), QString());
+    QCOMPARE(s->box(SheetBox::Attribute)->text(), QStringLiteral("AB"));
+    QCOMPARE(s->ballList(0)->currentIndex(), 1);
+    QCOMPARE(s->ballList(1)->currentIndex(), 0);
 }
 
 void TestGameScore::emptyBowlGivesEmptyLists() {
     auto s = makeSheet();
-    QCOMPARE(s->combo1(0)->count(), 0);
-    QCOMPARE(s->combo1(1)->count(), 0);
+    QCOMPARE(s->ballList(0)->count(), 0);
+    QCOMPARE(s->ballList(1)->count(), 0);
     const records::SheetValues v = s->sheetValues();
     QCOMPARE(v.ball1Id, QString());
     QCOMPARE(v.ball2Id, QString());
@@ -802,14 +806,14 @@ void TestGameScore::ballListsFromBowl() {
     addBall(QStringLiteral("B01"), QStringLiteral("Storm"));
     auto s = makeSheet();
     for (int c = 0; c < 2; ++c) {
-        QComboBox* list = s->combo1(c);
+        QComboBox* list = s->ballList(c);
         QVERIFY(!list->isEditable());
         QCOMPARE(list->count(), 2);
         QCOMPARE(list->itemText(0), QStringLiteral("      :NoData"));
         QCOMPARE(list->itemText(1), QStringLiteral("B01   : Storm"));
     }
-    s->combo1(0)->setCurrentIndex(1);
-    s->combo1(1)->setCurrentIndex(0);
+    s->ballList(0)->setCurrentIndex(1);
+    s->ballList(1)->setCurrentIndex(0);
     records::SheetValues v = s->sheetValues();
     QCOMPARE(v.ball1Id, QStringLiteral("B01"));
     QCOMPARE(v.ball2Id, QString());
@@ -817,9 +821,9 @@ void TestGameScore::ballListsFromBowl() {
     // Refilled after the ball register has changed the table.
     addBall(QStringLiteral("B02"), QStringLiteral("Hammer"));
     s->LoadBowlList();
-    QCOMPARE(s->combo1(0)->count(), 3);
-    QCOMPARE(s->combo1(1)->count(), 3);
-    QCOMPARE(s->combo1(1)->itemText(2), QStringLiteral("B02   : Hammer"));
+    QCOMPARE(s->ballList(0)->count(), 3);
+    QCOMPARE(s->ballList(1)->count(), 3);
+    QCOMPARE(s->ballList(1)->itemText(2), QStringLiteral("B02   : Hammer"));
 }
 
 void TestGameScore::unreadableBowlFailsTheLoad() {
@@ -838,8 +842,8 @@ void TestGameScore::showStoredGame() {
     auto s = makeSheet();
     s->show();
     int lastMatch = -1, matches = 0;
-    for (int i = 1; i < s->combo1(0)->count(); ++i) {
-        if (s->combo1(0)->itemText(i).startsWith(u"B0200")) {
+    for (int i = 1; i < s->ballList(0)->count(); ++i) {
+        if (s->ballList(0)->itemText(i).startsWith(u"B0200")) {
             lastMatch = i;
             ++matches;
         }
@@ -868,39 +872,39 @@ void TestGameScore::showStoredGame() {
     setRack(*s, 2, QStringLiteral("2222222222"));
     s->showStoredGame(g);
 
-    QVERIFY(s->check1(2)->isChecked());
-    QVERIFY(s->check1(9)->isChecked());
-    QVERIFY(!s->check1(0)->isChecked());
+    QVERIFY(s->foulBox(2)->isChecked());
+    QVERIFY(s->foulBox(9)->isChecked());
+    QVERIFY(!s->foulBox(0)->isChecked());
     QCOMPARE(rackText(*s, 2), QStringLiteral("3333311111"));
     QCOMPARE(rackText(*s, 9), QStringLiteral("3333333333"));
     QCOMPARE(rackText(*s, 10), QStringLiteral("2222222111"));
-    QCOMPARE(s->text2()->text(), QStringLiteral("0097"));
-    QCOMPARE(s->text3()->text(), QStringLiteral("09"));
-    QCOMPARE(s->text4()->text(), QStringLiteral("30"));
-    QCOMPARE(s->text5()->text(), QStringLiteral("2"));
-    QCOMPARE(s->combo1(0)->currentIndex(), lastMatch);
-    QCOMPARE(s->combo1(1)->currentIndex(), 0); // unknown id: the no-ball item
-    QCOMPARE(s->text6()->text(), QStringLiteral(" L1 "));
+    QCOMPARE(s->box(SheetBox::Year)->text(), QStringLiteral("0097"));
+    QCOMPARE(s->box(SheetBox::Month)->text(), QStringLiteral("09"));
+    QCOMPARE(s->box(SheetBox::Day)->text(), QStringLiteral("30"));
+    QCOMPARE(s->box(SheetBox::GameNumber)->text(), QStringLiteral("2"));
+    QCOMPARE(s->ballList(0)->currentIndex(), lastMatch);
+    QCOMPARE(s->ballList(1)->currentIndex(), 0); // unknown id: the no-ball item
+    QCOMPARE(s->box(SheetBox::Attribute)->text(), QStringLiteral(" L1 "));
 
     // Calculated: 10 + 0, then opens of 0 and a fouled 5, frame 10 foul-spare + 7.
-    QCOMPARE(s->image2(0)->glyph(), int(Glyph::Strike));
-    QCOMPARE(s->image1(2)->glyph(), int(Glyph::Foul));
-    QCOMPARE(s->image2(2)->glyph(), int(Glyph::Digit1) + 4);
-    QCOMPARE(s->image1(9)->glyph(), int(Glyph::Foul));
-    QCOMPARE(s->image2(9)->glyph(), int(Glyph::Spare));
-    QCOMPARE(s->image2(10)->glyph(), int(Glyph::Digit1) + 6);
-    QCOMPARE(s->text1(0)->text(), QStringLiteral(" 10"));
-    QCOMPARE(s->text1(2)->text(), QStringLiteral(" 15"));
-    QCOMPARE(s->text1(9)->text(), QStringLiteral(" 32"));
-    QCOMPARE(s->text1(10)->text(), QStringLiteral("12"));
-    QCOMPARE(s->text1(11)->text(), QStringLiteral("44"));
+    QCOMPARE(s->ballMark(0, 1)->glyph(), int(Glyph::Strike));
+    QCOMPARE(s->ballMark(2, 0)->glyph(), int(Glyph::Foul));
+    QCOMPARE(s->ballMark(2, 1)->glyph(), int(Glyph::Digit1) + 4);
+    QCOMPARE(s->ballMark(9, 0)->glyph(), int(Glyph::Foul));
+    QCOMPARE(s->ballMark(9, 1)->glyph(), int(Glyph::Spare));
+    QCOMPARE(s->ballMark(9, 2)->glyph(), int(Glyph::Digit1) + 6);
+    QCOMPARE(s->pointsBox(0)->text(), QStringLiteral(" 10"));
+    QCOMPARE(s->pointsBox(2)->text(), QStringLiteral(" 15"));
+    QCOMPARE(s->pointsBox(9)->text(), QStringLiteral(" 32"));
+    QCOMPARE(s->box(SheetBox::Handicap)->text(), QStringLiteral("12"));
+    QCOMPARE(s->box(SheetBox::Total)->text(), QStringLiteral("44"));
 
     // A second game with the same foul box ticked keeps its stored pins too.
     g.pins[2] = rackOf("1313131313");
     g.ball1Id = QString();
     s->showStoredGame(g);
     QCOMPARE(rackText(*s, 2), QStringLiteral("1313131313"));
-    QCOMPARE(s->combo1(0)->currentIndex(), 0);
+    QCOMPARE(s->ballList(0)->currentIndex(), 0);
 }
 
 void TestGameScore::showStoredGameWithEmptyBallLists() {
@@ -911,9 +915,9 @@ void TestGameScore::showStoredGameWithEmptyBallLists() {
     g.handicap = QStringLiteral("0");
     g.ball1Id = QStringLiteral("B01");
     s->showStoredGame(g);
-    QCOMPARE(s->combo1(0)->count(), 0);
-    QCOMPARE(s->combo1(0)->currentIndex(), -1);
-    QCOMPARE(s->text1(9)->text(), QStringLiteral(" 300"));
+    QCOMPARE(s->ballList(0)->count(), 0);
+    QCOMPARE(s->ballList(0)->currentIndex(), -1);
+    QCOMPARE(s->pointsBox(9)->text(), QStringLiteral(" 300"));
     QVERIFY(ui_.messages.isEmpty());
 }
 
@@ -954,32 +958,28 @@ void TestGameScore::sheetValuesRoundTrip() {
     expected.fouls = g.fouls;
     expected.handicap = "7";
     const scoring::ScoreResult r = scoring::CalcScore(expected);
-    QCOMPARE(v.score, QString::fromStdString(r.Text1[9]));
-    QCOMPARE(v.total, QString::fromStdString(r.Text1[11]));
+    QCOMPARE(v.score, r.score);
+    QCOMPARE(v.total, r.total);
+    QCOMPARE(s->pointsBox(9)->text(), QStringLiteral(" %1").arg(r.score));
+    QCOMPARE(s->box(SheetBox::Total)->text(), QString::number(r.total));
 }
 
 void TestGameScore::buttonsRunTheirCommands_data() {
     QTest::addColumn<int>("button");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("command");
-    QTest::newRow("登録") << 5 << "登録"
-                          << "registerGame";
-    QTest::newRow("削除") << 4 << "削除"
-                          << "deleteGame";
-    QTest::newRow(">>") << 7 << ">>"
-                        << "next";
-    QTest::newRow("<<") << 6 << "<<"
-                        << "previous";
-    QTest::newRow("検索") << 8 << "検索"
-                          << "search";
-    QTest::newRow("集計") << 9 << "集計"
-                          << "stats";
-    QTest::newRow("?") << 12 << "?"
-                       << "about";
-    QTest::newRow("DB Set") << 10 << "DB Set"
-                            << "dbSet";
-    QTest::newRow("ボール 登録") << 13 << " ボール     登録"
-                                 << "ballRegister";
+    const auto row = [](const char* name, SheetButton b, const QString& caption) {
+        QTest::newRow(name) << int(b) << caption << QString::fromLatin1(name);
+    };
+    row("registerGame", SheetButton::Register, Msg::registerGame());
+    row("deleteGame", SheetButton::Delete, Msg::deleteGame());
+    row("next", SheetButton::Next, Msg::next());
+    row("previous", SheetButton::Previous, Msg::previous());
+    row("search", SheetButton::Search, Msg::search());
+    row("stats", SheetButton::Stats, Msg::stats());
+    row("about", SheetButton::About, Msg::about());
+    row("dbSet", SheetButton::DbSet, Msg::dbSet());
+    row("ballRegister", SheetButton::BallRegister, Msg::ballRegister());
 }
 
 void TestGameScore::buttonsRunTheirCommands() {
@@ -988,10 +988,10 @@ void TestGameScore::buttonsRunTheirCommands() {
     QFETCH(QString, command);
     auto s = makeSheet();
     s->show();
-    QCOMPARE(s->command(button)->text(), caption);
+    QCOMPARE(s->button(SheetButton(button))->text(), caption);
 
     // Without a command the button does nothing.
-    QTest::mouseClick(s->command(button), Qt::LeftButton);
+    QTest::mouseClick(s->button(SheetButton(button)), Qt::LeftButton);
 
     QStringList ran;
     auto note = [&ran](const char* name) {
@@ -1000,7 +1000,7 @@ void TestGameScore::buttonsRunTheirCommands() {
     s->setCommands({note("registerGame"), note("deleteGame"), note("next"), note("previous"),
                     note("search"), note("stats"), note("about"), note("dbSet"),
                     note("ballRegister")});
-    QTest::mouseClick(s->command(button), Qt::LeftButton);
+    QTest::mouseClick(s->button(SheetButton(button)), Qt::LeftButton);
     QCOMPARE(ran, QStringList{command});
     QVERIFY(noMarksOrPoints(*s));
 }
@@ -1013,7 +1013,7 @@ void TestGameScore::failingCommandIsReported() {
         QVERIFY(q.exec(QStringLiteral("DROP TABLE Bowl")));
         s->LoadBowlList();
     }});
-    QTest::mouseClick(s->command(13), Qt::LeftButton);
+    QTest::mouseClick(s->button(SheetButton::BallRegister), Qt::LeftButton);
     QCOMPARE(ui_.messages.size(), 1);
 }
 

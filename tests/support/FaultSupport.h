@@ -101,10 +101,9 @@ inline QStringList expectedRow(const SheetValues& v) {
     }
     for (bool foul : v.game.fouls)
         row << (foul ? QStringLiteral("-1") : QStringLiteral("0"));
-    row << QString::number(v.score.trimmed().toInt())
-        << QString::fromStdString(v.game.handicap).trimmed()
-        << QString::number(v.total.trimmed().toInt()) << v.ball1Id.left(5).trimmed()
-        << v.ball2Id.left(5).trimmed() << v.attribute.trimmed();
+    row << QString::number(v.score) << QString::fromStdString(v.game.handicap).trimmed()
+        << QString::number(v.total) << v.ball1Id.left(5).trimmed() << v.ball2Id.left(5).trimmed()
+        << v.attribute.trimmed();
     return row;
 }
 

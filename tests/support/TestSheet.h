@@ -4,6 +4,7 @@
 
 #include "records/core/SheetPort.h"
 #include "scoring/core/Engine.h"
+#include "scoring/core/ScoreText.h"
 
 #include <QString>
 
@@ -20,9 +21,9 @@ public:
     void CalcScore() override {
         ++calcRuns;
         const scoring::ScoreResult r = scoring::CalcScore(v.game);
-        v.score = QString::fromStdString(r.Text1[9]);
-        v.game.handicap = r.Text1[10];
-        v.total = QString::fromStdString(r.Text1[11]);
+        v.score = r.score;
+        v.game.handicap = scoring::handicapText(r.handicap);
+        v.total = r.total;
     }
 
     void showStoredGame(const StoredGame& g) override {

@@ -172,8 +172,8 @@ int verifyCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
             }
             if (c.scorable) {
                 const scoring::ScoreResult r = scoring::CalcScore(toEngineGame(c.game));
-                const int score = std::stoi(r.Text1[9]);
-                const int total = std::stoi(r.Text1[11]);
+                const int score = r.score;
+                const int total = r.total;
                 if (c.gameScore && *c.gameScore != score) {
                     out << label << "GameScore stored " << *c.gameScore << ", computed " << score
                         << '\n';

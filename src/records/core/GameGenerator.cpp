@@ -222,9 +222,9 @@ GeneratedGame GameGenerator::next() {
     out.game = drawGame();
     out.game.handicap = std::to_string(dayHandicap_);
     const scoring::ScoreResult r = scoring::CalcScore(out.game);
-    out.score = static_cast<qint16>(std::stoi(r.Text1[9]));
-    out.handicap = static_cast<qint16>(std::stoi(r.Text1[10]));
-    out.total = static_cast<qint16>(std::stoi(r.Text1[11]));
+    out.score = r.score;
+    out.handicap = r.handicap;
+    out.total = r.total;
 
     const auto& balls = generatedBalls();
     // Mostly the day's own ball pair, now and then another or none.

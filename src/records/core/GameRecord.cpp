@@ -243,57 +243,26 @@ const QString& foulFieldName(int rackNumber) {
     return platform::scoreFieldNames()[1 + scoring::kRacks + rackNumber];
 }
 
-RecordFields recordFields(const SheetValues& v, bool withKey) {
-    RecordFields f;
-    f.reserve(35);
-    if (withKey) {
-        const auto date = dateKey(v.year, v.month, v.day);
-        if (!date)
-            throw DbError(dberr::TypeMismatch, RecordsMessages::dateNotStorable(
-                                                   shown(v.year), shown(v.month), shown(v.day)));
-        const auto no = numberKey(v.gameNo);
-        if (!no)
-            throw DbError(dberr::TypeMismatch, RecordsMessages::numberNotStorable(shown(v.gameNo)));
-        f.emplace_back(QStringLiteral("gamedate"), *date);
-        f.emplace_back(QStringLiteral("gameno"), QVariant(static_cast<int>(*no)));
-    }
-    for (int rack = 1; rack <= scoring::kRacks; ++rack)
-        f.emplace_back(pinFieldName(rack), pinString(v.game.pins[rack - 1], rack));
-    for (int rack = 1; rack <= scoring::kRacks; ++rack)
-        f.emplace_back(foulFieldName(rack), platform::foulToStored(v.game.fouls[rack - 1]));
-    f.emplace_back(QStringLiteral("GameScore"),
-                   QVariant(int(boxToInt16(QStringLiteral("GameScore"), v.score))));
-    f.emplace_back(QStringLiteral("gameHDCP"),
-                   QVariant(int(boxToInt16(QStringLiteral("gameHDCP"),
-                                           QString::fromStdString(v.game.handicap)))));
-    f.emplace_back(QStringLiteral("hdcpScore"),
-                   QVariant(int(boxToInt16(QStringLiteral("hdcpScore"), v.total))));
-    // An id is the first five characters of its list item, trimmed.
-    f.emplace_back(QStringLiteral("BowlOption1"), v.ball1Id.left(5).trimmed());
-    f.emplace_back(QStringLiteral("BowlOption2"), v.ball2Id.left(5).trimmed());
-    f.emplace_back(QStringLiteral("OptFlag2"), v.attribute.trimmed());
-    return f;
-}
-
-GameRow gameRow(const SheetValues& values) {
-    // The fields come in the table's order: gamedate, gameno, the twelve pin
-    // strings, the twelve foul flags, GameScore, gameHDCP, hdcpScore and the
-    // three texts, each already converted and checked.
-    const RecordFields f = recordFields(values, true);
-    auto at = [&f](int i) -> const QVariant& { return f[size_t(i)].second; };
-    constexpr int kPins = 2, kFouls = kPins + scoring::kRacks, kScore = kFouls + scoring::kRacks;
+GameRow gameRow(const SheetValues& v) {
+    const auto date = dateKey(v.year, v.month, v.day);
+    if (!date)
+        throw DbError(dberr::TypeMismatch, RecordsMessages::dateNotStorable(
+                                               shown(v.year), shown(v.month), shown(v.day)));
+    const auto no = numberKey(v.gameNo);
+    if (!no)
+        throw DbError(dberr::TypeMismatch, RecordsMessages::numberNotStorable(shown(v.gameNo)));
     GameRow row;
-    row.key = {at(0).toString(), at(1).toInt()};
-    for (int i = 0; i < scoring::kRacks; ++i) {
-        row.pins[size_t(i)] = at(kPins + i).toString();
-        row.fouls[size_t(i)] = at(kFouls + i) == platform::foulToStored(true);
-    }
-    row.gameScore = static_cast<qint16>(at(kScore).toInt());
-    row.handicap = static_cast<qint16>(at(kScore + 1).toInt());
-    row.hdcpScore = static_cast<qint16>(at(kScore + 2).toInt());
-    row.ball1Id = at(kScore + 3).toString();
-    row.ball2Id = at(kScore + 4).toString();
-    row.attribute = at(kScore + 5).toString();
+    row.key = {*date, *no};
+    for (int rack = 0; rack < scoring::kRacks; ++rack)
+        row.pins[size_t(rack)] = pinString(v.game.pins[size_t(rack)], rack + 1);
+    row.fouls = v.game.fouls;
+    row.gameScore = v.score;
+    row.handicap = boxToInt16(QStringLiteral("gameHDCP"), QString::fromStdString(v.game.handicap));
+    row.hdcpScore = v.total;
+    // An id is the first five characters of its list item, trimmed.
+    row.ball1Id = v.ball1Id.left(5).trimmed();
+    row.ball2Id = v.ball2Id.left(5).trimmed();
+    row.attribute = v.attribute.trimmed();
     return row;
 }
 

@@ -42,14 +42,6 @@ QString NullToStr(const QVariant& value);
 const QString& pinFieldName(int rackNumber);
 const QString& foulFieldName(int rackNumber);
 
-// The record's fields as register writes them, in their writing order:
-// gamedate, gameno (withKey only), F1pin ... F12pin, F1Foul ... F12Foul,
-// GameScore, gameHDCP, hdcpScore, BowlOption1, BowlOption2, OptFlag2.
-// Every value is converted first; a value that cannot be stored throws
-// DbError (TypeMismatch or Overflow) naming the box, and nothing is returned.
-using RecordFields = std::vector<std::pair<QString, QVariant>>;
-RecordFields recordFields(const SheetValues& values, bool withKey);
-
 // The key of a game: gamedate (ten characters, "1997/09/30") and gameno.
 struct GameKey {
     QString date;
@@ -69,8 +61,9 @@ struct GameRow {
     QString attribute;        // OptFlag2
 };
 
-// The sheet as a row to write, from the record's fields (recordFields with
-// the key): the same conversions and checks, the same refusals.
+// The sheet as a row to write. Every value is converted and checked first;
+// a value that cannot be stored throws DbError (TypeMismatch or Overflow)
+// naming the box, and nothing is returned.
 GameRow gameRow(const SheetValues& values);
 
 // Reads a field of the current record by name (null -> null QVariant).

@@ -9,14 +9,16 @@
 
 namespace pinvora::records {
 
-// The values of the sheet's controls that make up a stored game.
+// The values of the sheet that make up a stored game.
 struct SheetValues {
-    QString year, month, day, gameNo; // Text2, Text3, Text4, Text5 as typed
-    scoring::Game game;               // pin buttons, foul boxes, handicap box Text1(10)
-    QString score;                    // Text1(9)
-    QString total;                    // Text1(11)
-    QString ball1Id, ball2Id;         // ids read back from Combo1(0), Combo1(1) ("" = no ball)
-    QString attribute;                // Text6 as typed
+    QString year, month, day, gameNo; // the date and game number boxes as typed
+    scoring::Game game;               // pins, foul boxes and the handicap box
+    // From the sheet's last calculation (0 before any): the game's points
+    // and the capped handicap total (scoring::ScoreResult::score, ::total).
+    std::int16_t score = 0;
+    std::int16_t total = 0;
+    QString ball1Id, ball2Id; // ids read back from the two ball lists ("" = no ball)
+    QString attribute;        // the attribute box as typed
 };
 
 // A stored game, read and checked in full before the sheet is touched.

@@ -1,6 +1,5 @@
 #include "scoring/core/Engine.h"
 
-#include <charconv>
 #include <string_view>
 
 namespace pinvora::scoring {
@@ -13,82 +12,25 @@ Game::Game() {
 namespace {
 
 // The glyph of a digit d (1..9).
-constexpr std::int16_t digitGlyph(int d) {
-    return static_cast<std::int16_t>(100 + d);
+constexpr Glyph digitGlyph(int d) {
+    return static_cast<Glyph>(Digit1 + d - 1);
 }
 
-// Writes n as decimal digits, with one leading blank when withBlank is set
-// and n is not negative. The texts are a few characters long, so they stay
-// in the string's own buffer and the calculation allocates nothing.
-void setNumberText(std::string& box, long n, bool withBlank) {
-    char buf[24];
-    char* const end = buf + sizeof buf;
-    char* const first = std::to_chars(buf, end, n).ptr;
-    box.clear();
-    if (withBlank && n >= 0)
-        box.push_back(' ');
-    for (const char* c = buf; c != first; ++c)
-        box.push_back(*c);
-}
-
-// One run of the calculation over one game. The counts and pictures live in
+// One run of the calculation over one game. The counts and marks live in
 // the result, which starts empty on every run, so nothing carries over.
 class ScoreCalc {
 public:
     ScoreCalc(const Game& game, ScoreResult& result) : game_(game), r_(result) {}
 
-    void CalcScore() {
-        r_.F10ThirdCount = 0;
-
-        for (int j = 0; j <= 8; ++j) {
+    void run() {
+        for (int j = 0; j < kLastFrameRack; ++j) {
             auto [n, s] = count(j);
-            r_.Image1[j] = NoGlyph;
-            r_.Image2[j] = NoGlyph;
-            r_.FirstCount[j] = n;
-            r_.SecondCount[j] = s;
-            GrpSetFst(j, n, s);
+            r_.firstBallPins[j] = n;
+            r_.secondBallPins[j] = s;
+            markFrame(j, n, s);
         }
-
-        auto [n, s] = count(9);
-        r_.FirstCount[9] = n;
-        r_.SecondCount[9] = s;
-
-        if (n == 10) {
-            // Strike with the first ball: the fresh rack takes the second ball.
-            r_.Image1[9] = Strike;
-            auto [a, b] = count(10);
-            r_.FirstCount[10] = a;
-            r_.SecondCount[10] = b;
-            if (a == 10) {
-                // Second strike: only the first ball on the third rack counts.
-                r_.Image2[9] = Strike;
-                std::int16_t t = count(11).first;
-                r_.F10ThirdCount = t;
-                GrpSetA1(t);
-                if (game_.fouls[11])
-                    r_.Image2[10] = Foul;
-            } else {
-                GrpSetb1(a, b);
-            }
-        } else {
-            r_.Image2[10] = NoGlyph;
-            // A foul on the first ball turns n into 0 here, so ten pins taken
-            // by the second ball after a foul are a spare.
-            GrpSetFst(9, n, s);
-            if (n + s == 10) {
-                std::int16_t c = count(10).first;
-                r_.FirstCount[10] = c;
-                GrpSetA1(c);
-                r_.SecondCount[10] = 0;
-            } else {
-                // Open frame 10: whatever the later racks show is not played.
-                r_.FirstCount[10] = 0;
-                r_.SecondCount[10] = 0;
-                r_.F10ThirdCount = 0;
-            }
-        }
-
-        CalcPoint10Frame();
+        countLastFrame();
+        addPoints();
     }
 
 private:
@@ -106,72 +48,113 @@ private:
         return {static_cast<std::int16_t>(n), static_cast<std::int16_t>(s)};
     }
 
+    // Frame 10: which of its racks count and the marks of its balls.
+    void countLastFrame() {
+        const int j = kLastFrameRack;
+        auto [n, s] = count(j);
+        r_.firstBallPins[j] = n;
+        r_.secondBallPins[j] = s;
+
+        if (n == 10) {
+            // Strike with the first ball: the fresh rack takes the second ball.
+            r_.firstBallMark[j] = Strike;
+            auto [a, b] = count(j + 1);
+            r_.firstBallPins[j + 1] = a;
+            r_.secondBallPins[j + 1] = b;
+            if (a == 10) {
+                // Second strike: only the first ball on the third rack counts.
+                r_.secondBallMark[j] = Strike;
+                const std::int16_t t = count(j + 2).first;
+                r_.thirdRackPins = t;
+                markThirdBall(t);
+                if (game_.fouls[j + 2])
+                    r_.thirdBallMark = Foul;
+            } else {
+                markFreshRack(a, b);
+            }
+            return;
+        }
+
+        // A foul on the first ball turns n into 0 here, so ten pins taken
+        // by the second ball after a foul are a spare.
+        if (markFrame(j, n, s) + s == 10) {
+            const std::int16_t c = count(j + 1).first;
+            r_.firstBallPins[j + 1] = c;
+            markThirdBall(c);
+        }
+        // An open frame 10: whatever the later racks show is not played,
+        // and the racks count 0 as the result starts.
+    }
+
     // The mark of a first ball that was no strike and no foul: G for none,
-    // the digit for 1-9. Any other count leaves the picture as it is.
-    static void firstBallMark(std::int16_t& picture, std::int16_t n) {
+    // the digit for 1-9. Any other count leaves the mark as it is.
+    static void firstBallMark(Glyph& mark, std::int16_t n) {
         if (n == 0)
-            picture = Gutter;
+            mark = Gutter;
         else if (n >= 1 && n <= 9)
-            picture = digitGlyph(n);
+            mark = digitGlyph(n);
     }
 
     // The mark of a later ball that made no spare: a dash for none, the
-    // digit for 1-9. Any other count leaves the picture as it is.
-    static void laterBallMark(std::int16_t& picture, std::int16_t n) {
+    // digit for 1-9. Any other count leaves the mark as it is.
+    static void laterBallMark(Glyph& mark, std::int16_t n) {
         if (n == 0)
-            picture = Dash;
+            mark = Dash;
         else if (n >= 1 && n <= 9)
-            picture = digitGlyph(n);
+            mark = digitGlyph(n);
     }
 
-    // Marks of frames 1-9 and of the first rack of frame 10.
-    void GrpSetFst(int jyu, std::int16_t& fst, std::int16_t snd) {
-        if (game_.fouls[jyu]) {
-            r_.Image1[jyu] = Foul;
-            fst = 0;
-        } else if (fst == 10) {
-            r_.Image2[jyu] = Strike;
-            return;
+    // Marks of frames 1-9 and of the first rack of frame 10. Under a ticked
+    // foul box the first ball took nothing, whatever its pins show. Returns
+    // the first ball's pins as the spare test sees them.
+    std::int16_t markFrame(int j, std::int16_t first, std::int16_t second) {
+        if (game_.fouls[j]) {
+            r_.firstBallMark[j] = Foul;
+            first = 0;
+        } else if (first == 10) {
+            r_.secondBallMark[j] = Strike;
+            return first;
         } else {
-            firstBallMark(r_.Image1[jyu], fst);
+            firstBallMark(r_.firstBallMark[j], first);
         }
 
-        if (fst + snd == 10)
-            r_.Image2[jyu] = Spare;
+        if (first + second == 10)
+            r_.secondBallMark[j] = Spare;
         else
-            laterBallMark(r_.Image2[jyu], snd);
+            laterBallMark(r_.secondBallMark[j], second);
+        return first;
     }
 
     // Marks of the fresh rack of frame 10 after a strike, when its first ball
     // (the frame's second) was not a strike.
-    void GrpSetb1(std::int16_t& fst, std::int16_t snd) {
-        if (game_.fouls[10]) {
-            r_.Image2[9] = Foul;
-            fst = 0;
+    void markFreshRack(std::int16_t first, std::int16_t second) {
+        if (game_.fouls[kLastFrameRack + 1]) {
+            r_.secondBallMark[kLastFrameRack] = Foul;
+            first = 0;
         } else {
-            firstBallMark(r_.Image2[9], fst);
+            firstBallMark(r_.secondBallMark[kLastFrameRack], first);
         }
 
-        if (fst + snd == 10)
-            r_.Image2[10] = Spare;
+        if (first + second == 10)
+            r_.thirdBallMark = Spare;
         else
-            laterBallMark(r_.Image2[10], snd);
+            laterBallMark(r_.thirdBallMark, second);
     }
 
     // Mark of the last ball of frame 10; a ball that took nothing is a dash.
-    void GrpSetA1(std::int16_t i) {
-        if (i == 10)
-            r_.Image2[10] = Strike;
+    void markThirdBall(std::int16_t pins) {
+        if (pins == 10)
+            r_.thirdBallMark = Strike;
         else
-            laterBallMark(r_.Image2[10], i);
+            laterBallMark(r_.thirdBallMark, pins);
     }
 
-    void CalcPoint10Frame() {
-        const auto& F = r_.FirstCount;
-        const auto& S = r_.SecondCount;
+    void addPoints() {
+        const auto& F = r_.firstBallPins;
+        const auto& S = r_.secondBallPins;
         std::int16_t pt = 0;
 
-        for (int i = 0; i <= 8; ++i) {
+        for (int i = 0; i < kLastFrameRack; ++i) {
             int add;
             if (F[i] == 10) {
                 if (F[i + 1] == 10)
@@ -184,22 +167,21 @@ private:
                 add = F[i] + S[i];
             }
             pt = static_cast<std::int16_t>(pt + add);
-            setNumberText(r_.Text1[i], pt, true);
+            r_.framePoints[i] = pt;
         }
 
-        pt = static_cast<std::int16_t>(pt + F[9] + S[9] + r_.F10ThirdCount + F[10] + S[10]);
-        setNumberText(r_.Text1[9], pt, true);
+        const int j = kLastFrameRack;
+        pt = static_cast<std::int16_t>(pt + F[j] + S[j] + r_.thirdRackPins + F[j + 1] + S[j + 1]);
+        r_.framePoints[j] = pt;
+        r_.score = pt;
 
         const std::int16_t h = ParseHandicap(game_.handicap);
-        setNumberText(r_.Text1[10], h, false);
+        r_.handicap = h;
 
         // Summed in 32 bits: a large pasted handicap must not wrap round to a
         // negative total.
         const std::int32_t total = std::int32_t{h} + pt;
-        if (total > 300)
-            r_.Text1[11].assign("300");
-        else
-            setNumberText(r_.Text1[11], total, false);
+        r_.total = static_cast<std::int16_t>(total > kMaxTotal ? kMaxTotal : total);
     }
 
     const Game& game_;
@@ -245,7 +227,7 @@ std::int16_t ParseHandicap(const std::string& text) {
 
 ScoreResult CalcScore(const Game& game) {
     ScoreResult result;
-    ScoreCalc(game, result).CalcScore();
+    ScoreCalc(game, result).run();
     return result;
 }
 

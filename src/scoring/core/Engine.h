@@ -1,7 +1,8 @@
 #pragma once
-// The scoring engine: counts the twelve racks of a game, draws the mark of
-// every ball and writes the frame points, the handicap and the capped total.
-// Qt-free; the score sheet copies a ScoreResult onto its controls.
+// The scoring engine: counts the twelve racks of a game, picks the mark of
+// every ball and adds up the frame points, the handicap and the capped total.
+// Qt-free and allocation-free; the result is numbers only (ScoreText.h turns
+// them into the texts the score sheet shows).
 
 #include <array>
 #include <cstdint>
@@ -11,6 +12,9 @@ namespace pinvora::scoring {
 
 constexpr int kRacks = 12; // rack indexes 0..11; 9, 10 and 11 belong to frame 10
 constexpr int kPins = 10;
+constexpr int kFrames = 10;
+constexpr int kLastFrameRack = 9; // the first rack of frame 10
+constexpr int kMaxTotal = 300;    // the handicap total never shows more
 
 // Pin states as the pin buttons hold them. Any other value counts as standing.
 enum PinState : std::int16_t { Standing = 1, FirstBall = 2, SecondBall = 3 };
@@ -32,20 +36,35 @@ using Rack = std::array<std::int16_t, kPins>;
 struct Game {
     std::array<Rack, kRacks> pins;    // pins[j][p-1] is pin p of rack index j
     std::array<bool, kRacks> fouls{}; // foul box of rack index j ticked
-    std::string handicap;             // text of the handicap box Text1(10)
+    std::string handicap;             // text of the handicap box
 
     Game(); // every pin standing, no foul, empty handicap
 };
 
+// One calculation of a game.
 struct ScoreResult {
-    std::array<std::int16_t, 11> FirstCount{};
-    std::array<std::int16_t, 11> SecondCount{};
-    std::int16_t F10ThirdCount = 0;
-    std::array<std::int16_t, 10> Image1{}; // Glyph of Image1(0..9)
-    std::array<std::int16_t, 11> Image2{}; // Glyph of Image2(0..10)
-    // Text1(0..9): frame points with one leading blank; Text1(10): handicap;
-    // Text1(11): handicap total, at most "300".
-    std::array<std::string, 12> Text1;
+    // Pins each rack 0..10 counts for the points: those taken by its first
+    // ball and by its second ball. A rack of frame 10 that was not played
+    // counts 0. The foul rule decides the marks and the spare test, not these.
+    std::array<std::int16_t, kRacks - 1> firstBallPins{};
+    std::array<std::int16_t, kRacks - 1> secondBallPins{};
+    // Rack 11, played after two strikes in frame 10: only its first ball counts.
+    std::int16_t thirdRackPins = 0;
+
+    // The marks of the balls: every frame's first and second ball (frame 10:
+    // its first and second ball, whichever rack they fell on), and frame 10's
+    // third ball.
+    std::array<Glyph, kFrames> firstBallMark{};
+    std::array<Glyph, kFrames> secondBallMark{};
+    Glyph thirdBallMark = NoGlyph;
+
+    // Points up to and including each frame, summed in 16 bits.
+    std::array<std::int16_t, kFrames> framePoints{};
+    std::int16_t score = 0;    // the game's points: framePoints of frame 10
+    std::int16_t handicap = 0; // the handicap as read (ParseHandicap)
+    // handicap + score, summed in 32 bits and capped at kMaxTotal; at least
+    // -32768, so it fits 16 bits.
+    std::int16_t total = 0;
 
     bool operator==(const ScoreResult&) const = default;
 };

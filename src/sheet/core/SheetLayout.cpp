@@ -18,29 +18,28 @@ StripLayout stripLayout() {
     int left = 2;
     for (int j = 0; j < 9; ++j) {
         if (j > 0)
-            left = s.shape1[j - 1].left() + s.shape1[j - 1].width() - 1; // borders coincide
-        s.shape1[j] = QRect(left, kStripTop, kFrameBoxWidth, kStripHeight);
-        s.image1[j] = QRect(left + 2, kStripTop + 1, kMarkSize, kMarkSize);
-        s.image2[j] = QRect(left + 25, kStripTop, kMarkSize, kMarkSize);
-        s.text1[j] = QRect(left + 2, kStripTop + 22, kPointWidth, kPointHeight);
+            left = s.boxes[j - 1].left() + s.boxes[j - 1].width() - 1; // borders coincide
+        s.boxes[j] = QRect(left, kStripTop, kFrameBoxWidth, kStripHeight);
+        s.firstMarks[j] = QRect(left + 2, kStripTop + 1, kMarkSize, kMarkSize);
+        s.laterMarks[j] = QRect(left + 25, kStripTop, kMarkSize, kMarkSize);
+        s.numberBoxes[j] = QRect(left + 2, kStripTop + 22, kPointWidth, kPointHeight);
     }
 
-    const QRect& s8 = s.shape1[8];
-    s.shape1[9] =
+    const QRect& s8 = s.boxes[8];
+    s.boxes[9] =
         QRect(s8.left() + s8.width() - 1, kStripTop, px(kFrame10DesignWidth) + 10, kStripHeight);
-    const QRect& s9 = s.shape1[9];
-    s.shape1[10] =
-        QRect(s9.left() + s9.width() - 1, kStripTop, px(kTotalDesignWidth), kStripHeight);
-    const QRect& s10 = s.shape1[10];
+    const QRect& s9 = s.boxes[9];
+    s.boxes[10] = QRect(s9.left() + s9.width() - 1, kStripTop, px(kTotalDesignWidth), kStripHeight);
+    const QRect& s10 = s.boxes[10];
 
-    s.image1[9] = QRect(s9.left() + 5, s9.top() + 1, kMarkSize, kMarkSize);
-    s.image2[9] =
-        QRect(s.image1[9].left() + s.image1[9].width() + 1, s9.top(), kMarkSize, kMarkSize);
-    s.image2[10] =
-        QRect(s.image2[9].left() + s.image2[9].width() - 1, s9.top(), kMarkSize, kMarkSize);
-    s.text1[9] = QRect(s9.left() + 2, s9.top() + 22, kPointWidth, kPointHeight);
-    s.text1[10] = QRect(s10.left() + 5, s10.top() + 2, kPointWidth, kPointHeight);
-    s.text1[11] = QRect(s10.left() + 5, s10.top() + 22, kPointWidth, kPointHeight);
+    s.firstMarks[9] = QRect(s9.left() + 5, s9.top() + 1, kMarkSize, kMarkSize);
+    s.laterMarks[9] =
+        QRect(s.firstMarks[9].left() + s.firstMarks[9].width() + 1, s9.top(), kMarkSize, kMarkSize);
+    s.laterMarks[10] =
+        QRect(s.laterMarks[9].left() + s.laterMarks[9].width() - 1, s9.top(), kMarkSize, kMarkSize);
+    s.numberBoxes[9] = QRect(s9.left() + 2, s9.top() + 22, kPointWidth, kPointHeight);
+    s.numberBoxes[10] = QRect(s10.left() + 5, s10.top() + 2, kPointWidth, kPointHeight);
+    s.numberBoxes[11] = QRect(s10.left() + 5, s10.top() + 22, kPointWidth, kPointHeight);
     return s;
 }
 

@@ -15,10 +15,10 @@ using platform::twipsRect;
 // The score strip: boxes of frames 1-10 and of the handicap/total, the mark
 // pictures and the point boxes.
 struct StripLayout {
-    std::array<QRect, 11> shape1; // Shape1(0..10)
-    std::array<QRect, 10> image1; // Image1(0..9)
-    std::array<QRect, 11> image2; // Image2(0..10)
-    std::array<QRect, 12> text1;  // Text1(0..11)
+    std::array<QRect, 11> boxes;       // frames 1-10, then the handicap and total
+    std::array<QRect, 10> firstMarks;  // first-ball marks of frames 1-10
+    std::array<QRect, 11> laterMarks;  // second-ball marks, then frame 10's third
+    std::array<QRect, 12> numberBoxes; // frame points, handicap, total
 };
 
 // Each Left follows from the Left and Width the previous box has just been

@@ -1,15 +1,15 @@
 #pragma once
-// The score sheet, the program's main window. It holds the game being
-// edited in its controls and nowhere else: pin buttons and foul boxes are the
-// racks, the mark pictures and point boxes show the calculation.
+// The score sheet, the program's main window. The game being edited lives in
+// a SheetModel, which holds every rule of entering it; the window draws the
+// model and forwards clicks and keys to it. The date, game number, balls and
+// attribute are the window's own boxes.
 
 #include "records/core/SheetPort.h"
-#include "sheet/widgets/PinButton.h"
-#include "sheet/widgets/SheetWidgets.h"
+#include "sheet/core/SheetModel.h"
 
 #include <QWidget>
-#include <array>
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -27,6 +27,10 @@ class Ui;
 
 namespace pinvora::sheet {
 
+class MarkPicture;
+class PinButton;
+struct SheetControls;
+
 // The buttons that open other windows or act on stored games; the
 // application fills these in. An empty command does nothing.
 struct SheetCommands {
@@ -40,6 +44,24 @@ struct SheetCommands {
     std::function<void()> dbSet{};        // DB Set
     std::function<void()> ballRegister{}; // ボール 登録 (the command refills the ball lists itself)
 };
+
+// The sheet's buttons (the values are their numbers in the sheet's design).
+enum class SheetButton {
+    Calculate = 1, // 計算
+    Delete = 4,    // 削除
+    Register = 5,  // 登録
+    Previous = 6,  // <<
+    Next = 7,      // >>
+    Search = 8,    // 検索
+    Stats = 9,     // 集計
+    DbSet = 10,    // DB Set
+    Clear = 11,    // クリア
+    About = 12,    // ?
+    BallRegister = 13,
+};
+
+// The boxes one types into, and the total.
+enum class SheetBox { Year, Month, Day, GameNumber, Attribute, Handicap, Total };
 
 class GameScore : public QWidget, public records::SheetPort {
     Q_OBJECT
@@ -65,27 +87,27 @@ public:
     void CalcScore() override;
     void showStoredGame(const records::StoredGame& game) override;
 
-    // Controls, by the numbers of the sheet's control arrays.
-    QLineEdit* text1(int i);      // 0..11: points of frames 1-10, handicap, total
-    QLineEdit* text2();           // year
-    QLineEdit* text3();           // month
-    QLineEdit* text4();           // day
-    QLineEdit* text5();           // game number
-    QLineEdit* text6();           // game attribute
-    QCheckBox* check1(int j);     // foul box of rack index j, 0..11
-    PinButton* pin(int k);        // 0..119: pin k % 10 + 1 of rack index k / 10
-    QPushButton* command2(int j); // strike "×" of rack index j
-    QPushButton* command3(int j); // spare "／" of rack index j
-    QPushButton* command(int n);  // Command1, Command4 .. Command13
-    QComboBox* combo1(int i);     // 0, 1: balls used
-    MarkPicture* image1(int i);   // 0..9 first-ball marks; 10..12 the legend's pin pictures
-    MarkPicture* image2(int i);   // 0..10 later-ball marks
-    QFrame* shape1(int i);        // 0..10 boxes of the score strip
-    QGroupBox* frame1(int i);     // 0..9 pin boxes of frames 1-10
-    QGroupBox* frame2();          // legend
-    QLabel* label1(int i);        // 0..3 年 月 日 ゲーム
-    QLabel* label2(int i);        // 0..2 legend texts
-    QLabel* label3(int i);        // 0..2 ball and attribute captions
+    // The game as the sheet holds it.
+    const SheetModel& model() const { return model_; }
+
+    // Controls, for the application and for tests that act as a user does.
+    // Racks are 0..11 (9, 10, 11 in frame 10), pins 1..10, frames 0..9.
+    QLineEdit* box(SheetBox which) const;
+    QLineEdit* pointsBox(int frame) const; // the frame's points
+    QPushButton* button(SheetButton which) const;
+    QComboBox* ballList(int which) const; // 0: 使用ボール１, 1: 使用ボール２
+    PinButton* pinButton(int rack, int pin) const;
+    QCheckBox* foulBox(int rack) const;
+    QPushButton* strikeButton(int rack) const;
+    QPushButton* spareButton(int rack) const;
+    // Drawing and layout: the mark of ball 0, 1 (or, in frame 10, 2) of a
+    // frame; the strip's box of a frame, or of the handicap and total
+    // (frame 10); the pin box of a frame; the legend and its three texts.
+    MarkPicture* ballMark(int frame, int ball) const;
+    QFrame* stripBox(int frame) const;
+    QGroupBox* pinBox(int frame) const;
+    QGroupBox* legend() const;
+    QLabel* legendText(int i) const;
 
 protected:
     void closeEvent(QCloseEvent*) override;
@@ -93,23 +115,22 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void createControls();
-    void createTopRow();
-    void createStrip();
-    void createBallRow();
-    void createFrames();
-    void createLegend();
-    void createCommandColumn();
-    void layoutStrip();
-
-    void pinClicked(int k);
-    void strikeCommand(int j);
-    void spareCommand(int j);
-    void foulCommand(int j, bool ticked);
-    void clearCommand();
+    void connectRacks();
+    void connectButtons();
     void runCommand(const std::function<void()>& command);
 
-    scoring::Game readGame() const;
+    // Pin entry: the model's rules, then the changed controls drawn again.
+    void pinClicked(int rack, int pin);
+    void strikeCommand(int rack);
+    void spareCommand(int rack);
+    void foulCommand(int rack, bool ticked);
+    void clearCommand();
+
+    void showRack(int rack);
+    void showRacks();
+    void showResult();
+    void selectBall(QComboBox* list, const QString& id);
+
     // A number box of the sheet: digits only, a refused key beeps.
     QLineEdit* numberBox(int maxLength);
     bool isPointBox(const QObject* o) const;
@@ -118,28 +139,8 @@ private:
     platform::Settings& settings_;
     platform::Ui& ui_;
     SheetCommands commands_;
-
-    std::array<QLineEdit*, 12> text1_{};
-    QLineEdit* text2_ = nullptr;
-    QLineEdit* text3_ = nullptr;
-    QLineEdit* text4_ = nullptr;
-    QLineEdit* text5_ = nullptr;
-    QLineEdit* text6_ = nullptr;
-    std::array<QLabel*, 4> label1_{};
-    std::array<QLabel*, 3> label2_{};
-    std::array<QLabel*, 3> label3_{};
-    std::array<QCheckBox*, scoring::kRacks> check1_{};
-    std::array<PinButton*, scoring::kRacks * scoring::kPins> pins_{};
-    std::array<QPushButton*, scoring::kRacks> command2_{};
-    std::array<QPushButton*, scoring::kRacks> command3_{};
-    std::array<QPushButton*, 14>
-        buttons_{}; // Command1, Command4..Command13 by number; 0, 2 and 3 unused
-    std::array<QComboBox*, 2> combo1_{};
-    std::array<MarkPicture*, 13> image1_{};
-    std::array<MarkPicture*, 11> image2_{};
-    std::array<QFrame*, 11> shape1_{};
-    std::array<QGroupBox*, 10> frame1_{};
-    QGroupBox* frame2_ = nullptr;
+    SheetModel model_;
+    std::unique_ptr<SheetControls> c_;
 };
 
 } // namespace pinvora::sheet

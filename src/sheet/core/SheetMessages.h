@@ -1,0 +1,54 @@
+#pragma once
+// Every text the score sheet shows: captions, button texts and the legend.
+
+#include <QCoreApplication>
+#include <QString>
+#include <QStringList>
+
+namespace pinvora::sheet {
+
+// Every text the sheet module shows, through tr() so that a translation can replace it.
+class SheetMessages {
+    Q_DECLARE_TR_FUNCTIONS(SheetMessages)
+public:
+    static QString windowTitle() { return tr("GameScore"); }
+
+    // The date and game number row.
+    static QString year() { return tr("年"); }
+    static QString month() { return tr("月"); }
+    static QString day() { return tr("日"); }
+    static QString game() { return tr("ゲーム"); }
+    static QString attribute() { return tr("ゲーム属性"); }
+
+    // The ball row.
+    static QString ball1() { return tr("使用ボール１"); }
+    static QString ball2() { return tr("使用ボール２"); }
+
+    // The pin boxes, n = 1..10, and the commands of each rack.
+    static QString frame(int n) { return tr("%1Frame").arg(n); }
+    static QString foul() { return tr("F"); }
+    static QString spare() { return tr("／"); }
+    static QString strike() { return tr("×"); }
+
+    // The legend: its caption and the phrases of its three texts, between
+    // which alone a line may break.
+    static QString legend() { return tr("凡例"); }
+    static QStringList legendMissedPins() { return {tr("はずした"), tr("ピン")}; }
+    static QStringList legendFirstBallPins() { return {tr("一投めで"), tr("取った"), tr("ピン")}; }
+    static QStringList legendSecondBallPins() { return {tr("二投めで"), tr("取った"), tr("ピン")}; }
+
+    // The buttons. The ball register's caption wraps at its blanks.
+    static QString dbSet() { return tr("DB Set"); }
+    static QString stats() { return tr("集計"); }
+    static QString ballRegister() { return tr(" ボール     登録"); }
+    static QString clear() { return tr("クリア"); }
+    static QString about() { return tr("?"); }
+    static QString previous() { return tr("<<"); }
+    static QString next() { return tr(">>"); }
+    static QString registerGame() { return tr("登録"); }
+    static QString deleteGame() { return tr("削除"); }
+    static QString calculate() { return tr("計算"); }
+    static QString search() { return tr("検索"); }
+};
+
+} // namespace pinvora::sheet
