@@ -1,15 +1,11 @@
 #pragma once
-// "pinvora-db" sub-commands that work on game records: create, verify,
-// generate. (stats lives with the statistics.)
+// pinvora-db lives in its own module now (src/dbtool); this name of its
+// entry point stays for the callers written against it.
 
-#include <QStringList>
-
-class QTextStream;
+#include "dbtool/core/DbTool.h"
 
 namespace pinvora::records {
 
-// args: the whole command line after the program name, e.g. {"verify", "f.mdb"}.
-// Returns the exit status.
-int runDbTool(const QStringList& args, QTextStream& out, QTextStream& err);
+using dbtool::runDbTool;
 
 } // namespace pinvora::records
