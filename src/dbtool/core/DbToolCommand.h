@@ -2,7 +2,8 @@
 // What every command of pinvora-db is made of: its exit statuses, where it
 // writes, its command line, and the helpers the commands share. A command is
 // a file of its own under commands/ that defines `Command <name>Command()`,
-// registered by one line in CommandList.cpp.
+// declared and put in the list in CommandList.cpp; its texts go in
+// DbToolMessages.h.
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>

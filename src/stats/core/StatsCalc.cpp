@@ -309,7 +309,7 @@ PreparedStats prepareStats(const StatsRequest& request) {
 }
 
 StatsOutcome runStats(Database& db, const StatsQuery& query, const StatsProgress& progress) {
-    // CalcRecords: read-only, forward-only, one pass.
+    // Read-only, forward-only, one pass.
     platform::Recordset rs = db.openRecordset(query.sql, query.params);
     if (rs.fieldCount() != static_cast<int>(kColumnCount))
         throw DbError(platform::dberr::General, StatsMessages::wrongColumnCount(rs.fieldCount()));
