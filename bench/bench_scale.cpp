@@ -28,7 +28,7 @@
 #include "platform/core/Database.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Ui.h"
-#include "records/core/DbTool.h"
+#include "dbtool/core/DbTool.h"
 #include "records/core/GameCommands.h"
 #include "records/core/GameListModel.h"
 #include "records/widgets/GameFind.h"
@@ -107,7 +107,7 @@ bool makeFile(const QString& dir, qint64 games) {
     QElapsedTimer t;
     t.start();
     const int rc =
-        records::runDbTool({QStringLiteral("generate"), part, QStringLiteral("--games"),
+        dbtool::runDbTool({QStringLiteral("generate"), part, QStringLiteral("--games"),
                             QString::number(games), QStringLiteral("--seed"), QStringLiteral("1")},
                            out, err);
     err.flush();
@@ -603,7 +603,7 @@ void verify(benchmark::State& state, qint64 games) {
     for (auto _ : state) {
         QString outText, errText;
         QTextStream out(&outText), err(&errText);
-        const int rc = records::runDbTool({QStringLiteral("verify"), path}, out, err);
+        const int rc = dbtool::runDbTool({QStringLiteral("verify"), path}, out, err);
         if (rc != 0) {
             state.SkipWithError("verify did not agree");
             break;

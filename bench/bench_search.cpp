@@ -9,7 +9,7 @@
 #include "platform/core/Database.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Ui.h"
-#include "records/core/DbTool.h"
+#include "dbtool/core/DbTool.h"
 #include "records/core/GameListModel.h"
 #include "records/widgets/GameFind.h"
 
@@ -166,7 +166,7 @@ int main(int argc, char** argv) {
         const QString path = dir.filePath(QStringLiteral("games-%1.db").arg(n));
         QElapsedTimer t;
         t.start();
-        if (records::runDbTool({QStringLiteral("generate"), path, QStringLiteral("--games"),
+        if (dbtool::runDbTool({QStringLiteral("generate"), path, QStringLiteral("--games"),
                                 QString::number(n), QStringLiteral("--seed"), QStringLiteral("1")},
                                o, e) != 0) {
             e.flush();

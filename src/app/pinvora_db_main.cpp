@@ -1,6 +1,5 @@
 // pinvora-db: the companion command-line tool of Pinvora.
-#include "records/core/DbTool.h"
-#include "stats/core/StatsCommand.h"
+#include "dbtool/core/DbTool.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -10,12 +9,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    QStringList args = app.arguments().mid(1);
-    int status;
-    if (!args.isEmpty() && args.first() == QLatin1String("stats"))
-        status = pinvora::stats::runStatsCommand(args.mid(1), out, err);
-    else
-        status = pinvora::records::runDbTool(args, out, err);
+    const int status = pinvora::dbtool::runDbTool(app.arguments().mid(1), out, err);
     out.flush();
     err.flush();
     return status;

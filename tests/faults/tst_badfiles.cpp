@@ -9,7 +9,7 @@
 #include "platform/core/Database.h"
 #include "platform/core/DbError.h"
 #include "platform/core/PlatformMessages.h"
-#include "records/core/DbTool.h"
+#include "dbtool/core/DbTool.h"
 #include "records/core/GameStore.h"
 
 #include <QDir>
@@ -28,7 +28,7 @@ namespace {
 
 int runTool(const QStringList& args, QString& out, QString& err) {
     QTextStream o(&out), e(&err);
-    const int status = pinvora::records::runDbTool(args, o, e);
+    const int status = pinvora::dbtool::runDbTool(args, o, e);
     o.flush();
     e.flush();
     return status;

@@ -1,10 +1,11 @@
 // The statistics window on real database files, driven by clicks and keys.
 #include "StatsFixture.h"
 
+#include "dbtool/core/DbTool.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Ui.h"
+#include "stats/core/StatsMessages.h"
 #include "stats/widgets/ScoreCalc.h"
-#include "stats/core/StatsCommand.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -40,8 +41,22 @@ void selectItemStarting(QComboBox* c, const QString& prefix) {
 }
 
 void start(ScoreCalc& w) {
-    QTest::mouseClick(w.command1(), Qt::LeftButton);
+    QTest::mouseClick(w.startButton(), Qt::LeftButton);
 }
+
+QLineEdit* dateBox(const ScoreCalc& w, std::size_t i) {
+    return w.dateBox(static_cast<DateBox>(i));
+}
+
+QLineEdit* optionBox(const ScoreCalc& w, std::size_t i) {
+    return w.optionBox(static_cast<OptionBox>(i));
+}
+
+QLabel* totalValue(const ScoreCalc& w, std::size_t k) {
+    return w.totalValue(static_cast<TotalRow>(k));
+}
+
+const QString kZeroRates = QStringLiteral("  0.00%  0.00%   0.00% ");
 
 // Racks that differ from game to game, so that every rate has a value.
 std::vector<Game> variedGames(int count, const QString& date) {
@@ -99,24 +114,7 @@ void TestScoreCalc::initTestCase() {
                        dir_.filePath(QStringLiteral("settings")));
     settings_ = std::make_unique<platform::Settings>(QStringLiteral("test_score_calc"));
 
-    shapesFile_ = newFile(dir_, QStringLiteral("shapes.mdb"));
-    {
-        auto db = Database::open(shapesFile_);
-        addBall(*db, QStringLiteral("B01"), QStringLiteral("Storm"), QStringLiteral("Urethane"),
-                QStringLiteral("Hook"), QStringLiteral("Brunswick"), 14.0);
-        addBall(*db, QStringLiteral("B02"), QStringLiteral("Cross"), QStringLiteral("Urethane "),
-                QStringLiteral("Hook"), QStringLiteral("Ebonite"), 15.0);
-        addGames(*db, {
-                          {QStringLiteral("1997/09/29"), 1, 1, 1, QStringLiteral("B01"),
-                           QStringLiteral("B02"), QStringLiteral("A")},
-                          {QStringLiteral("1997/09/30"), 1, 2, 2, QStringLiteral("B01"), QString(),
-                           QStringLiteral("A")},
-                          {QStringLiteral("1997/09/30"), 2, 4, 4, QStringLiteral("B02"),
-                           QStringLiteral("B01"), QStringLiteral("B")},
-                          {QStringLiteral("1997/10/01"), 1, 8, 8, QString(), QStringLiteral("B01"),
-                           QString()},
-                      });
-    }
+    shapesFile_ = shapesFile(dir_, Shapes::Plain);
     totalsFile_ = newFile(dir_, QStringLiteral("totals.mdb"));
     {
         auto db = Database::open(totalsFile_);
@@ -126,8 +124,7 @@ void TestScoreCalc::initTestCase() {
     variedFile_ = newFile(dir_, QStringLiteral("varied.mdb"));
     {
         auto db = Database::open(variedFile_);
-        addBall(*db, QStringLiteral("B01"), QStringLiteral("Storm"), QStringLiteral("Urethane"),
-                QStringLiteral("Hook"), QStringLiteral("Brunswick"), 14.0);
+        addStormBall(*db);
         auto games = variedGames(60, QStringLiteral("2005/05/05"));
         for (std::size_t i = 0; i < games.size(); ++i)
             games[i].ball1 = i % 3 ? QStringLiteral("B01") : QString();
@@ -142,73 +139,89 @@ void TestScoreCalc::init() {
 void TestScoreCalc::opensAsDesigned() {
     auto db = Database::open(shapesFile_);
     ScoreCalc w(*db, *settings_, ui_);
-    QCOMPARE(w.windowTitle(), QStringLiteral("集計"));
+    QCOMPARE(w.windowTitle(), StatsMessages::windowTitle());
     QCOMPARE(w.minimumSize(), QSize(399, 486));
     QCOMPARE(w.maximumSize(), QSize(399, 486));
     QVERIFY(!(w.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     QVERIFY(w.windowFlags() & Qt::WindowCloseButtonHint);
 
-    const QStringList dateCaptions{"年", "月 ", "月", "年", "日  ～", "日  "};
-    for (int i = 0; i < 6; ++i) {
-        QCOMPARE(w.text2(i)->maxLength(), 4);
-        QVERIFY(w.text2(i)->text().isEmpty());
-        QCOMPARE(w.label1(i)->text(), dateCaptions.at(i));
-        QCOMPARE(w.label1(i)->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
-        QCOMPARE(w.label1(i)->font().pointSize(), 12);
-        QCOMPARE(w.label1(i)->palette().color(QPalette::Window), QColor(255, 255, 192));
+    for (std::size_t i = 0; i < kDateBoxes; ++i) {
+        const auto box = static_cast<DateBox>(i);
+        QCOMPARE(w.dateBox(box)->maxLength(), 4);
+        QVERIFY(w.dateBox(box)->text().isEmpty());
+        QLabel* caption = w.dateCaption(box);
+        QCOMPARE(caption->text(), StatsMessages::dateCaption(box));
+        // right of its box, under the box's right edge
+        QVERIFY(caption->x() > w.dateBox(box)->x());
+        QVERIFY(caption->x() <= w.dateBox(box)->geometry().right() + 1);
+        QCOMPARE(caption->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
+        QCOMPARE(caption->font().pointSize(), 12);
+        QCOMPARE(caption->palette().color(QPalette::Window), QColor(255, 255, 192));
     }
-    QCOMPARE(w.text2(0)->geometry(), QRect(7, 6, 41, 20));
-    QCOMPARE(w.text2(5)->geometry(), QRect(312, 6, 29, 20));
-    QCOMPARE(w.frame1()->title(), QStringLiteral("倒ピン率"));
-    QCOMPARE(w.frame1()->geometry(), QRect(5, 31, 245, 254));
-    QCOMPARE(w.label3()->text(), QStringLiteral("  1投め        2投め         計"));
-    QCOMPARE(w.label3()->palette().color(QPalette::Window), QColor(255, 192, 192));
-    for (int p = 0; p < 10; ++p) {
-        QCOMPARE(w.label2(p)->text(), kPinCaptions[static_cast<std::size_t>(p)]);
-        QCOMPARE(w.label2(p)->palette().color(QPalette::Window), QColor(255, 192, 192));
-        QCOMPARE(w.label2(10 + p)->geometry().top(), (520 + 312 * p + 7) / 15);
-        QCOMPARE(w.label2(10 + p)->font().family(), QStringLiteral("Courier New"));
-        QCOMPARE(w.label2(10 + p)->font().pointSizeF(), 8.25);
-        QVERIFY(w.label2(10 + p)->text().isEmpty());
+    QCOMPARE(w.dateBox(kStartYearBox)->geometry(), QRect(7, 6, 41, 20));
+    QCOMPARE(w.dateBox(kEndDayBox)->geometry(), QRect(312, 6, 29, 20));
+    QCOMPARE(w.ratesFrame()->title(), StatsMessages::ratesFrame());
+    QCOMPARE(w.ratesFrame()->geometry(), QRect(5, 31, 245, 254));
+    QCOMPARE(w.ratesHeader()->text(), StatsMessages::ratesHeader());
+    QCOMPARE(w.ratesHeader()->palette().color(QPalette::Window), QColor(255, 192, 192));
+    for (std::size_t p = 0; p < kPinRows; ++p) {
+        const int top = (520 + 312 * static_cast<int>(p) + 7) / 15;
+        QCOMPARE(w.pinCaption(p)->text(), StatsMessages::pinCaption(p));
+        QCOMPARE(w.pinCaption(p)->palette().color(QPalette::Window), QColor(255, 192, 192));
+        QCOMPARE(w.pinCaption(p)->geometry().top(), top);
+        QCOMPARE(w.rateLine(p)->geometry().top(), top);
+        QCOMPARE(w.rateLine(p)->font().family(), QStringLiteral("Courier New"));
+        QCOMPARE(w.rateLine(p)->font().pointSizeF(), 8.25);
+        QVERIFY(w.rateLine(p)->text().isEmpty());
     }
-    QCOMPARE(w.frame2()->title(), QStringLiteral("スコア"));
-    for (int k = 0; k < 5; ++k) {
-        QCOMPARE(w.label4(k)->text(), kTotalCaptions[static_cast<std::size_t>(k)]);
-        QCOMPARE(w.label4(k)->palette().color(QPalette::Window), QColor(255, 224, 192));
-        QLabel* value = w.label2(24 - k);
+    QCOMPARE(w.totalsFrame()->title(), StatsMessages::totalsFrame());
+    for (std::size_t k = 0; k < kTotalRows; ++k) {
+        const auto row = static_cast<TotalRow>(k);
+        QCOMPARE(w.totalCaption(row)->text(), StatsMessages::totalCaption(row));
+        QCOMPARE(w.totalCaption(row)->palette().color(QPalette::Window), QColor(255, 224, 192));
+        QLabel* value = w.totalValue(row);
         QVERIFY(value->text().isEmpty());
         QVERIFY(value->alignment() & Qt::AlignRight);
-        QCOMPARE(value->geometry().top(), w.label4(k)->geometry().top());
+        QCOMPARE(value->geometry().top(), w.totalCaption(row)->geometry().top());
+        QCOMPARE(value->geometry().top(), (312 + 312 * static_cast<int>(k) + 7) / 15);
     }
-    QCOMPARE(w.command1()->text(), QStringLiteral("集計開始"));
-    QCOMPARE(w.command3()->text(), QStringLiteral("閉じる"));
-    QCOMPARE(w.frame3()->title(), QStringLiteral("集計オプション"));
-    QCOMPARE(w.check1()->text(), QStringLiteral("集計オプションを使用する"));
-    QVERIFY(!w.check1()->isChecked());
-    const int limits[6] = {5, 20, 20, 30, 5, 5};
-    for (int i = 0; i < 6; ++i) {
-        QCOMPARE(w.text6(i)->maxLength(), limits[i]);
-        QVERIFY(w.text6(i)->text().isEmpty());
+    QCOMPARE(w.startButton()->text(), StatsMessages::startButton());
+    QCOMPARE(w.closeButton()->text(), StatsMessages::closeButton());
+    QCOMPARE(w.optionsFrame()->title(), StatsMessages::optionsFrame());
+    QCOMPARE(w.useOptionsBox()->text(), StatsMessages::useOptions());
+    QVERIFY(!w.useOptionsBox()->isChecked());
+    const int lengths[kOptionBoxes] = {5, 20, 20, 30, 5, 5};
+    for (std::size_t i = 0; i < kOptionBoxes; ++i) {
+        QCOMPARE(optionBox(w, i)->maxLength(), lengths[i]);
+        QCOMPARE(optionBox(w, i)->maxLength(), optionBoxLength(static_cast<OptionBox>(i)));
+        QVERIFY(optionBox(w, i)->text().isEmpty());
     }
-    QCOMPARE(w.label6()->text(), QStringLiteral("使用ボール１"));
-    QCOMPARE(w.label5()->text(), QStringLiteral("使用ボール２"));
-    const QStringList optionCaptions{"シェル材質", "ボール属性", "ゲーム属性",
-                                     "メーカ名",   "ボール重量", "～"};
-    for (int i = 0; i < 6; ++i)
-        QCOMPARE(w.label7(i)->text(), optionCaptions.at(i));
-    for (int i = 0; i < 2; ++i) {
-        QCOMPARE(w.combo1(i)->count(), 3);
-        QCOMPARE(w.combo1(i)->itemText(0), QStringLiteral("      :NoUse"));
-        QCOMPARE(w.combo1(i)->itemText(1), QStringLiteral("B01   : Storm"));
-        QCOMPARE(w.combo1(i)->currentIndex(), -1);
-        QVERIFY(!w.combo1(i)->isEditable());
+    QCOMPARE(w.firstBallCaption()->text(), StatsMessages::firstBall());
+    QCOMPARE(w.secondBallCaption()->text(), StatsMessages::secondBall());
+    // each caption on the line of its box or right above it
+    const std::pair<OptionBox, QString> optionCaptions[] = {
+        {kGameAttributeBox, StatsMessages::gameAttribute()},
+        {kShellBox, StatsMessages::shell()},
+        {kBallAttributeBox, StatsMessages::ballAttribute()},
+        {kMakerBox, StatsMessages::maker()},
+        {kLowWeightBox, StatsMessages::weight()},
+        {kHighWeightBox, StatsMessages::weightTo()}};
+    for (const auto& [box, caption] : optionCaptions) {
+        QCOMPARE(w.optionCaption(box)->text(), caption);
+        QVERIFY(w.optionCaption(box)->geometry().top() <= w.optionBox(box)->geometry().top() + 3);
+        QVERIFY(w.optionCaption(box)->geometry().bottom() >=
+                w.optionBox(box)->geometry().top() - 2);
     }
-    QCOMPARE(
-        w.label8()->text(),
-        QStringLiteral(
-            "ボールのデータ（材質、重量など）はゲームデータの使用ボール１に付いて\n適用されます。\n"
-            "ボールのデータを検索対象にした場合、使用ボール１の検索は無視されます\n"));
-    QCOMPARE(w.label8()->geometry(), QRect(6, 429, 385, 52));
+    for (QComboBox* list : {w.firstBallList(), w.secondBallList()}) {
+        QCOMPARE(list->count(), 3);
+        QCOMPARE(list->itemText(0), QStringLiteral("      :NoUse"));
+        QCOMPARE(list->itemText(1), QStringLiteral("B01   : Storm"));
+        QCOMPARE(list->currentIndex(), -1);
+        QVERIFY(!list->isEditable());
+    }
+    QCOMPARE(w.note()->text(), StatsMessages::ballDataNote());
+    QCOMPARE(w.note()->text().count(u'\n'), 3);
+    QCOMPARE(w.note()->geometry(), QRect(6, 429, 385, 52));
 }
 
 namespace {
@@ -252,8 +265,9 @@ QString clipOf(const QLabel* l, const QWidget* cover = nullptr) {
 
 void TestScoreCalc::captionsFitTheirControls_data() {
     QTest::addColumn<QString>("controls");
-    for (const char* c : {"Label1", "Label3", "pin captions", "rate lines", "Label4", "totals",
-                          "Label7", "Label5 Label6", "Check1", "Label8"})
+    for (const char* c :
+         {"date captions", "rates header", "pin captions", "rate lines", "total captions", "totals",
+          "option captions", "ball captions", "options tick box", "note"})
         QTest::newRow(c) << QString::fromLatin1(c);
 }
 
@@ -265,35 +279,39 @@ void TestScoreCalc::captionsFitTheirControls() {
     ScoreCalc w(*db, *settings_, ui_);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.text2(0)->setText(QStringLiteral("1997"));
-    w.text2(2)->setText(QStringLiteral("2004"));
+    w.dateBox(kStartYearBox)->setText(QStringLiteral("1997"));
+    w.dateBox(kEndYearBox)->setText(QStringLiteral("2004"));
     start(w);
     QVERIFY(ui_.messages.isEmpty());
 
     // Each label with the control that lies over part of it, if any.
     std::vector<std::pair<QLabel*, QWidget*>> labels;
-    if (controls == QLatin1String("Label1"))
-        labels = {{w.label1(0), w.text2(1)}, {w.label1(1), w.text2(4)}, {w.label1(4), w.text2(2)},
-                  {w.label1(3), w.text2(3)}, {w.label1(2), w.text2(5)}, {w.label1(5), nullptr}};
-    else if (controls == QLatin1String("Label3"))
-        labels = {{w.label3(), w.label2(10)}}; // the first rate line covers its foot
+    if (controls == QLatin1String("date captions"))
+        labels = {{w.dateCaption(kStartYearBox), w.dateBox(kStartMonthBox)},
+                  {w.dateCaption(kStartMonthBox), w.dateBox(kStartDayBox)},
+                  {w.dateCaption(kStartDayBox), w.dateBox(kEndYearBox)},
+                  {w.dateCaption(kEndYearBox), w.dateBox(kEndMonthBox)},
+                  {w.dateCaption(kEndMonthBox), w.dateBox(kEndDayBox)},
+                  {w.dateCaption(kEndDayBox), nullptr}};
+    else if (controls == QLatin1String("rates header"))
+        labels = {{w.ratesHeader(), w.rateLine(0)}}; // the first rate line covers its foot
     else if (controls == QLatin1String("pin captions"))
-        for (int p = 0; p < 10; ++p)
-            labels.push_back({w.label2(p), nullptr});
+        for (std::size_t p = 0; p < kPinRows; ++p)
+            labels.push_back({w.pinCaption(p), nullptr});
     else if (controls == QLatin1String("rate lines"))
-        for (int p = 10; p < 20; ++p)
-            labels.push_back({w.label2(p), nullptr});
-    else if (controls == QLatin1String("Label4"))
-        for (int k = 0; k < 5; ++k)
-            labels.push_back({w.label4(k), w.label2(24 - k)}); // the value lies over its right part
+        for (std::size_t p = 0; p < kPinRows; ++p)
+            labels.push_back({w.rateLine(p), nullptr});
+    else if (controls == QLatin1String("total captions"))
+        for (std::size_t k = 0; k < kTotalRows; ++k) // the value lies over its right part
+            labels.push_back({w.totalCaption(static_cast<TotalRow>(k)), totalValue(w, k)});
     else if (controls == QLatin1String("totals"))
-        for (int k = 20; k < 25; ++k)
-            labels.push_back({w.label2(k), nullptr});
-    else if (controls == QLatin1String("Label7"))
-        for (int i = 0; i < 6; ++i)
-            labels.push_back({w.label7(i), nullptr});
-    else if (controls == QLatin1String("Label5 Label6"))
-        labels = {{w.label5(), nullptr}, {w.label6(), nullptr}};
+        for (std::size_t k = 0; k < kTotalRows; ++k)
+            labels.push_back({totalValue(w, k), nullptr});
+    else if (controls == QLatin1String("option captions"))
+        for (std::size_t i = 0; i < kOptionBoxes; ++i)
+            labels.push_back({w.optionCaption(static_cast<OptionBox>(i)), nullptr});
+    else if (controls == QLatin1String("ball captions"))
+        labels = {{w.secondBallCaption(), nullptr}, {w.firstBallCaption(), nullptr}};
 
     for (const auto& [l, cover] : labels) {
         QVERIFY(!l->text().isEmpty());
@@ -307,16 +325,16 @@ void TestScoreCalc::captionsFitTheirControls() {
             QVERIFY(QFontInfo(l->font()).fixedPitch());
             QCOMPARE(l->width(), 160); // 2400 twips
         }
-    } else if (controls == QLatin1String("Check1")) {
-        QCheckBox* c = w.check1();
+    } else if (controls == QLatin1String("options tick box")) {
+        QCheckBox* c = w.useOptionsBox();
         QCOMPARE(c->geometry(), QRect(9, 15, 160, 12));
         QVERIFY2(c->sizeHint().width() <= c->width(),
                  qPrintable(QStringLiteral("needs %1 px").arg(c->sizeHint().width())));
         QVERIFY(c->style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, c) <= c->height());
-    } else if (controls == QLatin1String("Label8")) {
+    } else if (controls == QLatin1String("note")) {
         // A label wraps its caption at its width: the three lines of the
         // note stay inside it and inside the window.
-        QLabel* note = w.label8();
+        QLabel* note = w.note();
         QVERIFY(note->wordWrap());
         QVERIFY2(
             note->heightForWidth(note->width()) <= note->height(),
@@ -329,22 +347,22 @@ void TestScoreCalc::keyFilters() {
     auto db = Database::open(shapesFile_);
     ScoreCalc w(*db, *settings_, ui_);
     w.show();
-    for (int i = 0; i < 6; ++i) {
-        QTest::keyClicks(w.text2(i), QStringLiteral("1a9.7 -x"));
-        QCOMPARE(w.text2(i)->text(), QStringLiteral("197"));
+    for (std::size_t i = 0; i < kDateBoxes; ++i) {
+        QTest::keyClicks(dateBox(w, i), QStringLiteral("1a9.7 -x"));
+        QCOMPARE(dateBox(w, i)->text(), QStringLiteral("197"));
     }
-    QTest::keyClick(w.text2(0), Qt::Key_Backspace);
-    QCOMPARE(w.text2(0)->text(), QStringLiteral("19"));
-    QTest::keyClicks(w.text2(0), QStringLiteral("999"));
-    QCOMPARE(w.text2(0)->text(), QStringLiteral("1999"));
-    for (int i : {4, 5}) {
-        QTest::keyClicks(w.text6(i), QStringLiteral("1x4.5a"));
-        QCOMPARE(w.text6(i)->text(), QStringLiteral("14.5"));
+    QTest::keyClick(w.dateBox(kStartYearBox), Qt::Key_Backspace);
+    QCOMPARE(w.dateBox(kStartYearBox)->text(), QStringLiteral("19"));
+    QTest::keyClicks(w.dateBox(kStartYearBox), QStringLiteral("999"));
+    QCOMPARE(w.dateBox(kStartYearBox)->text(), QStringLiteral("1999"));
+    for (OptionBox box : {kLowWeightBox, kHighWeightBox}) {
+        QTest::keyClicks(w.optionBox(box), QStringLiteral("1x4.5a"));
+        QCOMPARE(w.optionBox(box)->text(), QStringLiteral("14.5"));
     }
-    QTest::keyClicks(w.text6(0), QStringLiteral("a.b-cdef"));
-    QCOMPARE(w.text6(0)->text(), QStringLiteral("a.b-c"));
-    QTest::keyClicks(w.text6(3), QStringLiteral("Brunswick & Co. 'x' "));
-    QCOMPARE(w.text6(3)->text(), QStringLiteral("Brunswick & Co. 'x' "));
+    QTest::keyClicks(w.optionBox(kGameAttributeBox), QStringLiteral("a.b-cdef"));
+    QCOMPARE(w.optionBox(kGameAttributeBox)->text(), QStringLiteral("a.b-c"));
+    QTest::keyClicks(w.optionBox(kMakerBox), QStringLiteral("Brunswick & Co. 'x' "));
+    QCOMPARE(w.optionBox(kMakerBox)->text(), QStringLiteral("Brunswick & Co. 'x' "));
     QCOMPARE(ui_.beeps, 0);
     QVERIFY(ui_.messages.isEmpty());
 }
@@ -355,19 +373,19 @@ void TestScoreCalc::pasteKeepsTheFilters() {
     w.show();
     QClipboard* clip = QGuiApplication::clipboard();
     clip->setText(QStringLiteral("12ab"));
-    w.text2(1)->paste();
-    QCOMPARE(w.text2(1)->text(), QString());
+    w.dateBox(kStartMonthBox)->paste();
+    QCOMPARE(w.dateBox(kStartMonthBox)->text(), QString());
     clip->setText(QStringLiteral("1997"));
-    w.text2(0)->paste();
-    QCOMPARE(w.text2(0)->text(), QStringLiteral("1997"));
+    w.dateBox(kStartYearBox)->paste();
+    QCOMPARE(w.dateBox(kStartYearBox)->text(), QStringLiteral("1997"));
     clip->setText(QStringLiteral("1.5"));
-    w.text2(2)->paste();
-    QCOMPARE(w.text2(2)->text(), QString());
-    w.text6(4)->paste();
-    QCOMPARE(w.text6(4)->text(), QStringLiteral("1.5"));
+    w.dateBox(kEndYearBox)->paste();
+    QCOMPARE(w.dateBox(kEndYearBox)->text(), QString());
+    w.optionBox(kLowWeightBox)->paste();
+    QCOMPARE(w.optionBox(kLowWeightBox)->text(), QStringLiteral("1.5"));
     clip->setText(QStringLiteral("1,5"));
-    w.text6(5)->paste();
-    QCOMPARE(w.text6(5)->text(), QString());
+    w.optionBox(kHighWeightBox)->paste();
+    QCOMPARE(w.optionBox(kHighWeightBox)->text(), QString());
     QCOMPARE(ui_.beeps, 0);
 }
 
@@ -378,10 +396,10 @@ void TestScoreCalc::enterAndEscapeDoNothing() {
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     // no button is the default: Enter starts no calculation (which would
     // complain about the empty start year)
-    w.text6(0)->setFocus();
-    QTest::keyClick(w.text6(0), Qt::Key_Return);
-    QTest::keyClick(w.text2(0), Qt::Key_Return);
-    QTest::keyClick(w.text2(0), Qt::Key_Escape);
+    w.optionBox(kGameAttributeBox)->setFocus();
+    QTest::keyClick(w.optionBox(kGameAttributeBox), Qt::Key_Return);
+    QTest::keyClick(w.dateBox(kStartYearBox), Qt::Key_Return);
+    QTest::keyClick(w.dateBox(kStartYearBox), Qt::Key_Escape);
     QVERIFY(ui_.messages.isEmpty());
     QVERIFY(w.isVisible());
 }
@@ -392,67 +410,67 @@ void TestScoreCalc::inputMessagesBeepAndKeepResults() {
     w.show();
 
     start(w);
-    QCOMPARE(ui_.messages, QStringList{kMsgNoStartYear});
+    QCOMPARE(ui_.messages, QStringList{StatsMessages::noStartYear()});
     QCOMPARE(ui_.beeps, 1);
-    QCOMPARE(w.focusWidget(), w.text2(0));
+    QCOMPARE(w.focusWidget(), w.dateBox(kStartYearBox));
 
-    w.text2(0)->setText(QStringLiteral("1997"));
-    w.text2(2)->setText(QStringLiteral("1997"));
+    w.dateBox(kStartYearBox)->setText(QStringLiteral("1997"));
+    w.dateBox(kEndYearBox)->setText(QStringLiteral("1997"));
     start(w);
-    QCOMPARE(w.label2(24)->text(), QStringLiteral("3"));
+    QCOMPARE(w.totalValue(kGamesRow)->text(), QStringLiteral("3"));
 
-    w.text2(0)->setText(QStringLiteral("1998"));
-    w.text6(0)->setFocus();
+    w.dateBox(kStartYearBox)->setText(QStringLiteral("1998"));
+    w.optionBox(kGameAttributeBox)->setFocus();
     start(w);
-    QCOMPARE(ui_.messages.last(), kMsgWrongOrder);
+    QCOMPARE(ui_.messages.last(), StatsMessages::wrongOrder());
     QCOMPARE(ui_.beeps, 2);
-    QCOMPARE(w.focusWidget(), w.text2(0));
-    QCOMPARE(w.label2(24)->text(), QStringLiteral("3"));
+    QCOMPARE(w.focusWidget(), w.dateBox(kStartYearBox));
+    QCOMPARE(w.totalValue(kGamesRow)->text(), QStringLiteral("3"));
 
     // a text only a program could put there: refused before any query
-    w.text2(0)->setText(QStringLiteral("1997"));
-    w.check1()->setChecked(true);
-    w.text6(4)->setText(QStringLiteral("."));
+    w.dateBox(kStartYearBox)->setText(QStringLiteral("1997"));
+    w.useOptionsBox()->setChecked(true);
+    w.optionBox(kLowWeightBox)->setText(QStringLiteral("."));
     start(w);
-    QCOMPARE(ui_.messages.last(), QStringLiteral("ボール重量（下限）には数値を入力してください。"));
+    QCOMPARE(ui_.messages.last(), StatsMessages::lowWeightNotANumber());
     QCOMPARE(ui_.beeps, 3);
-    w.text6(4)->clear();
-    w.text6(5)->setText(QStringLiteral("1.2.3"));
+    w.optionBox(kLowWeightBox)->clear();
+    w.optionBox(kHighWeightBox)->setText(QStringLiteral("1.2.3"));
     start(w);
-    QCOMPARE(ui_.messages.last(), QStringLiteral("ボール重量（上限）には数値を入力してください。"));
+    QCOMPARE(ui_.messages.last(), StatsMessages::highWeightNotANumber());
     QCOMPARE(ui_.beeps, 4);
-    QCOMPARE(w.label2(24)->text(), QStringLiteral("3"));
-    QCOMPARE(w.label2(22)->text(), QStringLiteral("167.00"));
-    QCOMPARE(w.focusWidget(), w.text2(0));
+    QCOMPARE(w.totalValue(kGamesRow)->text(), QStringLiteral("3"));
+    QCOMPARE(w.totalValue(kAverageRow)->text(), QStringLiteral("167.00"));
+    QCOMPARE(w.focusWidget(), w.dateBox(kStartYearBox));
 }
 
 void TestScoreCalc::resultsAndNoData() {
     auto db = Database::open(totalsFile_);
     ScoreCalc w(*db, *settings_, ui_);
     w.show();
-    w.text2(0)->setText(QStringLiteral("1997"));
-    w.text2(2)->setText(QStringLiteral("1997"));
+    w.dateBox(kStartYearBox)->setText(QStringLiteral("1997"));
+    w.dateBox(kEndYearBox)->setText(QStringLiteral("1997"));
     start(w);
     QVERIFY(ui_.messages.isEmpty());
-    QCOMPARE(w.label2(24)->text(), QStringLiteral("3"));
-    QCOMPARE(w.label2(23)->text(), QStringLiteral("501"));
-    QCOMPARE(w.label2(22)->text(), QStringLiteral("167.00"));
-    QCOMPARE(w.label2(21)->text(), QStringLiteral("591"));
-    QCOMPARE(w.label2(20)->text(), QStringLiteral("197.00"));
-    for (int p = 10; p < 20; ++p)
-        QCOMPARE(w.label2(p)->text(), QStringLiteral("  0.00%  0.00%   0.00% "));
+    QCOMPARE(w.totalValue(kGamesRow)->text(), QStringLiteral("3"));
+    QCOMPARE(w.totalValue(kPinsRow)->text(), QStringLiteral("501"));
+    QCOMPARE(w.totalValue(kAverageRow)->text(), QStringLiteral("167.00"));
+    QCOMPARE(w.totalValue(kHdcpRow)->text(), QStringLiteral("591"));
+    QCOMPARE(w.totalValue(kHdcpAverageRow)->text(), QStringLiteral("197.00"));
+    for (std::size_t p = 0; p < kPinRows; ++p)
+        QCOMPARE(w.rateLine(p)->text(), kZeroRates);
     QCOMPARE(w.counters().firstBallRacks, qint64(30));
     const PinRates before = w.pinRate();
 
-    w.text2(0)->setText(QStringLiteral("2010"));
-    w.text2(2)->clear();
+    w.dateBox(kStartYearBox)->setText(QStringLiteral("2010"));
+    w.dateBox(kEndYearBox)->clear();
     start(w);
-    QCOMPARE(ui_.messages, QStringList{kMsgNoData});
+    QCOMPARE(ui_.messages, QStringList{StatsMessages::noData()});
     QCOMPARE(ui_.beeps, 0);
-    QCOMPARE(w.focusWidget(), w.text2(0));
-    QCOMPARE(w.label2(24)->text(), QStringLiteral("3"));
-    QCOMPARE(w.label2(20)->text(), QStringLiteral("197.00"));
-    QCOMPARE(w.label2(15)->text(), QStringLiteral("  0.00%  0.00%   0.00% "));
+    QCOMPARE(w.focusWidget(), w.dateBox(kStartYearBox));
+    QCOMPARE(w.totalValue(kGamesRow)->text(), QStringLiteral("3"));
+    QCOMPARE(w.totalValue(kHdcpAverageRow)->text(), QStringLiteral("197.00"));
+    QCOMPARE(w.rateLine(5)->text(), kZeroRates);
     QCOMPARE(w.counters().firstBallRacks, qint64(30));
     QVERIFY(w.pinRate() == before);
 }
@@ -461,29 +479,29 @@ void TestScoreCalc::optionsReachTheQuery() {
     auto db = Database::open(shapesFile_);
     ScoreCalc w(*db, *settings_, ui_);
     w.show();
-    w.text2(0)->setText(QStringLiteral("1997"));
-    selectItemStarting(w.combo1(1), QStringLiteral("B01"));
+    w.dateBox(kStartYearBox)->setText(QStringLiteral("1997"));
+    selectItemStarting(w.secondBallList(), QStringLiteral("B01"));
     start(w); // not ticked: every game
-    QCOMPARE(w.label2(23)->text(), QStringLiteral("15"));
+    QCOMPARE(w.totalValue(kPinsRow)->text(), QStringLiteral("15"));
 
-    QTest::mouseClick(w.check1(), Qt::LeftButton, {}, QPoint(5, 5));
-    QVERIFY(w.check1()->isChecked());
+    QTest::mouseClick(w.useOptionsBox(), Qt::LeftButton, {}, QPoint(5, 5));
+    QVERIFY(w.useOptionsBox()->isChecked());
     start(w);
-    QCOMPARE(w.label2(23)->text(), QStringLiteral("12"));
+    QCOMPARE(w.totalValue(kPinsRow)->text(), QStringLiteral("12"));
 
-    w.text6(0)->setText(QStringLiteral("B"));
+    w.optionBox(kGameAttributeBox)->setText(QStringLiteral("B"));
     start(w);
-    QCOMPARE(w.label2(23)->text(), QStringLiteral("4"));
+    QCOMPARE(w.totalValue(kPinsRow)->text(), QStringLiteral("4"));
 
     // ball data: the lists and the game attribute take no part
-    selectItemStarting(w.combo1(0), QStringLiteral("B02"));
-    w.text6(1)->setText(QStringLiteral("Urethane"));
+    selectItemStarting(w.firstBallList(), QStringLiteral("B02"));
+    w.optionBox(kShellBox)->setText(QStringLiteral("Urethane"));
     start(w);
-    QCOMPARE(w.label2(23)->text(), QStringLiteral("3"));
-    w.text6(1)->clear();
-    w.text6(4)->setText(QStringLiteral("15"));
+    QCOMPARE(w.totalValue(kPinsRow)->text(), QStringLiteral("3"));
+    w.optionBox(kShellBox)->clear();
+    w.optionBox(kLowWeightBox)->setText(QStringLiteral("15"));
     start(w);
-    QCOMPARE(w.label2(23)->text(), QStringLiteral("4"));
+    QCOMPARE(w.totalValue(kPinsRow)->text(), QStringLiteral("4"));
     QVERIFY(ui_.messages.isEmpty());
 }
 
@@ -494,12 +512,11 @@ void TestScoreCalc::skippedRowsAreTold() {
     rawSql(*db, QStringLiteral("UPDATE Score SET F12pin = NULL WHERE GameScore = 150"));
     ScoreCalc w(*db, *settings_, ui_);
     w.show();
-    w.text2(0)->setText(QStringLiteral("1997"));
+    w.dateBox(kStartYearBox)->setText(QStringLiteral("1997"));
     start(w);
-    QCOMPARE(w.label2(24)->text(), QStringLiteral("2"));
-    QCOMPARE(w.label2(23)->text(), QStringLiteral("351"));
-    QCOMPARE(ui_.messages,
-             QStringList{QStringLiteral("値の欠けたゲーム 1 件を集計から除きました。")});
+    QCOMPARE(w.totalValue(kGamesRow)->text(), QStringLiteral("2"));
+    QCOMPARE(w.totalValue(kPinsRow)->text(), QStringLiteral("351"));
+    QCOMPARE(ui_.messages, QStringList{StatsMessages::skipped(1)});
     QCOMPARE(ui_.beeps, 0);
 }
 
@@ -510,28 +527,30 @@ void TestScoreCalc::freshWindowOnReopen() {
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         w.move(123, 77);
-        w.text2(0)->setText(QStringLiteral("1997"));
-        w.text6(1)->setText(QStringLiteral("Urethane"));
-        w.check1()->setChecked(true);
-        selectItemStarting(w.combo1(0), QStringLiteral("B01"));
+        w.dateBox(kStartYearBox)->setText(QStringLiteral("1997"));
+        w.optionBox(kShellBox)->setText(QStringLiteral("Urethane"));
+        w.useOptionsBox()->setChecked(true);
+        selectItemStarting(w.firstBallList(), QStringLiteral("B01"));
         start(w);
-        QCOMPARE(w.label2(24)->text(), QStringLiteral("2"));
-        QTest::mouseClick(w.command3(), Qt::LeftButton);
+        QCOMPARE(w.totalValue(kGamesRow)->text(), QStringLiteral("2"));
+        QTest::mouseClick(w.closeButton(), Qt::LeftButton);
         QVERIFY(!w.isVisible());
     }
     const QString stored = settings_->read(QStringLiteral("FRMSet"), QStringLiteral("ScoreCalc"));
     QVERIFY(!stored.isEmpty());
 
     ScoreCalc w(*db, *settings_, ui_);
-    for (int i = 0; i < 6; ++i) {
-        QVERIFY(w.text2(i)->text().isEmpty());
-        QVERIFY(w.text6(i)->text().isEmpty());
-    }
-    QVERIFY(!w.check1()->isChecked());
-    QCOMPARE(w.combo1(0)->count(), 3);
-    QCOMPARE(w.combo1(0)->currentIndex(), -1);
-    for (int i = 10; i < 25; ++i)
-        QVERIFY(w.label2(i)->text().isEmpty());
+    for (std::size_t i = 0; i < kDateBoxes; ++i)
+        QVERIFY(dateBox(w, i)->text().isEmpty());
+    for (std::size_t i = 0; i < kOptionBoxes; ++i)
+        QVERIFY(optionBox(w, i)->text().isEmpty());
+    QVERIFY(!w.useOptionsBox()->isChecked());
+    QCOMPARE(w.firstBallList()->count(), 3);
+    QCOMPARE(w.firstBallList()->currentIndex(), -1);
+    for (std::size_t p = 0; p < kPinRows; ++p)
+        QVERIFY(w.rateLine(p)->text().isEmpty());
+    for (std::size_t k = 0; k < kTotalRows; ++k)
+        QVERIFY(totalValue(w, k)->text().isEmpty());
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     QCOMPARE(w.frameGeometry().topLeft(), QPoint(123, 77));
@@ -560,10 +579,10 @@ void TestScoreCalc::openStatisticsMakesAWindowEachTime() {
     QPointer<ScoreCalc> first;
     onModalWindow([&](ScoreCalc& w) {
         first = &w;
-        w.text2(0)->setText(QStringLiteral("1997"));
-        w.check1()->setChecked(true);
+        w.dateBox(kStartYearBox)->setText(QStringLiteral("1997"));
+        w.useOptionsBox()->setChecked(true);
         start(w);
-        QTest::mouseClick(w.command3(), Qt::LeftButton);
+        QTest::mouseClick(w.closeButton(), Qt::LeftButton);
     });
     openStatistics(nullptr, *db, *settings_, ui_);
     QVERIFY(first.isNull()); // gone with its state
@@ -571,8 +590,8 @@ void TestScoreCalc::openStatisticsMakesAWindowEachTime() {
 
     bool fresh = false;
     onModalWindow([&](ScoreCalc& w) {
-        fresh = w.text2(0)->text().isEmpty() && !w.check1()->isChecked() &&
-                w.label2(24)->text().isEmpty() && w.isModal();
+        fresh = w.dateBox(kStartYearBox)->text().isEmpty() && !w.useOptionsBox()->isChecked() &&
+                w.totalValue(kGamesRow)->text().isEmpty() && w.isModal();
     });
     openStatistics(nullptr, *db, *settings_, ui_);
     QVERIFY(fresh);
@@ -595,20 +614,18 @@ void TestScoreCalc::printButtonStaysHidden() {
     auto db = Database::open(totalsFile_);
     ScoreCalc w(*db, *settings_, ui_);
     w.show();
-    QCOMPARE(w.command2()->text(), QStringLiteral("印刷"));
-    QVERIFY(!w.command2()->isVisible());
-    QVERIFY(!w.command2()->isEnabled());
-    w.text2(0)->setText(QStringLiteral("1997"));
+    QCOMPARE(w.printButton()->text(), StatsMessages::printButton());
+    QVERIFY(!w.printButton()->isVisible());
+    QVERIFY(!w.printButton()->isEnabled());
+    w.dateBox(kStartYearBox)->setText(QStringLiteral("1997"));
     start(w);
-    QVERIFY(!w.command2()->isVisible());
-    QVERIFY(!w.command2()->isEnabled());
+    QVERIFY(!w.printButton()->isVisible());
+    QVERIFY(!w.printButton()->isEnabled());
 
     ui_.answers = {false, true};
-    w.Command2_Click();
-    w.Command2_Click();
-    const QString question =
-        QStringLiteral("通常印刷するプリンターに出力します。\n"
-                       "用紙の横が180mm以上縦が100mm以上になるように設定されていますか？");
+    w.askToPrint();
+    w.askToPrint();
+    const QString question = StatsMessages::printQuestion();
     QCOMPARE(ui_.questions, (QStringList{question, question}));
     QCOMPARE(ui_.questionIcons, (QList<platform::Ui::Icon>{platform::Ui::Icon::Question,
                                                            platform::Ui::Icon::Question}));
@@ -619,14 +636,14 @@ void TestScoreCalc::progressShownAndCancelKeepsResults() {
     auto db = Database::open(totalsFile_);
     ScoreCalc w(*db, *settings_, ui_);
     w.show();
-    w.text2(0)->setText(QStringLiteral("1997"));
-    w.text2(2)->setText(QStringLiteral("1997"));
+    w.dateBox(kStartYearBox)->setText(QStringLiteral("1997"));
+    w.dateBox(kEndYearBox)->setText(QStringLiteral("1997"));
     start(w);
     QVERIFY(!w.progressShown()); // a short calculation shows none
-    QCOMPARE(w.label2(24)->text(), QStringLiteral("3"));
+    QCOMPARE(w.totalValue(kGamesRow)->text(), QStringLiteral("3"));
 
-    w.text2(0)->setText(QStringLiteral("2004"));
-    w.text2(2)->clear();
+    w.dateBox(kStartYearBox)->setText(QStringLiteral("2004"));
+    w.dateBox(kEndYearBox)->clear();
     w.setProgressDelay(0);
     QTimer::singleShot(0, [] {
         if (auto* d = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget()))
@@ -634,19 +651,19 @@ void TestScoreCalc::progressShownAndCancelKeepsResults() {
     });
     start(w);
     QVERIFY(w.progressShown());
-    QCOMPARE(w.label2(24)->text(), QStringLiteral("3"));
+    QCOMPARE(w.totalValue(kGamesRow)->text(), QStringLiteral("3"));
     QVERIFY(ui_.messages.isEmpty());
     QVERIFY(QApplication::activeModalWidget() == nullptr);
 
     start(w);
     QVERIFY(w.progressShown());
-    QCOMPARE(w.label2(24)->text(), QStringLiteral("3000"));
+    QCOMPARE(w.totalValue(kGamesRow)->text(), QStringLiteral("3000"));
     QVERIFY(ui_.messages.isEmpty());
     QVERIFY(QApplication::activeModalWidget() == nullptr);
 }
 
 void TestScoreCalc::commandLineMatchesTheWindow_data() {
-    QTest::addColumn<QStringList>("boxes"); // Text2(0..5), then Text6(0..5)
+    QTest::addColumn<QStringList>("boxes"); // the date boxes, then the option boxes
     QTest::addColumn<QString>("ball1");     // list item prefix, or ""
     QTest::addColumn<bool>("ticked");
     QTest::addColumn<QStringList>("args");
@@ -672,21 +689,24 @@ void TestScoreCalc::commandLineMatchesTheWindow() {
         ScoreCalc w(*db, *settings_, ui_);
         w.show();
         for (int i = 0; i < boxes.size(); ++i)
-            (i < 6 ? w.text2(i) : w.text6(i - 6))->setText(boxes.at(i));
+            (i < 6 ? dateBox(w, std::size_t(i)) : optionBox(w, std::size_t(i - 6)))
+                ->setText(boxes.at(i));
         if (!ball1.isEmpty())
-            selectItemStarting(w.combo1(0), ball1);
-        w.check1()->setChecked(ticked);
+            selectItemStarting(w.firstBallList(), ball1);
+        w.useOptionsBox()->setChecked(ticked);
         start(w);
         QVERIFY(ui_.messages.isEmpty());
-        for (int k = 0; k < 5; ++k)
-            expected << w.label4(k)->text() + u' ' + w.label2(24 - k)->text();
-        for (int p = 0; p < 10; ++p)
-            expected << w.label2(p)->text() + u' ' + w.label2(10 + p)->text();
-        QVERIFY(w.label2(10)->text() != QStringLiteral("  0.00%  0.00%   0.00% "));
+        for (std::size_t k = 0; k < kTotalRows; ++k)
+            expected << w.totalCaption(static_cast<TotalRow>(k))->text() + u' ' +
+                            totalValue(w, k)->text();
+        for (std::size_t p = 0; p < kPinRows; ++p)
+            expected << w.pinCaption(p)->text() + u' ' + w.rateLine(p)->text();
+        QVERIFY(w.rateLine(0)->text() != kZeroRates);
     }
     QString out, err;
     QTextStream o(&out), e(&err);
-    const int status = runStatsCommand(QStringList{variedFile_} + args, o, e);
+    const int status =
+        dbtool::runDbTool(QStringList{QStringLiteral("stats"), variedFile_} + args, o, e);
     o.flush();
     e.flush();
     QCOMPARE(err, QString());

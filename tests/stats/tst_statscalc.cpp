@@ -1,13 +1,10 @@
 // The statistics calculation over real database files: the date range, the
-// query shapes, the totals and what happens to bad or missing values; and
-// "pinvora-db stats".
+// query shapes, the totals and what happens to bad or missing values.
 #include "StatsFixture.h"
 
 #include "platform/core/DbError.h"
 #include "stats/core/StatsCalc.h"
-#include "stats/core/StatsCommand.h"
-
-#include <QTextStream>
+#include "stats/core/StatsMessages.h"
 
 using namespace pinvora;
 using namespace pinvora::stats;
@@ -28,22 +25,6 @@ StatsRequest byDates(const QStringList& boxes) {
 
 StatsRequest fromYear(const QString& year) {
     return byDates({year});
-}
-
-struct Cli {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-Cli runCli(const QStringList& args) {
-    Cli c;
-    QTextStream out(&c.out);
-    QTextStream err(&c.err);
-    c.status = runStatsCommand(args, out, err);
-    out.flush();
-    err.flush();
-    return c;
 }
 
 } // namespace
@@ -73,12 +54,6 @@ private slots:
     void cancelStopsCleanly();
     void databaseErrorIsThrown();
 
-    void cliPrintsTheFifteenLines();
-    void cliOptions_data();
-    void cliOptions();
-    void cliMessages_data();
-    void cliMessages();
-
 private:
     QTemporaryDir dir_;
     QString shapesFile_;
@@ -88,48 +63,22 @@ private:
 void TestStatsCalc::initTestCase() {
     QVERIFY(dir_.isValid());
 
-    // Games numbered by bit: the pin total of a selection names its games.
-    shapesFile_ = newFile(dir_, QStringLiteral("shapes.mdb"));
-    auto db = Database::open(shapesFile_);
-    addBall(*db, QStringLiteral("B01"), QStringLiteral("Storm"), QStringLiteral("Urethane"),
-            QStringLiteral("Hook"), QStringLiteral("Brunswick"), 14.0);
-    addBall(*db, QStringLiteral("B02"), QStringLiteral("Cross"), QStringLiteral("Urethane "),
-            QStringLiteral("Hook"), QStringLiteral("Ebonite"), 15.0);
-    addBall(*db, QStringLiteral("ABCDEF"), QStringLiteral("Long"), QStringLiteral("Resin"),
-            QStringLiteral("Arc"), QStringLiteral("Storm"), 16.0);
-    addBall(*db, QStringLiteral("Q'1"), QStringLiteral("Quote"), QStringLiteral("O'Brien \"x\""),
-            QStringLiteral("x"), QStringLiteral("'; DROP TABLE Score; --"), 13.5);
-    addGames(*db, {
-                      {QStringLiteral("1997/09/29"), 1, 1, 1, QStringLiteral("B01"),
-                       QStringLiteral("B02"), QStringLiteral("A")},
-                      {QStringLiteral("1997/09/30"), 1, 2, 2, QStringLiteral("B01"), QString(),
-                       QStringLiteral("A")},
-                      {QStringLiteral("1997/09/30"), 2, 4, 4, QStringLiteral("B02"),
-                       QStringLiteral("B01"), QStringLiteral("B")},
-                      {QStringLiteral("1997/10/01"), 1, 8, 8, QStringLiteral("ABCDE"),
-                       QStringLiteral("B01"), QString()},
-                      {QStringLiteral("1998/01/01"), 1, 16, 16, QStringLiteral("Q'1"), QString(),
-                       QStringLiteral("x'y")},
-                      {QStringLiteral("1998/02/01"), 1, 32, 32, QString(), QStringLiteral("B02"),
-                       QStringLiteral("A")},
-                  });
-    db.reset();
+    shapesFile_ = shapesFile(dir_, Shapes::WithOddBalls);
 
     totalsFile_ = newFile(dir_, QStringLiteral("totals.mdb"));
-    db = Database::open(totalsFile_);
-    addBall(*db, QStringLiteral("B01"), QStringLiteral("Storm"), QStringLiteral("Urethane"),
-            QStringLiteral("Hook"), QStringLiteral("Brunswick"), 14.0);
+    auto db = Database::open(totalsFile_);
+    addStormBall(*db);
     addTotalsExample(*db);
 }
 
 void TestStatsCalc::dateRange_data() {
-    QTest::addColumn<QStringList>("boxes"); // Text2(0) .. Text2(5)
+    QTest::addColumn<QStringList>("boxes"); // in the order of DateBox
     QTest::addColumn<QString>("start");
     QTest::addColumn<QString>("end");
     QTest::addColumn<QString>("message");
 
-    const QString noYear = kMsgNoStartYear;
-    const QString order = kMsgWrongOrder;
+    const QString noYear = StatsMessages::noStartYear();
+    const QString order = StatsMessages::wrongOrder();
     //                                      start Y, M, end Y, M, start D, end D
     QTest::newRow("start year only") << QStringList{"1997"} << "1997/00/00"
                                      << "9999/99/99"
@@ -158,14 +107,11 @@ void TestStatsCalc::dateRange_data() {
                                           << "" << noYear;
     // only a paste from elsewhere (or the command line) could bring these
     QTest::newRow("month not a number") << QStringList{"1997", "x"} << ""
-                                        << ""
-                                        << "開始月には数字を入力してください。";
+                                        << "" << StatsMessages::notADigit(kStartMonthBox);
     QTest::newRow("end day not a number") << QStringList{"1997", "", "1998", "", "", "1.5"} << ""
-                                          << ""
-                                          << "終了日には数字を入力してください。";
+                                          << "" << StatsMessages::notADigit(kEndDayBox);
     QTest::newRow("year not a number") << QStringList{"19x7"} << ""
-                                       << ""
-                                       << "開始年には数字を入力してください。";
+                                       << "" << StatsMessages::notADigit(kStartYearBox);
 }
 
 void TestStatsCalc::dateRange() {
@@ -189,7 +135,7 @@ void TestStatsCalc::shapes_data() {
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
     QTest::addColumn<bool>("useOptions");
-    QTest::addColumn<QStringList>("options"); // Text6(0) .. Text6(5)
+    QTest::addColumn<QStringList>("options"); // in the order of OptionBox
     QTest::addColumn<QString>("ball1");
     QTest::addColumn<QString>("ball2");
     QTest::addColumn<Shape>("shape");
@@ -200,8 +146,8 @@ void TestStatsCalc::shapes_data() {
     const QString longId = QStringLiteral("ABCDEF: Long");
     const QString noUse = QStringLiteral("      :NoUse");
     const QStringList none(6, QString());
-    auto opt = [](int box, const QString& text) {
-        QStringList o(6, QString());
+    auto opt = [](OptionBox box, const QString& text) {
+        QStringList o(kOptionBoxes, QString());
         o[box] = text;
         return o;
     };
@@ -211,7 +157,7 @@ void TestStatsCalc::shapes_data() {
                                   << "" << Shape::ByDate << 63;
     QTest::newRow("by date, options ignored when not ticked")
         << "1997"
-        << "" << false << opt(1, "Urethane") << b01 << b02 << Shape::ByDate << 63;
+        << "" << false << opt(kShellBox, "Urethane") << b01 << b02 << Shape::ByDate << 63;
     QTest::newRow("by date, 1997") << "1997"
                                    << "1997" << false << none << ""
                                    << "" << Shape::ByDate << 15;
@@ -231,49 +177,50 @@ void TestStatsCalc::shapes_data() {
         << "1997"
         << "" << true << none << longId << "" << Shape::ScoreAlone << 8;
     QTest::newRow("attribute trimmed") << "1997"
-                                       << "" << true << opt(0, "  A ") << ""
+                                       << "" << true << opt(kGameAttributeBox, "  A ") << ""
                                        << "" << Shape::ScoreAlone << 35;
     QTest::newRow("attribute with a quote") << "1997"
-                                            << "" << true << opt(0, "x'y") << ""
+                                            << "" << true << opt(kGameAttributeBox, "x'y") << ""
                                             << "" << Shape::ScoreAlone << 16;
     QTest::newRow("attribute and first ball")
         << "1997"
-        << "" << true << opt(0, "A") << b01 << "" << Shape::ScoreAlone << 3;
+        << "" << true << opt(kGameAttributeBox, "A") << b01 << "" << Shape::ScoreAlone << 3;
     QTest::newRow("attribute in range") << "1998"
-                                        << "" << true << opt(0, "A") << ""
+                                        << "" << true << opt(kGameAttributeBox, "A") << ""
                                         << "" << Shape::ScoreAlone << 32;
 
     QTest::newRow("shell, first-ball choice ignored")
         << "1997"
-        << "" << true << opt(1, "Urethane") << b02 << b02 << Shape::JoinBowl << 3;
+        << "" << true << opt(kShellBox, "Urethane") << b02 << b02 << Shape::JoinBowl << 3;
     QTest::newRow("shell with a trailing blank") << "1997"
-                                                 << "" << true << opt(1, "Urethane ") << ""
+                                                 << "" << true << opt(kShellBox, "Urethane ") << ""
                                                  << "" << Shape::JoinBowl << 4;
     QTest::newRow("shell with quotes") << "1997"
-                                       << "" << true << opt(1, "O'Brien \"x\"") << ""
+                                       << "" << true << opt(kShellBox, "O'Brien \"x\"") << ""
                                        << "" << Shape::JoinBowl << 16;
     QTest::newRow("ball attribute") << "1997"
-                                    << "" << true << opt(2, "Hook") << ""
+                                    << "" << true << opt(kBallAttributeBox, "Hook") << ""
                                     << "" << Shape::JoinBowl << 7;
     QTest::newRow("game attribute ignored with ball data")
         << "1997"
         << "" << true << QStringList{"B", "Urethane", "", "", "", ""} << ""
         << "" << Shape::JoinBowl << 3;
-    QTest::newRow("maker as plain text") << "1997"
-                                         << "" << true << opt(3, "'; DROP TABLE Score; --") << ""
-                                         << "" << Shape::JoinBowl << 16;
+    QTest::newRow("maker as plain text")
+        << "1997"
+        << "" << true << opt(kMakerBox, "'; DROP TABLE Score; --") << ""
+        << "" << Shape::JoinBowl << 16;
     QTest::newRow("maker with different case") << "1997"
-                                               << "" << true << opt(3, "brunswick") << ""
+                                               << "" << true << opt(kMakerBox, "brunswick") << ""
                                                << "" << Shape::JoinBowl << 0;
     // the join takes the whole id: ABCDEF is not the stored ABCDE
     QTest::newRow("join on the whole id") << "1997"
-                                          << "" << true << opt(1, "Resin") << ""
+                                          << "" << true << opt(kShellBox, "Resin") << ""
                                           << "" << Shape::JoinBowl << 0;
     QTest::newRow("lowest weight 14") << "1997"
-                                      << "" << true << opt(4, "14") << ""
+                                      << "" << true << opt(kLowWeightBox, "14") << ""
                                       << "" << Shape::JoinBowl << 7;
     QTest::newRow("highest weight 15") << "1997"
-                                       << "" << true << opt(5, "15") << ""
+                                       << "" << true << opt(kHighWeightBox, "15") << ""
                                        << "" << Shape::JoinBowl << 23;
     QTest::newRow("weights 14 to 14") << "1997"
                                       << "" << true << QStringList{"", "", "", "", "14", "14"} << ""
@@ -291,11 +238,11 @@ void TestStatsCalc::shapes_data() {
         << "" << true << QStringList{"", "", "", "", "15", "14"} << ""
         << "" << Shape::JoinBowl << 0;
     QTest::newRow("empty first ball never joins") << "1998/2"
-                                                  << "" << true << opt(4, "0") << ""
+                                                  << "" << true << opt(kLowWeightBox, "0") << ""
                                                   << "" << Shape::JoinBowl << 0;
     QTest::newRow("shell of blanks is empty")
         << "1997"
-        << "" << true << opt(1, "   ") << b01 << "" << Shape::ScoreAlone << 3;
+        << "" << true << opt(kShellBox, "   ") << b01 << "" << Shape::ScoreAlone << 3;
 }
 
 void TestStatsCalc::shapes() {
@@ -310,12 +257,12 @@ void TestStatsCalc::shapes() {
 
     StatsRequest r;
     const QStringList f = from.split(u'/');
-    r.dateBoxes[0] = f.value(0);
-    r.dateBoxes[1] = f.value(1);
-    r.dateBoxes[2] = to;
+    r.dateBoxes[kStartYearBox] = f.value(0);
+    r.dateBoxes[kStartMonthBox] = f.value(1);
+    r.dateBoxes[kEndYearBox] = to;
     r.useOptions = useOptions;
-    for (int i = 0; i < 6; ++i)
-        r.optionBoxes[static_cast<std::size_t>(i)] = options.at(i);
+    for (std::size_t i = 0; i < kOptionBoxes; ++i)
+        r.optionBoxes[i] = options.at(static_cast<qsizetype>(i));
     r.ball1Text = ball1;
     r.ball2Text = ball2;
 
@@ -330,7 +277,7 @@ void TestStatsCalc::shapes() {
     const StatsOutcome out = runStats(*db, *p.query);
     if (games == 0) {
         QCOMPARE(out.status, Status::NoData);
-        QCOMPARE(out.message.text, kMsgNoData);
+        QCOMPARE(out.message.text, StatsMessages::noData());
         QVERIFY(!out.message.beep);
         return;
     }
@@ -342,11 +289,11 @@ void TestStatsCalc::shapes() {
 void TestStatsCalc::injectionTextLeavesTablesAlone() {
     StatsRequest r = fromYear(QStringLiteral("1997"));
     r.useOptions = true;
-    r.optionBoxes[3] = QStringLiteral("'; DROP TABLE Score; --");
-    r.optionBoxes[0] = QStringLiteral("'; DROP TABLE Bowl; --");
+    r.optionBoxes[kMakerBox] = QStringLiteral("'; DROP TABLE Score; --");
+    r.optionBoxes[kGameAttributeBox] = QStringLiteral("'; DROP TABLE Bowl; --");
     auto db = Database::open(shapesFile_);
     QCOMPARE(calculateStats(*db, r).status, Status::Done);
-    r.optionBoxes[3].clear();
+    r.optionBoxes[kMakerBox].clear();
     QCOMPARE(calculateStats(*db, r).status, Status::NoData);
     QCOMPARE(calculateStats(*db, fromYear(QStringLiteral("1997"))).result->games, 6);
 }
@@ -422,7 +369,8 @@ void TestStatsCalc::nullFieldsAreSkipped() {
     QCOMPARE(out.result->pinsText, QStringLiteral("501"));
     QCOMPARE(out.result->gamesText, QStringLiteral("3"));
     QCOMPARE(out.skipped, qint64(2));
-    QCOMPARE(out.skippedMessage(), QStringLiteral("値の欠けたゲーム 2 件を集計から除きました。"));
+    QCOMPARE(out.skippedMessage(), StatsMessages::skipped(2));
+    QVERIFY(out.skippedMessage().contains(u'2'));
 }
 
 void TestStatsCalc::everyRowSkippedIsNoData() {
@@ -432,7 +380,7 @@ void TestStatsCalc::everyRowSkippedIsNoData() {
     rawSql(*db, QStringLiteral("UPDATE Score SET GameScore = NULL"));
     const StatsOutcome out = calculateStats(*db, fromYear(QStringLiteral("1997")));
     QCOMPARE(out.status, Status::NoData);
-    QCOMPARE(out.message.text, kMsgNoData);
+    QCOMPARE(out.message.text, StatsMessages::noData());
     QCOMPARE(out.skipped, qint64(1));
     QVERIFY(!out.result);
 }
@@ -441,8 +389,8 @@ void TestStatsCalc::badWeightRefusedBeforeAnyQuery_data() {
     QTest::addColumn<QString>("low");
     QTest::addColumn<QString>("high");
     QTest::addColumn<QString>("message");
-    const QString lowMsg = QStringLiteral("ボール重量（下限）には数値を入力してください。");
-    const QString highMsg = QStringLiteral("ボール重量（上限）には数値を入力してください。");
+    const QString lowMsg = StatsMessages::lowWeightNotANumber();
+    const QString highMsg = StatsMessages::highWeightNotANumber();
     QTest::newRow("lone point") << "."
                                 << "" << lowMsg;
     QTest::newRow("two points") << ""
@@ -465,8 +413,8 @@ void TestStatsCalc::badWeightRefusedBeforeAnyQuery() {
     rawSql(*db, QStringLiteral("DROP TABLE Bowl"));
     StatsRequest r = fromYear(QStringLiteral("1997"));
     r.useOptions = true;
-    r.optionBoxes[4] = low;
-    r.optionBoxes[5] = high;
+    r.optionBoxes[kLowWeightBox] = low;
+    r.optionBoxes[kHighWeightBox] = high;
     const StatsOutcome out = calculateStats(*db, r);
     QCOMPARE(out.status, Status::Refused);
     QCOMPARE(out.message.text, message);
@@ -493,8 +441,8 @@ void TestStatsCalc::weightsAcceptedAsNumbers() {
     QFETCH(double, highValue);
     StatsRequest r = fromYear(QStringLiteral("1997"));
     r.useOptions = true;
-    r.optionBoxes[4] = low;
-    r.optionBoxes[5] = high;
+    r.optionBoxes[kLowWeightBox] = low;
+    r.optionBoxes[kHighWeightBox] = high;
     const PreparedStats p = prepareStats(r);
     QVERIFY(p.query);
     const QVariantList& params = p.query->params;
@@ -532,7 +480,7 @@ void TestStatsCalc::overflowIsReported() {
     }
     const StatsOutcome out = calculateStats(*db, fromYear(QStringLiteral("2000")));
     QCOMPARE(out.status, Status::Overflow);
-    QCOMPARE(out.message.text, kMsgOverflow);
+    QCOMPARE(out.message.text, StatsMessages::overflow());
     QVERIFY(!out.result);
     // one game fits
     rawSql(*db, QStringLiteral("DELETE FROM Score WHERE gameno = 2"));
@@ -570,81 +518,8 @@ void TestStatsCalc::databaseErrorIsThrown() {
     rawSql(*db, QStringLiteral("DROP TABLE Bowl"));
     StatsRequest r = fromYear(QStringLiteral("1997"));
     r.useOptions = true;
-    r.optionBoxes[1] = QStringLiteral("Urethane");
+    r.optionBoxes[kShellBox] = QStringLiteral("Urethane");
     QVERIFY_THROWS_EXCEPTION(platform::DbError, calculateStats(*db, r));
-}
-
-void TestStatsCalc::cliPrintsTheFifteenLines() {
-    const Cli c = runCli({totalsFile_, QStringLiteral("--from"), QStringLiteral("1997")});
-    QCOMPARE(c.status, 0);
-    QCOMPARE(c.err, QString());
-    QStringList expected{QStringLiteral("ゲーム数 3"), QStringLiteral("総ピン数 501"),
-                         QStringLiteral("ＡＶＥ． 167.00"), QStringLiteral("ＨＤＣＰ 591"),
-                         QStringLiteral("Ｈ-ＡＶＥ． 197.00")};
-    for (const QString& pin : kPinCaptions)
-        expected << pin + QStringLiteral("   0.00%  0.00%   0.00% ");
-    QCOMPARE(c.out, expected.join(u'\n') + u'\n');
-}
-
-void TestStatsCalc::cliOptions_data() {
-    QTest::addColumn<QStringList>("args");
-    QTest::addColumn<int>("games"); // pin total of the shapes file; 0: no data
-    QTest::newRow("dates") << QStringList{"--from", "1997/9/30", "--to", "1997/09/30"} << 6;
-    QTest::newRow("dates with =") << QStringList{"--from=1997/9", "--to=1997/9/29"} << 1;
-    QTest::newRow("ball1 as an id") << QStringList{"--from", "1997", "--ball1", "B01"} << 3;
-    QTest::newRow("ball1 as a list item")
-        << QStringList{"--from", "1997", "--ball1", "B01   : Storm"} << 3;
-    QTest::newRow("ball1 cut to five") << QStringList{"--from", "1997", "--ball1", "ABCDEFG"} << 8;
-    QTest::newRow("ball2") << QStringList{"--from", "1997", "--ball2", "B01"} << 12;
-    QTest::newRow("empty attribute turns options on")
-        << QStringList{"--from", "1997", "--attr", ""} << 63;
-    QTest::newRow("attribute") << QStringList{"--from", "1997", "--attr", " A"} << 35;
-    QTest::newRow("shell exact") << QStringList{"--from", "1997", "--shell", "Urethane "} << 4;
-    QTest::newRow("ball attribute") << QStringList{"--from", "1997", "--ball-attr", "Hook"} << 7;
-    QTest::newRow("maker") << QStringList{"--from", "1997", "--maker", "'; DROP TABLE Score; --"}
-                           << 16;
-    QTest::newRow("weights") << QStringList{"--from", "1997",         "--min-weight",
-                                            "14",     "--max-weight", "15"}
-                             << 7;
-}
-
-void TestStatsCalc::cliOptions() {
-    QFETCH(QStringList, args);
-    QFETCH(int, games);
-    const Cli c = runCli(QStringList{shapesFile_} + args);
-    QCOMPARE(c.err, QString());
-    QCOMPARE(c.status, 0);
-    QVERIFY(c.out.contains(QStringLiteral("総ピン数 %1\n").arg(games)));
-}
-
-void TestStatsCalc::cliMessages_data() {
-    QTest::addColumn<QStringList>("args"); // "@" stands for the shapes file
-    QTest::addColumn<int>("status");
-    QTest::addColumn<QString>("err");
-    QTest::newRow("no start year") << QStringList{"@"} << 1 << kMsgNoStartYear + u'\n';
-    QTest::newRow("empty start year")
-        << QStringList{"@", "--from", "", "--to", "1998"} << 1 << kMsgNoStartYear + u'\n';
-    QTest::newRow("wrong order") << QStringList{"@", "--from", "1998", "--to", "1997"} << 1
-                                 << kMsgWrongOrder + u'\n';
-    QTest::newRow("month not a number") << QStringList{"@", "--from", "1997/x"} << 1
-                                        << QStringLiteral("開始月には数字を入力してください。\n");
-    QTest::newRow("bad weight") << QStringList{"@", "--from", "1997", "--min-weight", "."} << 1
-                                << QStringLiteral(
-                                       "ボール重量（下限）には数値を入力してください。\n");
-    QTest::newRow("no data") << QStringList{"@", "--from", "2010"} << 3 << kMsgNoData + u'\n';
-    QTest::newRow("no data through options")
-        << QStringList{"@", "--from", "1997", "--shell", "Resin"} << 3 << kMsgNoData + u'\n';
-}
-
-void TestStatsCalc::cliMessages() {
-    QFETCH(QStringList, args);
-    QFETCH(int, status);
-    QFETCH(QString, err);
-    args.replaceInStrings(QStringLiteral("@"), shapesFile_);
-    const Cli c = runCli(args);
-    QCOMPARE(c.err, err);
-    QCOMPARE(c.status, status);
-    QCOMPARE(c.out, QString());
 }
 
 QTEST_GUILESS_MAIN(TestStatsCalc)

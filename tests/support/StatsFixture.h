@@ -82,6 +82,48 @@ inline void rawSql(Database& db, const QString& sql, const QVariantList& params 
     QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
 }
 
+// Ball B01 "Storm": Urethane, Hook, Brunswick, 14.
+inline void addStormBall(Database& db) {
+    addBall(db, QStringLiteral("B01"), QStringLiteral("Storm"), QStringLiteral("Urethane"),
+            QStringLiteral("Hook"), QStringLiteral("Brunswick"), 14.0);
+}
+
+// The "shapes" file: games numbered by bit, so that the pin total of a
+// selection names its games. Plain: balls B01 and B02 (whose shell ends in
+// a blank) and four games of 1997 (pins 1, 2, 4, 8; the last with the first
+// ball ABCDE, which table Bowl does not hold). WithOddBalls adds ball ABCDEF
+// and ball Q'1 with quotes in its texts, and two games of 1998 (16, 32).
+enum class Shapes { Plain, WithOddBalls };
+
+inline QString shapesFile(const QTemporaryDir& dir, Shapes shapes) {
+    const QString path = newFile(dir, QStringLiteral("shapes.mdb"));
+    auto db = Database::open(path);
+    addStormBall(*db);
+    addBall(*db, QStringLiteral("B02"), QStringLiteral("Cross"), QStringLiteral("Urethane "),
+            QStringLiteral("Hook"), QStringLiteral("Ebonite"), 15.0);
+    const QString b01 = QStringLiteral("B01");
+    const QString b02 = QStringLiteral("B02");
+    addGames(*db, {
+                      {QStringLiteral("1997/09/29"), 1, 1, 1, b01, b02, QStringLiteral("A")},
+                      {QStringLiteral("1997/09/30"), 1, 2, 2, b01, QString(), QStringLiteral("A")},
+                      {QStringLiteral("1997/09/30"), 2, 4, 4, b02, b01, QStringLiteral("B")},
+                      {QStringLiteral("1997/10/01"), 1, 8, 8, QStringLiteral("ABCDE"), b01},
+                  });
+    if (shapes == Shapes::Plain)
+        return path;
+    addBall(*db, QStringLiteral("ABCDEF"), QStringLiteral("Long"), QStringLiteral("Resin"),
+            QStringLiteral("Arc"), QStringLiteral("Storm"), 16.0);
+    addBall(*db, QStringLiteral("Q'1"), QStringLiteral("Quote"), QStringLiteral("O'Brien \"x\""),
+            QStringLiteral("x"), QStringLiteral("'; DROP TABLE Score; --"), 13.5);
+    addGames(*db,
+             {
+                 {QStringLiteral("1998/01/01"), 1, 16, 16, QStringLiteral("Q'1"), QString(),
+                  QStringLiteral("x'y")},
+                 {QStringLiteral("1998/02/01"), 1, 32, 32, QString(), b02, QStringLiteral("A")},
+             });
+    return path;
+}
+
 // Three games of 150, 160 and 191 pins with handicap totals 180, 190, 221.
 inline void addTotalsExample(Database& db) {
     addGames(db, {{QStringLiteral("1997/09/30"), 1, 150, 180},

@@ -3,6 +3,7 @@
 #include "balls/core/BallList.h"
 #include "platform/core/Database.h"
 #include "platform/core/DbError.h"
+#include "stats/core/StatsMessages.h"
 
 #include <QStringView>
 #include <charconv>
@@ -13,28 +14,7 @@ namespace pinvora::stats {
 using platform::Database;
 using platform::DbError;
 
-const std::array<QString, 5> kTotalCaptions = {
-    QStringLiteral("ゲーム数"), QStringLiteral("総ピン数"),    QStringLiteral("ＡＶＥ．"),
-    QStringLiteral("ＨＤＣＰ"), QStringLiteral("Ｈ-ＡＶＥ．"),
-};
-
-const std::array<QString, 10> kPinCaptions = {
-    QStringLiteral("１番ピン"),   QStringLiteral("２番ピン"), QStringLiteral("３番ピン"),
-    QStringLiteral("４番ピン"),   QStringLiteral("５番ピン"), QStringLiteral("６番ピン"),
-    QStringLiteral("７番ピン"),   QStringLiteral("８番ピン"), QStringLiteral("９番ピン"),
-    QStringLiteral("１０番ピン"),
-};
-
 namespace {
-
-// Names of the date boxes Text2(0) .. Text2(5) in messages.
-const std::array<QString, 6> kDateBoxNames = {
-    QStringLiteral("開始年"), QStringLiteral("開始月"), QStringLiteral("終了年"),
-    QStringLiteral("終了月"), QStringLiteral("開始日"), QStringLiteral("終了日"),
-};
-
-const QString kMsgLowWeight = QStringLiteral("ボール重量（下限）には数値を入力してください。");
-const QString kMsgHighWeight = QStringLiteral("ボール重量（上限）には数値を入力してください。");
 
 bool allDigits(QStringView s) {
     if (s.isEmpty())
@@ -45,10 +25,8 @@ bool allDigits(QStringView s) {
     return true;
 }
 
-StatsMessage notANumber(int box) {
-    return {kDateBoxNames[static_cast<std::size_t>(box)] +
-                QStringLiteral("には数字を入力してください。"),
-            true};
+StatsMessage notANumber(DateBox box) {
+    return {StatsMessages::notADigit(box), true};
 }
 
 // A weight box: digits with at most one point and at least one digit.
@@ -73,9 +51,14 @@ std::optional<double> weightValue(const QString& trimmed) {
     return v;
 }
 
-const char* const kColumns[14] = {"F1pin",  "F2pin",  "F3pin",     "F4pin",    "F5pin",
-                                  "F6pin",  "F7pin",  "F8pin",     "F9pin",    "F10pin",
-                                  "F11pin", "F12pin", "GameScore", "hdcpScore"};
+// The select list of every query; its positions are the columns read.
+constexpr std::size_t kColumnCount = 14;
+constexpr std::size_t kRackColumns = 12; // F1pin .. F12pin
+constexpr std::size_t kScoreColumn = 12;
+constexpr std::size_t kHdcpColumn = 13;
+const char* const kColumns[kColumnCount] = {"F1pin",  "F2pin",  "F3pin",     "F4pin",    "F5pin",
+                                            "F6pin",  "F7pin",  "F8pin",     "F9pin",    "F10pin",
+                                            "F11pin", "F12pin", "GameScore", "hdcpScore"};
 
 QString columnList(const QString& table) {
     QStringList cols;
@@ -92,166 +75,117 @@ std::u16string_view utf16View(const QString& s) {
 
 constexpr int kProgressEvery = 256; // rows between progress calls
 
-} // namespace
+// A month or day box: empty gives the default, else the number with at
+// least two digits; nothing when it holds something other than digits.
+std::optional<QString> datePart(const QString& trimmed, const QString& empty) {
+    if (trimmed.isEmpty())
+        return empty;
+    bool ok = false;
+    const int n = allDigits(trimmed) ? trimmed.toInt(&ok) : 0;
+    if (!ok)
+        return std::nullopt;
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
 
-const QString& StatsResult::totalText(int k) const {
-    switch (k) {
-    case 0:
-        return gamesText;
-    case 1:
-        return pinsText;
-    case 2:
-        return averageText;
-    case 3:
-        return hdcpText;
-    default:
-        return hdcpAverageText;
+bool hasBallData(const StatsRequest& request) {
+    for (OptionBox box : {kShellBox, kBallAttributeBox, kMakerBox, kLowWeightBox, kHighWeightBox})
+        if (!request.optionBoxes[box].trimmed().isEmpty())
+            return true;
+    return false;
+}
+
+// Games by their own fields: the balls' ids and the game attribute.
+void addGameFilters(StatsQuery& q, const StatsRequest& request) {
+    const QString id1 = balls::ballIdFromItem(request.ball1Text);
+    const QString id2 = balls::ballIdFromItem(request.ball2Text);
+    const QString attr = request.optionBoxes[kGameAttributeBox].trimmed();
+    if (!id1.isEmpty()) {
+        q.sql += QStringLiteral(" AND BowlOption1 = ?");
+        q.params << id1;
+    }
+    if (!id2.isEmpty()) {
+        q.sql += QStringLiteral(" AND BowlOption2 = ?");
+        q.params << id2;
+    }
+    if (!attr.isEmpty()) {
+        q.sql += QStringLiteral(" AND OptFlag2 = ?");
+        q.params << attr;
     }
 }
 
-QString StatsOutcome::skippedMessage() const {
-    return skipped > 0 ? kMsgSkipped.arg(skipped) : QString();
+// The weight range of the ball; a refusal when a box is not a number.
+std::optional<StatsMessage> addWeightRange(StatsQuery& q, const StatsRequest& request) {
+    const QString low = request.optionBoxes[kLowWeightBox].trimmed();
+    const QString high = request.optionBoxes[kHighWeightBox].trimmed();
+    if (low.isEmpty() && high.isEmpty())
+        return std::nullopt;
+    double lo = 0.00;
+    double hi = 99.99;
+    if (!low.isEmpty()) {
+        const auto v = weightValue(low);
+        if (!v)
+            return StatsMessage{StatsMessages::lowWeightNotANumber(), true};
+        lo = *v;
+    }
+    if (!high.isEmpty()) {
+        const auto v = weightValue(high);
+        if (!v)
+            return StatsMessage{StatsMessages::highWeightNotANumber(), true};
+        hi = *v;
+    }
+    q.sql += QStringLiteral(" AND Bowl.BowlPound BETWEEN ? AND ?");
+    q.params << lo << hi;
+    return std::nullopt;
 }
 
-DateCheck buildDateRange(const std::array<QString, 6>& boxes) {
-    std::array<QString, 6> t;
-    for (std::size_t i = 0; i < 6; ++i)
-        t[i] = boxes[i].trimmed();
-
-    if (t[0].isEmpty())
-        return {std::nullopt, {kMsgNoStartYear, true}};
-
-    // A year is used as typed; the boxes take digits alone, so anything else
-    // can only come from outside the window and is refused.
-    for (int year : {0, 2})
-        if (!t[static_cast<std::size_t>(year)].isEmpty() &&
-            !allDigits(t[static_cast<std::size_t>(year)]))
-            return {std::nullopt, notANumber(year)};
-
-    // month or day: empty -> the default, else the number with at least two digits
-    QString part[6];
-    for (int box : {1, 4, 3, 5}) {
-        const QString& s = t[static_cast<std::size_t>(box)];
-        if (s.isEmpty()) {
-            part[box] = (box == 1 || box == 4) ? QStringLiteral("00") : QStringLiteral("99");
-            continue;
-        }
-        bool ok = false;
-        const int n = allDigits(s) ? s.toInt(&ok) : 0;
-        if (!ok)
-            return {std::nullopt, notANumber(box)};
-        part[box] = QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
-    }
-    const QString endYear = t[2].isEmpty() ? QStringLiteral("9999") : t[2];
-
-    DateRange r;
-    r.start = t[0] + u'/' + part[1] + u'/' + part[4];
-    r.end = endYear + u'/' + part[3] + u'/' + part[5];
-    if (QString::compare(r.start, r.end, Qt::CaseSensitive) > 0)
-        return {std::nullopt, {kMsgWrongOrder, true}};
-    return {r, {}};
-}
-
-PreparedStats prepareStats(const StatsRequest& request) {
-    DateCheck dates = buildDateRange(request.dateBoxes);
-    if (!dates.range)
-        return {std::nullopt, dates.message};
-    const DateRange& range = *dates.range;
-
-    StatsQuery q;
-    q.params << range.start << range.end;
-
-    const auto& opt = request.optionBoxes;
-    bool ballData = false;
-    for (std::size_t i = 1; i <= 5; ++i)
-        ballData = ballData || !opt[i].trimmed().isEmpty();
-
-    if (!request.useOptions || !ballData) {
-        q.shape = request.useOptions ? StatsQuery::Shape::ScoreAlone : StatsQuery::Shape::ByDate;
-        q.sql = QStringLiteral("SELECT ") + columnList({}) +
-                QStringLiteral(" FROM Score WHERE gamedate BETWEEN ? AND ?");
-        if (request.useOptions) {
-            const QString id1 = balls::ballIdFromItem(request.ball1Text);
-            const QString id2 = balls::ballIdFromItem(request.ball2Text);
-            const QString attr = opt[0].trimmed();
-            if (!id1.isEmpty()) {
-                q.sql += QStringLiteral(" AND BowlOption1 = ?");
-                q.params << id1;
-            }
-            if (!id2.isEmpty()) {
-                q.sql += QStringLiteral(" AND BowlOption2 = ?");
-                q.params << id2;
-            }
-            if (!attr.isEmpty()) {
-                q.sql += QStringLiteral(" AND OptFlag2 = ?");
-                q.params << attr;
-            }
-        }
-        return {q, {}};
-    }
-
-    // Ball data given: each game with the ball of its whole first-ball id.
-    // The texts are compared exactly as typed, blanks included.
+// Ball data given: each game with the ball of its whole first-ball id. The
+// texts are compared exactly as typed, blanks included.
+PreparedStats joinBowlQuery(StatsQuery q, const StatsRequest& request) {
     q.shape = StatsQuery::Shape::JoinBowl;
     q.sql = QStringLiteral("SELECT ") + columnList(QStringLiteral("Score")) +
             QStringLiteral(" FROM Score INNER JOIN Bowl ON Bowl.BowlID = Score.BowlOption1"
                            " WHERE Score.gamedate BETWEEN ? AND ?");
-    const char* const textFields[3] = {"BowlShell", "BowlOpt", "BowlMaker"};
-    for (std::size_t i = 1; i <= 3; ++i) {
-        if (opt[i].trimmed().isEmpty())
+    const std::pair<OptionBox, const char*> textFields[] = {
+        {kShellBox, "BowlShell"}, {kBallAttributeBox, "BowlOpt"}, {kMakerBox, "BowlMaker"}};
+    for (const auto& [box, field] : textFields) {
+        const QString& text = request.optionBoxes[box];
+        if (text.trimmed().isEmpty())
             continue;
-        q.sql += QStringLiteral(" AND Bowl.") + QString::fromLatin1(textFields[i - 1]) +
-                 QStringLiteral(" = ?");
-        q.params << opt[i];
+        q.sql += QStringLiteral(" AND Bowl.") + QString::fromLatin1(field) + QStringLiteral(" = ?");
+        q.params << text;
     }
-    const QString low = opt[4].trimmed();
-    const QString high = opt[5].trimmed();
-    if (!low.isEmpty() || !high.isEmpty()) {
-        double lo = 0.00;
-        double hi = 99.99;
-        if (!low.isEmpty()) {
-            const auto v = weightValue(low);
-            if (!v)
-                return {std::nullopt, {kMsgLowWeight, true}};
-            lo = *v;
-        }
-        if (!high.isEmpty()) {
-            const auto v = weightValue(high);
-            if (!v)
-                return {std::nullopt, {kMsgHighWeight, true}};
-            hi = *v;
-        }
-        q.sql += QStringLiteral(" AND Bowl.BowlPound BETWEEN ? AND ?");
-        q.params << lo << hi;
-    }
+    if (const auto refusal = addWeightRange(q, request))
+        return {std::nullopt, *refusal};
     return {q, {}};
 }
 
-StatsOutcome runStats(Database& db, const StatsQuery& query, const StatsProgress& progress) {
-    // CalcRecords: read-only, forward-only, one pass.
-    platform::Recordset rs = db.openRecordset(query.sql, query.params);
-    // The select list is ours: its positions are the columns of kColumns.
-    if (rs.fieldCount() != 14)
-        throw DbError(platform::dberr::General,
-                      QStringLiteral("集計: 列の数が %1 です（14 のはず）。").arg(rs.fieldCount()));
+// What one pass over the selected rows adds up.
+struct Sums {
+    std::int64_t games = 0;
+    std::int64_t pins = 0;
+    std::int64_t hdcpPins = 0;
+    std::int64_t skipped = 0;
+    bool cancelled = false;
+};
 
-    PinTally tally;
-    tally.reset();
+// The pass: forward-only, one row held at a time, counted into tally. The
+// counters stay local to the loop.
+Sums tallyRows(platform::Recordset& rs, PinTally& tally, const StatsProgress& progress) {
     std::int64_t rows = 0, games = 0, pins = 0, hdcpPins = 0, skipped = 0;
-    std::array<QVariant, 14> v;
+    std::array<QVariant, kColumnCount> v;
     QString scratch;
 
     for (; !rs.Eof(); rs.MoveNext()) {
         ++rows;
         bool missing = false;
-        for (std::size_t i = 0; i < 14; ++i) {
+        for (std::size_t i = 0; i < kColumnCount; ++i) {
             v[i] = rs.field(static_cast<int>(i));
             missing = missing || v[i].isNull();
         }
         if (missing) {
             ++skipped;
         } else {
-            for (std::size_t i = 0; i < 12; ++i) {
+            for (std::size_t i = 0; i < kRackColumns; ++i) {
                 // A text field is read in place; anything else through a scratch text.
                 const QString* s = v[i].metaType().id() == QMetaType::QString
                                        ? static_cast<const QString*>(v[i].constData())
@@ -259,49 +193,34 @@ StatsOutcome runStats(Database& db, const StatsQuery& query, const StatsProgress
                 tally.setRackUtf16(static_cast<int>(i), utf16View(*s));
             }
             bool okScore = false, okHdcp = false;
-            const qint64 score = v[12].toLongLong(&okScore);
-            const qint64 hdcp = v[13].toLongLong(&okHdcp);
+            const qint64 score = v[kScoreColumn].toLongLong(&okScore);
+            const qint64 hdcp = v[kHdcpColumn].toLongLong(&okHdcp);
             if (!okScore || !okHdcp)
-                throw DbError(
-                    platform::dberr::TypeMismatch,
-                    QStringLiteral("集計: %1 に数値でない値があります。")
-                        .arg(okScore ? QStringLiteral("hdcpScore") : QStringLiteral("GameScore")));
+                throw DbError(platform::dberr::TypeMismatch,
+                              StatsMessages::notANumberIn(okScore ? QStringLiteral("hdcpScore")
+                                                                  : QStringLiteral("GameScore")));
             tally.countGame();
             pins += score;
             hdcpPins += hdcp;
             ++games;
         }
-        if (progress && rows % kProgressEvery == 0 && !progress(rows)) {
-            rs.Close();
-            StatsOutcome out;
-            out.status = StatsOutcome::Status::Cancelled;
-            out.skipped = skipped;
-            return out;
-        }
+        if (progress && rows % kProgressEvery == 0 && !progress(rows))
+            return {games, pins, hdcpPins, skipped, true};
     }
-    rs.Close();
+    return {games, pins, hdcpPins, skipped, false};
+}
 
-    StatsOutcome out;
-    out.skipped = skipped;
-    if (games == 0) {
-        out.status = StatsOutcome::Status::NoData;
-        out.message = {kMsgNoData, false};
-        return out;
-    }
+bool fitsIn32Bits(std::int64_t n) {
+    return n >= std::numeric_limits<std::int32_t>::min() &&
+           n <= std::numeric_limits<std::int32_t>::max();
+}
 
-    constexpr std::int64_t lo32 = std::numeric_limits<std::int32_t>::min();
-    constexpr std::int64_t hi32 = std::numeric_limits<std::int32_t>::max();
-    const auto fits = [&](std::int64_t n) { return n >= lo32 && n <= hi32; };
-    if (!fits(games) || !fits(pins) || !fits(hdcpPins) || !tally.counters().fitsIn32Bits()) {
-        out.status = StatsOutcome::Status::Overflow;
-        out.message = {kMsgOverflow, false};
-        return out;
-    }
-
+// The figures and texts of a pass that found games and fits 32 bits.
+StatsResult resultOf(const Sums& sums, const PinTally& tally) {
     StatsResult r;
-    r.games = static_cast<std::int32_t>(games);
-    r.pins = static_cast<std::int32_t>(pins);
-    r.hdcpPins = static_cast<std::int32_t>(hdcpPins);
+    r.games = static_cast<std::int32_t>(sums.games);
+    r.pins = static_cast<std::int32_t>(sums.pins);
+    r.hdcpPins = static_cast<std::int32_t>(sums.hdcpPins);
     r.average = static_cast<double>(r.pins) / static_cast<double>(r.games);
     r.hdcpAverage = static_cast<double>(r.hdcpPins) / static_cast<double>(r.games);
     r.counters = tally.counters();
@@ -311,12 +230,114 @@ StatsOutcome runStats(Database& db, const StatsQuery& query, const StatsProgress
     r.averageText = QString::fromStdString(formatFixed2(r.average));
     r.hdcpText = QString::number(r.hdcpPins);
     r.hdcpAverageText = QString::fromStdString(formatFixed2(r.hdcpAverage));
-    for (std::size_t p = 0; p < 10; ++p)
+    for (std::size_t p = 0; p < kPinRows; ++p)
         r.rateLines[p] = QString::fromStdString(
             rateLine(r.rates[kFirstRate][p], r.rates[kSecondRate][p], r.rates[kOverallRate][p]));
+    return r;
+}
 
+} // namespace
+
+const QString& StatsResult::totalText(TotalRow row) const {
+    switch (row) {
+    case kGamesRow:
+        return gamesText;
+    case kPinsRow:
+        return pinsText;
+    case kAverageRow:
+        return averageText;
+    case kHdcpRow:
+        return hdcpText;
+    case kHdcpAverageRow:
+        break;
+    }
+    return hdcpAverageText;
+}
+
+QString StatsOutcome::skippedMessage() const {
+    return skipped > 0 ? StatsMessages::skipped(skipped) : QString();
+}
+
+DateCheck buildDateRange(const std::array<QString, kDateBoxes>& boxes) {
+    std::array<QString, kDateBoxes> t;
+    for (std::size_t i = 0; i < kDateBoxes; ++i)
+        t[i] = boxes[i].trimmed();
+
+    if (t[kStartYearBox].isEmpty())
+        return {std::nullopt, {StatsMessages::noStartYear(), true}};
+
+    // A year is used as typed; the boxes take digits alone, so anything else
+    // can only come from outside the window and is refused.
+    for (DateBox year : {kStartYearBox, kEndYearBox})
+        if (!t[year].isEmpty() && !allDigits(t[year]))
+            return {std::nullopt, notANumber(year)};
+
+    std::array<QString, kDateBoxes> part;
+    for (DateBox box : {kStartMonthBox, kStartDayBox, kEndMonthBox, kEndDayBox}) {
+        const bool start = box == kStartMonthBox || box == kStartDayBox;
+        const auto p = datePart(t[box], start ? QStringLiteral("00") : QStringLiteral("99"));
+        if (!p)
+            return {std::nullopt, notANumber(box)};
+        part[box] = *p;
+    }
+    const QString endYear = t[kEndYearBox].isEmpty() ? QStringLiteral("9999") : t[kEndYearBox];
+
+    DateRange r;
+    r.start = t[kStartYearBox] + u'/' + part[kStartMonthBox] + u'/' + part[kStartDayBox];
+    r.end = endYear + u'/' + part[kEndMonthBox] + u'/' + part[kEndDayBox];
+    if (QString::compare(r.start, r.end, Qt::CaseSensitive) > 0)
+        return {std::nullopt, {StatsMessages::wrongOrder(), true}};
+    return {r, {}};
+}
+
+PreparedStats prepareStats(const StatsRequest& request) {
+    DateCheck dates = buildDateRange(request.dateBoxes);
+    if (!dates.range)
+        return {std::nullopt, dates.message};
+
+    StatsQuery q;
+    q.params << dates.range->start << dates.range->end;
+    if (request.useOptions && hasBallData(request))
+        return joinBowlQuery(std::move(q), request);
+
+    q.shape = request.useOptions ? StatsQuery::Shape::ScoreAlone : StatsQuery::Shape::ByDate;
+    q.sql = QStringLiteral("SELECT ") + columnList({}) +
+            QStringLiteral(" FROM Score WHERE gamedate BETWEEN ? AND ?");
+    if (request.useOptions)
+        addGameFilters(q, request);
+    return {q, {}};
+}
+
+StatsOutcome runStats(Database& db, const StatsQuery& query, const StatsProgress& progress) {
+    // Read-only, forward-only, one pass.
+    platform::Recordset rs = db.openRecordset(query.sql, query.params);
+    if (rs.fieldCount() != static_cast<int>(kColumnCount))
+        throw DbError(platform::dberr::General, StatsMessages::wrongColumnCount(rs.fieldCount()));
+
+    PinTally tally;
+    tally.reset();
+    const Sums sums = tallyRows(rs, tally, progress);
+    rs.Close();
+
+    StatsOutcome out;
+    out.skipped = sums.skipped;
+    if (sums.cancelled) {
+        out.status = StatsOutcome::Status::Cancelled;
+        return out;
+    }
+    if (sums.games == 0) {
+        out.status = StatsOutcome::Status::NoData;
+        out.message = {StatsMessages::noData(), false};
+        return out;
+    }
+    if (!fitsIn32Bits(sums.games) || !fitsIn32Bits(sums.pins) || !fitsIn32Bits(sums.hdcpPins) ||
+        !tally.counters().fitsIn32Bits()) {
+        out.status = StatsOutcome::Status::Overflow;
+        out.message = {StatsMessages::overflow(), false};
+        return out;
+    }
     out.status = StatsOutcome::Status::Done;
-    out.result = std::move(r);
+    out.result = resultOf(sums, tally);
     return out;
 }
 

@@ -5,6 +5,7 @@
 // it with the texts of the window's boxes.
 
 #include "stats/core/PinTally.h"
+#include "stats/core/StatsBoxes.h"
 
 #include <QString>
 #include <QVariantList>
@@ -18,29 +19,13 @@ class Database;
 
 namespace pinvora::stats {
 
-inline const QString kMsgNoStartYear = QStringLiteral("集計スタート年度を入力してください。");
-inline const QString kMsgWrongOrder = QStringLiteral("日付が後の方が大きくなってます");
-inline const QString kMsgNoData = QStringLiteral("指定日付にはゲームデータは有りません。");
-inline const QString kMsgOverflow = QStringLiteral("集計値が大きすぎるため集計できません。");
-// %1: number of game rows left out because a pin field or a score was null.
-inline const QString kMsgSkipped = QStringLiteral("値の欠けたゲーム %1 件を集計から除きました。");
-
-// Captions of the totals rows (Label4(0) .. Label4(4)) and of the pins
-// (Label2(0) .. Label2(9)).
-extern const std::array<QString, 5> kTotalCaptions;
-extern const std::array<QString, 10> kPinCaptions;
-
-// The texts of the window's boxes and lists, as they stand.
+// The texts of the boxes and lists, as they stand.
 struct StatsRequest {
-    // Text2(0) .. Text2(5): start year, start month, end year, end month,
-    // start day, end day.
-    std::array<QString, 6> dateBoxes;
-    bool useOptions = false; // Check1 ticked
-    // Text6(0) .. Text6(5): game attribute, shell, ball attribute, maker,
-    // lowest weight, highest weight.
-    std::array<QString, 6> optionBoxes;
-    // The shown texts of Combo1(0) and Combo1(1); the id is read from them
-    // like from any ball list item.
+    std::array<QString, kDateBoxes> dateBoxes;     // indexed by DateBox
+    bool useOptions = false;                       // the options tick box
+    std::array<QString, kOptionBoxes> optionBoxes; // indexed by OptionBox
+    // The shown texts of the first-ball and second-ball lists; the id is
+    // read from them like from any ball list item.
     QString ball1Text;
     QString ball2Text;
 };
@@ -62,7 +47,7 @@ struct DateCheck {
     std::optional<DateRange> range;
     StatsMessage message; // when range is empty
 };
-DateCheck buildDateRange(const std::array<QString, 6>& dateBoxes);
+DateCheck buildDateRange(const std::array<QString, kDateBoxes>& dateBoxes);
 
 // The query of a calculation: SQL with '?' markers and their values.
 struct StatsQuery {
@@ -80,7 +65,7 @@ struct PreparedStats {
 };
 PreparedStats prepareStats(const StatsRequest& request);
 
-// The texts the window's result labels show.
+// The figures of a calculation and the texts the window's result labels show.
 struct StatsResult {
     std::int32_t games = 0;
     std::int32_t pins = 0;
@@ -90,15 +75,15 @@ struct StatsResult {
     PinCounters counters;
     PinRates rates{};
 
-    QString gamesText;                 // Label2(24)
-    QString pinsText;                  // Label2(23)
-    QString averageText;               // Label2(22)
-    QString hdcpText;                  // Label2(21)
-    QString hdcpAverageText;           // Label2(20)
-    std::array<QString, 10> rateLines; // Label2(10) .. Label2(19)
+    QString gamesText;
+    QString pinsText;
+    QString averageText;
+    QString hdcpText;
+    QString hdcpAverageText;
+    std::array<QString, kPinRows> rateLines; // pin 1 .. pin 10
 
-    // Value text of totals row k (0 games .. 4 handicap average).
-    const QString& totalText(int k) const;
+    // Value text of a totals row.
+    const QString& totalText(TotalRow row) const;
 };
 
 struct StatsOutcome {

@@ -8,22 +8,19 @@
 #include "platform/widgets/Fonts.h"
 #include "platform/widgets/TextBoxes.h"
 #include "platform/widgets/WindowPlacement.h"
+#include "stats/core/StatsMessages.h"
+#include "stats/widgets/CalcProgress.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
-#include <QFont>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressDialog>
 #include <QProxyStyle>
 #include <QPushButton>
-#include <QValidator>
 #include <algorithm>
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -112,6 +109,9 @@ QPushButton* makeButton(QWidget* parent, const QRect& r, const QString& text) {
     return b;
 }
 
+// Label2(24) is the games total; the totals run upwards from it.
+constexpr std::size_t kLabel2OfGames = 24;
+
 } // namespace
 
 ScoreCalc::ScoreCalc(platform::Database& db, platform::Settings& settings, platform::Ui& ui,
@@ -120,204 +120,185 @@ ScoreCalc::ScoreCalc(platform::Database& db, platform::Settings& settings, platf
     build();
 
     // load
-    command2_->setEnabled(false);
+    printButton_->setEnabled(false);
     platform::LoadFormPos(settings_, kPlaceKey, this);
-    balls::LoadBowlList(db_, combo1_[0], combo1_[1], balls::BallsMessages::statsNoBall());
-    label8_->setText(QStringLiteral("ボールのデータ（材質、重量など）はゲームデータの") +
-                     QStringLiteral("使用ボール１に付いて") + QChar(10) +
-                     QStringLiteral("適用されます。") + QChar(10) +
-                     QStringLiteral("ボールのデータを検索対象にした場合、使用ボール１") +
-                     QStringLiteral("の検索は無視されます") + QChar(10));
+    balls::LoadBowlList(db_, ballLists_[0], ballLists_[1], balls::BallsMessages::statsNoBall());
+    note_->setText(StatsMessages::ballDataNote());
 }
 
 ScoreCalc::~ScoreCalc() = default;
 
+QLabel* ScoreCalc::label2(int i) const {
+    const auto n = static_cast<std::size_t>(i);
+    if (n < kPinRows)
+        return pinCaptions_[n];
+    if (n < 2 * kPinRows)
+        return rateLines_[n - kPinRows];
+    return totalValues_[kLabel2OfGames - n];
+}
+
 void ScoreCalc::build() {
-    setWindowTitle(QStringLiteral("集計"));
+    setWindowTitle(StatsMessages::windowTitle());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(px(5985), px(7290));
     setFont(gothicFont(9));
 
-    // date range
-    const QFont gothic = gothicFont(12);
-    const auto dateRule = NumberBox::Chars::Digits;
-    const auto weightRule = NumberBox::Chars::DigitsAndPoint;
+    buildDates();
+    buildRates();
+    buildTotals();
+    buildButtons();
+    buildOptions();
 
+    note_ = makeLabel(this, place(90, 6435, 5775, 780), {}, nullptr, false);
+    note_->setWordWrap(true);
+}
+
+void ScoreCalc::buildDates() {
     struct DatePart {
-        int box, boxLeft, boxWidth, label, labelLeft, labelWidth;
-        const char16_t* caption;
+        DateBox box;
+        int boxLeft, boxWidth, captionLeft, captionWidth;
     };
-    const DatePart parts[6] = {
-        {0, 104, 611, 0, 675, 405, u"年"},        {1, 1035, 429, 1, 1440, 525, u"月 "},
-        {4, 1800, 429, 4, 2205, 1290, u"日  ～"}, {2, 2985, 611, 3, 3555, 405, u"年"},
-        {3, 3915, 429, 2, 4320, 435, u"月"},      {5, 4680, 429, 5, 5085, 435, u"日  "},
+    // left to right: start year, month, day ～ end year, month, day
+    const DatePart parts[kDateBoxes] = {
+        {kStartYearBox, 104, 611, 675, 405},   {kStartMonthBox, 1035, 429, 1440, 525},
+        {kStartDayBox, 1800, 429, 2205, 1290}, {kEndYearBox, 2985, 611, 3555, 405},
+        {kEndMonthBox, 3915, 429, 4320, 435},  {kEndDayBox, 4680, 429, 5085, 435},
     };
+    const QFont gothic = gothicFont(12);
     for (const DatePart& d : parts) {
-        text2_[static_cast<std::size_t>(d.box)] =
-            makeEdit(this, place(d.boxLeft, 90, d.boxWidth, 300), 4, dateRule);
-        QLabel* l = makeLabel(this, place(d.labelLeft, 90, d.labelWidth, 300),
-                              QString::fromUtf16(d.caption), &kYellow, true);
+        dateBoxes_[d.box] = makeEdit(this, place(d.boxLeft, 90, d.boxWidth, 300), kDateBoxLength,
+                                     NumberBox::Chars::Digits);
+        QLabel* l = makeLabel(this, place(d.captionLeft, 90, d.captionWidth, 300),
+                              StatsMessages::dateCaption(d.box), &kYellow, true);
         l->setFont(gothic);
-        label1_[static_cast<std::size_t>(d.label)] = l;
+        dateCaptions_[d.box] = l;
     }
-    // Labels lie beneath the boxes they touch.
-    for (QLineEdit* e : text2_)
+    // Captions lie beneath the boxes they touch.
+    for (QLineEdit* e : dateBoxes_)
         e->raise();
+}
 
-    // pin rates
-    frame1_ = new QGroupBox(QStringLiteral("倒ピン率"), this);
-    frame1_->setGeometry(place(78, 468, 3679, 3809));
-    label3_ = makeLabel(frame1_, place(945, 315, 2400, 330),
-                        QStringLiteral("  1投め        2投め         計"), &kPink, true);
+void ScoreCalc::buildRates() {
+    ratesFrame_ = new QGroupBox(StatsMessages::ratesFrame(), this);
+    ratesFrame_->setGeometry(place(78, 468, 3679, 3809));
+    ratesHeader_ = makeLabel(ratesFrame_, place(945, 315, 2400, 330), StatsMessages::ratesHeader(),
+                             &kPink, true);
     const QFont courier = rateFont();
-    for (int p = 0; p < 10; ++p) {
-        const int top = 520 + 312 * p;
-        label2_[static_cast<std::size_t>(p)] =
-            makeLabel(frame1_, place(78, top, 871, 325), kPinCaptions[static_cast<std::size_t>(p)],
-                      &kPink, true);
-        QLabel* rate = makeLabel(frame1_, place(949, top, 2400, 325), {}, &kWhite, true);
-        rate->setFont(courier);
-        label2_[static_cast<std::size_t>(10 + p)] = rate;
+    for (std::size_t p = 0; p < kPinRows; ++p) {
+        const int top = 520 + 312 * static_cast<int>(p);
+        pinCaptions_[p] = makeLabel(ratesFrame_, place(78, top, 871, 325),
+                                    StatsMessages::pinCaption(p), &kPink, true);
+        rateLines_[p] = makeLabel(ratesFrame_, place(949, top, 2400, 325), {}, &kWhite, true);
+        rateLines_[p]->setFont(courier);
     }
+}
 
-    // totals
-    frame2_ = new QGroupBox(QStringLiteral("スコア"), this);
-    frame2_->setGeometry(place(3825, 495, 2055, 2010));
-    for (int k = 0; k < 5; ++k) {
-        const int top = 312 + 312 * k;
-        label4_[static_cast<std::size_t>(k)] =
-            makeLabel(frame2_, place(80, top, 1313, 325),
-                      kTotalCaptions[static_cast<std::size_t>(k)], &kPeach, true);
-        QLabel* value = makeLabel(frame2_, place(910, top, 1050, 325), {}, &kWhite, true);
+void ScoreCalc::buildTotals() {
+    totalsFrame_ = new QGroupBox(StatsMessages::totalsFrame(), this);
+    totalsFrame_->setGeometry(place(3825, 495, 2055, 2010));
+    for (std::size_t k = 0; k < kTotalRows; ++k) {
+        const auto row = static_cast<TotalRow>(k);
+        const int top = 312 + 312 * static_cast<int>(k);
+        totalCaptions_[row] = makeLabel(totalsFrame_, place(80, top, 1313, 325),
+                                        StatsMessages::totalCaption(row), &kPeach, true);
+        QLabel* value = makeLabel(totalsFrame_, place(910, top, 1050, 325), {}, &kWhite, true);
         value->setAlignment(Qt::AlignRight | Qt::AlignTop);
-        label2_[static_cast<std::size_t>(24 - k)] = value;
+        totalValues_[row] = value;
     }
+}
 
-    // buttons
-    command1_ = makeButton(this, place(3825, 2565, 2010, 375), QStringLiteral("集計開始"));
-    command2_ = makeButton(this, place(3960, 3240, 1005, 375), QStringLiteral("印刷"));
-    command2_->setVisible(false);
-    command3_ = makeButton(this, place(4860, 3870, 1005, 375), QStringLiteral("閉じる"));
-    connect(command1_, &QPushButton::clicked, this, [this] { Command1_Click(); });
-    connect(command2_, &QPushButton::clicked, this, [this] { Command2_Click(); });
-    connect(command3_, &QPushButton::clicked, this, [this] { close(); });
+void ScoreCalc::buildButtons() {
+    startButton_ = makeButton(this, place(3825, 2565, 2010, 375), StatsMessages::startButton());
+    printButton_ = makeButton(this, place(3960, 3240, 1005, 375), StatsMessages::printButton());
+    printButton_->setVisible(false);
+    closeButton_ = makeButton(this, place(4860, 3870, 1005, 375), StatsMessages::closeButton());
+    connect(startButton_, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(printButton_, &QPushButton::clicked, this, [this] { askToPrint(); });
+    connect(closeButton_, &QPushButton::clicked, this, [this] { close(); });
+}
 
-    // options
-    frame3_ = new QGroupBox(QStringLiteral("集計オプション"), this);
-    frame3_->setGeometry(place(90, 4320, 5775, 2040));
-    check1_ = new QCheckBox(QStringLiteral("集計オプションを使用する"), frame3_);
-    check1_->setGeometry(place(135, 225, 2400, 180));
+void ScoreCalc::buildOptions() {
+    optionsFrame_ = new QGroupBox(StatsMessages::optionsFrame(), this);
+    optionsFrame_->setGeometry(place(90, 4320, 5775, 2040));
+    useOptions_ = new QCheckBox(StatsMessages::useOptions(), optionsFrame_);
+    useOptions_->setGeometry(place(135, 225, 2400, 180));
     // The box is only 12 pixels high: a smaller tick box keeps all of it.
-    check1_->setStyle(new SmallIndicatorStyle(check1_->height() - 2, check1_));
+    useOptions_->setStyle(new SmallIndicatorStyle(useOptions_->height() - 2, useOptions_));
 
-    auto label7 = [this](int i, int left, int top, const QString& caption) {
-        label7_[static_cast<std::size_t>(i)] =
-            makeLabel(frame3_, place(left, top, 1365, 285), caption, nullptr, false);
+    struct OptionRow {
+        OptionBox box;
+        int captionLeft, captionTop, boxLeft, boxTop, boxWidth;
+        QString caption;
     };
-    label7(2, 135, 495, QStringLiteral("ゲーム属性"));
-    text6_[0] = makeEdit(frame3_, place(1170, 450, 915, 285), 5, {});
-    label6_ = makeLabel(frame3_, place(135, 945, 2670, 285), QStringLiteral("使用ボール１"),
-                        nullptr, false);
-    combo1_[0] = new QComboBox(frame3_);
-    combo1_[0]->setGeometry(place(90, 1125, 2895, 300));
-    label5_ = makeLabel(frame3_, place(135, 1440, 2670, 285), QStringLiteral("使用ボール２"),
-                        nullptr, false);
-    combo1_[1] = new QComboBox(frame3_);
-    combo1_[1]->setGeometry(place(90, 1620, 2895, 300));
-    label7(0, 2520, 180, QStringLiteral("シェル材質"));
-    text6_[1] = makeEdit(frame3_, place(3465, 135, 1860, 285), 20, {});
-    label7(1, 2520, 495, QStringLiteral("ボール属性"));
-    text6_[2] = makeEdit(frame3_, place(3465, 450, 1860, 285), 20, {});
-    label7(3, 2520, 810, QStringLiteral("メーカ名"));
-    text6_[3] = makeEdit(frame3_, place(3465, 765, 2220, 285), 30, {});
-    label7(4, 3240, 1170, QStringLiteral("ボール重量"));
-    text6_[4] = makeEdit(frame3_, place(3375, 1440, 915, 285), 5, weightRule);
-    label7(5, 4365, 1485, QStringLiteral("～"));
-    text6_[5] = makeEdit(frame3_, place(4635, 1440, 915, 285), 5, weightRule);
-
-    // note
-    label8_ = makeLabel(this, place(90, 6435, 5775, 780), {}, nullptr, false);
-    label8_->setWordWrap(true);
+    const auto addRow = [this](const OptionRow& o) {
+        optionCaptions_[o.box] =
+            makeLabel(optionsFrame_, place(o.captionLeft, o.captionTop, 1365, 285), o.caption,
+                      nullptr, false);
+        const bool weight = o.box == kLowWeightBox || o.box == kHighWeightBox;
+        optionBoxes_[o.box] = makeEdit(
+            optionsFrame_, place(o.boxLeft, o.boxTop, o.boxWidth, 285), optionBoxLength(o.box),
+            weight ? std::optional(NumberBox::Chars::DigitsAndPoint) : std::nullopt);
+    };
+    addRow({kGameAttributeBox, 135, 495, 1170, 450, 915, StatsMessages::gameAttribute()});
+    firstBallCaption_ = makeLabel(optionsFrame_, place(135, 945, 2670, 285),
+                                  StatsMessages::firstBall(), nullptr, false);
+    ballLists_[0] = new QComboBox(optionsFrame_);
+    ballLists_[0]->setGeometry(place(90, 1125, 2895, 300));
+    secondBallCaption_ = makeLabel(optionsFrame_, place(135, 1440, 2670, 285),
+                                   StatsMessages::secondBall(), nullptr, false);
+    ballLists_[1] = new QComboBox(optionsFrame_);
+    ballLists_[1]->setGeometry(place(90, 1620, 2895, 300));
+    addRow({kShellBox, 2520, 180, 3465, 135, 1860, StatsMessages::shell()});
+    addRow({kBallAttributeBox, 2520, 495, 3465, 450, 1860, StatsMessages::ballAttribute()});
+    addRow({kMakerBox, 2520, 810, 3465, 765, 2220, StatsMessages::maker()});
+    addRow({kLowWeightBox, 3240, 1170, 3375, 1440, 915, StatsMessages::weight()});
+    addRow({kHighWeightBox, 4365, 1485, 4635, 1440, 915, StatsMessages::weightTo()});
 }
 
 StatsRequest ScoreCalc::request(bool useOptions) const {
     StatsRequest r;
-    for (std::size_t i = 0; i < 6; ++i) {
-        r.dateBoxes[i] = text2_[i]->text();
-        r.optionBoxes[i] = text6_[i]->text();
-    }
+    for (std::size_t i = 0; i < kDateBoxes; ++i)
+        r.dateBoxes[i] = dateBoxes_[i]->text();
+    for (std::size_t i = 0; i < kOptionBoxes; ++i)
+        r.optionBoxes[i] = optionBoxes_[i]->text();
     r.useOptions = useOptions;
-    r.ball1Text = combo1_[0]->currentText();
-    r.ball2Text = combo1_[1]->currentText();
+    r.ball1Text = ballLists_[0]->currentText();
+    r.ball2Text = ballLists_[1]->currentText();
     return r;
 }
 
 void ScoreCalc::Command1_Click() {
     if (calculating_)
         return;
-    if (check1_->isChecked())
-        CalcByOption();
-    else
-        CalcByDate();
-}
-
-void ScoreCalc::CalcByDate() {
-    calculate(false);
-}
-
-void ScoreCalc::CalcByOption() {
-    calculate(true);
+    calculate(useOptions_->isChecked());
 }
 
 void ScoreCalc::calculate(bool useOptions) {
-    command2_->setEnabled(false);
-    text2_[0]->setFocus();
+    printButton_->setEnabled(false);
+    dateBoxes_[kStartYearBox]->setFocus();
     const StatsRequest req = request(useOptions);
 
-    // The progress dialog is modal: while it shows, events are processed for
-    // painting and for its cancel button, and nothing else takes input.
-    std::unique_ptr<QProgressDialog> progress;
-    QElapsedTimer running;
-    running.start();
-    QElapsedTimer sincePump;
-    progressShown_ = false;
-    const StatsProgress onProgress = [&](std::int64_t rows) {
-        if (!progress) {
-            if (running.elapsed() < progressDelayMs_)
-                return true;
-            progress = std::make_unique<QProgressDialog>(QStringLiteral("集計しています…"),
-                                                         QStringLiteral("中止"), 0, 0, this);
-            progress->setWindowTitle(windowTitle());
-            progress->setWindowModality(Qt::ApplicationModal);
-            progress->setMinimumDuration(progressDelayMs_);
-            progress->setAutoClose(false);
-            progress->setAutoReset(false);
-            progress->show();
-            progressShown_ = true;
-        }
-        if (!sincePump.isValid() || sincePump.elapsed() >= 40) {
-            progress->setLabelText(QStringLiteral("集計しています… %1 ゲーム").arg(rows));
-            QCoreApplication::processEvents();
-            sincePump.start();
-        }
-        return !progress->wasCanceled();
-    };
-
+    CalcProgress progress(this, progressDelayMs_);
     StatsOutcome out;
     calculating_ = true;
     try {
-        out = calculateStats(db_, req, onProgress);
+        out = calculateStats(db_, req, [&progress](std::int64_t rows) { return progress(rows); });
     } catch (const platform::DbError& e) {
         calculating_ = false;
-        progress.reset();
+        progress.close();
+        progressShown_ = progress.shown();
         ui_.message(e.text());
-        text2_[0]->setFocus();
+        dateBoxes_[kStartYearBox]->setFocus();
         return;
     }
     calculating_ = false;
-    progress.reset();
+    progress.close();
+    progressShown_ = progress.shown();
+    showOutcome(out);
+}
 
+void ScoreCalc::showOutcome(const StatsOutcome& out) {
     switch (out.status) {
     case StatsOutcome::Status::Done:
         showResult(*out.result);
@@ -337,24 +318,21 @@ void ScoreCalc::calculate(bool useOptions) {
 void ScoreCalc::showResult(const StatsResult& r) {
     counters_ = r.counters;
     pinRate_ = r.rates;
-    for (std::size_t p = 0; p < 10; ++p)
-        label2_[10 + p]->setText(r.rateLines[p]);
-    for (int k = 0; k < 5; ++k)
-        label2_[static_cast<std::size_t>(24 - k)]->setText(r.totalText(k));
+    for (std::size_t p = 0; p < kPinRows; ++p)
+        rateLines_[p]->setText(r.rateLines[p]);
+    for (std::size_t k = 0; k < kTotalRows; ++k)
+        totalValues_[k]->setText(r.totalText(static_cast<TotalRow>(k)));
 }
 
 void ScoreCalc::tell(const StatsMessage& m) {
     if (m.beep)
         ui_.beep();
     ui_.message(m.text);
-    text2_[0]->setFocus();
+    dateBoxes_[kStartYearBox]->setFocus();
 }
 
-void ScoreCalc::Command2_Click() {
-    const QString q =
-        QStringLiteral("通常印刷するプリンターに出力します。") + QChar(10) +
-        QStringLiteral("用紙の横が180mm以上縦が100mm以上になるように設定されていますか？");
-    if (!ui_.ask(q, platform::Ui::Icon::Question))
+void ScoreCalc::askToPrint() {
+    if (!ui_.ask(StatsMessages::printQuestion(), platform::Ui::Icon::Question))
         return;
     // Printing was never built: the pointer shows the wait state and returns.
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -4,6 +4,7 @@
 // StatsCalc.h.
 
 #include "stats/core/PinTally.h"
+#include "stats/core/StatsBoxes.h"
 #include "stats/core/StatsCalc.h"
 
 #include <QDialog>
@@ -33,32 +34,48 @@ public:
               QWidget* parent = nullptr);
     ~ScoreCalc() override;
 
-    // Controls, indexed as the window's control arrays.
-    QLineEdit* text2(int i) const { return text2_[static_cast<std::size_t>(i)]; }   // 0..5
-    QLineEdit* text6(int i) const { return text6_[static_cast<std::size_t>(i)]; }   // 0..5
-    QComboBox* combo1(int i) const { return combo1_[static_cast<std::size_t>(i)]; } // 0..1
-    QLabel* label1(int i) const { return label1_[static_cast<std::size_t>(i)]; }    // 0..5
-    QLabel* label2(int i) const { return label2_[static_cast<std::size_t>(i)]; }    // 0..24
-    QLabel* label4(int k) const { return label4_[static_cast<std::size_t>(k)]; }    // 0..4
-    QLabel* label7(int i) const { return label7_[static_cast<std::size_t>(i)]; }    // 0..5
-    QLabel* label3() const { return label3_; }
-    QLabel* label5() const { return label5_; } // Label5(1) "使用ボール２"
-    QLabel* label6() const { return label6_; } // Label6(0) "使用ボール１"
-    QLabel* label8() const { return label8_; }
-    QCheckBox* check1() const { return check1_; }
-    QPushButton* command1() const { return command1_; }
-    QPushButton* command2() const { return command2_; }
-    QPushButton* command3() const { return command3_; }
-    QGroupBox* frame1() const { return frame1_; }
-    QGroupBox* frame2() const { return frame2_; }
-    QGroupBox* frame3() const { return frame3_; }
+    // The boxes, the lists and their captions.
+    QLineEdit* dateBox(DateBox b) const { return dateBoxes_[b]; }
+    QLabel* dateCaption(DateBox b) const { return dateCaptions_[b]; } // right of the box
+    QLineEdit* optionBox(OptionBox b) const { return optionBoxes_[b]; }
+    QLabel* optionCaption(OptionBox b) const { return optionCaptions_[b]; }
+    QComboBox* firstBallList() const { return ballLists_[0]; }
+    QComboBox* secondBallList() const { return ballLists_[1]; }
+    QLabel* firstBallCaption() const { return firstBallCaption_; }
+    QLabel* secondBallCaption() const { return secondBallCaption_; }
+    QCheckBox* useOptionsBox() const { return useOptions_; }
+    QLabel* note() const { return note_; }
 
-    // 集計開始: CalcByOption when Check1 is ticked, else CalcByDate.
+    // The results.
+    QLabel* ratesHeader() const { return ratesHeader_; }
+    QLabel* pinCaption(std::size_t pin) const { return pinCaptions_[pin]; } // 0: pin 1
+    QLabel* rateLine(std::size_t pin) const { return rateLines_[pin]; }
+    QLabel* totalCaption(TotalRow row) const { return totalCaptions_[row]; }
+    QLabel* totalValue(TotalRow row) const { return totalValues_[row]; }
+
+    QPushButton* startButton() const { return startButton_; }
+    QPushButton* printButton() const { return printButton_; }
+    QPushButton* closeButton() const { return closeButton_; }
+    QGroupBox* ratesFrame() const { return ratesFrame_; }
+    QGroupBox* totalsFrame() const { return totalsFrame_; }
+    QGroupBox* optionsFrame() const { return optionsFrame_; }
+
+    // The same controls by the indexes of the window's control arrays, for
+    // callers written against them: Text2(0..5) the date boxes, Text6(0..5)
+    // the option boxes, Combo1(0..1) the ball lists, Label2(0..24) pin
+    // captions, rate lines and (from 24 down) the totals.
+    QLineEdit* text2(int i) const { return dateBoxes_[static_cast<std::size_t>(i)]; }
+    QLineEdit* text6(int i) const { return optionBoxes_[static_cast<std::size_t>(i)]; }
+    QComboBox* combo1(int i) const { return ballLists_[static_cast<std::size_t>(i)]; }
+    QLabel* label2(int i) const;
+    QCheckBox* check1() const { return useOptions_; }
+    QPushButton* command1() const { return startButton_; }
+
+    // 集計開始: by the options when they are ticked, else by the dates alone.
     void Command1_Click();
-    void CalcByDate();
-    void CalcByOption();
-    // 印刷 (never reachable by the user: the button stays hidden).
-    void Command2_Click();
+    // 印刷: asks whether the paper is set up (never reachable by the user:
+    // the button stays hidden).
+    void askToPrint();
 
     // Tally state of the last calculation that found games.
     const PinCounters& counters() const { return counters_; }
@@ -76,8 +93,14 @@ protected:
 
 private:
     void build();
+    void buildDates();
+    void buildRates();
+    void buildTotals();
+    void buildButtons();
+    void buildOptions();
     void calculate(bool useOptions);
     StatsRequest request(bool useOptions) const;
+    void showOutcome(const StatsOutcome& out);
     void showResult(const StatsResult& r);
     void tell(const StatsMessage& m);
 
@@ -85,24 +108,26 @@ private:
     platform::Settings& settings_;
     platform::Ui& ui_;
 
-    std::array<QLineEdit*, 6> text2_{};
-    std::array<QLineEdit*, 6> text6_{};
-    std::array<QComboBox*, 2> combo1_{};
-    std::array<QLabel*, 6> label1_{};
-    std::array<QLabel*, 25> label2_{};
-    std::array<QLabel*, 5> label4_{};
-    std::array<QLabel*, 6> label7_{};
-    QLabel* label3_ = nullptr;
-    QLabel* label5_ = nullptr;
-    QLabel* label6_ = nullptr;
-    QLabel* label8_ = nullptr;
-    QCheckBox* check1_ = nullptr;
-    QPushButton* command1_ = nullptr;
-    QPushButton* command2_ = nullptr;
-    QPushButton* command3_ = nullptr;
-    QGroupBox* frame1_ = nullptr;
-    QGroupBox* frame2_ = nullptr;
-    QGroupBox* frame3_ = nullptr;
+    std::array<QLineEdit*, kDateBoxes> dateBoxes_{};
+    std::array<QLabel*, kDateBoxes> dateCaptions_{};
+    std::array<QLineEdit*, kOptionBoxes> optionBoxes_{};
+    std::array<QLabel*, kOptionBoxes> optionCaptions_{};
+    std::array<QComboBox*, 2> ballLists_{};
+    std::array<QLabel*, kPinRows> pinCaptions_{};
+    std::array<QLabel*, kPinRows> rateLines_{};
+    std::array<QLabel*, kTotalRows> totalCaptions_{};
+    std::array<QLabel*, kTotalRows> totalValues_{};
+    QLabel* ratesHeader_ = nullptr;
+    QLabel* firstBallCaption_ = nullptr;
+    QLabel* secondBallCaption_ = nullptr;
+    QLabel* note_ = nullptr;
+    QCheckBox* useOptions_ = nullptr;
+    QPushButton* startButton_ = nullptr;
+    QPushButton* printButton_ = nullptr;
+    QPushButton* closeButton_ = nullptr;
+    QGroupBox* ratesFrame_ = nullptr;
+    QGroupBox* totalsFrame_ = nullptr;
+    QGroupBox* optionsFrame_ = nullptr;
 
     PinCounters counters_;
     PinRates pinRate_{};

@@ -1,9 +1,10 @@
-// pinvora-db create / verify / generate, called as the tool's main calls
-// them, on real files.
+// pinvora-db and its commands create, verify and generate, called as the
+// tool's main calls them, on real files.
 
+#include "dbtool/core/DbTool.h"
+#include "dbtool/core/DbToolMessages.h"
 #include "platform/core/Database.h"
 #include "platform/core/DbError.h"
-#include "records/core/DbTool.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <QTextStream>
 
 using namespace pinvora;
+using dbtool::DbToolMessages;
 
 namespace {
 
@@ -26,7 +28,7 @@ struct Run {
 Run tool(const QStringList& args) {
     Run r;
     QTextStream out(&r.out), err(&r.err);
-    r.status = records::runDbTool(args, out, err);
+    r.status = dbtool::runDbTool(args, out, err);
     out.flush();
     err.flush();
     return r;
@@ -69,7 +71,7 @@ qint64 scalar(const QString& path, const QString& sql) {
 
 } // namespace
 
-class TestDbTool : public QObject {
+class TestDbToolCommands : public QObject {
     Q_OBJECT
     QTemporaryDir dir_;
 
@@ -80,45 +82,135 @@ private slots:
 
     void help_data() {
         QTest::addColumn<QStringList>("args");
-        QTest::newRow("tool") << QStringList{"--help"};
-        QTest::newRow("create") << QStringList{"create", "--help"};
-        QTest::newRow("verify") << QStringList{"verify", "--help"};
-        QTest::newRow("generate") << QStringList{"generate", "-h"};
+        QTest::addColumn<QString>("help");
+        const QString usage = DbToolMessages::usage();
+        QTest::newRow("tool") << QStringList{"--help"} << usage;
+        QTest::newRow("tool, -h") << QStringList{"-h"} << usage;
+        QTest::newRow("tool, help") << QStringList{"help", "create"} << usage;
+        QTest::newRow("create") << QStringList{"create", "--help"} << DbToolMessages::createHelp();
+        QTest::newRow("verify") << QStringList{"verify", "--help"} << DbToolMessages::verifyHelp();
+        QTest::newRow("generate") << QStringList{"generate", "-h"}
+                                  << DbToolMessages::generateHelp();
+        // "--help" anywhere wins over any mistake, even in a value's place
+        QTest::newRow("create, after a mistake")
+            << QStringList{"create", "--fast", "a", "b", "--help"} << DbToolMessages::createHelp();
+        QTest::newRow("generate, as the value of --games")
+            << QStringList{"generate", "x.db", "--games", "--help"}
+            << DbToolMessages::generateHelp();
     }
 
     void help() {
         QFETCH(QStringList, args);
+        QFETCH(QString, help);
         const Run r = tool(args);
         QCOMPARE(r.status, 0);
+        QCOMPARE(r.out, help);
         QVERIFY(r.out.startsWith(QLatin1String("usage: pinvora-db")));
         QVERIFY(r.err.isEmpty());
     }
 
     void usageErrors_data() {
         QTest::addColumn<QStringList>("args");
-        QTest::newRow("nothing") << QStringList{};
-        QTest::newRow("unknown command") << QStringList{"frobnicate"};
-        QTest::newRow("create without file") << QStringList{"create"};
-        QTest::newRow("create with two files") << QStringList{"create", "a", "b"};
-        QTest::newRow("verify with an option") << QStringList{"verify", "--fast", "a"};
-        QTest::newRow("generate without --games") << QStringList{"generate", "x.db"};
+        QTest::addColumn<QString>("err"); // the first line
+        QTest::addColumn<QString>("help");
+        const QString usage = DbToolMessages::usage();
+        const QString create = DbToolMessages::createHelp();
+        const QString verify = DbToolMessages::verifyHelp();
+        const QString generate = DbToolMessages::generateHelp();
+        const auto problem = [](const char* command, const QString& what) {
+            return DbToolMessages::commandProblem(QString::fromLatin1(command), what);
+        };
+        const auto unknown = [&](const char* command, const char* option) {
+            return problem(command, DbToolMessages::unknownOption(QString::fromLatin1(option)));
+        };
+        QTest::newRow("nothing") << QStringList{} << DbToolMessages::commandMissing() << usage;
+        QTest::newRow("unknown command")
+            << QStringList{"frobnicate"} << DbToolMessages::unknownCommand("frobnicate") << usage;
+        QTest::newRow("an option for a command")
+            << QStringList{"--fast"} << DbToolMessages::unknownCommand("--fast") << usage;
+        QTest::newRow("create without file")
+            << QStringList{"create"} << problem("create", DbToolMessages::fileMissing()) << create;
+        QTest::newRow("create with two files")
+            << QStringList{"create", "a", "b"}
+            << problem("create", DbToolMessages::oneFileExpected()) << create;
+        QTest::newRow("create, option after two files")
+            << QStringList{"create", "a", "b", "-x"} << unknown("create", "-x") << create;
+        QTest::newRow("create, bare --")
+            << QStringList{"create", "--", "a"} << unknown("create", "--") << create;
+        QTest::newRow("create, --help with a value")
+            << QStringList{"create", "--help=1"} << unknown("create", "--help=1") << create;
+        QTest::newRow("create, -help")
+            << QStringList{"create", "-help"} << unknown("create", "-help") << create;
+        QTest::newRow("create, --h")
+            << QStringList{"create", "--h"} << unknown("create", "--h") << create;
+        QTest::newRow("create, -hh")
+            << QStringList{"create", "-hh"} << unknown("create", "-hh") << create;
+        QTest::newRow("verify with an option")
+            << QStringList{"verify", "--fast", "a"} << unknown("verify", "--fast") << verify;
+        QTest::newRow("verify, option with a value")
+            << QStringList{"verify", "a", "--fast=3"} << unknown("verify", "--fast=3") << verify;
+        QTest::newRow("generate without --games")
+            << QStringList{"generate", "x.db"}
+            << problem("generate", DbToolMessages::gamesMissing()) << generate;
+        QTest::newRow("generate without file")
+            << QStringList{"generate", "--games", "5"}
+            << problem("generate", DbToolMessages::fileMissing()) << generate;
+        QTest::newRow("generate with two files")
+            << QStringList{"generate", "x.db", "y.db", "--games", "5"}
+            << problem("generate", DbToolMessages::oneFileExpected()) << generate;
         QTest::newRow("generate with a bad count")
-            << QStringList{"generate", "x.db", "--games", "ten"};
+            << QStringList{"generate", "x.db", "--games", "ten"}
+            << problem("generate", DbToolMessages::gamesNotACount("ten")) << generate;
         QTest::newRow("generate with a negative count")
-            << QStringList{"generate", "x.db", "--games", "-5"};
+            << QStringList{"generate", "x.db", "--games", "-5"}
+            << problem("generate", DbToolMessages::gamesNotACount("-5")) << generate;
+        QTest::newRow("generate with a count past 32 bits")
+            << QStringList{"generate", "x.db", "--games=3000000000"}
+            << problem("generate", DbToolMessages::gamesNotACount("3000000000")) << generate;
         QTest::newRow("generate, --games without value")
-            << QStringList{"generate", "x.db", "--games"};
+            << QStringList{"generate", "x.db", "--games"}
+            << problem("generate", DbToolMessages::needsValue("--games")) << generate;
         QTest::newRow("generate with a bad seed")
-            << QStringList{"generate", "x.db", "--games", "5", "--seed", "x"};
+            << QStringList{"generate", "x.db", "--games", "5", "--seed", "x"}
+            << problem("generate", DbToolMessages::seedNotACount("x")) << generate;
+        QTest::newRow("generate, unknown option with a value")
+            << QStringList{"generate", "x.db", "--games", "5", "--bogus=1"}
+            << unknown("generate", "--bogus=1") << generate;
+        QTest::newRow("generate, bare --") << QStringList{"generate", "x.db", "--games", "5", "--"}
+                                           << unknown("generate", "--") << generate;
+        QTest::newRow("generate, one-dash long option")
+            << QStringList{"generate", "x.db", "-games", "5"} << unknown("generate", "-games")
+            << generate;
+        // the first mistake in the order typed is named
+        QTest::newRow("generate, bad count before unknown option")
+            << QStringList{"generate", "x.db", "--games", "x", "--bogus"}
+            << problem("generate", DbToolMessages::gamesNotACount("x")) << generate;
+        QTest::newRow("generate, unknown option before bad count")
+            << QStringList{"generate", "x.db", "--bogus", "--games", "x"}
+            << unknown("generate", "--bogus") << generate;
+        QTest::newRow("generate, second file before bad count")
+            << QStringList{"generate", "x.db", "y.db", "--games", "x"}
+            << problem("generate", DbToolMessages::oneFileExpected()) << generate;
     }
 
     void usageErrors() {
         QFETCH(QStringList, args);
+        QFETCH(QString, err);
+        QFETCH(QString, help);
         const Run r = tool(args);
         QCOMPARE(r.status, 1);
         QVERIFY(r.out.isEmpty());
+        QCOMPARE(r.err, err + QStringLiteral("\n\n") + help);
         QVERIFY(r.err.contains(QLatin1String("usage: pinvora-db")));
         QVERIFY(!QFile::exists(QStringLiteral("x.db")));
+    }
+
+    void generateTakesTheLastValueGiven() {
+        const QString path = file(QStringLiteral("last.db"));
+        const Run r = tool({"generate", path, "--games", "5", "--games=3", "--seed", "2"});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.out, DbToolMessages::generated(3, path, 2) + u'\n');
+        QCOMPARE(scalar(path, QStringLiteral("SELECT COUNT(*) FROM Score")), 3);
     }
 
     void createMakesAnEmptyFileAndRefusesAnExistingOne() {
@@ -126,13 +218,14 @@ private slots:
         Run r = tool({QStringLiteral("create"), path});
         QCOMPARE(r.status, 0);
         QVERIFY(r.err.isEmpty());
+        QCOMPARE(r.out, DbToolMessages::created(path) + u'\n');
         QCOMPARE(scalar(path, QStringLiteral("SELECT COUNT(*) FROM Score")), 0);
         QCOMPARE(tool({QStringLiteral("verify"), path}).status, 0);
 
         const QByteArray before = fileHash(path);
         r = tool({QStringLiteral("create"), path});
         QCOMPARE(r.status, 1);
-        QVERIFY(r.err.contains(QLatin1String("already exists")));
+        QCOMPARE(r.err, DbToolMessages::alreadyExists(QStringLiteral("create"), path) + u'\n');
         QCOMPARE(fileHash(path), before);
 
         r = tool({QStringLiteral("create"), file(QStringLiteral("no/such/folder/x.db"))});
@@ -155,7 +248,8 @@ private slots:
 
         const Run v = tool({QStringLiteral("verify"), a});
         QCOMPARE(v.status, 0);
-        QVERIFY2(v.out.contains(QLatin1String("2000 games checked: all agree")), qPrintable(v.out));
+        QVERIFY2(v.out.contains(DbToolMessages::allAgree(2000)), qPrintable(v.out));
+        QVERIFY(v.out.contains(QLatin1String("2000 games")));
 
         // Realistic: several years, several games a day, fouls, balls,
         // attributes, and every shape of the 10th frame.
@@ -188,7 +282,7 @@ private slots:
         const QByteArray before = fileHash(a);
         const Run again = tool({"generate", a, "--games", "10"});
         QCOMPARE(again.status, 1);
-        QVERIFY(again.err.contains(QLatin1String("already exists")));
+        QCOMPARE(again.err, DbToolMessages::alreadyExists(QStringLiteral("generate"), a) + u'\n');
         QCOMPARE(fileHash(a), before);
     }
 
@@ -220,16 +314,13 @@ private slots:
         QCOMPARE(r.status, 1);
         const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 3);
-        QCOMPARE(lines[0], QStringLiteral("%1 No %2: GameScore stored %3, computed %4")
-                               .arg(date1)
-                               .arg(no1)
-                               .arg(score1 + 1)
-                               .arg(score1));
-        QVERIFY2(lines[1].startsWith(QStringLiteral("%1 No %2: ").arg(date2).arg(no2)),
+        QCOMPARE(lines[0], DbToolMessages::gameLabel(date1, QString::number(no1)) +
+                               DbToolMessages::gameScoreDiffers(score1 + 1, score1));
+        QVERIFY2(lines[1].startsWith(DbToolMessages::gameLabel(date2, QString::number(no2))),
                  qPrintable(lines[1]));
         QVERIFY(lines[1].contains(QLatin1String("F3pin")));
         QVERIFY(lines[1].contains(QLatin1String("12a4567890")));
-        QCOMPARE(lines[2], QStringLiteral("50 games checked: 2 games have 2 problems"));
+        QCOMPARE(lines[2], DbToolMessages::someDisagree(50, 2, 2));
     }
 
     void verifyRefusesFilesItCannotUse_data() {
@@ -274,10 +365,10 @@ private slots:
         const Run r = tool({QStringLiteral("verify"), path});
         QCOMPARE(r.status, 2);
         QVERIFY(r.out.isEmpty());
-        QVERIFY(r.err.startsWith(QLatin1String("pinvora-db verify: ")));
+        QVERIFY(r.err.startsWith(DbToolMessages::fileProblem(QStringLiteral("verify"), path, {})));
         QVERIFY(r.err.endsWith(QLatin1String(")\n")));
     }
 };
 
-QTEST_GUILESS_MAIN(TestDbTool)
-#include "tst_dbtool.moc"
+QTEST_GUILESS_MAIN(TestDbToolCommands)
+#include "tst_commands.moc"

@@ -1,0 +1,19 @@
+// The commands of pinvora-db. A new command: its file under commands/
+// defining `Command <name>Command()`, declared and listed here.
+#include "dbtool/core/DbToolCommand.h"
+
+namespace pinvora::dbtool {
+
+Command createCommand();
+Command verifyCommand();
+Command generateCommand();
+Command statsCommand();
+
+const std::vector<Command>& commands() {
+    // in the order of the usage text
+    static const std::vector<Command> all{createCommand(), verifyCommand(), generateCommand(),
+                                          statsCommand()};
+    return all;
+}
+
+} // namespace pinvora::dbtool

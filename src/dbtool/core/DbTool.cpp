@@ -1,0 +1,54 @@
+#include "dbtool/core/DbTool.h"
+
+#include "dbtool/core/DbToolCommand.h"
+#include "dbtool/core/DbToolMessages.h"
+#include "platform/core/DbError.h"
+
+#include <QTextStream>
+
+#include <exception>
+
+namespace pinvora::dbtool {
+
+namespace {
+
+const Command* findCommand(const QString& name) {
+    for (const Command& c : commands())
+        if (c.name == name)
+            return &c;
+    return nullptr;
+}
+
+ExitCode dispatch(const QStringList& args, Console& io) {
+    if (args.isEmpty()) {
+        io.err << DbToolMessages::commandMissing() << "\n\n" << DbToolMessages::usage();
+        return ExitCode::Failed;
+    }
+    const QString& name = args.first();
+    if (name == QLatin1String("--help") || name == QLatin1String("-h") ||
+        name == QLatin1String("help")) {
+        io.out << DbToolMessages::usage();
+        return ExitCode::Ok;
+    }
+    if (const Command* c = findCommand(name))
+        return c->run(args.mid(1), io);
+    io.err << DbToolMessages::unknownCommand(name) << "\n\n" << DbToolMessages::usage();
+    return ExitCode::Failed;
+}
+
+} // namespace
+
+int runDbTool(const QStringList& args, QTextStream& out, QTextStream& err) {
+    Console io{out, err};
+    ExitCode status = ExitCode::Failed;
+    try {
+        status = dispatch(args, io);
+    } catch (const platform::DbError& e) {
+        err << DbToolMessages::toolError(errorLine(e)) << '\n';
+    } catch (const std::exception& e) {
+        err << DbToolMessages::toolError(QString::fromUtf8(e.what())) << '\n';
+    }
+    return static_cast<int>(status);
+}
+
+} // namespace pinvora::dbtool

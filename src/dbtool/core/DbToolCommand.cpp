@@ -1,0 +1,118 @@
+#include "dbtool/core/DbToolCommand.h"
+
+#include "dbtool/core/DbToolMessages.h"
+#include "platform/core/DbError.h"
+
+#include <QTextStream>
+
+namespace pinvora::dbtool {
+
+namespace {
+
+// QCommandLineParser reads its list from the program's name on.
+const QString kProgram = QStringLiteral("pinvora-db");
+
+// The option as typed, before any "=value".
+QString optionName(const QString& word) {
+    const qsizetype eq = word.indexOf(u'=');
+    return word.startsWith(QLatin1String("--")) && eq > 0 ? word.left(eq) : word;
+}
+
+} // namespace
+
+CommandLine::CommandLine(const QStringList& args, const QList<QCommandLineOption>& options,
+                         std::function<bool(const QString&)> isOptionWord)
+    : args_(args), options_(options), isOptionWord_(std::move(isOptionWord)) {
+    // "-abc" is the one option "abc" (none such), never "-a -b -c".
+    parser_.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
+    parser_.addOptions(options);
+}
+
+bool CommandLine::parseAlone(const QStringList& words) {
+    return parser_.parse(QStringList{kProgram} + words);
+}
+
+// QCommandLineParser also takes "--h" for "-h" and "-hh" for "-h -h"; the
+// tool takes each option only as it is declared.
+bool CommandLine::spelledAsDeclared(const QString& word, const QString& name) const {
+    if (name.size() == 1)
+        return word == u'-' + name;
+    const QString longForm = QStringLiteral("--") + name;
+    return word == longForm || word.startsWith(longForm + u'=');
+}
+
+CommandLine::Step CommandLine::next() {
+    Step s;
+    s.text = args_.at(next_++);
+    if (!isOptionWord_(s.text))
+        return s;
+    s.name = optionName(s.text);
+    s.kind = Step::Kind::Unknown;
+    // QCommandLineParser would end the options at a bare "--"; the tool
+    // never did, and names it as an unknown option.
+    if (s.text == QLatin1String("--"))
+        return s;
+    if (!parseAlone({s.text})) {
+        // Unknown, or "--flag=value" for an option without value: both are
+        // an unknown option. Otherwise the option's value is the next word.
+        if (!parser_.unknownOptionNames().isEmpty() || s.text.contains(u'='))
+            return s;
+        if (atEnd()) {
+            s.kind = Step::Kind::MissingValue;
+            return s;
+        }
+        if (!parseAlone({s.text, args_.at(next_++)}))
+            return s;
+    }
+    const QStringList found = parser_.optionNames();
+    if (found.size() != 1 || !spelledAsDeclared(s.text, found.first()))
+        return s;
+    s.kind = Step::Kind::Option;
+    s.value = parser_.value(found.first());
+    for (const QCommandLineOption& o : options_)
+        if (o.names().contains(found.first()))
+            s.option = o.names().last();
+    return s;
+}
+
+bool CommandLine::dashWord(const QString& arg) {
+    return arg.startsWith(u'-') && arg.size() > 1;
+}
+
+QCommandLineOption CommandLine::helpOption() {
+    return QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+}
+
+bool wantsHelp(const QStringList& args) {
+    return args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"));
+}
+
+std::optional<QString> onlyFile(const QStringList& args, QString& problem) {
+    CommandLine line(args, {CommandLine::helpOption()}, CommandLine::dashWord);
+    QStringList files;
+    while (!line.atEnd()) {
+        const CommandLine::Step s = line.next();
+        if (s.kind != CommandLine::Step::Kind::Plain) {
+            problem = DbToolMessages::unknownOption(s.text);
+            return std::nullopt;
+        }
+        files << s.text;
+    }
+    if (files.size() != 1) {
+        problem =
+            files.isEmpty() ? DbToolMessages::fileMissing() : DbToolMessages::oneFileExpected();
+        return std::nullopt;
+    }
+    return files.first();
+}
+
+QString errorLine(const platform::DbError& e) {
+    return DbToolMessages::errorLine(e.description(), e.number());
+}
+
+ExitCode usageError(Console& io, const QString& command, const QString& what, const QString& help) {
+    io.err << DbToolMessages::commandProblem(command, what) << "\n\n" << help;
+    return ExitCode::Failed;
+}
+
+} // namespace pinvora::dbtool

@@ -1,0 +1,182 @@
+#pragma once
+// The texts of pinvora-db: its usage, the help of every command, its usage
+// errors and what its commands print.
+
+#include <QCoreApplication>
+#include <QString>
+
+namespace pinvora::dbtool {
+
+// Every text pinvora-db shows, through tr() so that a translation can replace it.
+class DbToolMessages {
+    Q_DECLARE_TR_FUNCTIONS(DbToolMessages)
+public:
+    // --- the tool ----------------------------------------------------------
+    static QString usage() {
+        return tr("usage: pinvora-db COMMAND [ARGUMENTS]\n"
+                  "\n"
+                  "Commands:\n"
+                  "  create FILE                          make a new, empty database file\n"
+                  "  verify FILE                          check every stored game and its scores\n"
+                  "  generate FILE --games N [--seed S]   make a new database file holding N "
+                  "made-up games\n"
+                  "  stats FILE [OPTIONS]                 statistics of a range of games\n"
+                  "\n"
+                  "\"pinvora-db COMMAND --help\" describes a command.\n");
+    }
+    static QString commandMissing() { return tr("pinvora-db: a command is missing"); }
+    static QString unknownCommand(const QString& command) {
+        return tr("pinvora-db: unknown command \"%1\"").arg(command);
+    }
+    // A failure no command caught.
+    static QString toolError(const QString& what) { return tr("pinvora-db: %1").arg(what); }
+    // A database error: its description and its number.
+    static QString errorLine(const QString& description, int number) {
+        return tr("%1 (%2)").arg(description, QString::number(number));
+    }
+
+    // --- what create, verify and generate share -----------------------------
+    // A message of a command: "pinvora-db create: ...".
+    static QString commandProblem(const QString& command, const QString& what) {
+        return tr("pinvora-db %1: %2").arg(command, what);
+    }
+    // The same about a file.
+    static QString fileProblem(const QString& command, const QString& path, const QString& what) {
+        return tr("pinvora-db %1: %2: %3").arg(command, path, what);
+    }
+    static QString unknownOption(const QString& option) {
+        return tr("unknown option \"%1\"").arg(option);
+    }
+    static QString fileMissing() { return tr("FILE is missing"); }
+    static QString oneFileExpected() { return tr("exactly one FILE is expected"); }
+    static QString alreadyExists(const QString& command, const QString& path) {
+        return tr("pinvora-db %1: %2 already exists; it is left as it is").arg(command, path);
+    }
+    static QString gameCount(qint64 games) {
+        return games == 1 ? tr("%1 game").arg(games) : tr("%1 games").arg(games);
+    }
+
+    // --- create --------------------------------------------------------------
+    static QString createHelp() {
+        return tr("usage: pinvora-db create FILE\n"
+                  "\n"
+                  "Makes a new database file with empty tables Score and Bowl and index DateNo.\n"
+                  "An existing file is never overwritten.\n"
+                  "\n"
+                  "Exit status: 0 made, 1 not made (the reason is printed).\n");
+    }
+    static QString created(const QString& path) { return tr("created %1").arg(path); }
+
+    // --- verify --------------------------------------------------------------
+    static QString verifyHelp() {
+        return tr(
+            "usage: pinvora-db verify FILE\n"
+            "\n"
+            "Checks every game of table Score: the pin strings (ten digits 1-3), the foul\n"
+            "flags (-1 or 0), the date (ten characters, \"/\" at places 5 and 8), the values\n"
+            "that must not be empty, and that the stored GameScore and hdcpScore equal what\n"
+            "the scoring computes from the stored pins, fouls and gameHDCP. Prints one line\n"
+            "per problem and a summary.\n"
+            "\n"
+            "Exit status: 0 every game agrees, 1 some game has a problem, 2 the file cannot\n"
+            "be used (missing, not a database of this program, an Access/Jet file, or\n"
+            "without table Score, table Bowl or index DateNo).\n");
+    }
+    // The start of a line about one game.
+    static QString gameLabel(const QString& date, const QString& no) {
+        return tr("%1 No %2: ").arg(date, no);
+    }
+    // A stored value that is null, in a game label.
+    static QString nullValue() { return tr("(null)"); }
+    static QString gameScoreDiffers(int stored, int computed) {
+        return tr("GameScore stored %1, computed %2").arg(stored).arg(computed);
+    }
+    static QString hdcpScoreDiffers(int stored, int computed) {
+        return tr("hdcpScore stored %1, computed %2").arg(stored).arg(computed);
+    }
+    static QString allAgree(qint64 games) {
+        return tr("%1 checked: all agree").arg(gameCount(games));
+    }
+    static QString someDisagree(qint64 games, qint64 bad, qint64 problems) {
+        const QString badGames =
+            bad == 1 ? tr("%1 game has").arg(bad) : tr("%1 games have").arg(bad);
+        const QString problemCount =
+            problems == 1 ? tr("%1 problem").arg(problems) : tr("%1 problems").arg(problems);
+        return tr("%1 checked: %2 %3").arg(gameCount(games), badGames, problemCount);
+    }
+
+    // --- generate ------------------------------------------------------------
+    static QString generateHelp() {
+        return tr("usage: pinvora-db generate FILE --games N [--seed S]\n"
+                  "\n"
+                  "Makes a new database file holding N made-up games (strikes, spares, splits,\n"
+                  "fouls, every shape of the 10th frame, handicaps, balls of table Bowl and game\n"
+                  "attributes, dated over several years, numbered 1.. within each day), each\n"
+                  "scored by the program's own scoring. The same seed (default 1) always gives\n"
+                  "the same games. An existing file is never overwritten.\n"
+                  "\n"
+                  "Exit status: 0 made, 1 not made (the reason is printed).\n");
+    }
+    static QString needsValue(const QString& option) { return tr("%1 needs a value").arg(option); }
+    static QString gamesNotACount(const QString& value) {
+        return tr("--games needs a whole number from 0 up, not \"%1\"").arg(value);
+    }
+    static QString seedNotACount(const QString& value) {
+        return tr("--seed needs a whole number from 0 up, not \"%1\"").arg(value);
+    }
+    static QString gamesMissing() { return tr("--games N is missing"); }
+    static QString generated(qint64 games, const QString& path, quint64 seed) {
+        return tr("generated %1 in %2 (seed %3)")
+            .arg(gameCount(games), path, QString::number(seed));
+    }
+
+    // --- stats ---------------------------------------------------------------
+    static QString statsHelp() {
+        return tr("usage: pinvora-db stats FILE [options]\n"
+                  "\n"
+                  "Totals the games of FILE as the statistics window does and prints its\n"
+                  "fifteen result lines (five totals, then the rate line of each pin).\n"
+                  "\n"
+                  "  --from Y[/M[/D]]   start date (the year is required)\n"
+                  "  --to Y[/M[/D]]     end date (empty parts reach to the end)\n"
+                  "Any of the following turns the options on:\n"
+                  "  --attr TEXT        game attribute (at most 5 characters)\n"
+                  "  --ball1 ID         first ball: read like a list item, its first five\n"
+                  "                     characters trimmed\n"
+                  "  --ball2 ID         second ball, the same way\n"
+                  "  --shell TEXT       shell material, exact text (at most 20 characters)\n"
+                  "  --ball-attr TEXT   ball attribute, exact text (at most 20 characters)\n"
+                  "  --maker TEXT       maker, exact text (at most 30 characters)\n"
+                  "  --min-weight N     lowest ball weight (at most 5 characters)\n"
+                  "  --max-weight N     highest ball weight (at most 5 characters)\n"
+                  "When ball data (shell, ball attribute, maker, weights) is given, the\n"
+                  "game attribute and both balls take no part.\n"
+                  "  --help             this text\n"
+                  "\n"
+                  "Exit status: 0 results printed; 1 bad input; 2 the file cannot be used\n"
+                  "or a database error; 3 no game in the range; 4 a total too large.\n");
+    }
+    // A usage error of stats, two lines.
+    static QString statsProblem(const QString& what) {
+        return tr("pinvora-db stats: %1\nTry 'pinvora-db stats --help'.").arg(what);
+    }
+    static QString moreThanOneFile(const QString& file) {
+        return tr("more than one FILE given: %1").arg(file);
+    }
+    static QString statsUnknownOption(const QString& option) {
+        return tr("unknown option %1").arg(option);
+    }
+    static QString givenTwice(const QString& option) { return tr("%1 given twice").arg(option); }
+    static QString notADate(const QString& option, const QString& value) {
+        return tr("%1 takes Y[/M[/D]]: %2").arg(option, value);
+    }
+    static QString datePartTooLong(const QString& option, const QString& value) {
+        return tr("%1: a year, month or day takes at most 4 characters: %2").arg(option, value);
+    }
+    static QString tooLong(const QString& option, int length, const QString& value) {
+        return tr("%1 takes at most %2 characters: %3").arg(option, QString::number(length), value);
+    }
+    static QString noFile() { return tr("no FILE given"); }
+};
+
+} // namespace pinvora::dbtool

@@ -1,0 +1,139 @@
+#pragma once
+// The texts of the statistics: the window's captions, its messages and the
+// captions of the result rows that "pinvora-db stats" prints as well.
+
+#include "stats/core/StatsBoxes.h"
+
+#include <QCoreApplication>
+#include <QString>
+
+namespace pinvora::stats {
+
+// Every text the stats module shows, through tr() so that a translation can replace it.
+class StatsMessages {
+    Q_DECLARE_TR_FUNCTIONS(StatsMessages)
+public:
+    // --- messages of a calculation ---------------------------------------
+    static QString noStartYear() { return tr("集計スタート年度を入力してください。"); }
+    static QString wrongOrder() { return tr("日付が後の方が大きくなってます"); }
+    static QString noData() { return tr("指定日付にはゲームデータは有りません。"); }
+    static QString overflow() { return tr("集計値が大きすぎるため集計できません。"); }
+    // rows: game rows left out because a pin field or a score was null.
+    static QString skipped(qint64 rows) {
+        return tr("値の欠けたゲーム %1 件を集計から除きました。").arg(rows);
+    }
+    static QString lowWeightNotANumber() {
+        return tr("ボール重量（下限）には数値を入力してください。");
+    }
+    static QString highWeightNotANumber() {
+        return tr("ボール重量（上限）には数値を入力してください。");
+    }
+    // A date box holding something other than digits.
+    static QString notADigit(DateBox box) {
+        return tr("%1には数字を入力してください。").arg(dateBoxName(box));
+    }
+    static QString dateBoxName(DateBox box) {
+        switch (box) {
+        case kStartYearBox:
+            return tr("開始年");
+        case kStartMonthBox:
+            return tr("開始月");
+        case kEndYearBox:
+            return tr("終了年");
+        case kEndMonthBox:
+            return tr("終了月");
+        case kStartDayBox:
+            return tr("開始日");
+        case kEndDayBox:
+            break;
+        }
+        return tr("終了日");
+    }
+    // A query that does not give the fourteen columns it asks for.
+    static QString wrongColumnCount(int count) {
+        return tr("集計: 列の数が %1 です（14 のはず）。").arg(count);
+    }
+    // field: GameScore or hdcpScore.
+    static QString notANumberIn(const QString& field) {
+        return tr("集計: %1 に数値でない値があります。").arg(field);
+    }
+
+    // --- captions of the result rows --------------------------------------
+    static QString totalCaption(TotalRow row) {
+        switch (row) {
+        case kGamesRow:
+            return tr("ゲーム数");
+        case kPinsRow:
+            return tr("総ピン数");
+        case kAverageRow:
+            return tr("ＡＶＥ．");
+        case kHdcpRow:
+            return tr("ＨＤＣＰ");
+        case kHdcpAverageRow:
+            break;
+        }
+        return tr("Ｈ-ＡＶＥ．");
+    }
+    // pin: 0 for pin 1 .. 9 for pin 10.
+    static QString pinCaption(std::size_t pin) {
+        static const char* const captions[kPinRows] = {
+            QT_TR_NOOP("１番ピン"),   QT_TR_NOOP("２番ピン"), QT_TR_NOOP("３番ピン"),
+            QT_TR_NOOP("４番ピン"),   QT_TR_NOOP("５番ピン"), QT_TR_NOOP("６番ピン"),
+            QT_TR_NOOP("７番ピン"),   QT_TR_NOOP("８番ピン"), QT_TR_NOOP("９番ピン"),
+            QT_TR_NOOP("１０番ピン"),
+        };
+        return tr(captions[pin]);
+    }
+
+    // --- the statistics window --------------------------------------------
+    static QString windowTitle() { return tr("集計"); }
+    // The caption right of a date box.
+    static QString dateCaption(DateBox box) {
+        switch (box) {
+        case kStartYearBox:
+        case kEndYearBox:
+            return tr("年");
+        case kStartMonthBox:
+            return tr("月 ");
+        case kStartDayBox:
+            return tr("日  ～");
+        case kEndMonthBox:
+            return tr("月");
+        case kEndDayBox:
+            break;
+        }
+        return tr("日  ");
+    }
+    static QString ratesFrame() { return tr("倒ピン率"); }
+    static QString ratesHeader() { return tr("  1投め        2投め         計"); }
+    static QString totalsFrame() { return tr("スコア"); }
+    static QString startButton() { return tr("集計開始"); }
+    static QString printButton() { return tr("印刷"); }
+    static QString closeButton() { return tr("閉じる"); }
+    static QString optionsFrame() { return tr("集計オプション"); }
+    static QString useOptions() { return tr("集計オプションを使用する"); }
+    static QString gameAttribute() { return tr("ゲーム属性"); }
+    static QString firstBall() { return tr("使用ボール１"); }
+    static QString secondBall() { return tr("使用ボール２"); }
+    static QString shell() { return tr("シェル材質"); }
+    static QString ballAttribute() { return tr("ボール属性"); }
+    static QString maker() { return tr("メーカ名"); }
+    static QString weight() { return tr("ボール重量"); }
+    static QString weightTo() { return tr("～"); }
+    static QString ballDataNote() {
+        return tr("ボールのデータ（材質、重量など）はゲームデータの使用ボール１に付いて\n"
+                  "適用されます。\n"
+                  "ボールのデータを検索対象にした場合、使用ボール１の検索は無視されます\n");
+    }
+    static QString calculating() { return tr("集計しています…"); }
+    static QString calculatingGames(qint64 rows) {
+        return tr("集計しています… %1 ゲーム").arg(rows);
+    }
+    static QString cancel() { return tr("中止"); }
+    static QString printQuestion() {
+        return tr("通常印刷するプリンターに出力します。\n"
+                  "用紙の横が180mm以上縦が100mm以上になるように設定されていますか？");
+    }
+};
+
+} // namespace pinvora::stats
