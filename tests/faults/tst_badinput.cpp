@@ -13,6 +13,7 @@
 #include "balls/widgets/BowlSetting.h"
 #include "sheet/widgets/GameScore.h"
 #include "stats/core/StatsCalc.h"
+#include "stats/core/StatsMessages.h"
 #include "stats/widgets/ScoreCalc.h"
 
 #include <QApplication>
@@ -358,11 +359,8 @@ void BadInputTest::statisticsBoxes() {
         bool number = false;
         now.trimmed().toDouble(&number);
         if (!number || now.trimmed() == QLatin1String("."))
-            QCOMPARE(said,
-                     QStringList{
-                         box == 14
-                             ? QStringLiteral("ボール重量（下限）には数値を入力してください。")
-                             : QStringLiteral("ボール重量（上限）には数値を入力してください。")});
+            QCOMPARE(said, QStringList{box == 14 ? stats::StatsMessages::lowWeightNotANumber()
+                                                 : stats::StatsMessages::highWeightNotANumber()});
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "FaultSupport.h"
 
+#include "balls/core/BallsMessages.h"
 #include "balls/core/BowlModel.h"
 #include "balls/widgets/BowlSetting.h"
 #include "platform/core/Database.h"
@@ -43,7 +44,9 @@ inline const char* opName(Op op) {
     return "?";
 }
 
-inline const QString kBallSaveFailed = QStringLiteral("使用ボールの変更を保存できませんでした。");
+inline QString ballSaveFailed() {
+    return ::pinvora::balls::BallsMessages::saveFailed();
+}
 inline const QString kNewBallName = QStringLiteral("Ball 'Q' 50%");
 
 // Both tables of a file, as texts.
@@ -234,11 +237,11 @@ public:
     static bool isFailureMessage(const QString& m, Op op, int number, QString* why) {
         QString text = m;
         if (op == Op::BallEdit) {
-            if (!text.startsWith(kBallSaveFailed + QLatin1Char('\n'))) {
+            if (!text.startsWith(ballSaveFailed() + QLatin1Char('\n'))) {
                 *why = QStringLiteral("no line of the ball register in front");
                 return false;
             }
-            text = text.mid(kBallSaveFailed.size() + 1);
+            text = text.mid(ballSaveFailed().size() + 1);
         }
         static const QRegularExpression shape(QStringLiteral("^.+\\(.+\\) (\\d+)$"));
         const auto match = shape.match(text);
