@@ -2,6 +2,7 @@
 // record sets, the write transaction and its refusals, and opening files
 // that are not what they should be. (The store of games, on top of it, is
 // tested in tests/records/tst_gamestore.cpp.)
+#include "DbTestSupport.h"
 #include "platform/core/Database.h"
 #include "platform/core/PlatformMessages.h"
 
@@ -29,52 +30,8 @@ qint64 rowCount(Database& db, const QString& table = QStringLiteral("Score")) {
     return rs.field(0).toLongLong();
 }
 
-// A second program on the same file, through a connection of its own.
-class OtherProgram {
-public:
-    explicit OtherProgram(const QString& path) : name_(QStringLiteral("other-%1").arg(++counter_)) {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
-        if (!db.open())
-            qFatal("cannot open the second connection");
-    }
-    ~OtherProgram() {
-        QSqlDatabase::database(name_).close();
-        QSqlDatabase::removeDatabase(name_);
-    }
-    bool exec(const QString& sql) {
-        QSqlQuery q(QSqlDatabase::database(name_));
-        const bool ok = q.exec(sql);
-        if (!ok)
-            qWarning() << q.lastError().text();
-        return ok;
-    }
-
-private:
-    QString name_;
-    static inline int counter_ = 0;
-};
-
-// Keeps a file immutable for as long as it lives (root ignores chmod).
-class Immutable {
-public:
-    explicit Immutable(QString path) : path_(std::move(path)) {
-        QProcess p;
-        p.start(QStringLiteral("chattr"), {QStringLiteral("+i"), path_});
-        on_ =
-            p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    }
-    ~Immutable() {
-        if (on_)
-            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), path_});
-    }
-    bool on() const { return on_; }
-
-private:
-    QString path_;
-    bool on_ = false;
-};
+using pinvora::test::Immutable;
+using pinvora::test::OtherProgram;
 
 } // namespace
 

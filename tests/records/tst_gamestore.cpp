@@ -2,6 +2,7 @@
 // the windows step from (look-ups, both ends, deletes, writes), typed rows
 // in and out, refused and failed writes, the search list's pages, and a
 // program killed while it writes.
+#include "DbTestSupport.h"
 #include "platform/core/Database.h"
 #include "platform/core/PlatformMessages.h"
 #include "records/core/GameStore.h"
@@ -55,52 +56,8 @@ qint64 rowCount(Database& db) {
     return rs.field(0).toLongLong();
 }
 
-// A second program on the same file, through a connection of its own.
-class OtherProgram {
-public:
-    explicit OtherProgram(const QString& path) : name_(QStringLiteral("other-%1").arg(++counter_)) {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
-        db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
-        if (!db.open())
-            qFatal("cannot open the second connection");
-    }
-    ~OtherProgram() {
-        QSqlDatabase::database(name_).close();
-        QSqlDatabase::removeDatabase(name_);
-    }
-    bool exec(const QString& sql) {
-        QSqlQuery q(QSqlDatabase::database(name_));
-        const bool ok = q.exec(sql);
-        if (!ok)
-            qWarning() << q.lastError().text();
-        return ok;
-    }
-
-private:
-    QString name_;
-    static inline int counter_ = 0;
-};
-
-// Keeps a file immutable for as long as it lives (root ignores chmod).
-class Immutable {
-public:
-    explicit Immutable(QString path) : path_(std::move(path)) {
-        QProcess p;
-        p.start(QStringLiteral("chattr"), {QStringLiteral("+i"), path_});
-        on_ =
-            p.waitForFinished(10000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    }
-    ~Immutable() {
-        if (on_)
-            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), path_});
-    }
-    bool on() const { return on_; }
-
-private:
-    QString path_;
-    bool on_ = false;
-};
+using pinvora::test::Immutable;
+using pinvora::test::OtherProgram;
 
 int writerMain(const QString& path);
 
