@@ -183,19 +183,16 @@ bool snapBalls(app::Shell& shell, const QDir& out) {
     return ok;
 }
 
-// The statistics window's date boxes (Text2), by their place.
-enum DateBox : int { kStartYear = 0, kStartMonth, kEndYear, kEndMonth, kStartDay, kEndDay };
-
 // The statistics of the whole sample year.
 bool snapStatistics(app::Shell& shell, const QDir& out) {
     stats::ScoreCalc calc(*shell.state().AppDatabase, shell.settings(), shell.ui(), shell.sheet());
-    calc.text2(kStartYear)->setText(QStringLiteral("2024"));
-    calc.text2(kStartMonth)->setText(QStringLiteral("1"));
-    calc.text2(kStartDay)->setText(QStringLiteral("1"));
-    calc.text2(kEndYear)->setText(QStringLiteral("2024"));
-    calc.text2(kEndMonth)->setText(QStringLiteral("12"));
-    calc.text2(kEndDay)->setText(QStringLiteral("31"));
-    calc.Command1_Click();
+    calc.dateBox(stats::kStartYearBox)->setText(QStringLiteral("2024"));
+    calc.dateBox(stats::kStartMonthBox)->setText(QStringLiteral("1"));
+    calc.dateBox(stats::kStartDayBox)->setText(QStringLiteral("1"));
+    calc.dateBox(stats::kEndYearBox)->setText(QStringLiteral("2024"));
+    calc.dateBox(stats::kEndMonthBox)->setText(QStringLiteral("12"));
+    calc.dateBox(stats::kEndDayBox)->setText(QStringLiteral("31"));
+    calc.startCalculation();
     const bool ok = snap(&calc, out, QStringLiteral("statistics"));
     calc.close();
     return ok;

@@ -320,11 +320,12 @@ void BadInputTest::statisticsBoxes() {
     QVERIFY(QTest::qWaitForWindowExposed(&calc));
     const QStringList range{QStringLiteral("2024"), QStringLiteral("1"), QStringLiteral("2024"),
                             QStringLiteral("12"),   QStringLiteral("1"), QStringLiteral("31")};
-    for (int i = 0; i < 6; ++i)
-        calc.text2(i)->setText(range[i]);
-    calc.check1()->setChecked(true);
+    for (std::size_t i = 0; i < stats::kDateBoxes; ++i)
+        calc.dateBox(stats::DateBox(i))->setText(range[int(i)]);
+    calc.useOptionsBox()->setChecked(true);
 
-    QLineEdit* e = box < 10 ? calc.text2(box) : calc.text6(box - 10);
+    QLineEdit* e =
+        box < 10 ? calc.dateBox(stats::DateBox(box)) : calc.optionBox(stats::OptionBox(box - 10));
     const QString old = e->text();
     enter(e, text, Entry(entry));
     const QString now = e->text();
@@ -343,14 +344,14 @@ void BadInputTest::statisticsBoxes() {
     }
 
     const qsizetype messages = env.ui.messages.size();
-    QTest::mouseClick(calc.command1(), Qt::LeftButton); // 集計開始
+    QTest::mouseClick(calc.startButton(), Qt::LeftButton); // 集計開始
     const QStringList said = env.ui.messages.mid(messages);
     QCOMPARE(fileHash(env.path), hash); // the statistics never write
     if (said.isEmpty()) {
         // A result, as numbers.
         bool ok = false;
-        calc.label2(24)->text().trimmed().toInt(&ok);
-        QVERIFY2(ok, qPrintable(calc.label2(24)->text()));
+        calc.totalValue(stats::kGamesRow)->text().trimmed().toInt(&ok);
+        QVERIFY2(ok, qPrintable(calc.totalValue(stats::kGamesRow)->text()));
     } else {
         QCOMPARE(said.size(), 1);
     }
@@ -567,13 +568,13 @@ void BadInputTest::quotesAndSqlArePlainText() {
     QVERIFY(QTest::qWaitForWindowExposed(&calc));
     const QStringList range{QStringLiteral("2024"), QStringLiteral("1"), QStringLiteral("2024"),
                             QStringLiteral("12"),   QStringLiteral("1"), QStringLiteral("31")};
-    for (int i = 0; i < 6; ++i)
-        calc.text2(i)->setText(range[i]);
-    calc.check1()->setChecked(true);
-    typeText(calc.text6(3), kInjection);
-    QTest::mouseClick(calc.command1(), Qt::LeftButton);
+    for (std::size_t i = 0; i < stats::kDateBoxes; ++i)
+        calc.dateBox(stats::DateBox(i))->setText(range[int(i)]);
+    calc.useOptionsBox()->setChecked(true);
+    typeText(calc.optionBox(stats::kMakerBox), kInjection);
+    QTest::mouseClick(calc.startButton(), Qt::LeftButton);
     QVERIFY2(env.ui.messages.isEmpty(), qPrintable(env.ui.messages.join(QLatin1Char('|'))));
-    QCOMPARE(calc.label2(24)->text().trimmed(), QStringLiteral("1"));
+    QCOMPARE(calc.totalValue(stats::kGamesRow)->text().trimmed(), QStringLiteral("1"));
     QVERIFY(env.state() == state); // nothing written, nothing dropped
 }
 

@@ -109,9 +109,6 @@ QPushButton* makeButton(QWidget* parent, const QRect& r, const QString& text) {
     return b;
 }
 
-// Label2(24) is the games total; the totals run upwards from it.
-constexpr std::size_t kLabel2OfGames = 24;
-
 } // namespace
 
 ScoreCalc::ScoreCalc(platform::Database& db, platform::Settings& settings, platform::Ui& ui,
@@ -127,15 +124,6 @@ ScoreCalc::ScoreCalc(platform::Database& db, platform::Settings& settings, platf
 }
 
 ScoreCalc::~ScoreCalc() = default;
-
-QLabel* ScoreCalc::label2(int i) const {
-    const auto n = static_cast<std::size_t>(i);
-    if (n < kPinRows)
-        return pinCaptions_[n];
-    if (n < 2 * kPinRows)
-        return rateLines_[n - kPinRows];
-    return totalValues_[kLabel2OfGames - n];
-}
 
 void ScoreCalc::build() {
     setWindowTitle(StatsMessages::windowTitle());
@@ -213,7 +201,7 @@ void ScoreCalc::buildButtons() {
     printButton_ = makeButton(this, place(3960, 3240, 1005, 375), StatsMessages::printButton());
     printButton_->setVisible(false);
     closeButton_ = makeButton(this, place(4860, 3870, 1005, 375), StatsMessages::closeButton());
-    connect(startButton_, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(startButton_, &QPushButton::clicked, this, [this] { startCalculation(); });
     connect(printButton_, &QPushButton::clicked, this, [this] { askToPrint(); });
     connect(closeButton_, &QPushButton::clicked, this, [this] { close(); });
 }
@@ -268,7 +256,7 @@ StatsRequest ScoreCalc::request(bool useOptions) const {
     return r;
 }
 
-void ScoreCalc::Command1_Click() {
+void ScoreCalc::startCalculation() {
     if (calculating_)
         return;
     calculate(useOptions_->isChecked());

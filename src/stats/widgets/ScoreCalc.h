@@ -60,19 +60,8 @@ public:
     QGroupBox* totalsFrame() const { return totalsFrame_; }
     QGroupBox* optionsFrame() const { return optionsFrame_; }
 
-    // The same controls by the indexes of the window's control arrays, for
-    // callers written against them: Text2(0..5) the date boxes, Text6(0..5)
-    // the option boxes, Combo1(0..1) the ball lists, Label2(0..24) pin
-    // captions, rate lines and (from 24 down) the totals.
-    QLineEdit* text2(int i) const { return dateBoxes_[static_cast<std::size_t>(i)]; }
-    QLineEdit* text6(int i) const { return optionBoxes_[static_cast<std::size_t>(i)]; }
-    QComboBox* combo1(int i) const { return ballLists_[static_cast<std::size_t>(i)]; }
-    QLabel* label2(int i) const;
-    QCheckBox* check1() const { return useOptions_; }
-    QPushButton* command1() const { return startButton_; }
-
     // 集計開始: by the options when they are ticked, else by the dates alone.
-    void Command1_Click();
+    void startCalculation();
     // 印刷: asks whether the paper is set up (never reachable by the user:
     // the button stays hidden).
     void askToPrint();
