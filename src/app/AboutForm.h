@@ -25,11 +25,11 @@ public:
     // exeName: the executable's name; empty for the running one's.
     explicit AboutForm(QWidget* parent = nullptr, const QString& exeName = {});
 
-    QLabel* image1() const { return image1_; }
+    QLabel* icon() const { return image1_; }
     // The three lines of text, by their place.
     enum Line : int { kProductLine = 0, kExecutableLine, kVersionLine };
-    QLabel* label1(int i) const { return label1_.at(i); } // a Line
-    QPushButton* command1() const { return command1_; }
+    QLabel* line(int i) const { return label1_.at(i); } // a Line
+    QPushButton* okButton() const { return command1_; }
 
 private:
     QLabel* image1_;

@@ -404,10 +404,10 @@ void StartupTest::aboutIsCentredEachTime() {
     apptest::ModalScript<app::AboutForm> script;
     const auto look = [&](app::AboutForm* f) {
         places.append(f->frameGeometry());
-        QCOMPARE(f->label1(app::AboutForm::kVersionLine)->text(),
+        QCOMPARE(f->line(app::AboutForm::kVersionLine)->text(),
                  app::AppMessages::versionLabel() + QStringLiteral(" 1. 0. 0"));
         f->move(3, 4); // moved by the user: the next opening is centred again
-        QTest::mouseClick(f->command1(), Qt::LeftButton);
+        QTest::mouseClick(f->okButton(), Qt::LeftButton);
     };
     script.then(look).then(look);
     QTest::mouseClick(shell->sheet()->button(sheet::SheetButton::About), Qt::LeftButton); // ?

@@ -319,19 +319,19 @@ void WindowsTest::aboutShowsNameAndVersion() {
     app::AboutForm f(nullptr, QStringLiteral("pinvora"));
     QCOMPARE(f.windowTitle(), app::AppMessages::aboutTitle());
     QCOMPARE(f.size(), QSize(280, 104));
-    QCOMPARE(f.label1(app::AboutForm::kProductLine)->text(), QStringLiteral("Pinvora"));
-    QCOMPARE(f.label1(app::AboutForm::kExecutableLine)->text(), QStringLiteral("pinvora"));
-    QCOMPARE(f.label1(app::AboutForm::kVersionLine)->text(),
+    QCOMPARE(f.line(app::AboutForm::kProductLine)->text(), QStringLiteral("Pinvora"));
+    QCOMPARE(f.line(app::AboutForm::kExecutableLine)->text(), QStringLiteral("pinvora"));
+    QCOMPARE(f.line(app::AboutForm::kVersionLine)->text(),
              app::AppMessages::versionLabel() + QStringLiteral(" 1. 0. 0"));
-    QCOMPARE(f.command1()->text(), app::AppMessages::okButton());
-    QCOMPARE(f.image1()->geometry(), QRect(15, 9, 47, 47));
-    QVERIFY(f.image1()->hasScaledContents());
-    QVERIFY(!f.image1()->pixmap().isNull());
+    QCOMPARE(f.okButton()->text(), app::AppMessages::okButton());
+    QCOMPARE(f.icon()->geometry(), QRect(15, 9, 47, 47));
+    QVERIFY(f.icon()->hasScaledContents());
+    QVERIFY(!f.icon()->pixmap().isNull());
     QVERIFY(!f.windowFlags().testFlag(Qt::WindowCloseButtonHint));
 
     // Without a name given it is the running executable's.
     app::AboutForm own;
-    QCOMPARE(own.label1(app::AboutForm::kExecutableLine)->text(),
+    QCOMPARE(own.line(app::AboutForm::kExecutableLine)->text(),
              QStringLiteral("tst_app_windows"));
 
     const QRect desk = QGuiApplication::primaryScreen()->geometry();
@@ -340,7 +340,7 @@ void WindowsTest::aboutShowsNameAndVersion() {
     QCOMPARE(f.frameGeometry().topLeft(), QPoint(left, top));
 
     f.show();
-    QTest::mouseClick(f.command1(), Qt::LeftButton);
+    QTest::mouseClick(f.okButton(), Qt::LeftButton);
     QVERIFY(!f.isVisible());
     QCOMPARE(f.result(), int(QDialog::Accepted));
 }
