@@ -268,8 +268,8 @@ void TestEngine::frame10Counts() {
 void TestEngine::marks_data() {
     QTest::addColumn<QStringList>("racks");
     QTest::addColumn<QList<int>>("fouls");
-    QTest::addColumn<QString>("image1"); // first balls of frames 1-10
-    QTest::addColumn<QString>("image2"); // second balls of frames 1-10, frame 10's third
+    QTest::addColumn<QString>("firstBallMarks"); // first balls of frames 1-10
+    QTest::addColumn<QString>("laterBallMarks"); // second balls of frames 1-10, frame 10's third
 
     QTest::newRow("fresh sheet") << QStringList() << QList<int>() << "GGGGGGGGGG"
                                  << "----------.";
@@ -310,12 +310,12 @@ void TestEngine::marks_data() {
 void TestEngine::marks() {
     QFETCH(QStringList, racks);
     QFETCH(QList<int>, fouls);
-    QFETCH(QString, image1);
-    QFETCH(QString, image2);
+    QFETCH(QString, firstBallMarks);
+    QFETCH(QString, laterBallMarks);
 
     const ScoreResult r = CalcScore(makeGame(racks, fouls));
-    QCOMPARE(firstMarks(r), image1);
-    QCOMPARE(laterMarks(r), image2);
+    QCOMPARE(firstMarks(r), firstBallMarks);
+    QCOMPARE(laterMarks(r), laterBallMarks);
 }
 
 void TestEngine::handicapText_data() {
