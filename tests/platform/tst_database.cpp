@@ -586,27 +586,7 @@ private slots:
 
     void damagedPages() {
         const QString path = newPath();
-        Database::create(path);
-        {
-            auto db = Database::open(path);
-            std::vector<QVariantList> rows;
-            for (int i = 0; i < 3000; ++i)
-                rows.push_back({QStringLiteral("2003/03/03"), i, QStringLiteral("1231231231")});
-            db->executeBatch(
-                QStringLiteral("INSERT INTO Score (gamedate, gameno, F1pin) VALUES (?, ?, ?)"),
-                rows);
-        }
-        {
-            // Scribble over pages in the middle of the file.
-            QFile f(path);
-            QVERIFY(f.open(QIODevice::ReadWrite));
-            const qint64 size = f.size();
-            QVERIFY(size > 20 * 4096);
-            for (qint64 at = 4 * 4096; at < size - 4096; at += 4096) {
-                f.seek(at);
-                f.write(QByteArray(4096, '\x5A'));
-            }
-        }
+        QVERIFY(pinvora::test::makeDamagedFile(path));
         int got = 0;
         try {
             auto db = Database::open(path);

@@ -1,13 +1,17 @@
 #pragma once
-// Helpers of the database tests: a second program on the same file, and a
-// file that nothing may change.
+// Helpers of the database tests: a second program on the same file, a file
+// that nothing may change, and a file with damaged pages.
+
+#include "platform/core/Database.h"
 
 #include <QDebug>
+#include <QFile>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
+#include <vector>
 
 namespace pinvora::test {
 
@@ -57,5 +61,30 @@ private:
     QString path_;
     bool on_ = false;
 };
+
+// Makes a database file of 3,000 games at path and scribbles over the
+// pages in its middle. False when the file came out too small to damage.
+inline bool makeDamagedFile(const QString& path) {
+    platform::Database::create(path);
+    {
+        auto db = platform::Database::open(path);
+        std::vector<QVariantList> rows;
+        for (int i = 0; i < 3000; ++i)
+            rows.push_back({QStringLiteral("2003/03/03"), i, QStringLiteral("1231231231")});
+        db->executeBatch(
+            QStringLiteral("INSERT INTO Score (gamedate, gameno, F1pin) VALUES (?, ?, ?)"), rows);
+    }
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite))
+        return false;
+    const qint64 size = f.size();
+    if (size <= 20 * 4096)
+        return false;
+    for (qint64 at = 4 * 4096; at < size - 4096; at += 4096) {
+        f.seek(at);
+        f.write(QByteArray(4096, '\x5A'));
+    }
+    return true;
+}
 
 } // namespace pinvora::test
