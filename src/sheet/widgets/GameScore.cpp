@@ -7,6 +7,7 @@
 #include "platform/widgets/Fonts.h"
 #include "platform/widgets/TextBoxes.h"
 #include "platform/widgets/WindowPlacement.h"
+#include "records/core/GameRecord.h"
 #include "resources/Bitmaps.h"
 #include "scoring/core/ScoreText.h"
 #include "sheet/core/SheetMessages.h"
@@ -222,12 +223,8 @@ void GameScore::selectBall(QComboBox* list, const QString& id) {
 }
 
 void GameScore::showStoredGame(const records::StoredGame& game) {
-    scoring::Game stored;
-    stored.pins = game.pins;
-    stored.fouls = game.fouls;
-    stored.handicap = game.handicap.toStdString();
     // Foul boxes, handicap, pins in the loading order; then calculated.
-    model_.load(stored);
+    model_.load(records::toEngineGame(game));
 
     c_->text2->setText(game.year);
     c_->text3->setText(game.month);
