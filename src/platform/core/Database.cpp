@@ -254,6 +254,15 @@ DbError Database::errorFrom(const QSqlError& e, const QString& context) {
     return DbError(d.number, withEngineText(d.text, engine));
 }
 
+DbError Database::errorFromSqlite(int extendedCode, const QString& engineText,
+                                  const QString& context) {
+    const QString engine = engineText.trimmed();
+    Described d = describe(extendedCode & 0xff, extendedCode, engine, !context.isEmpty());
+    if (!context.isEmpty() && d.number == dberr::General)
+        d.text = context + QStringLiteral(": ") + d.text;
+    return DbError(d.number, withEngineText(d.text, engine));
+}
+
 // ---------------------------------------------------------------- Database
 
 Database::Database(QString path, QString connectionName)
@@ -500,6 +509,14 @@ void Database::write(const std::function<void()>& work) {
         work();
         return;
     }
+    if (beforeFirstWrite_) {
+        auto hook = std::move(beforeFirstWrite_);
+        beforeFirstWrite_ = nullptr;
+        try {
+            hook();
+        } catch (...) {
+        }
+    }
     QSqlQuery q(db_);
     if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
         throw errorFrom(q.lastError());
@@ -517,6 +534,10 @@ void Database::write(const std::function<void()>& work) {
         rollbackQuietly();
         throw e;
     }
+}
+
+void Database::setBeforeFirstWrite(std::function<void()> hook) {
+    beforeFirstWrite_ = std::move(hook);
 }
 
 int Database::run(QSqlQuery& q, const QString& context) {

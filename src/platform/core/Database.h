@@ -60,6 +60,11 @@ public:
     // own failures). A write() inside work joins the transaction under way.
     void write(const std::function<void()>& work);
 
+    // Called once, just before the first write() of this connection begins
+    // (the automatic backup hangs here). Whatever it throws is its own
+    // business: it is caught and dropped, and the write goes on.
+    void setBeforeFirstWrite(std::function<void()> hook);
+
     // A statement prepared on this file's connection, to be run many times
     // (its values bound by the caller). Throws DbError.
     QSqlQuery prepare(const QString& sql) const;
@@ -80,6 +85,9 @@ public:
 
     // Translates a Qt SQL error into a DbError (number and description).
     static DbError errorFrom(const class QSqlError& e, const QString& context = {});
+    // The same from SQLite's own extended result code and message (the C API).
+    static DbError errorFromSqlite(int extendedCode, const QString& engineText,
+                                   const QString& context = {});
 
 private:
     friend class Recordset;
@@ -96,6 +104,7 @@ private:
     QString connectionName_;
     QSqlDatabase db_;
     bool inWrite_ = false;
+    std::function<void()> beforeFirstWrite_;
 };
 
 // Forward-only result of a query. RecordCount() is 0 exactly when there are
