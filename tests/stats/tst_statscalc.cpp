@@ -284,6 +284,15 @@ void TestStatsCalc::shapes() {
     QCOMPARE(out.status, Status::Done);
     QCOMPARE(out.result->pins, games);
     QCOMPARE(out.result->games, qPopulationCount(quint32(games)));
+
+    // the same selection with another select list finds the same games
+    platform::Recordset rs = db->openRecordset(
+        selectionSql(*p.query, {QStringLiteral("GameScore"), QStringLiteral("gameno")}),
+        p.query->params);
+    int sum = 0;
+    for (; !rs.Eof(); rs.MoveNext())
+        sum += rs.field(0).toInt();
+    QCOMPARE(sum, games);
 }
 
 void TestStatsCalc::injectionTextLeavesTablesAlone() {

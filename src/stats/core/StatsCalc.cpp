@@ -290,6 +290,16 @@ DateCheck buildDateRange(const std::array<QString, kDateBoxes>& boxes) {
     return {r, {}};
 }
 
+QString selectionSql(const StatsQuery& q, const QStringList& columns) {
+    const bool join = q.shape == StatsQuery::Shape::JoinBowl;
+    QStringList cols;
+    for (const QString& c : columns)
+        cols << (join ? QStringLiteral("Score.") + c + QStringLiteral(" AS ") + c : c);
+    // Every query is "SELECT <list> FROM Score ...": keep all from FROM on.
+    const qsizetype from = q.sql.indexOf(QStringLiteral(" FROM Score"));
+    return QStringLiteral("SELECT ") + cols.join(u',') + q.sql.mid(from);
+}
+
 PreparedStats prepareStats(const StatsRequest& request) {
     DateCheck dates = buildDateRange(request.dateBoxes);
     if (!dates.range)

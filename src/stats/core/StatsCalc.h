@@ -57,6 +57,10 @@ struct StatsQuery {
     QVariantList params;
 };
 
+// The same selection as q with another select list: columns are names of
+// table Score (qualified as needed for the join), read in the given order.
+QString selectionSql(const StatsQuery& q, const QStringList& columns);
+
 // Everything checked before the database is touched: the dates, then the
 // query with its parameters (a weight box that is not a number stops here).
 struct PreparedStats {
