@@ -4,6 +4,7 @@
 #include "app/AppMessages.h"
 #include "app/DBFileSet.h"
 #include "balls/widgets/BowlSetting.h"
+#include "platform/core/Backup.h"
 #include "platform/core/DbError.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Ui.h"
@@ -26,6 +27,9 @@ Shell::~Shell() {
 
 void Shell::openDatabase() {
     state_.AppDatabase = platform::Database::open(state_.DbFilePath);
+    // A copy of the file before the run's first change, beside the settings.
+    platform::backUpBeforeFirstWrite(*state_.AppDatabase,
+                                     platform::backupFolderBeside(settings_.fileName()), ui_);
     state_.Games = std::make_unique<records::GameStore>(*state_.AppDatabase);
 }
 

@@ -8,11 +8,13 @@ Command createCommand();
 Command verifyCommand();
 Command generateCommand();
 Command statsCommand();
+Command backupCommand();
+Command restoreCommand();
 
 const std::vector<Command>& commands() {
     // in the order of the usage text
     static const std::vector<Command> all{createCommand(), verifyCommand(), generateCommand(),
-                                          statsCommand()};
+                                          statsCommand(),  backupCommand(), restoreCommand()};
     return all;
 }
 

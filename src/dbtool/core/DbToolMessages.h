@@ -21,6 +21,8 @@ public:
                   "  generate FILE --games N [--seed S]   make a new database file holding N "
                   "made-up games\n"
                   "  stats FILE [OPTIONS]                 statistics of a range of games\n"
+                  "  backup FILE [DIR]                    copy a database file to today's backup\n"
+                  "  restore BACKUP FILE [--force]        put a backup back in place of FILE\n"
                   "\n"
                   "\"pinvora-db COMMAND --help\" describes a command.\n");
     }
@@ -177,6 +179,49 @@ public:
         return tr("%1 takes at most %2 characters: %3").arg(option, QString::number(length), value);
     }
     static QString noFile() { return tr("no FILE given"); }
+
+    // --- backup and restore --------------------------------------------------
+    static QString backupHelp(const QString& defaultFolder) {
+        return tr("usage: pinvora-db backup FILE [DIR]\n"
+                  "\n"
+                  "Copies the database file FILE, while it may be in use, to today's backup\n"
+                  "file in folder DIR: NAME-YYYY-MM-DD.mdb for FILE NAME.mdb, replacing one\n"
+                  "made earlier today. The ten newest backups of FILE in DIR are kept, older\n"
+                  "ones removed. Pinvora itself makes one the same way before the first change\n"
+                  "of each day. DIR is by default Pinvora's backup folder:\n"
+                  "  %1\n"
+                  "\n"
+                  "Exit status: 0 backed up, 1 bad input or the backup could not be written,\n"
+                  "2 FILE cannot be used.\n")
+            .arg(defaultFolder);
+    }
+    static QString backupArguments() { return tr("FILE and at most one DIR are expected"); }
+    static QString backedUp(const QString& path, const QString& target) {
+        return tr("backed up %1 to %2").arg(path, target);
+    }
+    static QString restoreHelp() {
+        return tr("usage: pinvora-db restore BACKUP FILE [--force]\n"
+                  "\n"
+                  "Puts the backup BACKUP in place of the database file FILE. BACKUP must open\n"
+                  "as a database of Pinvora. An existing FILE is replaced only with --force;\n"
+                  "close Pinvora first. The copy is written beside FILE under a temporary name\n"
+                  "and then renamed, so FILE is either the old file or the whole backup.\n"
+                  "\n"
+                  "Exit status: 0 restored, 1 bad input, FILE exists without --force, or the\n"
+                  "copy could not be written, 2 BACKUP cannot be used.\n");
+    }
+    static QString restoreArguments() { return tr("BACKUP and FILE are expected"); }
+    static QString wouldOverwrite(const QString& path) {
+        return tr("pinvora-db restore: %1 exists; give --force to replace it").arg(path);
+    }
+    static QString restored(const QString& backup, const QString& path) {
+        return tr("restored %1 from %2").arg(path, backup);
+    }
+
+    // --- the language option -------------------------------------------------
+    static QString badLanguage(const QString& value) {
+        return tr("pinvora-db: --lang takes ja or en, not \"%1\"").arg(value);
+    }
 };
 
 } // namespace pinvora::dbtool

@@ -142,6 +142,22 @@ public:
         return tr("変更されるはずの 1 行ではなく %1 行が変更されるため、取り消しました。")
             .arg(changed);
     }
+
+    // ---- backups of the database file
+    // The context of a backup's errors.
+    static QString backingUp(const QString& path) { return tr("'%1' のバックアップ").arg(path); }
+    static QString backupFolderUnusable(const QString& folder) {
+        return tr("バックアップフォルダー '%1' を作れません。").arg(folder);
+    }
+    static QString backupNotWritten(const QString& path) {
+        return tr("バックアップファイル '%1' を書き込めません。").arg(path);
+    }
+    // Shown once when the automatic backup fails; the write goes on.
+    static QString backupFailed(const QString& errorText) {
+        return tr("データベースのバックアップを作れませんでした。作業はこのまま続けられます。"
+                  "\n\n%1")
+            .arg(errorText);
+    }
 };
 
 } // namespace pinvora::platform

@@ -1,0 +1,74 @@
+// pinvora-db backup FILE [DIR]: today's backup of a database file, as the
+// program makes one before its first change of a day.
+#include "dbtool/core/DbToolCommand.h"
+#include "dbtool/core/DbToolMessages.h"
+#include "platform/core/Backup.h"
+#include "platform/core/Database.h"
+#include "platform/core/DbError.h"
+#include "platform/core/Settings.h"
+
+#include <QDate>
+#include <QTextStream>
+
+namespace pinvora::dbtool {
+
+namespace {
+
+const QString kName = QStringLiteral("backup");
+
+// The folder the program itself backs up into: beside its settings.
+QString programBackupFolder() {
+    return platform::backupFolderBeside(platform::Settings(QStringLiteral("pinvora")).fileName());
+}
+
+// FILE, then DIR when given; the first problem otherwise.
+std::optional<QString> readArguments(const QStringList& args, QStringList& plain) {
+    CommandLine line(args, {CommandLine::helpOption()}, CommandLine::dashWord);
+    while (!line.atEnd()) {
+        const CommandLine::Step s = line.next();
+        if (s.kind != CommandLine::Step::Kind::Plain)
+            return DbToolMessages::unknownOption(s.text);
+        plain << s.text;
+    }
+    if (plain.isEmpty())
+        return DbToolMessages::fileMissing();
+    if (plain.size() > 2)
+        return DbToolMessages::backupArguments();
+    return std::nullopt;
+}
+
+ExitCode backup(const QStringList& args, Console& io) {
+    if (wantsHelp(args)) {
+        io.out << DbToolMessages::backupHelp(programBackupFolder());
+        return ExitCode::Ok;
+    }
+    QStringList plain;
+    if (const auto problem = readArguments(args, plain))
+        return usageError(io, kName, *problem, DbToolMessages::backupHelp(programBackupFolder()));
+    const QString& path = plain[0];
+    const QString folder = plain.size() > 1 ? plain[1] : programBackupFolder();
+
+    std::unique_ptr<platform::Database> db;
+    try {
+        db = platform::Database::open(path);
+    } catch (const platform::DbError& e) {
+        io.err << DbToolMessages::fileProblem(kName, path, errorLine(e)) << '\n';
+        return ExitCode::FileUnusable;
+    }
+    try {
+        const QString target = platform::BackupFolder(folder).backUp(*db, QDate::currentDate());
+        io.out << DbToolMessages::backedUp(path, target) << '\n';
+    } catch (const platform::DbError& e) {
+        io.err << DbToolMessages::fileProblem(kName, path, errorLine(e)) << '\n';
+        return ExitCode::Failed;
+    }
+    return ExitCode::Ok;
+}
+
+} // namespace
+
+Command backupCommand() {
+    return {kName, backup};
+}
+
+} // namespace pinvora::dbtool
