@@ -39,6 +39,11 @@ public:
     static QString startupFailed(const QString& errorText) {
         return errorText + QLatin1Char('\n') + startupFailedAt();
     }
+
+    // The command line's language option names no language of the program.
+    static QString badLanguage(const QString& value) {
+        return tr("pinvora: --lang には ja か en を指定してください (\"%1\")").arg(value);
+    }
 };
 
 } // namespace pinvora::app

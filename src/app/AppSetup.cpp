@@ -1,5 +1,6 @@
 #include "app/AppSetup.h"
 
+#include "platform/core/Language.h"
 #include "platform/widgets/Fonts.h"
 #include "resources/Bitmaps.h"
 
@@ -32,6 +33,14 @@ bool installJapaneseQtTranslation(QApplication& app) {
 }
 
 void installTranslations(QApplication& app) {
+    // The system's locale or --lang: English replaces the Japanese texts,
+    // and Qt's own buttons are English already.
+    const platform::Language language =
+        platform::chooseLanguage(QCoreApplication::arguments().mid(1)).language;
+    if (language == platform::Language::English) {
+        platform::installLanguage(app, language);
+        return;
+    }
     // Without Qt's catalogue the standard buttons read Yes / No; the program
     // runs on all the same.
     installJapaneseQtTranslation(app);

@@ -17,9 +17,9 @@ bool installTranslation(QApplication& app, const QString& name, const QString& f
 // Qt's translations folder. False when it is not installed.
 bool installJapaneseQtTranslation(QApplication& app);
 
-// Every translation the program uses, in one place: Qt's own texts now; the
-// catalogue of the program's own texts (the modules' *Messages.h) is to be
-// installed here too, after Qt's, so that it is the one asked first.
+// Every translation the program uses, in one place: in Japanese Qt's own
+// texts; in English (an English locale, or --lang en on the command line)
+// the catalogue of the program's own texts (platform::installLanguage).
 void installTranslations(QApplication& app);
 
 // The translations, the installed fonts in place of the ones the windows

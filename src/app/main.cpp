@@ -1,13 +1,23 @@
 // pinvora: the desktop program.
+#include "app/AppMessages.h"
 #include "app/AppSetup.h"
 #include "app/Shell.h"
+#include "platform/core/Language.h"
 #include "platform/core/Settings.h"
 #include "platform/widgets/QtUi.h"
 
 #include <QApplication>
+#include <cstdio>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    const auto language = pinvora::platform::chooseLanguage(QCoreApplication::arguments().mid(1));
+    if (!language.ok) {
+        pinvora::platform::installLanguage(app, pinvora::platform::languageOf(QLocale::system()));
+        std::fprintf(stderr, "%s\n",
+                     qUtf8Printable(pinvora::app::AppMessages::badLanguage(language.value)));
+        return 2;
+    }
     pinvora::app::prepareApplication(app);
 
     pinvora::platform::Settings settings(pinvora::platform::Settings::executableName());

@@ -8,6 +8,7 @@
 #include "balls/widgets/BowlSetting.h"
 #include "platform/core/Database.h"
 #include "platform/core/DbError.h"
+#include "platform/core/Language.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Ui.h"
 #include "records/core/GameCommands.h"
@@ -237,8 +238,12 @@ int run(const QDir& out) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: pinvora-screenshots DIR\n");
+    QStringList args; // --lang ja|en is read again by prepareApplication()
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    const platform::LanguageChoice language = platform::chooseLanguage(args);
+    if (!language.ok || language.rest.size() != 1) {
+        std::fprintf(stderr, "usage: pinvora-screenshots [--lang ja|en] DIR\n");
         return 2;
     }
     // Keep the settings of this run out of the user's configuration folder.
@@ -247,9 +252,9 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app::prepareApplication(app);
 
-    QDir out(QString::fromLocal8Bit(argv[1]));
+    QDir out(language.rest.first());
     if (!out.mkpath(QStringLiteral("."))) {
-        std::fprintf(stderr, "pinvora-screenshots: cannot make %s\n", argv[1]);
+        std::fprintf(stderr, "pinvora-screenshots: cannot make %s\n", qPrintable(out.path()));
         return 1;
     }
     try {

@@ -1,0 +1,807 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="ja">
+<context>
+    <name>AppMessages</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>終了</source>
+        <translation>Quit</translation>
+    </message>
+    <message>
+        <source>データベースファイルの設定</source>
+        <translation>Database file</translation>
+    </message>
+    <message>
+        <source>設定後アプリケーションを終了する必要があります
+設定を行いますか</source>
+        <translation>Pinvora has to close after this change.
+Change the database file?</translation>
+    </message>
+    <message>
+        <source>アプリケーションを終了します、再立ち上げしてください</source>
+        <translation>Pinvora will now close. Please start it again.</translation>
+    </message>
+    <message>
+        <source>データベースファイルを指定しないと動作しません。</source>
+        <translation>Pinvora cannot run without a database file.</translation>
+    </message>
+    <message>
+        <source>ドライブの準備が出来ていません</source>
+        <translation>The drive is not ready</translation>
+    </message>
+    <message>
+        <source>About Pinvora</source>
+        <translation>About Pinvora</translation>
+    </message>
+    <message>
+        <source>Version:</source>
+        <translation>Version:</translation>
+    </message>
+    <message>
+        <source>At Main On (Pinvora_h) </source>
+        <translation>At Main On (Pinvora_h) </translation>
+    </message>
+    <message>
+        <source>pinvora: --lang には ja か en を指定してください (&quot;%1&quot;)</source>
+        <translation>pinvora: --lang takes ja or en, not &quot;%1&quot;</translation>
+    </message>
+</context>
+<context>
+    <name>BallsMessages</name>
+    <message>
+        <source>使用ボール登録</source>
+        <translation>Ball register</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>ボールID</source>
+        <translation>Ball ID</translation>
+    </message>
+    <message>
+        <source>ボール名</source>
+        <translation>Ball name</translation>
+    </message>
+    <message>
+        <source>重量</source>
+        <translation>Weight</translation>
+    </message>
+    <message>
+        <source>シェル材質</source>
+        <translation>Cover</translation>
+    </message>
+    <message>
+        <source>属性</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>メーカ名</source>
+        <translation>Maker</translation>
+    </message>
+    <message>
+        <source>重量には数値を入力してください</source>
+        <translation>Please enter a number for the weight</translation>
+    </message>
+    <message>
+        <source>ボールIDには空白以外の文字を入力してください</source>
+        <translation>Please enter a ball ID that is not blank</translation>
+    </message>
+    <message>
+        <source>ボールIDの前後に空白を入れないでください</source>
+        <translation>Please do not start or end a ball ID with a blank</translation>
+    </message>
+    <message>
+        <source>使用ボールの変更を保存できませんでした。</source>
+        <translation>The changes to the balls could not be saved.</translation>
+    </message>
+    <message>
+        <source>この変更を破棄しますか？</source>
+        <translation>Discard this change?</translation>
+    </message>
+    <message>
+        <source>      :NoData</source>
+        <translation>      :NoData</translation>
+    </message>
+    <message>
+        <source>      :NoUse</source>
+        <translation>      :NoUse</translation>
+    </message>
+    <message>
+        <source>データベースファイルにテーブル &apos;Bowl&apos; がありません。</source>
+        <translation>The database file has no table &apos;Bowl&apos;.</translation>
+    </message>
+    <message>
+        <source>テーブル Bowl の読み込み</source>
+        <translation>Reading table Bowl</translation>
+    </message>
+    <message>
+        <source>使用ボールの保存</source>
+        <translation>Saving the balls</translation>
+    </message>
+</context>
+<context>
+    <name>PlatformMessages</name>
+    <message>
+        <source>データベースファイルは他のプログラムが使用中です。待ちましたが使用できませんでした。</source>
+        <translation>Another program is using the database file. Pinvora waited, but the file did not become free.</translation>
+    </message>
+    <message>
+        <source>データベースまたはオブジェクトが読み取り専用のため、更新できません。</source>
+        <translation>The database or object is read-only, so it cannot be changed.</translation>
+    </message>
+    <message>
+        <source>ディスクの空き容量が不足しています。</source>
+        <translation>There is not enough free space on the disk.</translation>
+    </message>
+    <message>
+        <source>データベースファイルが壊れています。</source>
+        <translation>The database file is damaged.</translation>
+    </message>
+    <message>
+        <source>データベースファイルではありません。</source>
+        <translation>This is not a database file.</translation>
+    </message>
+    <message>
+        <source>データベースファイルを開けません。</source>
+        <translation>The database file cannot be opened.</translation>
+    </message>
+    <message>
+        <source>ディスクまたはネットワークのエラーです。</source>
+        <translation>A disk or network error occurred.</translation>
+    </message>
+    <message>
+        <source>メモリが不足しています。</source>
+        <translation>Out of memory.</translation>
+    </message>
+    <message>
+        <source>データ型が一致しません。</source>
+        <translation>Type mismatch.</translation>
+    </message>
+    <message>
+        <source>インデックスまたは主キーに重複する値ができるため、変更できませんでした。</source>
+        <translation>The change was not made because it would create a duplicate value in an index or primary key.</translation>
+    </message>
+    <message>
+        <source>必須フィールドに Null 値は入れられません。</source>
+        <translation>A required field cannot hold a Null value.</translation>
+    </message>
+    <message>
+        <source>フィールドが小さすぎるため、入力しようとしたデータを格納できません。</source>
+        <translation>The field is too small to hold the data you tried to enter.</translation>
+    </message>
+    <message>
+        <source>データ型が一致しません。このフィールドには数値を入れてください。</source>
+        <translation>Type mismatch. This field takes a number.</translation>
+    </message>
+    <message>
+        <source>オーバーフローしました。数値がフィールドの範囲に収まりません。</source>
+        <translation>Overflow. The number does not fit the range of the field.</translation>
+    </message>
+    <message>
+        <source>このフィールドに長さ 0 の文字列は入れられません。</source>
+        <translation>This field cannot hold a zero-length string.</translation>
+    </message>
+    <message>
+        <source>テーブルの入力規則で禁止されている値があります。</source>
+        <translation>A value is not allowed by the validation rule of the table.</translation>
+    </message>
+    <message>
+        <source>データベースファイルにテーブルが見つかりません。</source>
+        <translation>A table was not found in the database file.</translation>
+    </message>
+    <message>
+        <source>このコレクションに項目が見つかりません。</source>
+        <translation>Item not found in this collection.</translation>
+    </message>
+    <message>
+        <source>インデックスが見つかりません。</source>
+        <translation>Index not found.</translation>
+    </message>
+    <message>
+        <source>データベースの操作に失敗しました。</source>
+        <translation>The database operation failed.</translation>
+    </message>
+    <message>
+        <source>失敗しました</source>
+        <translation>failed</translation>
+    </message>
+    <message>
+        <source>ファイル &apos;%1&apos; が見つかりません。</source>
+        <translation>File &apos;%1&apos; was not found.</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; はフォルダーです。データベースファイルではないため開けません。</source>
+        <translation>&apos;%1&apos; is a folder, not a database file, so it cannot be opened.</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; を開く処理</source>
+        <translation>Opening &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>データベースファイル &apos;%1&apos; にテーブル &apos;%2&apos; がありません。</source>
+        <translation>The database file &apos;%1&apos; has no table &apos;%2&apos;.</translation>
+    </message>
+    <message>
+        <source>データベースファイル &apos;%1&apos; のテーブル &apos;Score&apos; にインデックス &apos;DateNo&apos; がありません。</source>
+        <translation>Table &apos;Score&apos; of the database file &apos;%1&apos; has no index &apos;DateNo&apos;.</translation>
+    </message>
+    <message>
+        <source>データベースファイル &apos;%1&apos; のテーブル &apos;Score&apos; のインデックス &apos;DateNo&apos; が (gamedate, gameno) に作られていません。</source>
+        <translation>Index &apos;DateNo&apos; of table &apos;Score&apos; in the database file &apos;%1&apos; is not made on (gamedate, gameno).</translation>
+    </message>
+    <message>
+        <source>データベースファイル &apos;%2&apos; のテーブル &apos;%1&apos; にフィールド &apos;%3&apos; がありません。</source>
+        <translation>Table &apos;%1&apos; of the database file &apos;%2&apos; has no field &apos;%3&apos;.</translation>
+    </message>
+    <message>
+        <source>データベースファイル &apos;%1&apos; が壊れています。ヘッダーに書かれた大きさより短くなっています (途中で切れています)。</source>
+        <translation>The database file &apos;%1&apos; is damaged. It is shorter than the size written in its header (it has been cut off).</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; を開けません (%2)。</source>
+        <translation>&apos;%1&apos; cannot be opened (%2).</translation>
+    </message>
+    <message>
+        <source>ファイル &apos;%1&apos; は空です。データベースファイルではありません。</source>
+        <translation>File &apos;%1&apos; is empty. It is not a database file.</translation>
+    </message>
+    <message>
+        <source>ファイル &apos;%1&apos; は Microsoft Access (Jet) のデータベースです。Pinvora は SQLite のデータベースファイルを使うため、このファイルは開けません。</source>
+        <translation>File &apos;%1&apos; is a Microsoft Access (Jet) database. Pinvora uses SQLite database files, so it cannot open this file.</translation>
+    </message>
+    <message>
+        <source>ファイル &apos;%1&apos; はデータベースファイルではありません (SQLite 3 のデータベースではありません)。</source>
+        <translation>File &apos;%1&apos; is not a database file (it is not an SQLite 3 database).</translation>
+    </message>
+    <message>
+        <source>データベースファイル &apos;%1&apos; が壊れています。ヘッダーが途中で切れています。</source>
+        <translation>The database file &apos;%1&apos; is damaged. Its header is cut off.</translation>
+    </message>
+    <message>
+        <source>ファイル名が指定されていません。</source>
+        <translation>No file name was given.</translation>
+    </message>
+    <message>
+        <source>ファイル &apos;%1&apos; は既にあります。ファイルはそのままにしてあります。</source>
+        <translation>File &apos;%1&apos; already exists. It has been left as it is.</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; を作成できません。フォルダーがありません。</source>
+        <translation>&apos;%1&apos; cannot be created. The folder does not exist.</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; を作成できません。</source>
+        <translation>&apos;%1&apos; cannot be created.</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; を作成する処理</source>
+        <translation>Creating &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>カレントレコードがありません。</source>
+        <translation>No current record.</translation>
+    </message>
+    <message>
+        <source>このコレクションに項目 &apos;%1&apos; が見つかりません。</source>
+        <translation>Item &apos;%1&apos; not found in this collection.</translation>
+    </message>
+    <message>
+        <source>このコレクションに項目 %1 が見つかりません。</source>
+        <translation>Item %1 not found in this collection.</translation>
+    </message>
+    <message>
+        <source>フィールドが小さすぎるため、入力しようとしたデータを格納できません。フィールド &apos;%1&apos; には %2 文字までしか入りませんが、&apos;%3&apos; は %4 文字です。</source>
+        <translation>The field is too small to hold the data you tried to enter. Field &apos;%1&apos; holds at most %2 characters, but &apos;%3&apos; has %4.</translation>
+    </message>
+    <message>
+        <source>レコードは削除されています。他のプログラムが削除しました。</source>
+        <translation>The record has been deleted. Another program deleted it.</translation>
+    </message>
+    <message>
+        <source>カレントレコードがありません。キー %1, %2 のゲームはありません。</source>
+        <translation>No current record. There is no game with key %1, %2.</translation>
+    </message>
+    <message>
+        <source>変更を書き込めませんでした。</source>
+        <translation>The change could not be written.</translation>
+    </message>
+    <message>
+        <source>変更されるはずの 1 行ではなく %1 行が変更されるため、取り消しました。</source>
+        <translation>The change was undone because it would have changed %1 rows instead of 1.</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; のバックアップ</source>
+        <translation>Backing up &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>バックアップフォルダー &apos;%1&apos; を作れません。</source>
+        <translation>The backup folder &apos;%1&apos; cannot be made.</translation>
+    </message>
+    <message>
+        <source>バックアップファイル &apos;%1&apos; を書き込めません。</source>
+        <translation>The backup file &apos;%1&apos; cannot be written.</translation>
+    </message>
+    <message>
+        <source>データベースのバックアップを作れませんでした。作業はこのまま続けられます。
+
+%1</source>
+        <translation>The database could not be backed up. You can go on working as usual.
+
+%1</translation>
+    </message>
+</context>
+<context>
+    <name>RecordsMessages</name>
+    <message>
+        <source>日付とゲーム番号を入力してください</source>
+        <translation>Please enter the date and the game number</translation>
+    </message>
+    <message>
+        <source>新規データです。
+ゲームデータを新規登録しますか？</source>
+        <translation>This is a new game.
+Register it?</translation>
+    </message>
+    <message>
+        <source>既に登録されている日付とゲームです。
+ゲームデータを更新しますか？</source>
+        <translation>A game with this date and number is already registered.
+Update it?</translation>
+    </message>
+    <message>
+        <source>%1の%2ゲーム
+このゲームデータはありません。</source>
+        <translation>%1, game %2
+There is no such game.</translation>
+    </message>
+    <message>
+        <source>%1の%2ゲーム
+このゲームデータを削除しますか？</source>
+        <translation>%1, game %2
+Delete this game?</translation>
+    </message>
+    <message>
+        <source>データはありません。</source>
+        <translation>There are no games.</translation>
+    </message>
+    <message>
+        <source>検索</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>No</translation>
+    </message>
+    <message>
+        <source>Score</source>
+        <translation>Score</translation>
+    </message>
+    <message>
+        <source>▶</source>
+        <translation>▶</translation>
+    </message>
+    <message>
+        <source>%1 に値がありません</source>
+        <translation>%1 has no value</translation>
+    </message>
+    <message>
+        <source>%1 の値 &quot;%2&quot; は整数として読めません</source>
+        <translation>the value &quot;%2&quot; of %1 is not a whole number</translation>
+    </message>
+    <message>
+        <source>%1 の値 &quot;%2&quot; は範囲を超えています</source>
+        <translation>the value &quot;%2&quot; of %1 is out of range</translation>
+    </message>
+    <message>
+        <source>%1 の値 &quot;%2&quot; はファウルの印 (-1 または 0) ではありません</source>
+        <translation>the value &quot;%2&quot; of %1 is not a foul flag (-1 or 0)</translation>
+    </message>
+    <message>
+        <source>gamedate の値 &quot;%1&quot; は日付 (0000/00/00) として読めません</source>
+        <translation>the value &quot;%1&quot; of gamedate is not a date (0000/00/00)</translation>
+    </message>
+    <message>
+        <source>%1 の値 &quot;%2&quot; はピンの並びとして読めません</source>
+        <translation>the value &quot;%2&quot; of %1 is not a row of pins</translation>
+    </message>
+    <message>
+        <source>%1 のピン %2 の状態 %3 は記録できません (1, 2, 3 のみ)</source>
+        <translation>pin %2 of %1 has state %3, which cannot be stored (1, 2 or 3 only)</translation>
+    </message>
+    <message>
+        <source>日付 &quot;%1/%2/%3&quot; は gamedate として記録できません</source>
+        <translation>the date &quot;%1/%2/%3&quot; cannot be stored as gamedate</translation>
+    </message>
+    <message>
+        <source>ゲーム番号 &quot;%1&quot; は gameno として記録できません</source>
+        <translation>the game number &quot;%1&quot; cannot be stored as gameno</translation>
+    </message>
+    <message>
+        <source>ゲームデータの追加</source>
+        <translation>Adding the game</translation>
+    </message>
+    <message>
+        <source>ゲームデータの更新</source>
+        <translation>Updating the game</translation>
+    </message>
+    <message>
+        <source>ゲームデータの削除</source>
+        <translation>Deleting the game</translation>
+    </message>
+</context>
+<context>
+    <name>SheetMessages</name>
+    <message>
+        <source>GameScore</source>
+        <translation>GameScore</translation>
+    </message>
+    <message>
+        <source>年</source>
+        <translation>Y</translation>
+    </message>
+    <message>
+        <source>月</source>
+        <translation>M</translation>
+    </message>
+    <message>
+        <source>日</source>
+        <translation>D</translation>
+    </message>
+    <message>
+        <source>ゲーム</source>
+        <translation>Game</translation>
+    </message>
+    <message>
+        <source>ゲーム属性</source>
+        <translation>Game type</translation>
+    </message>
+    <message>
+        <source>使用ボール１</source>
+        <translation>1st ball</translation>
+    </message>
+    <message>
+        <source>使用ボール２</source>
+        <translation>2nd ball</translation>
+    </message>
+    <message>
+        <source>%1Frame</source>
+        <translation>Frame %1</translation>
+    </message>
+    <message>
+        <source>F</source>
+        <translation>F</translation>
+    </message>
+    <message>
+        <source>／</source>
+        <translation>/</translation>
+    </message>
+    <message>
+        <source>×</source>
+        <translation>X</translation>
+    </message>
+    <message>
+        <source>凡例</source>
+        <translation>Key</translation>
+    </message>
+    <message>
+        <source>はずした</source>
+        <translation>Missed </translation>
+    </message>
+    <message>
+        <source>ピン</source>
+        <translation>pins</translation>
+    </message>
+    <message>
+        <source>一投めで</source>
+        <translation>1st </translation>
+    </message>
+    <message>
+        <source>取った</source>
+        <translation>ball </translation>
+    </message>
+    <message>
+        <source>二投めで</source>
+        <translation>2nd </translation>
+    </message>
+    <message>
+        <source>DB Set</source>
+        <translation>DB Set</translation>
+    </message>
+    <message>
+        <source>集計</source>
+        <translation>Stats</translation>
+    </message>
+    <message>
+        <source> ボール     登録</source>
+        <translation> Ball       register</translation>
+    </message>
+    <message>
+        <source>クリア</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>?</source>
+        <translation>?</translation>
+    </message>
+    <message>
+        <source>&lt;&lt;</source>
+        <translation>&lt;&lt;</translation>
+    </message>
+    <message>
+        <source>&gt;&gt;</source>
+        <translation>&gt;&gt;</translation>
+    </message>
+    <message>
+        <source>登録</source>
+        <translation>Register</translation>
+    </message>
+    <message>
+        <source>削除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>計算</source>
+        <translation>Score it</translation>
+    </message>
+    <message>
+        <source>検索</source>
+        <translation>Search</translation>
+    </message>
+</context>
+<context>
+    <name>StatsMessages</name>
+    <message>
+        <source>集計スタート年度を入力してください。</source>
+        <translation>Please enter the year to start from.</translation>
+    </message>
+    <message>
+        <source>日付が後の方が大きくなってます</source>
+        <translation>The end date is before the start date</translation>
+    </message>
+    <message>
+        <source>指定日付にはゲームデータは有りません。</source>
+        <translation>There are no games in these dates.</translation>
+    </message>
+    <message>
+        <source>集計値が大きすぎるため集計できません。</source>
+        <translation>The totals are too large to calculate.</translation>
+    </message>
+    <message>
+        <source>値の欠けたゲーム %1 件を集計から除きました。</source>
+        <translation>%1 games with missing values were left out of the totals.</translation>
+    </message>
+    <message>
+        <source>ボール重量（下限）には数値を入力してください。</source>
+        <translation>Please enter a number for the lowest ball weight.</translation>
+    </message>
+    <message>
+        <source>ボール重量（上限）には数値を入力してください。</source>
+        <translation>Please enter a number for the highest ball weight.</translation>
+    </message>
+    <message>
+        <source>%1には数字を入力してください。</source>
+        <translation>Please enter digits for the %1.</translation>
+    </message>
+    <message>
+        <source>開始年</source>
+        <translation>start year</translation>
+    </message>
+    <message>
+        <source>開始月</source>
+        <translation>start month</translation>
+    </message>
+    <message>
+        <source>終了年</source>
+        <translation>end year</translation>
+    </message>
+    <message>
+        <source>終了月</source>
+        <translation>end month</translation>
+    </message>
+    <message>
+        <source>開始日</source>
+        <translation>start day</translation>
+    </message>
+    <message>
+        <source>終了日</source>
+        <translation>end day</translation>
+    </message>
+    <message>
+        <source>集計: 列の数が %1 です（14 のはず）。</source>
+        <translation>Statistics: %1 columns instead of 14.</translation>
+    </message>
+    <message>
+        <source>集計: %1 に数値でない値があります。</source>
+        <translation>Statistics: %1 holds a value that is not a number.</translation>
+    </message>
+    <message>
+        <source>ゲーム数</source>
+        <translation>Games</translation>
+    </message>
+    <message>
+        <source>総ピン数</source>
+        <translation>Total pins</translation>
+    </message>
+    <message>
+        <source>ＡＶＥ．</source>
+        <translation>Average</translation>
+    </message>
+    <message>
+        <source>ＨＤＣＰ</source>
+        <translation>Handicap</translation>
+    </message>
+    <message>
+        <source>Ｈ-ＡＶＥ．</source>
+        <translation>H. avg.</translation>
+    </message>
+    <message>
+        <source>１番ピン</source>
+        <translation>Pin 1</translation>
+    </message>
+    <message>
+        <source>２番ピン</source>
+        <translation>Pin 2</translation>
+    </message>
+    <message>
+        <source>３番ピン</source>
+        <translation>Pin 3</translation>
+    </message>
+    <message>
+        <source>４番ピン</source>
+        <translation>Pin 4</translation>
+    </message>
+    <message>
+        <source>５番ピン</source>
+        <translation>Pin 5</translation>
+    </message>
+    <message>
+        <source>６番ピン</source>
+        <translation>Pin 6</translation>
+    </message>
+    <message>
+        <source>７番ピン</source>
+        <translation>Pin 7</translation>
+    </message>
+    <message>
+        <source>８番ピン</source>
+        <translation>Pin 8</translation>
+    </message>
+    <message>
+        <source>９番ピン</source>
+        <translation>Pin 9</translation>
+    </message>
+    <message>
+        <source>１０番ピン</source>
+        <translation>Pin 10</translation>
+    </message>
+    <message>
+        <source>集計</source>
+        <translation>Statistics</translation>
+    </message>
+    <message>
+        <source>年</source>
+        <translation>Y</translation>
+    </message>
+    <message>
+        <source>月 </source>
+        <translation>M </translation>
+    </message>
+    <message>
+        <source>日  ～</source>
+        <translation>D  to</translation>
+    </message>
+    <message>
+        <source>月</source>
+        <translation>M</translation>
+    </message>
+    <message>
+        <source>日  </source>
+        <translation>D  </translation>
+    </message>
+    <message>
+        <source>倒ピン率</source>
+        <translation>Pins down</translation>
+    </message>
+    <message>
+        <source>  1投め        2投め         計</source>
+        <translation>  1st ball     2nd ball      Total</translation>
+    </message>
+    <message>
+        <source>スコア</source>
+        <translation>Score</translation>
+    </message>
+    <message>
+        <source>集計開始</source>
+        <translation>Calculate</translation>
+    </message>
+    <message>
+        <source>印刷</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>集計オプション</source>
+        <translation>Options</translation>
+    </message>
+    <message>
+        <source>集計オプションを使用する</source>
+        <translation>Use the options</translation>
+    </message>
+    <message>
+        <source>ゲーム属性</source>
+        <translation>Game type</translation>
+    </message>
+    <message>
+        <source>使用ボール１</source>
+        <translation>1st ball</translation>
+    </message>
+    <message>
+        <source>使用ボール２</source>
+        <translation>2nd ball</translation>
+    </message>
+    <message>
+        <source>シェル材質</source>
+        <translation>Coverstock</translation>
+    </message>
+    <message>
+        <source>ボール属性</source>
+        <translation>Ball type</translation>
+    </message>
+    <message>
+        <source>メーカ名</source>
+        <translation>Maker</translation>
+    </message>
+    <message>
+        <source>ボール重量</source>
+        <translation>Ball weight</translation>
+    </message>
+    <message>
+        <source>～</source>
+        <translation>to</translation>
+    </message>
+    <message>
+        <source>ボールのデータ（材質、重量など）はゲームデータの使用ボール１に付いて
+適用されます。
+ボールのデータを検索対象にした場合、使用ボール１の検索は無視されます
+</source>
+        <translation>Ball data (coverstock, weight and so on) applies to each game&apos;s 1st ball.
+When ball data is asked for, the 1st ball choice above is not used.
+</translation>
+    </message>
+    <message>
+        <source>集計しています…</source>
+        <translation>Calculating…</translation>
+    </message>
+    <message>
+        <source>集計しています… %1 ゲーム</source>
+        <translation>Calculating… %1 games</translation>
+    </message>
+    <message>
+        <source>中止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>通常印刷するプリンターに出力します。
+用紙の横が180mm以上縦が100mm以上になるように設定されていますか？</source>
+        <translation>This prints on the default printer.
+Is the paper set to at least 180 mm wide and 100 mm high?</translation>
+    </message>
+</context>
+</TS>
