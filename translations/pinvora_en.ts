@@ -781,8 +781,9 @@ Delete this game?</translation>
 適用されます。
 ボールのデータを検索対象にした場合、使用ボール１の検索は無視されます
 </source>
-        <translation>Ball data (coverstock, weight and so on) applies to each game&apos;s 1st ball.
-When ball data is asked for, the 1st ball choice above is not used.
+        <translation>Ball data (coverstock, weight and so on) applies to
+the 1st ball of each game.
+When ball data is used, the 1st ball choice is ignored.
 </translation>
     </message>
     <message>
