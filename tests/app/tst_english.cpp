@@ -341,15 +341,13 @@ QStringList EnglishTest::checkAllWindows(bool english) {
     if (!shell)
         return {QStringLiteral("start-up failed: ") + ui.messages.join(u'|')};
     platform::Database& db = *shell->state().AppDatabase;
-    const QString insertBall = QStringLiteral(
-        "INSERT INTO Bowl (BowlID, BowlName, BowlPound, BowlShell, BowlOpt, BowlMaker) "
-        "VALUES (?, ?, ?, ?, ?, ?)");
-    db.execute(insertBall,
-               {QStringLiteral("B01"), QStringLiteral("Storm Phaze"), 15.0, QStringLiteral("Solid"),
-                QStringLiteral("Hook"), QStringLiteral("Storm")});
-    db.execute(insertBall, {QStringLiteral("B02"), QStringLiteral("Spare Plastic"), 14.0,
-                            QStringLiteral("Polyester"), QStringLiteral("Straight"),
-                            QStringLiteral("Brunswick")});
+    // Two balls for the lists and the register's grid.
+    for (const QVariantList& ball :
+         {QVariantList{"B01", "Storm Phaze", 15.0, "Solid", "Hook", "Storm"},
+          QVariantList{"B02", "Spare Plastic", 14.0, "Polyester", "Straight", "Brunswick"}})
+        db.execute(QStringLiteral("INSERT INTO Bowl (BowlID, BowlName, BowlPound, BowlShell, "
+                                  "BowlOpt, BowlMaker) VALUES (?, ?, ?, ?, ?, ?)"),
+                   ball);
     sheet::GameScore& sheet = *shell->sheet();
     sheet.LoadBowlList();
     for (const QString& no : {QStringLiteral("2"), QStringLiteral("1")}) {

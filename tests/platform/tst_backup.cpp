@@ -51,6 +51,21 @@ Run tool(const QStringList& args) {
     return r;
 }
 
+// Games 1 and 2 of a day registered through the sheet's command, answering Yes.
+void registerTwoGames(Database& db, platform::Ui& ui) {
+    records::GameStore store(db);
+    records::test::TestSheet sheet;
+    records::GameCommands commands(sheet, store, ui);
+    sheet.v.year = QStringLiteral("2024");
+    sheet.v.month = QStringLiteral("3");
+    sheet.v.day = QStringLiteral("7");
+    for (const QString& no : {QStringLiteral("1"), QStringLiteral("2")}) {
+        sheet.v.gameNo = no;
+        sheet.v.game = records::test::gameOf({"2222222222"});
+        commands.Register();
+    }
+}
+
 // Anything a copy left under a temporary name.
 QStringList leftovers(const QString& folder) {
     return QDir(folder).entryList({QStringLiteral("*.part-*")}, QDir::Files);
@@ -172,17 +187,7 @@ void TestBackup::registerBacksUpFirstOnce() {
     auto db = Database::open(dbPath_);
     platform::ScriptedUi ui;
     platform::backUpBeforeFirstWrite(*db, folder_, ui);
-    records::GameStore store(*db);
-    records::test::TestSheet sheet;
-    records::GameCommands commands(sheet, store, ui);
-    sheet.v.year = QStringLiteral("2024");
-    sheet.v.month = QStringLiteral("3");
-    sheet.v.day = QStringLiteral("7");
-    for (const QString& no : {QStringLiteral("1"), QStringLiteral("2")}) {
-        sheet.v.gameNo = no;
-        sheet.v.game = records::test::gameOf({"2222222222"});
-        commands.Register();
-    }
+    registerTwoGames(*db, ui);
     QVERIFY2(ui.messages.isEmpty(), qPrintable(ui.messages.join(QLatin1Char('|'))));
     QCOMPARE(gameCount(dbPath_), qint64(2));
     // One copy, dated by the program's clock, from before the first game.
@@ -198,17 +203,7 @@ void TestBackup::failedBackupDoesNotBlockRegister() {
     auto db = Database::open(dbPath_);
     platform::ScriptedUi ui;
     platform::backUpBeforeFirstWrite(*db, folder_, ui);
-    records::GameStore store(*db);
-    records::test::TestSheet sheet;
-    records::GameCommands commands(sheet, store, ui);
-    sheet.v.year = QStringLiteral("2024");
-    sheet.v.month = QStringLiteral("3");
-    sheet.v.day = QStringLiteral("7");
-    for (const QString& no : {QStringLiteral("1"), QStringLiteral("2")}) {
-        sheet.v.gameNo = no;
-        sheet.v.game = records::test::gameOf({"2222222222"});
-        commands.Register();
-    }
+    registerTwoGames(*db, ui);
     // Told once, and both games stored all the same.
     QCOMPARE(ui.messages.size(), 1);
     QVERIFY(ui.messages.first().startsWith(platform::PlatformMessages::backupFailed({})));
