@@ -646,7 +646,7 @@ Delete this game?</translation>
     </message>
     <message>
         <source>Ｈ-ＡＶＥ．</source>
-        <translation>H. avg.</translation>
+        <translation>Hdcp avg.</translation>
     </message>
     <message>
         <source>１番ピン</source>
