@@ -8,11 +8,12 @@ Command createCommand();
 Command verifyCommand();
 Command generateCommand();
 Command statsCommand();
+Command reportCommand();
 
 const std::vector<Command>& commands() {
     // in the order of the usage text
     static const std::vector<Command> all{createCommand(), verifyCommand(), generateCommand(),
-                                          statsCommand()};
+                                          statsCommand(), reportCommand()};
     return all;
 }
 
