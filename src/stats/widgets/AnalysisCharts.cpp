@@ -12,6 +12,7 @@
 #include <QScatterSeries>
 #include <QValueAxis>
 #include <algorithm>
+#include <cmath>
 
 namespace pinvora::stats {
 
@@ -75,7 +76,11 @@ QChart* trendChart(const AnalysisFigures& f, int maxPoints) {
     auto* x = valueAxis(StatsMessages::gamesAxis(), 1,
                         std::max<double>(2, static_cast<double>(f.trend.games())));
     x->setLabelFormat(QStringLiteral("%d"));
-    auto* y = valueAxis(StatsMessages::scoreAxis(), lo, hi);
+    // whole fifties, so that the ticks fall on round scores
+    auto* y = valueAxis(StatsMessages::scoreAxis(), std::floor(lo / 50) * 50,
+                        std::ceil(hi / 50) * 50);
+    y->setLabelFormat(QStringLiteral("%d"));
+    y->setTickCount(static_cast<int>((y->max() - y->min()) / 50) + 1);
     c->addAxis(x, Qt::AlignBottom);
     c->addAxis(y, Qt::AlignLeft);
     for (QLineSeries* series : {score, average, total})
