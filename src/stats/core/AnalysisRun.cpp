@@ -82,28 +82,41 @@ bool incomplete(const platform::RawScan& scan) {
     return scan.isNull(kScoreColumn) || scan.isNull(kTotalColumn);
 }
 
-// The current row into g; throws for a value that is not what its field holds.
-void readGame(const platform::RawScan& scan, AnalysisGame& g) {
+// A value that is not what its field holds: the row is skipped when the
+// statistics skip it, else the value is refused.
+bool refuse(const platform::RawScan& scan, int column) {
+    if (incomplete(scan))
+        return false;
+    badValue(scan, column);
+}
+
+// The current row into g; false when it is left out. A null reads as an
+// empty text or a non-integer, so the null test runs only for a value that
+// did not read.
+bool readGame(const platform::RawScan& scan, AnalysisGame& g) {
     for (int r = 0; r < scoring::kRacks; ++r) {
         const auto rack = decodePins(scan.text(kPinColumn + r));
         if (!rack)
-            badValue(scan, kPinColumn + r);
+            return refuse(scan, kPinColumn + r);
         g.game.pins[static_cast<std::size_t>(r)] = *rack;
+    }
+    for (int r = 0; r < scoring::kRacks; ++r) {
         const int c = kFoulColumn + r;
         bool isInt = false;
         const std::int64_t v = scan.integer(c, &isInt);
         const auto foul = isInt ? decodeFoul(v) : decodeFoulText(scan.text(c));
-        if (!foul || scan.isNull(c))
-            badValue(scan, c);
+        if (!foul || (!isInt && scan.isNull(c)))
+            return refuse(scan, c);
         g.game.fouls[static_cast<std::size_t>(r)] = *foul;
     }
     for (int c : {kScoreColumn, kTotalColumn}) {
         const auto v = wholeValue(scan, c);
         if (!v || *v < -32768 || *v > 32767)
-            badValue(scan, c);
+            return refuse(scan, c);
         (c == kScoreColumn ? g.score : g.total) = static_cast<int>(*v);
     }
     g.date = scan.text(kDateColumn);
+    return true;
 }
 
 } // namespace
@@ -121,23 +134,22 @@ AnalysisOutcome runAnalysis(platform::Database& db, const StatsQuery& query,
     std::int64_t rows = 0;
     while (scan.next()) {
         ++rows;
-        if (incomplete(scan)) {
-            ++out.skipped;
-        } else {
-            readGame(scan, g);
+        if (readGame(scan, g))
             analyzer->add(g);
-        }
+        else
+            ++out.skipped;
         if (progress && rows % kProgressEvery == 0 && !progress(rows)) {
             out.status = AnalysisOutcome::Status::Cancelled;
             return out;
         }
     }
-    if (analyzer->figures().games == 0) {
+    auto figures = std::make_shared<const AnalysisFigures>(analyzer->figures());
+    if (figures->games == 0) {
         out.status = AnalysisOutcome::Status::NoData;
         out.message = {StatsMessages::noData(), false};
         return out;
     }
-    out.figures = std::make_shared<const AnalysisFigures>(analyzer->figures());
+    out.figures = std::move(figures);
     return out;
 }
 

@@ -64,56 +64,26 @@ struct GameAnalyzer::RackWalk {
     }
 
     // A fresh rack; withSecond: a second ball was thrown at it. Returns
-    // whether the first ball was a strike.
+    // whether the first ball was a strike. Only the tallies by pin set are
+    // counted here; the rest is made from them once (countsFromTallies).
     bool rack(int j, bool withSecond) {
         const scoring::Rack& r = g.pins[static_cast<std::size_t>(j)];
-        const PinSet down = pinsIn(r, FirstBall);
-        const PinSet leave = static_cast<PinSet>(kAllPins & ~down);
-        ++f.firstBalls;
-        ++f.strikeChances;
-        f.firstBallPins += pinCount(down);
+        const PinSet leave = static_cast<PinSet>(kAllPins & ~pinsIn(r, FirstBall));
+        ++f.firstLeaves[leave];
         f.fouls += g.fouls[static_cast<std::size_t>(j)] ? 1 : 0;
-        for (int p = 0; p < scoring::kPins; ++p) {
-            ++f.perPin[static_cast<std::size_t>(p)].firstChances;
-            if (leave & (1u << p))
-                ++f.perPin[static_cast<std::size_t>(p)].leftAfterFirst;
-        }
-        if (leave == 0) {
-            ++f.strikes;
+        if (leave == 0)
             return true;
+        if (withSecond) {
+            const PinSet standing = static_cast<PinSet>(leave & pinsIn(r, Standing));
+            LeaveTally& t = f.leaves[leave];
+            ++t.count;
+            t.converted += standing == 0;
+            ++f.secondLeaves[standing];
+            if (standing != 0 && pinCount(leave) == 1)
+                missedSingle[static_cast<std::size_t>(j)] =
+                    std::countr_zero(static_cast<unsigned>(leave));
         }
-        if (withSecond)
-            spareChance(j, leave, static_cast<PinSet>(leave & pinsIn(r, Standing)));
         return false;
-    }
-
-    void spareChance(int j, PinSet leave, PinSet stillStanding) {
-        const bool converted = stillStanding == 0;
-        ++f.spareChances;
-        f.spares += converted;
-        LeaveTally& t = f.leaves[leave];
-        ++t.count;
-        t.converted += converted;
-        for (int p = 0; p < scoring::kPins; ++p) {
-            PinFigures& pin = f.perPin[static_cast<std::size_t>(p)];
-            pin.secondChances += (leave >> p) & 1;
-            pin.leftAfterSecond += (stillStanding >> p) & 1;
-        }
-        if (pinCount(leave) == 1) {
-            const int p = std::countr_zero(static_cast<unsigned>(leave));
-            ++f.singlePinLeaves;
-            f.singlePinConverted += converted;
-            ++f.perPin[static_cast<std::size_t>(p)].singleLeft;
-            f.perPin[static_cast<std::size_t>(p)].singleConverted += converted;
-            if (!converted)
-                missedSingle[static_cast<std::size_t>(j)] = p;
-        } else if (isSplit(leave)) {
-            ++f.splits;
-            f.splitsConverted += converted;
-        } else {
-            ++f.multiPinLeaves;
-            f.multiPinConverted += converted;
-        }
     }
 
     bool openFrame(int j) {
@@ -167,6 +137,56 @@ struct GameAnalyzer::RackWalk {
         return scoring::CalcScore(better).score - scoring::CalcScore(g).score;
     }
 };
+
+namespace {
+
+// Every count that follows from the tallies by pin set.
+void countsFromTallies(AnalysisFigures& f) {
+    for (int s = 0; s < kPinSets; ++s) {
+        const std::int64_t first = f.firstLeaves[static_cast<std::size_t>(s)];
+        const LeaveTally& t = f.leaves[static_cast<std::size_t>(s)];
+        const std::int64_t still = f.secondLeaves[static_cast<std::size_t>(s)];
+        f.strikeChances += first;
+        f.firstBallPins += first * (scoring::kPins - pinCount(static_cast<PinSet>(s)));
+        f.spareChances += t.count;
+        f.spares += t.converted;
+        const bool single = pinCount(static_cast<PinSet>(s)) == 1;
+        if (s != 0 && t.count > 0) {
+            std::int64_t& leaves = single ? f.singlePinLeaves
+                                   : isSplit(static_cast<PinSet>(s)) ? f.splits
+                                                                     : f.multiPinLeaves;
+            std::int64_t& converted = single ? f.singlePinConverted
+                                      : isSplit(static_cast<PinSet>(s)) ? f.splitsConverted
+                                                                        : f.multiPinConverted;
+            leaves += t.count;
+            converted += t.converted;
+        }
+        for (int p = 0; p < scoring::kPins; ++p) {
+            if (!(s & (1 << p)))
+                continue;
+            PinFigures& pin = f.perPin[static_cast<std::size_t>(p)];
+            pin.leftAfterFirst += first;
+            pin.secondChances += t.count;
+            pin.leftAfterSecond += still;
+            if (single) {
+                pin.singleLeft += t.count;
+                pin.singleConverted += t.converted;
+            }
+        }
+    }
+    f.strikes = f.firstLeaves[0];
+    f.firstBalls = f.strikeChances;
+    for (PinFigures& pin : f.perPin)
+        pin.firstChances = f.strikeChances;
+}
+
+} // namespace
+
+AnalysisFigures GameAnalyzer::figures() const {
+    AnalysisFigures f = f_;
+    countsFromTallies(f);
+    return f;
+}
 
 void GameAnalyzer::add(const AnalysisGame& g) {
     RackWalk w(f_, g.game);

@@ -53,7 +53,12 @@ struct AnalysisFigures {
     std::int64_t singlePinLeaves = 0, singlePinConverted = 0;
     std::int64_t multiPinLeaves = 0, multiPinConverted = 0;
     std::int64_t singlePinGainTotal = 0; // pins over all games
-    std::array<LeaveTally, kPinSets> leaves{};
+    std::array<LeaveTally, kPinSets> leaves{}; // spare chances by leave
+    // Every first ball by the pins it left (0: a strike), and every spare
+    // chance by the pins still standing after its second ball (0: converted).
+    // The counts above are made from these and leaves.
+    std::array<std::int64_t, kPinSets> firstLeaves{};
+    std::array<std::int64_t, kPinSets> secondLeaves{};
     std::array<PinFigures, scoring::kPins> perPin{};
     std::array<std::int64_t, kHistogramBins> histogram{};
     ScoreTrend trend;
@@ -94,7 +99,8 @@ struct AnalysisGame {
 class GameAnalyzer {
 public:
     void add(const AnalysisGame& g);
-    const AnalysisFigures& figures() const { return f_; }
+    // The figures of the games so far, every count made from the tallies.
+    AnalysisFigures figures() const;
 
 private:
     struct RackWalk;

@@ -54,7 +54,15 @@ struct SplitTable {
 } // namespace
 
 int pinCount(PinSet pins) {
-    return std::popcount(static_cast<unsigned>(pins));
+    // a table: std::popcount is a library call on processors without the instruction
+    static const auto counts = [] {
+        std::array<std::uint8_t, kPinSets> c{};
+        for (int s = 0; s < kPinSets; ++s)
+            c[static_cast<std::size_t>(s)] =
+                static_cast<std::uint8_t>(std::popcount(static_cast<unsigned>(s)));
+        return c;
+    }();
+    return counts[pins & kAllPins];
 }
 
 int pinGroups(PinSet pins) {
