@@ -112,9 +112,9 @@ QString makeFile(const QTemporaryDir& dir, qint64 games) {
     const QString path = dir.filePath(QStringLiteral("bench.mdb"));
     QString out, err;
     QTextStream o(&out), e(&err);
-    if (dbtool::runDbTool({QStringLiteral("generate"), path, QStringLiteral("--games"),
-                           QString::number(games)},
-                          o, e) != 0)
+    if (dbtool::runDbTool(
+            {QStringLiteral("generate"), path, QStringLiteral("--games"), QString::number(games)},
+            o, e) != 0)
         qFatal("generate: %s", qPrintable(err));
     return path;
 }

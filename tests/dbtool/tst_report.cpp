@@ -66,9 +66,8 @@ qint64 num(const QJsonObject& o, const char* key) {
 
 // The window's figures: the statistics window calculated from the year
 // given, its 分析 button clicked, the analysis window read.
-std::shared_ptr<const stats::AnalysisFigures> windowFigures(const QString& file,
-                                                            const QString& year,
-                                                            QStringList* shown) {
+std::shared_ptr<const stats::AnalysisFigures>
+windowFigures(const QString& file, const QString& year, QStringList* shown) {
     auto db = Database::open(file);
     platform::Settings settings(QStringLiteral("test_report"));
     platform::ScriptedUi ui;
@@ -102,6 +101,7 @@ private slots:
     void selectsWhatStatsSelects();
     void messages_data();
     void messages();
+    void missingFile();
 
 private:
     QTemporaryDir dir_;
@@ -122,8 +122,8 @@ void TestReportCommand::initTestCase() {
 }
 
 void TestReportCommand::jsonAgreesWithTheWindow() {
-    const Run r = report({generated_, QStringLiteral("--from"), QStringLiteral("1900"),
-                          QStringLiteral("--json")});
+    const Run r = report(
+        {generated_, QStringLiteral("--from"), QStringLiteral("1900"), QStringLiteral("--json")});
     QCOMPARE(r.err, QString());
     QCOMPARE(r.status, 0);
     const QJsonObject o = json(r);
@@ -173,8 +173,9 @@ void TestReportCommand::jsonAgreesWithTheWindow() {
     qint64 leaveTotal = 0;
     for (qsizetype i = 0; i < leaves.size(); ++i) {
         const QJsonObject l = leaves.at(i).toObject();
-        QCOMPARE(l.value(QStringLiteral("pins")).toString(),
-                 QString::fromStdString(stats::leaveText(byCount[static_cast<std::size_t>(i)].pins)));
+        QCOMPARE(
+            l.value(QStringLiteral("pins")).toString(),
+            QString::fromStdString(stats::leaveText(byCount[static_cast<std::size_t>(i)].pins)));
         QCOMPARE(num(l, "count"), byCount[static_cast<std::size_t>(i)].count);
         QCOMPARE(num(l, "converted"), byCount[static_cast<std::size_t>(i)].converted);
         if (i > 0)
@@ -218,8 +219,8 @@ void TestReportCommand::selectsWhatStatsSelects_data() {
     QTest::newRow("dates") << QStringList{"--from", "1997/9/30", "--to", "1997/09/30"};
     QTest::newRow("ball1") << QStringList{"--from", "1997", "--ball1", "B01"};
     QTest::newRow("attribute") << QStringList{"--from", "1997", "--attr", " A"};
-    QTest::newRow("weights") << QStringList{"--from", "1997", "--min-weight", "14",
-                                            "--max-weight", "15"};
+    QTest::newRow("weights") << QStringList{"--from", "1997",         "--min-weight",
+                                            "14",     "--max-weight", "15"};
     QTest::newRow("maker") << QStringList{"--from", "1997", "--maker", "'; DROP TABLE Score; --"};
 }
 
@@ -242,8 +243,7 @@ void TestReportCommand::messages_data() {
     };
     QTest::newRow("no game") << QStringList{"@", "--from", "2030"} << 3
                              << StatsMessages::noData() + u'\n';
-    QTest::newRow("no start year") << QStringList{"@"} << 1
-                                   << StatsMessages::noStartYear() + u'\n';
+    QTest::newRow("no start year") << QStringList{"@"} << 1 << StatsMessages::noStartYear() + u'\n';
     QTest::newRow("unknown option")
         << QStringList{"@", "--from", "1997", "--csv"} << 1
         << problem(DbToolMessages::statsUnknownOption(QStringLiteral("--csv")));
@@ -264,7 +264,9 @@ void TestReportCommand::messages() {
     QCOMPARE(r.status, status);
     if (args.contains(QStringLiteral("--help")))
         QCOMPARE(r.out, DbToolMessages::reportHelp());
+}
 
+void TestReportCommand::missingFile() {
     const Run missing = report({dir_.filePath(QStringLiteral("none.mdb")), QStringLiteral("--from"),
                                 QStringLiteral("1997")});
     QCOMPARE(missing.status, 2);

@@ -3,9 +3,9 @@
 // rendered offscreen from sample data and saved as PNG files.
 #include "StatsFixture.h"
 
+#include "platform/core/Placement.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Ui.h"
-#include "platform/core/Placement.h"
 #include "stats/core/StatsMessages.h"
 #include "stats/widgets/AnalysisButton.h"
 #include "stats/widgets/AnalysisCharts.h"
@@ -40,8 +40,8 @@ std::vector<Game> sampleGames(int count) {
                              QStringLiteral("2222222221")};
     std::vector<Game> games;
     for (int g = 0; g < count; ++g) {
-        Game game{QStringLiteral("2024/03/%1").arg(1 + g / 20, 2, 10, QLatin1Char('0')),
-                  g % 20 + 1, 90 + (g * 37) % 200, 120 + (g * 37) % 200};
+        Game game{QStringLiteral("2024/03/%1").arg(1 + g / 20, 2, 10, QLatin1Char('0')), g % 20 + 1,
+                  90 + (g * 37) % 200, 120 + (g * 37) % 200};
         for (int r = 0; r < 12; ++r)
             game.racks[r] = shapes.at((g * 5 + r * 3) % shapes.size());
         games.push_back(game);
@@ -152,7 +152,8 @@ void TestAnalysisWindow::opensOverTheSelection() {
     QTest::mouseClick(w.analysisButton(), Qt::LeftButton);
     QVERIFY(opened);
     QVERIFY(ui_.messages.isEmpty());
-    const QString stored = settings_->read(QStringLiteral("FRMSet"), QStringLiteral("GameAnalysis"));
+    const QString stored =
+        settings_->read(QStringLiteral("FRMSet"), QStringLiteral("GameAnalysis"));
     QVERIFY(!stored.isEmpty());
 
     QPoint reopenedAt;
@@ -170,9 +171,6 @@ void TestAnalysisWindow::rendersItsCharts() {
     for (int page = 0; page < w.tabs()->count(); ++page) {
         w.tabs()->setCurrentIndex(page);
         const QImage shot = w.grab().toImage();
-        if (qEnvironmentVariableIsSet("PINVORA_ANALYSIS_SHOTS"))
-            shot.save(qEnvironmentVariable("PINVORA_ANALYSIS_SHOTS") +
-                      QStringLiteral("/analysis-%1.png").arg(page));
         QVERIFY2(colours(shot) > 8, qPrintable(w.tabs()->tabText(page)));
     }
     for (QChartView* v : w.chartViews()) {

@@ -68,10 +68,9 @@ struct Counts {
 };
 
 Counts countsOf(const AnalysisFigures& f) {
-    return {f.strikes,       f.strikeChances,   f.spares,
-            f.spareChances,  f.openFrames,      f.cleanGames,
-            f.firstBallPins, f.fouls,           f.singlePinLeaves,
-            f.singlePinConverted, f.splits,     f.multiPinLeaves};
+    return {f.strikes,         f.strikeChances,      f.spares,        f.spareChances,
+            f.openFrames,      f.cleanGames,         f.firstBallPins, f.fouls,
+            f.singlePinLeaves, f.singlePinConverted, f.splits,        f.multiPinLeaves};
 }
 
 QString describe(const Counts& c) {
@@ -136,13 +135,13 @@ void TestGameAnalysis::splitRule_data() {
     row("4-6", true, 2);
     row("7-9", true, 2);
     row("8-10", true, 2);
-    row("4-5", true, 2);   // side by side
-    row("9-10", true, 2);  // side by side
+    row("4-5", true, 2);  // side by side
+    row("9-10", true, 2); // side by side
     row("4-7-10", true, 2);
     row("2-4-6-7-10", true, 2);
     row("4-6-7-8-10", true, 2);
     row("7-8-10", true, 3);
-    row("2-8", false, 1);  // one behind the other
+    row("2-8", false, 1); // one behind the other
     row("3-9", false, 1);
     row("2-4-5-8", false, 1);
     row("5-8", false, 1);
@@ -181,11 +180,9 @@ void TestGameAnalysis::wholeGames_data() {
     // fouls, single leaves, singles converted, splits, multi-pin leaves
     QTest::newRow("perfect") << game(repeated(kStrike, 12))
                              << expect({12, 12, 0, 0, 0, 1, 120, 0, 0, 0, 0, 0});
-    QTest::newRow("all gutters") << game({})
-                                 << expect({0, 10, 0, 10, 10, 0, 0, 0, 0, 0, 0, 10});
-    QTest::newRow("single-pin spares")
-        << game(repeated(kNineSpare, 10) << kNine)
-        << expect({0, 11, 10, 10, 0, 1, 99, 0, 10, 10, 0, 0});
+    QTest::newRow("all gutters") << game({}) << expect({0, 10, 0, 10, 10, 0, 0, 0, 0, 0, 0, 10});
+    QTest::newRow("single-pin spares") << game(repeated(kNineSpare, 10) << kNine)
+                                       << expect({0, 11, 10, 10, 0, 1, 99, 0, 10, 10, 0, 0});
     QTest::newRow("single pins missed")
         << game(repeated(kNine, 10)) << expect({0, 10, 0, 10, 10, 0, 90, 0, 10, 0, 0, 0});
     // 7-10 left in every frame and the 7 converted.
@@ -255,9 +252,8 @@ void TestGameAnalysis::tenthFrame_data() {
         << add({2, 3, 0, 0, 0, 0, 27, 0, 0, 0, 0, 0});
     QTest::newRow("X 7/") << QStringList{kStrike, kSevenSpare} << QList<int>{}
                           << add({1, 2, 1, 1, 0, 0, 17, 0, 0, 0, 0, 1});
-    QTest::newRow("X 7-2: not an open frame")
-        << QStringList{kStrike, kSevenTwo} << QList<int>{}
-        << add({1, 2, 0, 1, 0, 0, 17, 0, 0, 0, 0, 1});
+    QTest::newRow("X 7-2: not an open frame") << QStringList{kStrike, kSevenTwo} << QList<int>{}
+                                              << add({1, 2, 0, 1, 0, 0, 17, 0, 0, 0, 0, 1});
     QTest::newRow("7/ X") << QStringList{kSevenSpare, kStrike} << QList<int>{}
                           << add({1, 2, 1, 1, 0, 0, 17, 0, 0, 0, 0, 1});
     QTest::newRow("9/ 7") << QStringList{kNineSpare, kSeven} << QList<int>{}
@@ -297,8 +293,7 @@ void TestGameAnalysis::singlePinGain_data() {
     // The bonus is the next ball actually thrown: 7 in frame 2.
     QTest::newRow("bonus of the next ball")
         << game(QStringList{kNine, kSevenTwo} << repeated(kGutter, 8)) << 8;
-    QTest::newRow("splits do not count") << game(repeated(QStringLiteral("2222223221"), 10))
-                                         << 0;
+    QTest::newRow("splits do not count") << game(repeated(QStringLiteral("2222223221"), 10)) << 0;
 }
 
 void TestGameAnalysis::singlePinGain() {
@@ -310,9 +305,9 @@ void TestGameAnalysis::singlePinGain() {
 }
 
 void TestGameAnalysis::leavesAndHistogram() {
-    const AnalysisFigures f = analyse(
-        {game(repeated(QStringLiteral("2222223221"), 10)), game(repeated(kNine, 10)),
-         game(repeated(kNineSpare, 10) << kNine), game(repeated(kStrike, 12))});
+    const AnalysisFigures f =
+        analyse({game(repeated(QStringLiteral("2222223221"), 10)), game(repeated(kNine, 10)),
+                 game(repeated(kNineSpare, 10) << kNine), game(repeated(kStrike, 12))});
     const std::vector<LeaveEntry> leaves = f.leavesByCount();
     QCOMPARE(leaves.size(), std::size_t(2));
     QCOMPARE(leaves[0].pins, pinBit(10)); // 20 times, 10 converted
@@ -357,13 +352,14 @@ void TestGameAnalysis::decoderAgreesWithRecords() {
     }
     std::optional<scoring::Game> fromRecords;
     try {
-        fromRecords = records::toEngineGame(records::readStoredGame(
-            [&](const QString& name) { return fields.value(name); }));
+        fromRecords = records::toEngineGame(
+            records::readStoredGame([&](const QString& name) { return fields.value(name); }));
     } catch (const platform::DbError&) {
     }
     const auto rack = decodePins(pins.toStdString());
-    const auto flag = foul.typeId() == QMetaType::Int ? decodeFoul(foul.toInt())
-                                                      : decodeFoulText(foul.toString().toStdString());
+    const auto flag = foul.typeId() == QMetaType::Int
+                          ? decodeFoul(foul.toInt())
+                          : decodeFoulText(foul.toString().toStdString());
     QCOMPARE(rack.has_value() && flag.has_value(), fromRecords.has_value());
     if (fromRecords) {
         QCOMPARE(*rack, fromRecords->pins[2]);
@@ -467,8 +463,7 @@ void TestGameAnalysis::badValueNamesTheGame() {
             runAnalysis(*db, query);
             QFAIL(c.sql);
         } catch (const platform::DbError& e) {
-            QCOMPARE(e.description(),
-                     StatsMessages::analysisBadValue(c.field, date, 7, c.value));
+            QCOMPARE(e.description(), StatsMessages::analysisBadValue(c.field, date, 7, c.value));
         }
     }
     rawSql(*db, QStringLiteral("UPDATE Score SET GameScore = '150', F2Foul = '-1'"));

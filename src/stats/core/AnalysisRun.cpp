@@ -6,9 +6,6 @@
 #include "stats/core/RackDecoder.h"
 #include "stats/core/StatsMessages.h"
 
-#include <charconv>
-#include <cmath>
-
 namespace pinvora::stats {
 
 using platform::DbError;
@@ -16,7 +13,7 @@ using platform::DbError;
 namespace {
 
 // The columns of the pass, in this order.
-constexpr int kPinColumn = 0;                        // F1pin .. F12pin
+constexpr int kPinColumn = 0;                             // F1pin .. F12pin
 constexpr int kFoulColumn = kPinColumn + scoring::kRacks; // F1Foul .. F12Foul
 constexpr int kScoreColumn = kFoulColumn + scoring::kRacks;
 constexpr int kTotalColumn = kScoreColumn + 1;
@@ -31,8 +28,8 @@ QStringList passColumns() {
         cols << QStringLiteral("F%1pin").arg(r);
     for (int r = 1; r <= scoring::kRacks; ++r)
         cols << QStringLiteral("F%1Foul").arg(r);
-    cols << QStringLiteral("GameScore") << QStringLiteral("hdcpScore")
-         << QStringLiteral("gamedate") << QStringLiteral("gameno");
+    cols << QStringLiteral("GameScore") << QStringLiteral("hdcpScore") << QStringLiteral("gamedate")
+         << QStringLiteral("gameno");
     return cols;
 }
 
@@ -48,30 +45,19 @@ std::optional<std::int64_t> wholeValue(const platform::RawScan& scan, int column
     const std::int64_t v = scan.integer(column, &ok);
     if (ok)
         return v;
-    std::string_view t = scan.text(column);
-    while (!t.empty() && t.front() == ' ')
-        t.remove_prefix(1);
-    while (!t.empty() && t.back() == ' ')
-        t.remove_suffix(1);
-    double d = 0;
-    const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), d);
-    if (t.empty() || ec != std::errc() || end != t.data() + t.size() || std::trunc(d) != d ||
-        std::fabs(d) > 1e15)
-        return std::nullopt;
-    return static_cast<std::int64_t>(d);
+    return decodeWhole(scan.text(column));
 }
 
 [[noreturn]] void badValue(const platform::RawScan& scan, int column) {
     const std::string_view date = scan.text(kDateColumn);
     const std::string_view value = scan.text(column);
-    const int code = scan.isNull(column) ? platform::dberr::InvalidUseOfNull
-                                         : platform::dberr::TypeMismatch;
-    throw DbError(code,
-                  StatsMessages::analysisBadValue(
-                      columnNames().at(column),
-                      QString::fromUtf8(date.data(), static_cast<qsizetype>(date.size())),
-                      scan.integer(kNoColumn),
-                      QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()))));
+    const int code =
+        scan.isNull(column) ? platform::dberr::InvalidUseOfNull : platform::dberr::TypeMismatch;
+    throw DbError(code, StatsMessages::analysisBadValue(
+                            columnNames().at(column),
+                            QString::fromUtf8(date.data(), static_cast<qsizetype>(date.size())),
+                            scan.integer(kNoColumn),
+                            QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()))));
 }
 
 // The statistics leave out a row with a null pin field or score.

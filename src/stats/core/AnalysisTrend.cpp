@@ -61,8 +61,8 @@ std::vector<TrendPoint> ScoreTrend::points(std::size_t maxPoints) const {
             sum.total += buckets_[k].total;
         }
         const double n = static_cast<double>(sum.count);
-        out.push_back({static_cast<double>(sum.first) + (n + 1) / 2, sum.score / n,
-                       sum.average / n, sum.total / n});
+        out.push_back({static_cast<double>(sum.first) + (n + 1) / 2, sum.score / n, sum.average / n,
+                       sum.total / n});
     }
     return out;
 }

@@ -152,10 +152,10 @@ void countsFromTallies(AnalysisFigures& f) {
         f.spares += t.converted;
         const bool single = pinCount(static_cast<PinSet>(s)) == 1;
         if (s != 0 && t.count > 0) {
-            std::int64_t& leaves = single ? f.singlePinLeaves
+            std::int64_t& leaves = single                            ? f.singlePinLeaves
                                    : isSplit(static_cast<PinSet>(s)) ? f.splits
                                                                      : f.multiPinLeaves;
-            std::int64_t& converted = single ? f.singlePinConverted
+            std::int64_t& converted = single                            ? f.singlePinConverted
                                       : isSplit(static_cast<PinSet>(s)) ? f.splitsConverted
                                                                         : f.multiPinConverted;
             leaves += t.count;

@@ -52,7 +52,7 @@ struct AnalysisFigures {
     std::int64_t splits = 0, splitsConverted = 0;
     std::int64_t singlePinLeaves = 0, singlePinConverted = 0;
     std::int64_t multiPinLeaves = 0, multiPinConverted = 0;
-    std::int64_t singlePinGainTotal = 0; // pins over all games
+    std::int64_t singlePinGainTotal = 0;       // pins over all games
     std::array<LeaveTally, kPinSets> leaves{}; // spare chances by leave
     // Every first ball by the pins it left (0: a strike), and every spare
     // chance by the pins still standing after its second ball (0: converted).

@@ -13,7 +13,7 @@ struct PinPair {
 };
 
 // The pairs that join a group: diagonal neighbours and pins one behind the other.
-constexpr PinPair kJoined[] = {{1, 2}, {1, 3}, {2, 4}, {2, 5}, {3, 5}, {3, 6}, {4, 7}, {4, 8},
+constexpr PinPair kJoined[] = {{1, 2}, {1, 3}, {2, 4}, {2, 5},  {3, 5}, {3, 6}, {4, 7}, {4, 8},
                                {5, 8}, {5, 9}, {6, 9}, {6, 10}, {1, 5}, {2, 8}, {3, 9}};
 
 // For every pin, the pins it joins.

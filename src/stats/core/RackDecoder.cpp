@@ -24,7 +24,7 @@ std::optional<bool> decodeFoul(std::int64_t value) {
     return value == -1;
 }
 
-std::optional<bool> decodeFoulText(std::string_view text) {
+std::optional<std::int64_t> decodeWhole(std::string_view text) {
     while (!text.empty() && text.front() == ' ')
         text.remove_prefix(1);
     while (!text.empty() && text.back() == ' ')
@@ -32,9 +32,16 @@ std::optional<bool> decodeFoulText(std::string_view text) {
     double v = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
     if (text.empty() || ec != std::errc() || end != text.data() + text.size() ||
-        std::trunc(v) != v)
+        std::trunc(v) != v || std::fabs(v) > 1e15)
         return std::nullopt;
-    return decodeFoul(static_cast<std::int64_t>(v));
+    return static_cast<std::int64_t>(v);
+}
+
+std::optional<bool> decodeFoulText(std::string_view text) {
+    const auto v = decodeWhole(text);
+    if (!v)
+        return std::nullopt;
+    return decodeFoul(*v);
 }
 
 } // namespace pinvora::stats

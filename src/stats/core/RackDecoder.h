@@ -21,4 +21,8 @@ std::optional<bool> decodeFoul(std::int64_t value);
 // A foul flag stored as text or as a real ("-1", " 0", "-1.0").
 std::optional<bool> decodeFoulText(std::string_view text);
 
+// A whole number written as text or as a real without a fraction, blanks
+// around it allowed ("150", " -1", "7.0").
+std::optional<std::int64_t> decodeWhole(std::string_view text);
+
 } // namespace pinvora::stats

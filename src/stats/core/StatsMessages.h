@@ -199,9 +199,7 @@ public:
     static QString gamesAxis() { return tr("ゲーム（日付順）"); }
     static QString scoreAxis() { return tr("スコア"); }
     static QString countAxis() { return tr("ゲーム数"); }
-    static QString histogramBin(int bin) {
-        return bin >= 30 ? tr("300") : tr("%1-").arg(bin * 10);
-    }
+    static QString histogramBin(int bin) { return bin >= 30 ? tr("300") : tr("%1-").arg(bin * 10); }
 };
 
 } // namespace pinvora::stats

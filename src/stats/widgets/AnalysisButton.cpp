@@ -7,8 +7,7 @@ namespace pinvora::stats {
 
 AnalysisButton::AnalysisButton(QWidget* window, const QRect& place, platform::Database& db,
                                platform::Settings& settings, platform::Ui& ui)
-    : QPushButton(StatsMessages::analysisButton(), window), db_(db), settings_(settings),
-      ui_(ui) {
+    : QPushButton(StatsMessages::analysisButton(), window), db_(db), settings_(settings), ui_(ui) {
     setGeometry(place);
     setAutoDefault(false);
     setDefault(false);

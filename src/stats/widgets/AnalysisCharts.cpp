@@ -77,8 +77,8 @@ QChart* trendChart(const AnalysisFigures& f, int maxPoints) {
                         std::max<double>(2, static_cast<double>(f.trend.games())));
     x->setLabelFormat(QStringLiteral("%d"));
     // whole fifties, so that the ticks fall on round scores
-    auto* y = valueAxis(StatsMessages::scoreAxis(), std::floor(lo / 50) * 50,
-                        std::ceil(hi / 50) * 50);
+    auto* y =
+        valueAxis(StatsMessages::scoreAxis(), std::floor(lo / 50) * 50, std::ceil(hi / 50) * 50);
     y->setLabelFormat(QStringLiteral("%d"));
     y->setTickCount(static_cast<int>((y->max() - y->min()) / 50) + 1);
     c->addAxis(x, Qt::AlignBottom);
@@ -90,8 +90,8 @@ QChart* trendChart(const AnalysisFigures& f, int maxPoints) {
 
 PinPlace pinPlace(int pin) {
     // rows from the front: 1 | 2 3 | 4 5 6 | 7 8 9 10
-    static const PinPlace places[10] = {{0, 0},  {-1, 1}, {1, 1}, {-2, 2}, {0, 2},
-                                        {2, 2},  {-3, 3}, {-1, 3}, {1, 3}, {3, 3}};
+    static const PinPlace places[10] = {{0, 0}, {-1, 1}, {1, 1},  {-2, 2}, {0, 2},
+                                        {2, 2}, {-3, 3}, {-1, 3}, {1, 3},  {3, 3}};
     return places[pin - 1];
 }
 
@@ -113,8 +113,8 @@ QChart* pinMapChart(const AnalysisFigures& f, PinMap map) {
     c->addAxis(x, Qt::AlignBottom);
     c->addAxis(y, Qt::AlignLeft);
     for (int pin = 1; pin <= scoring::kPins; ++pin) {
-        const double rate = map == PinMap::LeftAfterFirst ? f.leftAfterFirstRate(pin)
-                                                          : f.secondConversionRate(pin);
+        const double rate =
+            map == PinMap::LeftAfterFirst ? f.leftAfterFirstRate(pin) : f.secondConversionRate(pin);
         auto* s = new QScatterSeries;
         s->setMarkerShape(QScatterSeries::MarkerShapeCircle);
         s->setMarkerSize(34);
