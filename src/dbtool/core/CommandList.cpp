@@ -10,11 +10,13 @@ Command generateCommand();
 Command statsCommand();
 Command backupCommand();
 Command restoreCommand();
+Command reportCommand();
 
 const std::vector<Command>& commands() {
     // in the order of the usage text
     static const std::vector<Command> all{createCommand(), verifyCommand(), generateCommand(),
-                                          statsCommand(),  backupCommand(), restoreCommand()};
+                                          statsCommand(),  backupCommand(), restoreCommand(),
+                                          reportCommand()};
     return all;
 }
 

@@ -23,6 +23,7 @@ public:
                   "  stats FILE [OPTIONS]                 statistics of a range of games\n"
                   "  backup FILE [DIR]                    copy a database file to today's backup\n"
                   "  restore BACKUP FILE [--force]        put a backup back in place of FILE\n"
+                  "  report FILE [OPTIONS] [--json]       strike, spare, leave and split figures\n"
                   "\n"
                   "\"pinvora-db COMMAND --help\" describes a command.\n");
     }
@@ -221,6 +222,28 @@ public:
     // --- the language option -------------------------------------------------
     static QString badLanguage(const QString& value) {
         return tr("pinvora-db: --lang takes ja or en, not \"%1\"").arg(value);
+    }
+
+    // --- report --------------------------------------------------------------
+    static QString reportHelp() {
+        return tr("usage: pinvora-db report FILE [options] [--json]\n"
+                  "\n"
+                  "Analyses the games that \"pinvora-db stats\" selects with the same options\n"
+                  "(see \"pinvora-db stats --help\") as the analysis window does: strike and\n"
+                  "spare rates, open frames, clean games, first-ball average, fouls, high and\n"
+                  "low game, high series, leaves, splits, single-pin conversion and what\n"
+                  "converting every single pin would have added, and per-pin rates.\n"
+                  "\n"
+                  "  --json             one JSON object with the counts behind every rate\n"
+                  "  --help             this text\n"
+                  "\n"
+                  "Exit status: 0 figures printed; 1 bad input; 2 the file cannot be used,\n"
+                  "a database error or a stored value that cannot be read; 3 no game in the\n"
+                  "range.\n");
+    }
+    // A usage error of report, two lines.
+    static QString reportProblem(const QString& what) {
+        return tr("pinvora-db report: %1\nTry 'pinvora-db report --help'.").arg(what);
     }
 };
 

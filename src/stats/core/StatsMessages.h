@@ -134,6 +134,72 @@ public:
         return tr("通常印刷するプリンターに出力します。\n"
                   "用紙の横が180mm以上縦が100mm以上になるように設定されていますか？");
     }
+    // --- the analysis ----------------------------------------------------
+    static QString analysisButton() { return tr("分析"); }
+    static QString analysisTitle() { return tr("分析"); }
+    // A stored value the analysis cannot read, with the game it belongs to.
+    static QString analysisBadValue(const QString& field, const QString& date, qint64 no,
+                                    const QString& value) {
+        return tr("%1 No %2 の %3 の値 \"%4\" は読めません。").arg(date).arg(no).arg(field, value);
+    }
+    static QString figuresTab() { return tr("数値"); }
+    static QString trendTab() { return tr("スコア推移"); }
+    static QString pinMapTab() { return tr("ピンマップ"); }
+    static QString histogramTab() { return tr("スコア分布"); }
+    static QString savePng() { return tr("PNG保存"); }
+    static QString saveTitle() { return tr("グラフの保存"); }
+    static QString pngFilter() { return tr("PNG 画像 (*.png)"); }
+    static QString saveFailed(const QString& path) {
+        return tr("%1 に保存できませんでした。").arg(path);
+    }
+    static QString closeAnalysis() { return tr("閉じる"); }
+    static QString gamesFigure() { return tr("ゲーム数"); }
+    static QString strikeRate() { return tr("ストライク率"); }
+    static QString spareRate() { return tr("スペア率"); }
+    static QString openFrames() { return tr("オープンフレーム／ゲーム"); }
+    static QString cleanGames() { return tr("クリーンゲーム"); }
+    static QString firstBallAverage() { return tr("1投目平均"); }
+    static QString fouls() { return tr("ファウル"); }
+    static QString highGame() { return tr("ハイゲーム"); }
+    static QString lowGame() { return tr("ローゲーム"); }
+    static QString highSeries() { return tr("ハイシリーズ（1日）"); }
+    static QString splits() { return tr("スプリット"); }
+    static QString splitConversion() { return tr("スプリットカバー"); }
+    static QString singlePinConversion() { return tr("シングルピンカバー"); }
+    static QString multiPinConversion() { return tr("マルチピンカバー（スプリット以外）"); }
+    static QString singlePinGain() { return tr("シングルピン全カバー時の平均増"); }
+    static QString singlePinGainRule() {
+        return tr("取り損ねたシングルピンをすべて2投目で倒したとして各ゲームを採点し直した増分の"
+                  "平均。スペアのボーナスは実際に投げた次の1投、10フレームでのカバーにボーナス"
+                  "投球はなし。");
+    }
+    // "12 / 40 (30.00%)"
+    static QString ofChances(qint64 part, qint64 whole, const QString& percent) {
+        return tr("%1 / %2（%3）").arg(part).arg(whole).arg(percent);
+    }
+    static QString perGame(const QString& perGame, qint64 total) {
+        return tr("%1（計 %2）").arg(perGame).arg(total);
+    }
+    static QString leaveLine(qint64 count, qint64 converted, const QString& percent) {
+        return tr("%1 回　カバー %2（%3）").arg(count).arg(converted).arg(percent);
+    }
+    static QString pinNumber(int pin) { return tr("%1番ピン").arg(pin); }
+    static QString pinLine(const QString& leftFirst, const QString& secondConverted,
+                           const QString& single) {
+        return tr("1投目後残り %1　2投目カバー %2　シングル %3")
+            .arg(leftFirst, secondConverted, single);
+    }
+    static QString leavesHeader() { return tr("多い残りピン"); }
+    static QString pinsHeader() { return tr("ピン別"); }
+    static QString leftAfterFirstMap() { return tr("1投目後に残った率"); }
+    static QString secondConversionMap() { return tr("2投目で倒した率"); }
+    static QString scoreSeries() { return tr("スコア"); }
+    static QString movingAverage() { return tr("10ゲーム移動平均"); }
+    static QString totalSeries() { return tr("ハンディ込み"); }
+    static QString gamesAxis() { return tr("ゲーム（日付順）"); }
+    static QString scoreAxis() { return tr("スコア"); }
+    static QString countAxis() { return tr("ゲーム数"); }
+    static QString histogramBin(int bin) { return bin >= 30 ? tr("300") : tr("%1-").arg(bin * 10); }
 };
 
 } // namespace pinvora::stats

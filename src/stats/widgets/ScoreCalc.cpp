@@ -9,6 +9,7 @@
 #include "platform/widgets/TextBoxes.h"
 #include "platform/widgets/WindowPlacement.h"
 #include "stats/core/StatsMessages.h"
+#include "stats/widgets/AnalysisButton.h"
 #include "stats/widgets/CalcProgress.h"
 
 #include <QApplication>
@@ -204,6 +205,7 @@ void ScoreCalc::buildButtons() {
     connect(startButton_, &QPushButton::clicked, this, [this] { startCalculation(); });
     connect(printButton_, &QPushButton::clicked, this, [this] { askToPrint(); });
     connect(closeButton_, &QPushButton::clicked, this, [this] { close(); });
+    analysisButton_ = new AnalysisButton(this, place(3825, 3870, 1005, 375), db_, settings_, ui_);
 }
 
 void ScoreCalc::buildOptions() {
@@ -276,6 +278,7 @@ void ScoreCalc::calculate(bool useOptions) {
         calculating_ = false;
         progress.close();
         progressShown_ = progress.shown();
+        analysisButton_->calculationFailed();
         ui_.message(e.text());
         dateBoxes_[kStartYearBox]->setFocus();
         return;
@@ -283,6 +286,7 @@ void ScoreCalc::calculate(bool useOptions) {
     calculating_ = false;
     progress.close();
     progressShown_ = progress.shown();
+    analysisButton_->calculated(out, req);
     showOutcome(out);
 }
 

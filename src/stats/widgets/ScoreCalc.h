@@ -25,6 +25,8 @@ class Ui;
 
 namespace pinvora::stats {
 
+class AnalysisButton;
+
 class ScoreCalc : public QDialog {
     Q_OBJECT
 public:
@@ -56,6 +58,7 @@ public:
     QPushButton* startButton() const { return startButton_; }
     QPushButton* printButton() const { return printButton_; }
     QPushButton* closeButton() const { return closeButton_; }
+    AnalysisButton* analysisButton() const { return analysisButton_; } // 分析
     QGroupBox* ratesFrame() const { return ratesFrame_; }
     QGroupBox* totalsFrame() const { return totalsFrame_; }
     QGroupBox* optionsFrame() const { return optionsFrame_; }
@@ -114,6 +117,7 @@ private:
     QPushButton* startButton_ = nullptr;
     QPushButton* printButton_ = nullptr;
     QPushButton* closeButton_ = nullptr;
+    AnalysisButton* analysisButton_ = nullptr;
     QGroupBox* ratesFrame_ = nullptr;
     QGroupBox* totalsFrame_ = nullptr;
     QGroupBox* optionsFrame_ = nullptr;

@@ -1,0 +1,126 @@
+#include "dbtool/core/StatsOptions.h"
+
+#include "dbtool/core/DbToolCommand.h"
+#include "dbtool/core/DbToolMessages.h"
+#include "stats/core/StatsBoxes.h"
+
+namespace pinvora::dbtool {
+
+namespace {
+
+// Where an option's value goes.
+struct StatsOption {
+    enum class Target { From, To, Ball1, Ball2, Box };
+    const char* name;
+    Target target;
+    stats::OptionBox box = stats::kGameAttributeBox; // for Target::Box
+};
+
+const StatsOption kOptions[] = {
+    {"from", StatsOption::Target::From},
+    {"to", StatsOption::Target::To},
+    {"attr", StatsOption::Target::Box, stats::kGameAttributeBox},
+    {"ball1", StatsOption::Target::Ball1},
+    {"ball2", StatsOption::Target::Ball2},
+    {"shell", StatsOption::Target::Box, stats::kShellBox},
+    {"ball-attr", StatsOption::Target::Box, stats::kBallAttributeBox},
+    {"maker", StatsOption::Target::Box, stats::kMakerBox},
+    {"min-weight", StatsOption::Target::Box, stats::kLowWeightBox},
+    {"max-weight", StatsOption::Target::Box, stats::kHighWeightBox},
+};
+
+QList<QCommandLineOption> parserOptions(bool takesJson) {
+    QList<QCommandLineOption> list{CommandLine::helpOption()};
+    for (const StatsOption& o : kOptions)
+        list << QCommandLineOption(QString::fromLatin1(o.name), {}, QStringLiteral("VALUE"));
+    if (takesJson)
+        list << QCommandLineOption(QStringLiteral("json"));
+    return list;
+}
+
+const StatsOption& optionOf(const CommandLine::Step& s) {
+    for (const StatsOption& o : kOptions)
+        if (s.is(o.name))
+            return o;
+    Q_UNREACHABLE();
+}
+
+// Options are "--" words and "-h"; any other word is the FILE.
+bool optionWord(const QString& arg) {
+    return arg.startsWith(QLatin1String("--")) || arg == QLatin1String("-h");
+}
+
+// "Y[/M[/D]]" into the year, month and day boxes of one end of the range.
+std::optional<QString> setDate(const CommandLine::Step& s, bool from, stats::StatsRequest& r) {
+    const QStringList parts = s.value.split(u'/');
+    if (parts.size() > 3)
+        return DbToolMessages::notADate(s.name, s.value);
+    for (const QString& p : parts)
+        if (p.size() > stats::kDateBoxLength)
+            return DbToolMessages::datePartTooLong(s.name, s.value);
+    const stats::DateBox start[3] = {stats::kStartYearBox, stats::kStartMonthBox,
+                                     stats::kStartDayBox};
+    const stats::DateBox end[3] = {stats::kEndYearBox, stats::kEndMonthBox, stats::kEndDayBox};
+    for (qsizetype k = 0; k < parts.size(); ++k)
+        r.dateBoxes[(from ? start : end)[k]] = parts.at(k);
+    return std::nullopt;
+}
+
+// Any option but the dates turns the options on, as ticking the window's box.
+std::optional<QString> setOption(const CommandLine::Step& s, stats::StatsRequest& r) {
+    using Target = StatsOption::Target;
+    const StatsOption& o = optionOf(s);
+    if (o.target == Target::From || o.target == Target::To)
+        return setDate(s, o.target == Target::From, r);
+    if (o.target == Target::Box && s.value.size() > stats::optionBoxLength(o.box))
+        return DbToolMessages::tooLong(s.name, stats::optionBoxLength(o.box), s.value);
+    r.useOptions = true;
+    if (o.target == Target::Ball1)
+        r.ball1Text = s.value;
+    else if (o.target == Target::Ball2)
+        r.ball2Text = s.value;
+    else
+        r.optionBoxes[o.box] = s.value;
+    return std::nullopt;
+}
+
+} // namespace
+
+// The command line in the order typed, up to the first problem or "--help".
+std::optional<QString> readStatsCommandLine(const QStringList& args, StatsCommandLine& r,
+                                            bool takesJson) {
+    using Kind = CommandLine::Step::Kind;
+    CommandLine line(args, parserOptions(takesJson), optionWord);
+    QStringList given;
+    while (!line.atEnd()) {
+        const CommandLine::Step s = line.next();
+        if (s.is("help")) {
+            r.help = true;
+            return std::nullopt;
+        }
+        if (s.kind == Kind::Plain) {
+            if (!r.file.isEmpty())
+                return DbToolMessages::moreThanOneFile(s.text);
+            r.file = s.text;
+            continue;
+        }
+        if (s.kind == Kind::Unknown)
+            return DbToolMessages::statsUnknownOption(s.name);
+        if (s.kind == Kind::MissingValue)
+            return DbToolMessages::needsValue(s.name);
+        if (given.contains(s.name))
+            return DbToolMessages::givenTwice(s.name);
+        given << s.name;
+        if (s.is("json")) {
+            r.json = true;
+            continue;
+        }
+        if (const auto problem = setOption(s, r.boxes))
+            return problem;
+    }
+    if (r.file.isEmpty())
+        return DbToolMessages::noFile();
+    return std::nullopt;
+}
+
+} // namespace pinvora::dbtool

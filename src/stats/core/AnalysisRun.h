@@ -1,0 +1,60 @@
+#pragma once
+// The analysis over exactly the games a statistics calculation selects:
+// the rows read once in date order through platform::RawScan, each game
+// decoded in place and handed to GameAnalyzer. Qt Core / Qt SQL only at
+// this edge; the figures themselves are plain C++ (GameAnalysis.h).
+
+#include "stats/core/GameAnalysis.h"
+#include "stats/core/StatsCalc.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+namespace pinvora::platform {
+class Database;
+}
+
+namespace pinvora::stats {
+
+struct AnalysisOutcome {
+    enum class Status {
+        Done,     // figures hold the analysis
+        NoData,   // no game selected (or every one skipped)
+        Cancelled // stopped through the progress callback
+    };
+    Status status = Status::Done;
+    std::shared_ptr<const AnalysisFigures> figures;
+    StatsMessage message;     // for NoData
+    std::int64_t skipped = 0; // rows left out for a null pin field or score, as the statistics do
+};
+
+// Runs the analysis over the selection of query. A pin string, foul flag
+// or score that cannot be what its field holds is thrown as
+// platform::DbError naming the field and the game; database errors too.
+AnalysisOutcome runAnalysis(platform::Database& db, const StatsQuery& query,
+                            const StatsProgress& progress = {});
+
+// The select list and order of the pass (its SQL, for the benchmark's floor).
+QString analysisSql(const StatsQuery& query);
+
+// A figure as the window and "pinvora-db report" show it.
+struct AnalysisLine {
+    QString caption;
+    QString value;
+};
+std::vector<AnalysisLine> analysisLines(const AnalysisFigures& f);
+
+// The most frequent leaves, as lines "7-10  12回  カバー 3 (25.00%)".
+constexpr std::size_t kShownLeaves = 15;
+std::vector<AnalysisLine> leaveLines(const AnalysisFigures& f, std::size_t count = kShownLeaves);
+
+// Per pin: left after the first ball, converted by the second, single pin
+// left alone and converted.
+std::vector<AnalysisLine> pinLines(const AnalysisFigures& f);
+
+// "12.34%".
+QString percentText(double percent);
+
+} // namespace pinvora::stats
