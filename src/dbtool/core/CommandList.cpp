@@ -8,11 +8,16 @@ Command createCommand();
 Command verifyCommand();
 Command generateCommand();
 Command statsCommand();
+Command exportCommand();
+Command importCommand();
+Command importMdbCommand();
+Command cardCommand();
 
 const std::vector<Command>& commands() {
     // in the order of the usage text
-    static const std::vector<Command> all{createCommand(), verifyCommand(), generateCommand(),
-                                          statsCommand()};
+    static const std::vector<Command> all{createCommand(),    verifyCommand(), generateCommand(),
+                                          statsCommand(),     exportCommand(), importCommand(),
+                                          importMdbCommand(), cardCommand()};
     return all;
 }
 
