@@ -1,6 +1,7 @@
 // pinvora-db card: the marks of every shape of the 10th frame, the frame
 // totals, and the choice of games, on a real file.
 
+#include "ToolRun.h"
 #include "dbtool/core/DbTool.h"
 #include "dbtool/core/DbToolMessages.h"
 #include "platform/core/Database.h"
@@ -17,19 +18,8 @@ using dbtool::DbToolMessages;
 
 namespace {
 
-struct Run {
-    int status = -1;
-    QString out, err;
-};
-
-Run tool(const QStringList& args) {
-    Run r;
-    QTextStream out(&r.out), err(&r.err);
-    r.status = dbtool::runDbTool(args, out, err);
-    out.flush();
-    err.flush();
-    return r;
-}
+using Run = test::ToolRun;
+using test::tool;
 
 // A rack from ten pin states as typed: 1 standing, 2 first ball, 3 second ball.
 scoring::Rack rack(const char* states) {

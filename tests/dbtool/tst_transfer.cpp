@@ -1,6 +1,7 @@
 // pinvora-db export, import and import-mdb on real files: the round trip,
 // every kind of bad CSV row, key collisions, and the older Jet files.
 
+#include "ToolRun.h"
 #include "dbtool/core/DbTool.h"
 #include "dbtool/core/DbToolMessages.h"
 #include "platform/core/Database.h"
@@ -23,19 +24,8 @@ namespace {
 
 const QString kFixtures = QStringLiteral(PINVORA_JET_FIXTURES);
 
-struct Run {
-    int status = -1;
-    QString out, err;
-};
-
-Run tool(const QStringList& args) {
-    Run r;
-    QTextStream out(&r.out), err(&r.err);
-    r.status = dbtool::runDbTool(args, out, err);
-    out.flush();
-    err.flush();
-    return r;
-}
+using Run = test::ToolRun;
+using test::tool;
 
 QByteArray contents(const QString& path) {
     QFile f(path);

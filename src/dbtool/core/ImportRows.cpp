@@ -55,6 +55,13 @@ qint64 maxRowid(Database& db, const QString& table) {
 
 } // namespace
 
+QStringList bowlFieldNames() {
+    QStringList names;
+    for (const platform::FieldDef& f : platform::bowlFields())
+        names << f.name;
+    return names;
+}
+
 FieldMap mapFields(const QStringList& expected, const QStringList& given) {
     FieldMap m;
     m.column.assign(size_t(expected.size()), -1);

@@ -20,6 +20,9 @@ class Database;
 
 namespace pinvora::dbtool {
 
+// The fields of table Bowl in the table's order.
+QStringList bowlFieldNames();
+
 // Where each of the program's fields is among a file's field names (the
 // names match without regard to case).
 struct FieldMap {

@@ -3,7 +3,9 @@
 #include "dbtool/core/Csv.h"
 #include "dbtool/core/DbToolCommand.h"
 #include "dbtool/core/DbToolMessages.h"
+#include "dbtool/core/ImportRows.h"
 #include "dbtool/core/Progress.h"
+#include "dbtool/core/TwoFiles.h"
 #include "platform/core/Database.h"
 #include "platform/core/DbError.h"
 #include "platform/core/RawScan.h"
@@ -29,34 +31,10 @@ struct Request {
 };
 
 std::optional<QString> readRequest(const QStringList& args, Request& r) {
-    using Kind = CommandLine::Step::Kind;
-    CommandLine line(
-        args, {CommandLine::helpOption(), {QStringLiteral("balls"), {}, QStringLiteral("F")}},
-        CommandLine::dashWord);
-    QStringList plain;
-    while (!line.atEnd()) {
-        const CommandLine::Step s = line.next();
-        if (s.kind == Kind::MissingValue)
-            return DbToolMessages::needsValue(s.name);
-        if (s.is("balls"))
-            r.balls = s.value;
-        else if (s.kind != Kind::Plain)
-            return DbToolMessages::unknownOption(s.text);
-        else
-            plain << s.text;
-    }
-    if (plain.size() != 2)
-        return DbToolMessages::fileAndCsvExpected();
-    r.file = plain[0];
-    r.out = plain[1];
-    return std::nullopt;
-}
-
-QStringList fieldNames(const std::vector<platform::FieldDef>& defs) {
-    QStringList names;
-    for (const platform::FieldDef& f : defs)
-        names << f.name;
-    return names;
+    return readTwoFiles(
+        args, {{QStringLiteral("balls"), {}, QStringLiteral("F")}},
+        [&](const CommandLine::Step& s) { r.balls = s.value; },
+        DbToolMessages::fileAndCsvExpected(), r.file, r.out);
 }
 
 class CsvOut {
@@ -147,9 +125,8 @@ ExitCode exportFile(const QStringList& args, Console& io) {
         io.out << DbToolMessages::exported(DbToolMessages::gameCount(games), r.out) << '\n';
         if (!r.balls.isEmpty()) {
             current = r.balls;
-            const qint64 balls =
-                exportTable(*db, QStringLiteral("Bowl"), fieldNames(platform::bowlFields()),
-                            QStringLiteral("BowlID"), r.balls, io);
+            const qint64 balls = exportTable(*db, QStringLiteral("Bowl"), bowlFieldNames(),
+                                             QStringLiteral("BowlID"), r.balls, io);
             io.out << DbToolMessages::exported(DbToolMessages::ballCount(balls), r.balls) << '\n';
         }
     } catch (const DbError& e) {

@@ -6,6 +6,7 @@
 #include "dbtool/core/DbToolMessages.h"
 #include "dbtool/core/ImportRows.h"
 #include "dbtool/core/Progress.h"
+#include "dbtool/core/TwoFiles.h"
 #include "platform/core/Database.h"
 #include "platform/core/DbError.h"
 #include "platform/core/StoredValue.h"
@@ -31,31 +32,17 @@ struct Request {
 };
 
 std::optional<QString> readRequest(const QStringList& args, Request& r) {
-    using Kind = CommandLine::Step::Kind;
-    CommandLine line(args,
-                     {CommandLine::helpOption(),
-                      {QStringLiteral("balls"), {}, QStringLiteral("F")},
-                      QCommandLineOption(QStringLiteral("replace"))},
-                     CommandLine::dashWord);
-    QStringList plain;
-    while (!line.atEnd()) {
-        const CommandLine::Step s = line.next();
-        if (s.kind == Kind::MissingValue)
-            return DbToolMessages::needsValue(s.name);
-        if (s.is("balls"))
-            r.balls = s.value;
-        else if (s.is("replace"))
-            r.replace = true;
-        else if (s.kind != Kind::Plain)
-            return DbToolMessages::unknownOption(s.text);
-        else
-            plain << s.text;
-    }
-    if (plain.size() != 2)
-        return DbToolMessages::fileAndCsvExpected();
-    r.file = plain[0];
-    r.games = plain[1];
-    return std::nullopt;
+    return readTwoFiles(
+        args,
+        {{QStringLiteral("balls"), {}, QStringLiteral("F")},
+         QCommandLineOption(QStringLiteral("replace"))},
+        [&](const CommandLine::Step& s) {
+            if (s.is("balls"))
+                r.balls = s.value;
+            else
+                r.replace = true;
+        },
+        DbToolMessages::fileAndCsvExpected(), r.file, r.games);
 }
 
 // Thrown inside the write when some row was refused: everything is rolled back.
@@ -139,13 +126,6 @@ private:
 
 QStringList problemsOr(const QStringList& problems, const std::optional<QString>& refusal) {
     return refusal ? QStringList{*refusal} : problems;
-}
-
-QStringList bowlFieldNames() {
-    QStringList names;
-    for (const platform::FieldDef& f : platform::bowlFields())
-        names << f.name;
-    return names;
 }
 
 ExitCode importFiles(Database& db, const Request& r, Console& io) {

@@ -5,6 +5,7 @@
 #include "dbtool/core/DbToolMessages.h"
 #include "dbtool/core/ImportRows.h"
 #include "dbtool/core/JetReader.h"
+#include "dbtool/core/TwoFiles.h"
 #include "platform/core/Database.h"
 #include "platform/core/DbError.h"
 #include "platform/core/StoredValue.h"
@@ -32,25 +33,10 @@ struct Request {
 };
 
 std::optional<QString> readRequest(const QStringList& args, Request& r) {
-    using Kind = CommandLine::Step::Kind;
-    CommandLine line(args,
-                     {CommandLine::helpOption(), QCommandLineOption(QStringLiteral("skip-bad"))},
-                     CommandLine::dashWord);
-    QStringList plain;
-    while (!line.atEnd()) {
-        const CommandLine::Step s = line.next();
-        if (s.is("skip-bad"))
-            r.skipBad = true;
-        else if (s.kind != Kind::Plain)
-            return DbToolMessages::unknownOption(s.text);
-        else
-            plain << s.text;
-    }
-    if (plain.size() != 2)
-        return DbToolMessages::mdbAndFileExpected();
-    r.in = plain[0];
-    r.out = plain[1];
-    return std::nullopt;
+    return readTwoFiles(
+        args, {QCommandLineOption(QStringLiteral("skip-bad"))},
+        [&](const CommandLine::Step&) { r.skipBad = true; }, DbToolMessages::mdbAndFileExpected(),
+        r.in, r.out);
 }
 
 // The rows of one table of the Jet file, mapped onto the program's fields.
@@ -121,12 +107,9 @@ struct Refused {};
 
 // The new file, built under a temporary name beside OUT.
 void buildFile(const QString& tmp, JetReader& jet, const Request& r, Console& io, Outcome& o) {
-    QStringList bowlNames;
-    for (const platform::FieldDef& f : platform::bowlFields())
-        bowlNames << f.name;
     std::optional<JetTable> balls;
     if (const QString bowl = jet.tableName(QStringLiteral("Bowl")); !bowl.isEmpty())
-        balls = readTable(jet, bowl, bowlNames);
+        balls = readTable(jet, bowl, bowlFieldNames());
     const QString score = jet.tableName(QStringLiteral("Score"));
     if (score.isEmpty())
         throw JetError(DbToolMessages::jetNoTable(QStringLiteral("Score")));
