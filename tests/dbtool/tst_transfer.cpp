@@ -382,6 +382,25 @@ private slots:
         QVERIFY(!QFile::exists(none));
     }
 
+    void unreadableJetFilesRefused_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("not a Jet file") << QByteArray("garbage\n");
+        QTest::newRow("cut short")
+            << contents(kFixtures + QStringLiteral("/games-jet4.mdb")).left(100);
+        QTest::newRow("empty") << QByteArray();
+    }
+
+    void unreadableJetFilesRefused() {
+        QFETCH(QByteArray, bytes);
+        const QString in = fresh(QStringLiteral("broken.mdb"));
+        writeFile(in, bytes);
+        const QString out = fresh(QStringLiteral("broken.db"));
+        const Run r = tool({QStringLiteral("import-mdb"), in, out});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(DbToolMessages::jetNotReadable()), qPrintable(r.err));
+        QVERIFY(!QFile::exists(out));
+    }
+
     void startUpNamesTheImport() {
         try {
             platform::Database::open(kFixtures + QStringLiteral("/games-jet4.mdb"));
