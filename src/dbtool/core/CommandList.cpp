@@ -11,12 +11,17 @@ Command statsCommand();
 Command backupCommand();
 Command restoreCommand();
 Command reportCommand();
+Command exportCommand();
+Command importCommand();
+Command importMdbCommand();
+Command cardCommand();
 
 const std::vector<Command>& commands() {
     // in the order of the usage text
-    static const std::vector<Command> all{createCommand(), verifyCommand(), generateCommand(),
-                                          statsCommand(),  backupCommand(), restoreCommand(),
-                                          reportCommand()};
+    static const std::vector<Command> all{createCommand(), verifyCommand(),    generateCommand(),
+                                          statsCommand(),  reportCommand(),    exportCommand(),
+                                          importCommand(), importMdbCommand(), cardCommand(),
+                                          backupCommand(), restoreCommand()};
     return all;
 }
 

@@ -21,9 +21,13 @@ public:
                   "  generate FILE --games N [--seed S]   make a new database file holding N "
                   "made-up games\n"
                   "  stats FILE [OPTIONS]                 statistics of a range of games\n"
+                  "  report FILE [OPTIONS] [--json]       strike, spare, leave and split figures\n"
+                  "  export FILE OUT.csv [--balls OUT2.csv]  every game (and ball) as CSV\n"
+                  "  import FILE IN.csv [--balls IN2.csv] [--replace]  games (and balls) from CSV\n"
+                  "  import-mdb IN.mdb OUT [--skip-bad]   a new database file from an older .mdb\n"
+                  "  card FILE [--date D --no N | --all]  a game (or every game) as a score card\n"
                   "  backup FILE [DIR]                    copy a database file to today's backup\n"
                   "  restore BACKUP FILE [--force]        put a backup back in place of FILE\n"
-                  "  report FILE [OPTIONS] [--json]       strike, spare, leave and split figures\n"
                   "\n"
                   "\"pinvora-db COMMAND --help\" describes a command.\n");
     }
@@ -244,6 +248,165 @@ public:
     // A usage error of report, two lines.
     static QString reportProblem(const QString& what) {
         return tr("pinvora-db report: %1\nTry 'pinvora-db report --help'.").arg(what);
+    }
+
+    // --- export, import, import-mdb, card ------------------------------------
+    static QString ballCount(qint64 balls) {
+        return balls == 1 ? tr("%1 ball").arg(balls) : tr("%1 balls").arg(balls);
+    }
+    static QString fileAndCsvExpected() { return tr("FILE and one CSV file are expected"); }
+    static QString exporting() { return tr("exporting"); }
+    static QString importing() { return tr("importing"); }
+    // The progress line of a long pass; total 0 when it is not known.
+    static QString progress(const QString& what, qint64 done, qint64 total) {
+        return total > 0 ? tr("%1: %2 of %3 rows").arg(what).arg(done).arg(total)
+                         : tr("%1: %2 rows").arg(what).arg(done);
+    }
+    static QString exportHelp() {
+        return tr("usage: pinvora-db export FILE OUT.csv [--balls OUT2.csv]\n"
+                  "\n"
+                  "Writes every game of table Score to OUT.csv, one row per game in index\n"
+                  "order (gamedate, gameno) after a header line of the field names; with\n"
+                  "--balls, every ball of table Bowl to OUT2.csv the same way. CSV as RFC 4180\n"
+                  "has it, in UTF-8; every value exactly as stored, pin strings as text, an\n"
+                  "empty field for a null. An existing file is never overwritten.\n"
+                  "\n"
+                  "Exit status: 0 written, 1 not written (the reason is printed), 2 FILE\n"
+                  "cannot be used.\n");
+    }
+    static QString exported(const QString& what, const QString& path) {
+        return tr("exported %1 to %2").arg(what, path);
+    }
+    static QString importHelp() {
+        return tr("usage: pinvora-db import FILE IN.csv [--balls IN2.csv] [--replace]\n"
+                  "\n"
+                  "Adds the games of IN.csv (and the balls of IN2.csv) to FILE. The files are\n"
+                  "read as export writes them: a header line of field names (any order, any\n"
+                  "case), then one row per game or ball. Every row is checked first: the\n"
+                  "number of fields, the date, the pin strings, the foul flags, the numbers\n"
+                  "and their ranges, the lengths of texts, and GameScore and hdcpScore against\n"
+                  "what the scoring computes. A game (ball) whose key is already stored is\n"
+                  "refused unless --replace is given, which replaces it. One bad row and\n"
+                  "nothing is imported: every problem is printed with its line.\n"
+                  "\n"
+                  "Exit status: 0 imported, 1 nothing imported (the reasons are printed),\n"
+                  "2 FILE cannot be used.\n");
+    }
+    static QString csvUnclosedQuote() { return tr("a quoted field is not closed"); }
+    static QString csvTextAfterQuote() { return tr("text after the closing quote of a field"); }
+    static QString csvStrayQuote() { return tr("a quote inside a field that is not quoted"); }
+    static QString csvNotUtf8() { return tr("the text is not UTF-8"); }
+    static QString csvBareCarriageReturn() { return tr("a carriage return without a line feed"); }
+    static QString csvFieldCount(qsizetype expected, qsizetype got) {
+        return tr("%1 fields, the header has %2").arg(got).arg(expected);
+    }
+    static QString csvMissingFields(const QStringList& names) {
+        return tr("the header lacks field(s) %1").arg(names.join(QStringLiteral(", ")));
+    }
+    static QString csvUnknownFields(const QStringList& names) {
+        return tr("the header has unknown or repeated field(s) %1")
+            .arg(names.join(QStringLiteral(", ")));
+    }
+    // A problem of a CSV row: "games.csv line 12: F3pin ...".
+    static QString csvLineProblem(const QString& path, qint64 line, const QString& what) {
+        return tr("pinvora-db import: %1 line %2: %3").arg(path).arg(line).arg(what);
+    }
+    static QString moreProblems(qint64 n) {
+        return tr("pinvora-db import: %1 more problem(s) not listed").arg(n);
+    }
+    static QString nothingImported(const QString& command, const QString& path) {
+        return tr("pinvora-db %1: nothing imported; %2 is as it was").arg(command, path);
+    }
+    static QString importedGames(qint64 added, qint64 replaced, const QString& path) {
+        return tr("imported %1 into %2 (%3 replaced)")
+            .arg(gameCount(added + replaced), path)
+            .arg(replaced);
+    }
+    static QString importedBalls(qint64 added, qint64 replaced, const QString& path) {
+        return tr("imported %1 into %2 (%3 replaced)")
+            .arg(ballCount(added + replaced), path)
+            .arg(replaced);
+    }
+    static QString gameKey(const QString& date, const QString& no) {
+        return tr("%1 No %2").arg(date, no);
+    }
+    static QString noValue(const QString& field) { return tr("%1 has no value").arg(field); }
+    static QString fieldSays(const QString& field, const QString& what) {
+        return tr("%1: %2").arg(field, what);
+    }
+    static QString notAWeight(const QString& field, const QString& value) {
+        return tr("%1 \"%2\" is not a weight").arg(field, value);
+    }
+    static QString keyRepeated() { return tr("its key appears more than once in the input"); }
+    static QString gameStored() {
+        return tr("a game with this date and number is already stored (--replace replaces it)");
+    }
+    static QString ballStored() {
+        return tr("a ball with this BowlID is already stored (--replace replaces it)");
+    }
+    static QString importMdbHelp() {
+        return tr("usage: pinvora-db import-mdb IN.mdb OUT [--skip-bad]\n"
+                  "\n"
+                  "Makes the new database file OUT from tables Score and Bowl of IN.mdb, a Jet 3\n"
+                  "or Jet 4 file of the program's older engine. Field names match without\n"
+                  "regard to case. Every row is checked as import checks it; a bad row is\n"
+                  "named with its key and the reason. Without --skip-bad one bad row and\n"
+                  "nothing is written; with it the good rows go in and the bad ones are\n"
+                  "listed. An existing OUT is never overwritten.\n"
+                  "\n"
+                  "Exit status: 0 made, 1 not made (the reasons are printed).\n");
+    }
+    static QString mdbAndFileExpected() { return tr("IN.mdb and OUT are expected"); }
+    static QString jetMissing() { return tr("no such file"); }
+    static QString jetNotReadable() { return tr("not a Jet (.mdb) file that can be read"); }
+    static QString jetNoTable(const QString& table) {
+        return tr("the file has no table %1").arg(table);
+    }
+    static QString jetTableNotReadable(const QString& table) {
+        return tr("table %1 cannot be read").arg(table);
+    }
+    static QString jetMissingFields(const QString& table, const QStringList& names) {
+        return tr("table %1 lacks field(s) %2").arg(table, names.join(QStringLiteral(", ")));
+    }
+    // A bad row of the older file: "Score 1997/01/02 No 5: ...".
+    static QString jetRowProblem(const QString& table, const QString& key, const QString& what) {
+        return tr("pinvora-db import-mdb: %1 %2: %3").arg(table, key, what);
+    }
+    static QString jetNothingWritten(const QString& command, qint64 bad, const QString& out) {
+        return tr("pinvora-db %1: %2 bad row(s); %3 not made (--skip-bad leaves them out)")
+            .arg(command)
+            .arg(bad)
+            .arg(out);
+    }
+    static QString jetSkipped(qint64 bad) { return tr("left out %1 bad row(s)").arg(bad); }
+    static QString cardHelp() {
+        return tr("usage: pinvora-db card FILE [--date YYYY/MM/DD --no N | --all]\n"
+                  "\n"
+                  "Prints a game, or with --all every game in index order, as a score card: a\n"
+                  "line with the date, number, balls and attribute; a line of marks per frame\n"
+                  "as the score sheet draws them (digits, G gutter, F foul, - a later ball that\n"
+                  "took nothing, / spare, X strike, a blank for no mark; two places per frame,\n"
+                  "three in the 10th); a line of frame totals; the handicap and the total.\n"
+                  "\n"
+                  "Exit status: 0 printed, 1 bad input or a game that cannot be read, 2 FILE\n"
+                  "cannot be used, 3 no such game.\n");
+    }
+    static QString cardWhichGames() { return tr("give --date and --no, or --all"); }
+    static QString cardNotANumber(const QString& value) {
+        return tr("--no needs a whole number, not \"%1\"").arg(value);
+    }
+    static QString noSuchGame(const QString& date, const QString& no) {
+        return tr("no game %1 No %2").arg(date, no);
+    }
+    static QString cardHeading(const QString& date, const QString& no, const QString& ball1,
+                               const QString& ball2, const QString& attribute) {
+        const QString none = tr("-");
+        return tr("%1  No %2  balls %3 / %4  attribute %5")
+            .arg(date, no, ball1.isEmpty() ? none : ball1, ball2.isEmpty() ? none : ball2,
+                 attribute.isEmpty() ? none : attribute);
+    }
+    static QString cardTotals(const QString& handicap, const QString& total) {
+        return tr("handicap %1  total %2").arg(handicap, total);
     }
 };
 

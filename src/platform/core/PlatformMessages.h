@@ -89,7 +89,9 @@ public:
     }
     static QString jetFile(const QString& path) {
         return tr("ファイル '%1' は Microsoft Access (Jet) のデータベースです。Pinvora は SQLite "
-                  "のデータベースファイルを使うため、このファイルは開けません。")
+                  "のデータベースファイルを使うため、このファイルは開けません。"
+                  "「pinvora-db import-mdb '%1' 新しいファイル」で Pinvora のデータベースファイルに"
+                  "移せます。")
             .arg(path);
     }
     static QString notSqlite(const QString& path) {

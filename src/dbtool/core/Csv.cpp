@@ -1,0 +1,142 @@
+#include "dbtool/core/Csv.h"
+
+#include "dbtool/core/DbToolMessages.h"
+
+#include <QIODevice>
+#include <QStringDecoder>
+
+namespace pinvora::dbtool {
+
+namespace {
+
+constexpr qint64 kChunk = 1 << 20;
+
+bool needsQuotes(std::string_view s) {
+    for (char c : s)
+        if (c == ',' || c == '"' || c == '\r' || c == '\n')
+            return true;
+    return false;
+}
+
+bool isAscii(const std::string& s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+} // namespace
+
+void appendCsvField(QByteArray& out, std::string_view utf8, bool first) {
+    if (!first)
+        out.append(',');
+    if (!needsQuotes(utf8)) {
+        out.append(utf8.data(), qsizetype(utf8.size()));
+        return;
+    }
+    out.append('"');
+    for (char c : utf8) {
+        if (c == '"')
+            out.append('"');
+        out.append(c);
+    }
+    out.append('"');
+}
+
+CsvReader::CsvReader(QIODevice& in) : in_(in) {}
+
+bool CsvReader::fill() {
+    consumed_ += at_;
+    buffer_ = in_.read(kChunk);
+    at_ = 0;
+    return !buffer_.isEmpty();
+}
+
+int CsvReader::peek() {
+    if (at_ >= buffer_.size() && !fill())
+        return -1;
+    return static_cast<unsigned char>(buffer_[at_]);
+}
+
+bool CsvReader::endField(QStringList& fields) {
+    if (isAscii(field_)) {
+        fields.append(QString::fromLatin1(field_.data(), qsizetype(field_.size())));
+        return true;
+    }
+    QStringDecoder decode(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString text = decode(QByteArrayView(field_.data(), qsizetype(field_.size())));
+    if (decode.hasError())
+        return false;
+    fields.append(std::move(text));
+    return true;
+}
+
+CsvReader::Result CsvReader::fail(const QString& why) {
+    failed_ = true;
+    problem_ = why;
+    return Result::Malformed;
+}
+
+CsvReader::Result CsvReader::next(QStringList& fields) {
+    fields.clear();
+    if (failed_)
+        return Result::Malformed;
+    if (!started_) {
+        started_ = true;
+        if (peek() == 0xEF && buffer_.startsWith("\xEF\xBB\xBF"))
+            at_ += 3;
+    }
+    if (peek() < 0)
+        return Result::End;
+    recordLine_ = line_;
+    for (;;) {
+        field_.clear();
+        int c = peek();
+        if (c == '"') {
+            take();
+            for (;;) {
+                c = peek();
+                if (c < 0)
+                    return fail(DbToolMessages::csvUnclosedQuote());
+                take();
+                if (c == '"') {
+                    if (peek() != '"')
+                        break;
+                    take();
+                } else if (c == '\n') {
+                    ++line_;
+                }
+                field_ += char(c);
+            }
+            c = peek();
+            if (c >= 0 && c != ',' && c != '\r' && c != '\n')
+                return fail(DbToolMessages::csvTextAfterQuote());
+        } else {
+            while ((c = peek()) >= 0 && c != ',' && c != '\r' && c != '\n') {
+                if (c == '"')
+                    return fail(DbToolMessages::csvStrayQuote());
+                field_ += char(c);
+                take();
+            }
+        }
+        if (!endField(fields))
+            return fail(DbToolMessages::csvNotUtf8());
+        c = peek();
+        if (c == ',') {
+            take();
+            continue;
+        }
+        if (c == '\r') {
+            take();
+            if (peek() != '\n')
+                return fail(DbToolMessages::csvBareCarriageReturn());
+        }
+        if (peek() == '\n') {
+            take();
+            ++line_;
+        }
+        return Result::Record;
+    }
+}
+
+} // namespace pinvora::dbtool

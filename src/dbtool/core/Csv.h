@@ -1,0 +1,61 @@
+#pragma once
+// CSV as RFC 4180 has it, in UTF-8: fields separated by commas, records by
+// CRLF (a bare LF is read too), a field quoted when it holds a comma, a
+// quote or a line break, a quote inside a quoted field doubled.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QIODevice;
+
+namespace pinvora::dbtool {
+
+// Appends one field (UTF-8 bytes), quoted when it needs to be; first: no
+// comma before it.
+void appendCsvField(QByteArray& out, std::string_view utf8, bool first);
+inline void endCsvRecord(QByteArray& out) {
+    out.append("\r\n", 2);
+}
+
+// Reads the records of a CSV text one at a time, holding only the current
+// one. A leading UTF-8 byte-order mark is skipped.
+class CsvReader {
+public:
+    explicit CsvReader(QIODevice& in);
+
+    enum class Result { Record, End, Malformed };
+    // The next record's fields. Malformed: the text breaks the quoting
+    // rules or is not UTF-8 (problem() says how); nothing more is read.
+    Result next(QStringList& fields);
+
+    // The line on which the last record read began (1 for the first).
+    qint64 line() const { return recordLine_; }
+    QString problem() const { return problem_; }
+    // Bytes taken from the device so far.
+    qint64 bytesRead() const { return consumed_; }
+
+private:
+    bool fill();
+    int peek();
+    void take() { ++at_; }
+    bool endField(QStringList& fields);
+    Result fail(const QString& why);
+
+    QIODevice& in_;
+    QByteArray buffer_;
+    qsizetype at_ = 0;
+    qint64 consumed_ = 0;
+    bool started_ = false;
+    bool failed_ = false;
+    qint64 line_ = 1;
+    qint64 recordLine_ = 0;
+    std::string field_;
+    QString problem_;
+};
+
+} // namespace pinvora::dbtool

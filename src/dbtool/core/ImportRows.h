@@ -1,0 +1,87 @@
+#pragma once
+// What the imports share: finding the program's fields among a file's
+// field names, checking a game or a ball row with the record format's own
+// checks and the scoring, and writing checked rows into a database.
+
+#include "records/core/GameRecord.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace pinvora::platform {
+class Database;
+}
+
+namespace pinvora::dbtool {
+
+// The fields of table Bowl in the table's order.
+QStringList bowlFieldNames();
+
+// Where each of the program's fields is among a file's field names (the
+// names match without regard to case).
+struct FieldMap {
+    std::vector<int> column;    // per expected field: its place among the given ones, -1 if none
+    QStringList missing;        // expected fields the file lacks
+    QStringList extra;          // given names that are none of the expected fields, or repeated
+    QHash<QString, int> byName; // expected name -> its place among the given ones
+};
+FieldMap mapFields(const QStringList& expected, const QStringList& given);
+
+// A field getter over one row of values in a file's order, by the
+// program's field names; a null value (or an empty text, from texts
+// where nothing marks a null) reads as null.
+// The getter refers to map and values, which must outlive it.
+records::FieldGetter rowFields(const FieldMap& map, const QVariantList& values);
+records::FieldGetter rowFields(const FieldMap& map, const QStringList& texts);
+
+// A game row checked in full: the row to write, or every problem found,
+// each naming its field.
+struct CheckedGame {
+    std::optional<records::GameRow> row;
+    QStringList problems;
+};
+CheckedGame checkGame(const records::FieldGetter& field);
+
+// "1997/01/02 No 102" of a row, as far as it can be read.
+QString gameKeyText(const records::FieldGetter& field);
+
+// A ball of table Bowl as it is written; an empty text is stored as null.
+struct BallRow {
+    QString id, name, shell, opt, maker;
+    std::optional<double> pound;
+};
+struct CheckedBall {
+    std::optional<BallRow> row;
+    QStringList problems;
+};
+CheckedBall checkBall(const records::FieldGetter& field);
+
+// Writes checked rows into a database; every call belongs inside one
+// Database::write of the caller, which rolls everything back on failure.
+// A row whose key is already stored is refused unless replace is set; a
+// key that appears twice in what is imported is always refused.
+class ImportWriter {
+public:
+    ImportWriter(platform::Database& db, bool replace);
+    ~ImportWriter();
+    // Nothing when written; otherwise why not. Database errors are thrown.
+    std::optional<QString> addGame(const records::GameRow& row);
+    std::optional<QString> addBall(const BallRow& ball);
+
+    struct Counts {
+        qint64 gamesAdded = 0, gamesReplaced = 0, ballsAdded = 0, ballsReplaced = 0;
+    };
+    const Counts& counts() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace pinvora::dbtool

@@ -1,0 +1,142 @@
+#include "dbtool/core/JetReader.h"
+
+#include "dbtool/core/DbToolMessages.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <vector>
+
+// mdbtools.h includes glib inside its extern "C" block; glib's C++ parts
+// must be seen first.
+#include <glib.h>
+#include <mdbtools.h>
+
+namespace pinvora::dbtool {
+
+namespace {
+
+// libmdb reads Jet 3 texts as code page 1252 whatever the file says, and
+// gives texts in the charset of the environment; both are set here to what
+// the file and the program need.
+void setTextDecoding(MdbHandle* mdb) {
+    mdb_iconv_close(mdb);
+    if (IS_JET3(mdb)) {
+        const unsigned page = mdb->f->code_page ? mdb->f->code_page : 1252;
+        const QByteArray charset = "CP" + QByteArray::number(page);
+        mdb->iconv_in = iconv_open("UTF-8", charset.constData());
+        mdb->iconv_out = iconv_open(charset.constData(), "UTF-8");
+        if (mdb->iconv_in == iconv_t(-1) || mdb->iconv_out == iconv_t(-1)) {
+            if (mdb->iconv_in != iconv_t(-1))
+                iconv_close(mdb->iconv_in);
+            if (mdb->iconv_out != iconv_t(-1))
+                iconv_close(mdb->iconv_out);
+            mdb->iconv_in = iconv_open("UTF-8", "CP1252");
+            mdb->iconv_out = iconv_open("CP1252", "UTF-8");
+        }
+    } else {
+        mdb->iconv_in = iconv_open("UTF-8", "UCS-2LE");
+        mdb->iconv_out = iconv_open("UCS-2LE", "UTF-8");
+    }
+}
+
+bool isWholeType(int type) {
+    return type == MDB_BOOL || type == MDB_BYTE || type == MDB_INT || type == MDB_LONGINT;
+}
+
+bool isNumberType(int type) {
+    return isWholeType(type) || type == MDB_FLOAT || type == MDB_DOUBLE || type == MDB_MONEY ||
+           type == MDB_NUMERIC;
+}
+
+QVariant valueOf(int type, const char* data, int length) {
+    if (length <= 0)
+        return {};
+    const QByteArray bytes(data, length);
+    if (isWholeType(type)) {
+        bool ok = false;
+        const qint64 n = bytes.toLongLong(&ok);
+        if (ok)
+            return n;
+    } else if (isNumberType(type)) {
+        bool ok = false;
+        const double x = bytes.toDouble(&ok);
+        if (ok)
+            return x;
+    }
+    return QString::fromUtf8(bytes);
+}
+
+} // namespace
+
+struct JetReader::Impl {
+    MdbHandle* mdb = nullptr;
+    QString path;
+};
+
+JetReader::JetReader(const QString& path) : d(std::make_unique<Impl>()) {
+    d->path = path;
+    if (!QFileInfo(path).isFile())
+        throw JetError(DbToolMessages::jetMissing());
+    d->mdb = mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS);
+    if (!d->mdb)
+        throw JetError(DbToolMessages::jetNotReadable());
+    setTextDecoding(d->mdb);
+    if (!mdb_read_catalog(d->mdb, MDB_TABLE))
+        throw JetError(DbToolMessages::jetNotReadable());
+}
+
+JetReader::~JetReader() {
+    if (d->mdb)
+        mdb_close(d->mdb);
+}
+
+int JetReader::jetVersion() const {
+    return IS_JET3(d->mdb) ? 3 : 4;
+}
+
+QString JetReader::tableName(const QString& name) const {
+    for (unsigned i = 0; i < d->mdb->num_catalog; ++i) {
+        const auto* e = static_cast<MdbCatalogEntry*>(g_ptr_array_index(d->mdb->catalog, i));
+        const QString found = QString::fromUtf8(e->object_name);
+        if (e->object_type == MDB_TABLE && found.compare(name, Qt::CaseInsensitive) == 0)
+            return found;
+    }
+    return {};
+}
+
+QStringList JetReader::readTable(const QString& table, const RowHandler& row) {
+    QByteArray name = table.toUtf8();
+    MdbTableDef* t = mdb_read_table_by_name(d->mdb, name.data(), MDB_TABLE);
+    if (!t)
+        throw JetError(DbToolMessages::jetNoTable(table));
+    struct Free {
+        MdbTableDef* t;
+        ~Free() { mdb_free_tabledef(t); }
+    } owner{t};
+    if (!mdb_read_columns(t) || mdb_rewind_table(t) != 0)
+        throw JetError(DbToolMessages::jetTableNotReadable(table));
+
+    const unsigned n = t->num_cols;
+    QStringList names;
+    std::vector<int> types(n);
+    std::vector<std::vector<char>> buffers(n, std::vector<char>(MDB_BIND_SIZE + 1));
+    std::vector<int> lengths(n, 0);
+    for (unsigned c = 0; c < n; ++c) {
+        const auto* col = static_cast<MdbColumn*>(g_ptr_array_index(t->columns, c));
+        names << QString::fromUtf8(col->name);
+        types[c] = col->col_type;
+        if (mdb_bind_column(t, int(c) + 1, buffers[c].data(), &lengths[c]) < 0)
+            throw JetError(DbToolMessages::jetTableNotReadable(table));
+    }
+    QVariantList values;
+    while (mdb_fetch_row(t)) {
+        values.clear();
+        for (unsigned c = 0; c < n; ++c)
+            values << valueOf(types[c], buffers[c].data(), lengths[c]);
+        row(values);
+    }
+    return names;
+}
+
+} // namespace pinvora::dbtool

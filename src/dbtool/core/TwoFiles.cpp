@@ -1,0 +1,33 @@
+#include "dbtool/core/TwoFiles.h"
+
+#include "dbtool/core/DbToolMessages.h"
+
+namespace pinvora::dbtool {
+
+std::optional<QString> readTwoFiles(const QStringList& args,
+                                    const QList<QCommandLineOption>& options,
+                                    const std::function<void(const CommandLine::Step&)>& onOption,
+                                    const QString& notTwo, QString& first, QString& second) {
+    using Kind = CommandLine::Step::Kind;
+    CommandLine line(args, QList<QCommandLineOption>{CommandLine::helpOption()} + options,
+                     CommandLine::dashWord);
+    QStringList plain;
+    while (!line.atEnd()) {
+        const CommandLine::Step s = line.next();
+        if (s.kind == Kind::MissingValue)
+            return DbToolMessages::needsValue(s.name);
+        if (s.kind == Kind::Plain)
+            plain << s.text;
+        else if (s.kind == Kind::Option && !s.is("help"))
+            onOption(s);
+        else
+            return DbToolMessages::unknownOption(s.text);
+    }
+    if (plain.size() != 2)
+        return notTwo;
+    first = plain[0];
+    second = plain[1];
+    return std::nullopt;
+}
+
+} // namespace pinvora::dbtool

@@ -1,0 +1,190 @@
+// pinvora-db card FILE [--date YYYY/MM/DD --no N | --all]: a game (or every
+// game) as a score card in plain text, marked as the score sheet marks it.
+#include "dbtool/core/DbToolCommand.h"
+#include "dbtool/core/DbToolMessages.h"
+#include "platform/core/Database.h"
+#include "platform/core/DbError.h"
+#include "records/core/GameRecord.h"
+#include "scoring/core/Engine.h"
+#include "scoring/core/ScoreText.h"
+
+#include <QTextStream>
+
+namespace pinvora::dbtool {
+
+using platform::Database;
+using platform::DbError;
+
+namespace {
+
+const QString kName = QStringLiteral("card");
+
+struct Request {
+    QString file, date, no;
+    bool all = false;
+};
+
+std::optional<QString> readRequest(const QStringList& args, Request& r) {
+    using Kind = CommandLine::Step::Kind;
+    CommandLine line(args,
+                     {CommandLine::helpOption(),
+                      {QStringLiteral("date"), {}, QStringLiteral("D")},
+                      {QStringLiteral("no"), {}, QStringLiteral("N")},
+                      QCommandLineOption(QStringLiteral("all"))},
+                     CommandLine::dashWord);
+    while (!line.atEnd()) {
+        const CommandLine::Step s = line.next();
+        if (s.kind == Kind::MissingValue)
+            return DbToolMessages::needsValue(s.name);
+        if (s.is("date"))
+            r.date = s.value;
+        else if (s.is("no"))
+            r.no = s.value;
+        else if (s.is("all"))
+            r.all = true;
+        else if (s.kind != Kind::Plain)
+            return DbToolMessages::unknownOption(s.text);
+        else if (r.file.isEmpty())
+            r.file = s.text;
+        else
+            return DbToolMessages::oneFileExpected();
+    }
+    if (r.file.isEmpty())
+        return DbToolMessages::fileMissing();
+    const bool one = !r.date.isEmpty() || !r.no.isEmpty();
+    if (r.all == one || (one && (r.date.isEmpty() || r.no.isEmpty())))
+        return DbToolMessages::cardWhichGames();
+    return std::nullopt;
+}
+
+// The one character of a mark picture; a blank for an empty one.
+QChar markChar(scoring::Glyph g) {
+    if (g >= scoring::Digit1 && g < scoring::Digit1 + 9)
+        return QChar(u'1' + (g - scoring::Digit1));
+    switch (g) {
+    case scoring::Gutter:
+        return u'G';
+    case scoring::Foul:
+        return u'F';
+    case scoring::Spare:
+        return u'/';
+    case scoring::Strike:
+        return u'X';
+    case scoring::Dash:
+        return u'-';
+    default:
+        return u' ';
+    }
+}
+
+// Frames 1-9 are five characters wide between their bars, frame 10 seven.
+QString marksLine(const scoring::ScoreResult& r) {
+    QString line = QStringLiteral("|");
+    for (int f = 0; f < scoring::kFrames; ++f) {
+        line += u' ';
+        line += markChar(r.firstBallMark[size_t(f)]);
+        line += u' ';
+        line += markChar(r.secondBallMark[size_t(f)]);
+        if (f == scoring::kFrames - 1) {
+            line += u' ';
+            line += markChar(r.thirdBallMark);
+        }
+        line += QStringLiteral(" |");
+    }
+    return line;
+}
+
+QString pointsLine(const scoring::StripTexts& t) {
+    QString line = QStringLiteral("|");
+    for (int f = 0; f < scoring::kFrames; ++f) {
+        const int width = f == scoring::kFrames - 1 ? 6 : 4;
+        line += QString::fromStdString(t.framePoints[size_t(f)]).trimmed().rightJustified(width);
+        line += QStringLiteral(" |");
+    }
+    return line;
+}
+
+void printCard(const records::StoredGame& g, QTextStream& out) {
+    const scoring::ScoreResult r = scoring::CalcScore(records::toEngineGame(g));
+    const scoring::StripTexts t = scoring::stripTexts(r);
+    out << DbToolMessages::cardHeading(g.year + u'/' + g.month + u'/' + g.day, g.gameNo, g.ball1Id,
+                                       g.ball2Id, g.attribute)
+        << '\n'
+        << marksLine(r) << '\n'
+        << pointsLine(t) << '\n'
+        << DbToolMessages::cardTotals(QString::fromStdString(t.handicap),
+                                      QString::fromStdString(t.total))
+        << '\n';
+}
+
+// Every game the query gives, a blank line between two cards. Returns
+// whether any was printed; a game that cannot be read is reported.
+bool printGames(Database& db, const QString& sql, const QVariantList& params, Console& io,
+                bool& faults) {
+    platform::Recordset rs = db.openRecordset(sql, params);
+    bool any = false;
+    const records::FieldGetter field = [&](const QString& name) { return rs.field(name); };
+    for (; !rs.Eof(); rs.MoveNext()) {
+        const QString date = records::NullToStr(rs.field(QStringLiteral("gamedate")));
+        const QString no = records::NullToStr(rs.field(QStringLiteral("gameno")));
+        try {
+            const records::StoredGame g = records::readStoredGame(field);
+            if (any)
+                io.out << '\n';
+            printCard(g, io.out);
+            any = true;
+        } catch (const DbError& e) {
+            io.err << DbToolMessages::commandProblem(kName, DbToolMessages::gameLabel(date, no) +
+                                                                errorLine(e))
+                   << '\n';
+            faults = true;
+        }
+    }
+    return any;
+}
+
+ExitCode card(const QStringList& args, Console& io) {
+    if (wantsHelp(args)) {
+        io.out << DbToolMessages::cardHelp();
+        return ExitCode::Ok;
+    }
+    Request r;
+    if (const auto problem = readRequest(args, r))
+        return usageError(io, kName, *problem, DbToolMessages::cardHelp());
+    const auto no = records::numberKey(r.no);
+    if (!r.all && !no)
+        return usageError(io, kName, DbToolMessages::cardNotANumber(r.no),
+                          DbToolMessages::cardHelp());
+    QString sql = QStringLiteral("SELECT * FROM Score");
+    QVariantList params;
+    if (!r.all) {
+        sql += QStringLiteral(" WHERE gamedate = ? AND gameno = ?");
+        params << r.date << *no;
+    }
+    sql += QStringLiteral(" ORDER BY gamedate, gameno");
+    bool faults = false;
+    bool any = false;
+    try {
+        const std::unique_ptr<Database> db = Database::open(r.file);
+        any = printGames(*db, sql, params, io, faults);
+    } catch (const DbError& e) {
+        io.err << DbToolMessages::fileProblem(kName, r.file, errorLine(e)) << '\n';
+        return ExitCode::FileUnusable;
+    }
+    if (faults)
+        return ExitCode::Failed;
+    if (!any && !r.all) {
+        io.err << DbToolMessages::commandProblem(kName, DbToolMessages::noSuchGame(r.date, r.no))
+               << '\n';
+        return ExitCode::NoData;
+    }
+    return ExitCode::Ok;
+}
+
+} // namespace
+
+Command cardCommand() {
+    return {kName, card};
+}
+
+} // namespace pinvora::dbtool

@@ -1,0 +1,192 @@
+// pinvora-db import FILE IN.csv [--balls IN2.csv] [--replace]: games (and
+// balls) from CSV files as export writes them, every row checked, all of
+// them in one transaction or none.
+#include "dbtool/core/Csv.h"
+#include "dbtool/core/DbToolCommand.h"
+#include "dbtool/core/DbToolMessages.h"
+#include "dbtool/core/ImportRows.h"
+#include "dbtool/core/Progress.h"
+#include "dbtool/core/TwoFiles.h"
+#include "platform/core/Database.h"
+#include "platform/core/DbError.h"
+#include "platform/core/StoredValue.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+namespace pinvora::dbtool {
+
+using platform::Database;
+using platform::DbError;
+
+namespace {
+
+const QString kName = QStringLiteral("import");
+
+constexpr qint64 kListedProblems = 100; // lines printed per file; the rest are counted
+
+struct Request {
+    QString file, games, balls;
+    bool replace = false;
+};
+
+std::optional<QString> readRequest(const QStringList& args, Request& r) {
+    return readTwoFiles(
+        args,
+        {{QStringLiteral("balls"), {}, QStringLiteral("F")},
+         QCommandLineOption(QStringLiteral("replace"))},
+        [&](const CommandLine::Step& s) {
+            if (s.is("balls"))
+                r.balls = s.value;
+            else
+                r.replace = true;
+        },
+        DbToolMessages::fileAndCsvExpected(), r.file, r.games);
+}
+
+// Thrown inside the write when some row was refused: everything is rolled back.
+struct Refused {};
+
+// One CSV file read and written row by row; its problems are printed as
+// they are found, each with its line.
+class CsvImport {
+public:
+    CsvImport(const QString& path, Console& io) : path_(path), io_(io) {}
+
+    using RowWriter = std::function<QStringList(const records::FieldGetter&)>;
+
+    // Returns the number of rows taken; bad() tells whether any was refused.
+    qint64 run(const QStringList& expected, const RowWriter& write) {
+        QFile in(path_);
+        if (!in.open(QIODevice::ReadOnly)) {
+            ++problems_;
+            io_.err << DbToolMessages::fileProblem(kName, path_, in.errorString()) << '\n';
+            return 0;
+        }
+        CsvReader csv(in);
+        Progress progress(io_.err, DbToolMessages::importing(), 0);
+        QStringList fields;
+        if (csv.next(fields) != CsvReader::Result::Record || !readHeader(expected, fields, csv))
+            return 0;
+        qint64 rows = 0;
+        for (;;) {
+            const CsvReader::Result got = csv.next(fields);
+            if (got == CsvReader::Result::End)
+                break;
+            if (got == CsvReader::Result::Malformed) {
+                report(csv.line(), {csv.problem()});
+                break;
+            }
+            if (fields.size() == 1 && fields[0].isEmpty())
+                continue; // a blank line
+            if (fields.size() != header_.size()) {
+                report(csv.line(), {DbToolMessages::csvFieldCount(header_.size(), fields.size())});
+                continue;
+            }
+            report(csv.line(), write(rowFields(map_, fields)));
+            progress.step(++rows);
+        }
+        progress.finish(rows);
+        return rows;
+    }
+
+    bool bad() const { return problems_ > 0; }
+    void summary() const {
+        if (problems_ > kListedProblems)
+            io_.err << DbToolMessages::moreProblems(problems_ - kListedProblems) << '\n';
+    }
+
+private:
+    bool readHeader(const QStringList& expected, const QStringList& fields, const CsvReader& csv) {
+        header_ = fields;
+        map_ = mapFields(expected, fields);
+        QStringList problems;
+        if (!map_.missing.isEmpty())
+            problems << DbToolMessages::csvMissingFields(map_.missing);
+        if (!map_.extra.isEmpty())
+            problems << DbToolMessages::csvUnknownFields(map_.extra);
+        report(csv.line(), problems);
+        return problems.isEmpty();
+    }
+
+    void report(qint64 line, const QStringList& problems) {
+        for (const QString& p : problems) {
+            if (++problems_ <= kListedProblems)
+                io_.err << DbToolMessages::csvLineProblem(path_, line, p) << '\n';
+        }
+    }
+
+    QString path_;
+    Console& io_;
+    QStringList header_;
+    FieldMap map_;
+    qint64 problems_ = 0;
+};
+
+QStringList problemsOr(const QStringList& problems, const std::optional<QString>& refusal) {
+    return refusal ? QStringList{*refusal} : problems;
+}
+
+ExitCode importFiles(Database& db, const Request& r, Console& io) {
+    CsvImport balls(r.balls, io), games(r.games, io);
+    ImportWriter::Counts counts;
+    db.write([&] {
+        ImportWriter writer(db, r.replace);
+        if (!r.balls.isEmpty())
+            balls.run(bowlFieldNames(), [&](const records::FieldGetter& field) {
+                const CheckedBall c = checkBall(field);
+                return c.row ? problemsOr({}, writer.addBall(*c.row)) : c.problems;
+            });
+        games.run(platform::scoreFieldNames(), [&](const records::FieldGetter& field) {
+            const CheckedGame c = checkGame(field);
+            return c.row ? problemsOr({}, writer.addGame(*c.row)) : c.problems;
+        });
+        if (balls.bad() || games.bad()) {
+            balls.summary();
+            games.summary();
+            throw Refused{};
+        }
+        counts = writer.counts();
+    });
+    io.out << DbToolMessages::importedGames(counts.gamesAdded, counts.gamesReplaced, r.file)
+           << '\n';
+    if (!r.balls.isEmpty())
+        io.out << DbToolMessages::importedBalls(counts.ballsAdded, counts.ballsReplaced, r.file)
+               << '\n';
+    return ExitCode::Ok;
+}
+
+ExitCode importCsv(const QStringList& args, Console& io) {
+    if (wantsHelp(args)) {
+        io.out << DbToolMessages::importHelp();
+        return ExitCode::Ok;
+    }
+    Request r;
+    if (const auto problem = readRequest(args, r))
+        return usageError(io, kName, *problem, DbToolMessages::importHelp());
+    std::unique_ptr<Database> db;
+    try {
+        db = Database::open(r.file);
+    } catch (const DbError& e) {
+        io.err << DbToolMessages::fileProblem(kName, r.file, errorLine(e)) << '\n';
+        return ExitCode::FileUnusable;
+    }
+    try {
+        return importFiles(*db, r, io);
+    } catch (const Refused&) {
+        io.err << DbToolMessages::nothingImported(kName, r.file) << '\n';
+    } catch (const DbError& e) {
+        io.err << DbToolMessages::fileProblem(kName, r.file, errorLine(e)) << '\n';
+        io.err << DbToolMessages::nothingImported(kName, r.file) << '\n';
+    }
+    return ExitCode::Failed;
+}
+
+} // namespace
+
+Command importCommand() {
+    return {kName, importCsv};
+}
+
+} // namespace pinvora::dbtool

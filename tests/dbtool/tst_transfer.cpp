@@ -1,0 +1,416 @@
+// pinvora-db export, import and import-mdb on real files: the round trip,
+// every kind of bad CSV row, key collisions, and the older Jet files.
+
+#include "ToolRun.h"
+#include "dbtool/core/DbTool.h"
+#include "dbtool/core/DbToolMessages.h"
+#include "platform/core/Database.h"
+#include "platform/core/DbError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextStream>
+
+#include <algorithm>
+
+using namespace pinvora;
+using dbtool::DbToolMessages;
+
+namespace {
+
+const QString kFixtures = QStringLiteral(PINVORA_JET_FIXTURES);
+
+using Run = test::ToolRun;
+using test::tool;
+
+QByteArray contents(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// Every row of a table as text ("" for null), in key order.
+QStringList dump(const QString& path, const QString& table) {
+    auto db = platform::Database::open(path);
+    QSqlQuery q(db->connection());
+    const QString order = table == QLatin1String("Score") ? QStringLiteral("gamedate, gameno")
+                                                          : QStringLiteral("BowlID");
+    if (!q.exec(QStringLiteral("SELECT * FROM %1 ORDER BY %2").arg(table, order)))
+        return {QStringLiteral("query failed")};
+    QStringList rows;
+    while (q.next()) {
+        QStringList cells;
+        for (int i = 0; i < q.record().count(); ++i)
+            cells << q.value(i).toString();
+        rows << cells.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+QStringList dumpAll(const QString& path) {
+    return dump(path, QStringLiteral("Score")) + dump(path, QStringLiteral("Bowl"));
+}
+
+// A fixture's CSV (no quoting in these files) as rows of the same form as
+// dump(), sorted by key; the record format trims the three optional texts.
+QStringList expectedScore(const QString& csv) {
+    QStringList lines =
+        QString::fromUtf8(contents(csv)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    lines.removeFirst();
+    std::vector<QStringList> rows;
+    for (const QString& line : lines) {
+        QStringList cells = line.split(QLatin1Char(','));
+        for (int i = 29; i < 32; ++i)
+            cells[i] = cells[i].trimmed();
+        rows.push_back(cells);
+    }
+    std::sort(rows.begin(), rows.end(), [](const QStringList& a, const QStringList& b) {
+        return a[0] != b[0] ? a[0] < b[0] : a[1].toLongLong() < b[1].toLongLong();
+    });
+    QStringList out;
+    for (const QStringList& r : rows)
+        out << r.join(QLatin1Char('|'));
+    return out;
+}
+
+// Bowl rows of a fixture: the texts as they are, the weight as a number.
+QStringList expectedBowl(const QString& csv) {
+    QStringList lines =
+        QString::fromUtf8(contents(csv)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    lines.removeFirst();
+    QStringList out;
+    for (const QString& line : lines) {
+        QStringList cells = line.split(QLatin1Char(','));
+        if (!cells[5].isEmpty())
+            cells[5] = QString::number(cells[5].toDouble());
+        out << cells.join(QLatin1Char('|'));
+    }
+    out.sort();
+    return out;
+}
+
+QStringList dumpBowlWithNumbers(const QString& path) {
+    QStringList rows = dump(path, QStringLiteral("Bowl"));
+    for (QString& r : rows) {
+        QStringList cells = r.split(QLatin1Char('|'));
+        if (!cells[5].isEmpty())
+            cells[5] = QString::number(cells[5].toDouble());
+        r = cells.join(QLatin1Char('|'));
+    }
+    rows.sort();
+    return rows;
+}
+
+// A perfect game (every rack a strike): scored 300, handicap 0, total 300.
+QStringList perfectGame(const QString& date, int no) {
+    QStringList f{date, QString::number(no)};
+    for (int i = 0; i < 12; ++i)
+        f << QStringLiteral("2222222222");
+    for (int i = 0; i < 12; ++i)
+        f << QStringLiteral("0");
+    f << QStringLiteral("300") << QStringLiteral("0") << QStringLiteral("300")
+      << QStringLiteral("B1") << QString() << QStringLiteral("T1");
+    return f;
+}
+
+QByteArray csvOf(const QList<QStringList>& rows) {
+    QByteArray out = platform::scoreFieldNames().join(QLatin1Char(',')).toUtf8() + "\r\n";
+    for (const QStringList& r : rows)
+        out += r.join(QLatin1Char(',')).toUtf8() + "\r\n";
+    return out;
+}
+
+int fieldIndex(const char* name) {
+    return int(platform::scoreFieldNames().indexOf(QLatin1String(name)));
+}
+
+} // namespace
+
+class TestTransfer : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir_;
+    int serial_ = 0;
+
+    QString file(const QString& name) const { return dir_.filePath(name); }
+    QString fresh(const QString& stem) {
+        return file(QStringLiteral("%1-%2").arg(stem).arg(++serial_));
+    }
+
+    // A database holding one game (2024/01/01 No 1) and no balls.
+    QString oneGameFile() {
+        const QString db = fresh(QStringLiteral("one.db"));
+        const QString csv = fresh(QStringLiteral("one.csv"));
+        writeFile(csv, csvOf({perfectGame(QStringLiteral("2024/01/01"), 1)}));
+        if (tool({QStringLiteral("create"), db}).status != 0 ||
+            tool({QStringLiteral("import"), db, csv}).status != 0)
+            return {};
+        return db;
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(dir_.isValid()); }
+
+    void roundTripIsByteIdentical() {
+        const QString a = file(QStringLiteral("a.db"));
+        QCOMPARE(
+            tool({QStringLiteral("generate"), a, QStringLiteral("--games"), QStringLiteral("400")})
+                .status,
+            0);
+        // Texts that CSV must quote, in a ball and in a game.
+        {
+            auto db = platform::Database::open(a);
+            db->execute(QStringLiteral("INSERT INTO Bowl (BowlID, BowlName, BowlMaker, BowlPound) "
+                                       "VALUES (?, ?, ?, ?)"),
+                        {QStringLiteral("Q1"), QStringLiteral("say \"hi\", twice\r\nand again"),
+                         QStringLiteral("a\nb"), 15.25});
+            db->execute(QStringLiteral("UPDATE Score SET OptFlag2 = ? WHERE rowid = 1"),
+                        {QStringLiteral("a,\"b")});
+        }
+        const QString g1 = file(QStringLiteral("g1.csv")), b1 = file(QStringLiteral("b1.csv"));
+        const Run e1 = tool({QStringLiteral("export"), a, g1, QStringLiteral("--balls"), b1});
+        QCOMPARE(e1.status, 0);
+        QVERIFY(contents(g1).startsWith(
+            platform::scoreFieldNames().join(QLatin1Char(',')).toUtf8() + "\r\n"));
+        QCOMPARE(contents(g1).count("\r\n"), 401);
+
+        const QString b = file(QStringLiteral("b.db"));
+        QCOMPARE(tool({QStringLiteral("create"), b}).status, 0);
+        const Run imp = tool({QStringLiteral("import"), b, g1, QStringLiteral("--balls"), b1});
+        QCOMPARE(imp.status, 0);
+        QVERIFY2(imp.err.isEmpty(), qPrintable(imp.err));
+        QCOMPARE(dumpAll(b), dumpAll(a));
+
+        const QString g2 = file(QStringLiteral("g2.csv")), b2 = file(QStringLiteral("b2.csv"));
+        QCOMPARE(tool({QStringLiteral("export"), b, g2, QStringLiteral("--balls"), b2}).status, 0);
+        QCOMPARE(contents(g2), contents(g1));
+        QCOMPARE(contents(b2), contents(b1));
+
+        // An existing file is never overwritten.
+        const Run again = tool({QStringLiteral("export"), b, g2});
+        QCOMPARE(again.status, 1);
+        QCOMPARE(contents(g2), contents(g1));
+    }
+
+    void badRowsAreRefused_data() {
+        QTest::addColumn<QByteArray>("csv");
+        QTest::addColumn<QString>("named"); // the field (or what) the message names
+        QTest::addColumn<int>("line");
+
+        const QStringList good = perfectGame(QStringLiteral("2024/02/01"), 1);
+        const QStringList later = perfectGame(QStringLiteral("2024/02/02"), 1);
+        const auto with = [&](const char* field, const QString& value) {
+            QStringList r = good;
+            r[fieldIndex(field)] = value;
+            return csvOf({later, r});
+        };
+        QTest::newRow("too few fields") << csvOf({later, good.mid(0, 31)}) << QString() << 3;
+        QTest::newRow("too many fields")
+            << csvOf({later, good + QStringList{QString()}}) << QString() << 3;
+        QTest::newRow("date form")
+            << with("gamedate", QStringLiteral("2024-02-01")) << QStringLiteral("gamedate") << 3;
+        QTest::newRow("no date") << with("gamedate", QString()) << QStringLiteral("gamedate") << 3;
+        QTest::newRow("number not whole")
+            << with("gameno", QStringLiteral("1.5")) << QStringLiteral("gameno") << 3;
+        QTest::newRow("number out of range")
+            << with("gameno", QStringLiteral("2147483648")) << QStringLiteral("gameno") << 3;
+        QTest::newRow("pins as a number")
+            << with("F3pin", QStringLiteral("222222222")) << QStringLiteral("F3pin") << 3;
+        QTest::newRow("pin digit 4")
+            << with("F12pin", QStringLiteral("2222222224")) << QStringLiteral("F12pin") << 3;
+        QTest::newRow("pins missing") << with("F5pin", QString()) << QStringLiteral("F5pin") << 3;
+        QTest::newRow("foul flag 1")
+            << with("F2Foul", QStringLiteral("1")) << QStringLiteral("F2Foul") << 3;
+        QTest::newRow("foul flag text")
+            << with("F9Foul", QStringLiteral("yes")) << QStringLiteral("F9Foul") << 3;
+        QTest::newRow("handicap out of range")
+            << with("gameHDCP", QStringLiteral("40000")) << QStringLiteral("gameHDCP") << 3;
+        QTest::newRow("GameScore differs")
+            << with("GameScore", QStringLiteral("299")) << QStringLiteral("GameScore") << 3;
+        QTest::newRow("hdcpScore differs")
+            << with("hdcpScore", QStringLiteral("310")) << QStringLiteral("hdcpScore") << 3;
+        QTest::newRow("hdcpScore missing")
+            << with("hdcpScore", QString()) << QStringLiteral("hdcpScore") << 3;
+        QTest::newRow("ball id too long")
+            << with("BowlOption1", QStringLiteral("LONGID")) << QStringLiteral("BowlOption1") << 3;
+        QTest::newRow("attribute too long")
+            << with("OptFlag2", QStringLiteral("ABCDEF")) << QStringLiteral("OptFlag2") << 3;
+        QTest::newRow("key twice in the file") << csvOf({later, good, good}) << QString() << 4;
+        QTest::newRow("unclosed quote") << csvOf({later}) + "\"2024/02/01,1\r\n" << QString() << 3;
+        QTest::newRow("quote inside a field")
+            << with("OptFlag2", QStringLiteral("a\"b")) << QString() << 3;
+        QTest::newRow("not UTF-8")
+            << with("OptFlag2", QStringLiteral("ZZ")).replace(",ZZ", ",\xff") << QString() << 3;
+        QByteArray noPins = csvOf({later});
+        noPins.replace("F7pin,", "");
+        QTest::newRow("header lacks a field") << noPins << QStringLiteral("F7pin") << 1;
+        QByteArray extra = csvOf({later});
+        extra.replace("OptFlag2", "OptFlag2,Comment");
+        QTest::newRow("header with an unknown field") << extra << QStringLiteral("Comment") << 1;
+    }
+
+    void badRowsAreRefused() {
+        QFETCH(QByteArray, csv);
+        QFETCH(QString, named);
+        QFETCH(int, line);
+        const QString db = oneGameFile();
+        QVERIFY(!db.isEmpty());
+        const QStringList before = dumpAll(db);
+        const QString in = fresh(QStringLiteral("bad.csv"));
+        writeFile(in, csv);
+        const Run r = tool({QStringLiteral("import"), db, in});
+        QCOMPARE(r.status, 1);
+        // The line is named, and the field where there is one.
+        QVERIFY2(r.err.contains(DbToolMessages::csvLineProblem(in, line, QString())),
+                 qPrintable(r.err));
+        if (!named.isEmpty())
+            QVERIFY2(r.err.contains(named), qPrintable(r.err));
+        QVERIFY(r.err.contains(DbToolMessages::nothingImported(QStringLiteral("import"), db)));
+        QCOMPARE(dumpAll(db), before);
+    }
+
+    void keyCollision() {
+        const QString db = oneGameFile();
+        QVERIFY(!db.isEmpty());
+        const QStringList before = dumpAll(db);
+        QStringList changed = perfectGame(QStringLiteral("2024/01/01"), 1);
+        changed[fieldIndex("OptFlag2")] = QStringLiteral("NEW");
+        const QString in = fresh(QStringLiteral("same.csv"));
+        writeFile(in, csvOf({perfectGame(QStringLiteral("2023/12/31"), 1), changed}));
+
+        const Run refused = tool({QStringLiteral("import"), db, in});
+        QCOMPARE(refused.status, 1);
+        QVERIFY2(refused.err.contains(
+                     DbToolMessages::csvLineProblem(in, 3, DbToolMessages::gameStored())),
+                 qPrintable(refused.err));
+        QCOMPARE(dumpAll(db), before);
+
+        const Run replaced = tool({QStringLiteral("import"), db, in, QStringLiteral("--replace")});
+        QCOMPARE(replaced.status, 0);
+        QCOMPARE(replaced.out, DbToolMessages::importedGames(1, 1, db) + u'\n');
+        const QStringList after = dump(db, QStringLiteral("Score"));
+        QCOMPARE(after.size(), 2);
+        QVERIFY(after[1].endsWith(QStringLiteral("|NEW")));
+
+        // --replace never lets one file name a key twice.
+        const QString twice = fresh(QStringLiteral("twice.csv"));
+        writeFile(twice, csvOf({changed, changed}));
+        const Run repeated =
+            tool({QStringLiteral("import"), db, twice, QStringLiteral("--replace")});
+        QCOMPARE(repeated.status, 1);
+        QVERIFY2(repeated.err.contains(
+                     DbToolMessages::csvLineProblem(twice, 3, DbToolMessages::keyRepeated())),
+                 qPrintable(repeated.err));
+        QCOMPARE(dump(db, QStringLiteral("Score")), after);
+    }
+
+    void jetFilesArriveExactly_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Jet 4") << QStringLiteral("games-jet4");
+        QTest::newRow("Jet 3") << QStringLiteral("games-jet3");
+    }
+
+    void jetFilesArriveExactly() {
+        QFETCH(QString, name);
+        const QString out = fresh(name + QStringLiteral(".db"));
+        const Run r = tool(
+            {QStringLiteral("import-mdb"), kFixtures + u'/' + name + QStringLiteral(".mdb"), out});
+        QCOMPARE(r.status, 0);
+        QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
+        const QStringList score = dump(out, QStringLiteral("Score"));
+        QCOMPARE(score, expectedScore(kFixtures + u'/' + name + QStringLiteral(".Score.csv")));
+        QCOMPARE(dumpBowlWithNumbers(out),
+                 expectedBowl(kFixtures + u'/' + name + QStringLiteral(".Bowl.csv")));
+        QCOMPARE(tool({QStringLiteral("verify"), out}).status, 0);
+        // The fixture's own CSV imports to the same games.
+        const QString viaCsv = fresh(name + QStringLiteral("-csv.db"));
+        QCOMPARE(tool({QStringLiteral("create"), viaCsv}).status, 0);
+        QCOMPARE(tool({QStringLiteral("import"), viaCsv,
+                       kFixtures + u'/' + name + QStringLiteral(".Score.csv")})
+                     .status,
+                 0);
+        QCOMPARE(dump(viaCsv, QStringLiteral("Score")), score);
+    }
+
+    void jetFilesRefused() {
+        const QString folder = fresh(QStringLiteral("refused"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString out = folder + QStringLiteral("/out.db");
+        const Run odd = tool({QStringLiteral("import-mdb"),
+                              kFixtures + QStringLiteral("/odd-values-jet4.mdb"), out});
+        QCOMPARE(odd.status, 1);
+        QVERIFY(!QFile::exists(out));
+        QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList());
+        // Each bad row with its key and its reasons.
+        const QString firstRow = DbToolMessages::jetRowProblem(
+            QStringLiteral("Score"), QStringLiteral("2001/01/02 No 1"), QString());
+        for (const char* field : {"F1pin", "F2Foul", "F4Foul", "F5pin"})
+            QVERIFY2(odd.err.contains(firstRow + QLatin1String(field)), field);
+        QVERIFY(odd.err.contains(
+            DbToolMessages::jetNothingWritten(QStringLiteral("import-mdb"), 250, out)));
+
+        const Run skipped =
+            tool({QStringLiteral("import-mdb"), kFixtures + QStringLiteral("/odd-values-jet4.mdb"),
+                  out, QStringLiteral("--skip-bad")});
+        QCOMPARE(skipped.status, 0);
+        QVERIFY(skipped.out.contains(DbToolMessages::jetSkipped(250)));
+        QCOMPARE(dump(out, QStringLiteral("Score")), QStringList());
+        QCOMPARE(dump(out, QStringLiteral("Bowl")).size(), 4);
+
+        // OUT is never overwritten.
+        const QByteArray made = contents(out);
+        const Run exists = tool(
+            {QStringLiteral("import-mdb"), kFixtures + QStringLiteral("/games-jet4.mdb"), out});
+        QCOMPARE(exists.status, 1);
+        QCOMPARE(contents(out), made);
+
+        const QString none = folder + QStringLiteral("/none.db");
+        const Run noScore = tool({QStringLiteral("import-mdb"),
+                                  kFixtures + QStringLiteral("/no-score-table-jet4.mdb"), none});
+        QCOMPARE(noScore.status, 1);
+        QVERIFY2(noScore.err.contains(DbToolMessages::jetNoTable(QStringLiteral("Score"))),
+                 qPrintable(noScore.err));
+        QVERIFY(!QFile::exists(none));
+    }
+
+    void unreadableJetFilesRefused_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("not a Jet file") << QByteArray("garbage\n");
+        QTest::newRow("cut short")
+            << contents(kFixtures + QStringLiteral("/games-jet4.mdb")).left(100);
+        QTest::newRow("empty") << QByteArray();
+    }
+
+    void unreadableJetFilesRefused() {
+        QFETCH(QByteArray, bytes);
+        const QString in = fresh(QStringLiteral("broken.mdb"));
+        writeFile(in, bytes);
+        const QString out = fresh(QStringLiteral("broken.db"));
+        const Run r = tool({QStringLiteral("import-mdb"), in, out});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(DbToolMessages::jetNotReadable()), qPrintable(r.err));
+        QVERIFY(!QFile::exists(out));
+    }
+
+    void startUpNamesTheImport() {
+        try {
+            platform::Database::open(kFixtures + QStringLiteral("/games-jet4.mdb"));
+            QFAIL("a Jet file opened");
+        } catch (const platform::DbError& e) {
+            QVERIFY2(e.description().contains(QStringLiteral("pinvora-db import-mdb")),
+                     qPrintable(e.description()));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTransfer)
+#include "tst_transfer.moc"
