@@ -256,10 +256,6 @@ Change the database file?</translation>
         <translation>File &apos;%1&apos; is empty. It is not a database file.</translation>
     </message>
     <message>
-        <source>ファイル &apos;%1&apos; は Microsoft Access (Jet) のデータベースです。Pinvora は SQLite のデータベースファイルを使うため、このファイルは開けません。</source>
-        <translation>File &apos;%1&apos; is a Microsoft Access (Jet) database. Pinvora uses SQLite database files, so it cannot open this file.</translation>
-    </message>
-    <message>
         <source>ファイル &apos;%1&apos; はデータベースファイルではありません (SQLite 3 のデータベースではありません)。</source>
         <translation>File &apos;%1&apos; is not a database file (it is not an SQLite 3 database).</translation>
     </message>
@@ -338,6 +334,10 @@ Change the database file?</translation>
         <translation>The database could not be backed up. You can go on working as usual.
 
 %1</translation>
+    </message>
+    <message>
+        <source>ファイル &apos;%1&apos; は Microsoft Access (Jet) のデータベースです。Pinvora は SQLite のデータベースファイルを使うため、このファイルは開けません。「pinvora-db import-mdb &apos;%1&apos; 新しいファイル」で Pinvora のデータベースファイルに移せます。</source>
+        <translation>The file &apos;%1&apos; is a Microsoft Access (Jet) database. Pinvora uses SQLite database files, so it cannot open this file. &quot;pinvora-db import-mdb &apos;%1&apos; NEWFILE&quot; moves its games into a Pinvora database file.</translation>
     </message>
 </context>
 <context>
@@ -803,6 +803,162 @@ When ball data is used, the 1st ball choice is ignored.
 用紙の横が180mm以上縦が100mm以上になるように設定されていますか？</source>
         <translation>This prints on the default printer.
 Is the paper set to at least 180 mm wide and 100 mm high?</translation>
+    </message>
+    <message>
+        <source>分析</source>
+        <translation>Analysis</translation>
+    </message>
+    <message>
+        <source>%1 No %2 の %3 の値 &quot;%4&quot; は読めません。</source>
+        <translation>The value &quot;%4&quot; of %3 in game %1 No %2 cannot be read.</translation>
+    </message>
+    <message>
+        <source>数値</source>
+        <translation>Figures</translation>
+    </message>
+    <message>
+        <source>スコア推移</source>
+        <translation>Score trend</translation>
+    </message>
+    <message>
+        <source>ピンマップ</source>
+        <translation>Pin maps</translation>
+    </message>
+    <message>
+        <source>スコア分布</source>
+        <translation>Score histogram</translation>
+    </message>
+    <message>
+        <source>PNG保存</source>
+        <translation>Save PNG</translation>
+    </message>
+    <message>
+        <source>グラフの保存</source>
+        <translation>Save chart</translation>
+    </message>
+    <message>
+        <source>PNG 画像 (*.png)</source>
+        <translation>PNG images (*.png)</translation>
+    </message>
+    <message>
+        <source>%1 に保存できませんでした。</source>
+        <translation>Could not save %1.</translation>
+    </message>
+    <message>
+        <source>ストライク率</source>
+        <translation>Strike rate</translation>
+    </message>
+    <message>
+        <source>スペア率</source>
+        <translation>Spare rate</translation>
+    </message>
+    <message>
+        <source>オープンフレーム／ゲーム</source>
+        <translation>Open frames / game</translation>
+    </message>
+    <message>
+        <source>クリーンゲーム</source>
+        <translation>Clean games</translation>
+    </message>
+    <message>
+        <source>1投目平均</source>
+        <translation>First-ball average</translation>
+    </message>
+    <message>
+        <source>ファウル</source>
+        <translation>Fouls</translation>
+    </message>
+    <message>
+        <source>ハイゲーム</source>
+        <translation>High game</translation>
+    </message>
+    <message>
+        <source>ローゲーム</source>
+        <translation>Low game</translation>
+    </message>
+    <message>
+        <source>ハイシリーズ（1日）</source>
+        <translation>High series (one day)</translation>
+    </message>
+    <message>
+        <source>スプリット</source>
+        <translation>Splits</translation>
+    </message>
+    <message>
+        <source>スプリットカバー</source>
+        <translation>Splits converted</translation>
+    </message>
+    <message>
+        <source>シングルピンカバー</source>
+        <translation>Single pins converted</translation>
+    </message>
+    <message>
+        <source>マルチピンカバー（スプリット以外）</source>
+        <translation>Multi-pin leaves converted (not splits)</translation>
+    </message>
+    <message>
+        <source>シングルピン全カバー時の平均増</source>
+        <translation>Average gain if every single pin were converted</translation>
+    </message>
+    <message>
+        <source>取り損ねたシングルピンをすべて2投目で倒したとして各ゲームを採点し直した増分の平均。スペアのボーナスは実際に投げた次の1投、10フレームでのカバーにボーナス投球はなし。</source>
+        <translation>Each game scored again as if every missed single pin had been knocked down by the second ball, the gain averaged. A spare&apos;s bonus is the next ball actually thrown; a conversion in the 10th frame earns no bonus ball.</translation>
+    </message>
+    <message>
+        <source>%1 / %2（%3）</source>
+        <translation>%1 / %2 (%3)</translation>
+    </message>
+    <message>
+        <source>%1（計 %2）</source>
+        <translation>%1 (total %2)</translation>
+    </message>
+    <message>
+        <source>%1 回&#x3000;カバー %2（%3）</source>
+        <translation>%1 times  converted %2 (%3)</translation>
+    </message>
+    <message>
+        <source>%1番ピン</source>
+        <translation>Pin %1</translation>
+    </message>
+    <message>
+        <source>1投目後残り %1&#x3000;2投目カバー %2&#x3000;シングル %3</source>
+        <translation>Left after 1st %1  converted on 2nd %2  single %3</translation>
+    </message>
+    <message>
+        <source>多い残りピン</source>
+        <translation>Most frequent leaves</translation>
+    </message>
+    <message>
+        <source>ピン別</source>
+        <translation>Per pin</translation>
+    </message>
+    <message>
+        <source>1投目後に残った率</source>
+        <translation>Left standing after the first ball</translation>
+    </message>
+    <message>
+        <source>2投目で倒した率</source>
+        <translation>Knocked down by the second ball</translation>
+    </message>
+    <message>
+        <source>10ゲーム移動平均</source>
+        <translation>10-game moving average</translation>
+    </message>
+    <message>
+        <source>ハンディ込み</source>
+        <translation>With handicap</translation>
+    </message>
+    <message>
+        <source>ゲーム（日付順）</source>
+        <translation>Games (by date)</translation>
+    </message>
+    <message>
+        <source>300</source>
+        <translation>300</translation>
+    </message>
+    <message>
+        <source>%1-</source>
+        <translation>%1-</translation>
     </message>
 </context>
 </TS>
