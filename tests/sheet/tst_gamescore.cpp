@@ -8,6 +8,7 @@
 #include "platform/core/Database.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Ui.h"
+#include "platform/widgets/Fonts.h"
 #include "platform/widgets/TextBoxes.h"
 #include "records/core/SheetPort.h"
 #include "scoring/core/Engine.h"
@@ -292,14 +293,14 @@ void TestGameScore::everyControlLiesInsideItsBox() {
 void TestGameScore::legendLabels_data() {
     QTest::addColumn<int>("label");
     QTest::addColumn<QString>("caption");
-    QTest::addColumn<QPoint>("place");      // twips inside the legend
+    QTest::addColumn<QPoint>("place");      // twips inside the legend; left: pixels
     QTest::addColumn<QList<int>>("breaks"); // where a line may end inside the caption
-    QTest::newRow("pins missed") << 0 << Msg::legendMissedPins().join(QString()) << QPoint(312, 208)
+    QTest::newRow("pins missed") << 0 << Msg::legendMissedPins().join(QString()) << QPoint(21, 208)
                                  << QList<int>{4};
     QTest::newRow("first ball") << 1 << Msg::legendFirstBallPins().join(QString())
-                                << QPoint(300, 690) << QList<int>{4, 7};
+                                << QPoint(21, 690) << QList<int>{4, 7};
     QTest::newRow("second ball") << 2 << Msg::legendSecondBallPins().join(QString())
-                                 << QPoint(286, 1378) << QList<int>{4, 7};
+                                 << QPoint(21, 1378) << QList<int>{4, 7};
 }
 
 // The legend's texts wrap between words only, and every line shows in full
@@ -315,9 +316,14 @@ void TestGameScore::legendLabels() {
     QVERIFY(l);
     QCOMPARE(l->parentWidget(), s->legend());
     QCOMPARE(l->text(), caption);
-    QCOMPARE(l->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
+    // Asked for by the family that draws it: no fallback search.
+    QCOMPARE(l->font().family(), platform::gothicFamily());
+    QCOMPARE(QFontInfo(l->font()).family(), platform::gothicFamily());
     QCOMPARE(l->font().pointSizeF(), 10.5);
-    QCOMPARE(l->geometry().topLeft(), QPoint(sheet::px(place.x()), sheet::px(place.y())));
+    // Right of the pictures, which the designed places overlap.
+    QCOMPARE(l->geometry().topLeft(), QPoint(place.x(), sheet::px(place.y())));
+    for (auto* picture : s->legend()->findChildren<sheet::MarkPicture*>())
+        QVERIFY(!picture->geometry().intersects(l->geometry()));
     QVERIFY(l->geometry().right() < s->legend()->width() - 1); // left of the border line
 
     const QStringList lines = l->lines();

@@ -31,9 +31,20 @@ void PinButton::advance() {
     emit notified();
 }
 
+void PinButton::setWash(const QColor& colour) {
+    if (colour == wash_)
+        return;
+    wash_ = colour;
+    update();
+}
+
 void PinButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.drawPixmap(rect(), resources::pinPicture(state_));
+    if (wash_.isValid()) {
+        p.setCompositionMode(QPainter::CompositionMode_Multiply);
+        p.fillRect(rect(), wash_);
+    }
 }
 
 } // namespace pinvora::sheet

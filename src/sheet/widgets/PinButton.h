@@ -7,6 +7,7 @@
 #include "scoring/core/Engine.h"
 
 #include <QAbstractButton>
+#include <QColor>
 
 namespace pinvora::sheet {
 
@@ -28,6 +29,12 @@ public:
 
     QSize sizeHint() const override;
 
+    // A colour laid over the picture (multiplied: the white takes it, the
+    // black stays), as keyboard entry shows the current rack and the marked
+    // pins; an invalid colour lays none.
+    void setWash(const QColor& colour);
+    QColor wash() const { return wash_; }
+
 signals:
     // After a click has advanced the state.
     void notified();
@@ -38,6 +45,7 @@ protected:
 private:
     void advance();
     int state_ = Standing;
+    QColor wash_;
 };
 
 } // namespace pinvora::sheet

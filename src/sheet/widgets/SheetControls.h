@@ -4,6 +4,7 @@
 // and the building of them in their designed places. Only the window's own
 // files use these names.
 
+#include <QRect>
 #include <QString>
 #include <array>
 #include <functional>
@@ -15,7 +16,12 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QStyle;
 class QWidget;
+
+namespace pinvora::platform {
+class FrameBox;
+}
 
 namespace pinvora::sheet {
 
@@ -47,11 +53,12 @@ struct SheetControls {
     std::array<QPushButton*, 12> command3{};     // spare "／" of each rack
     std::array<QPushButton*, kCommandNumbers> command{}; // 0, 2 and 3 unused
     std::array<QComboBox*, 2> combo1{};                  // balls used
-    std::array<MarkPicture*, 13> image1{}; // first-ball marks, then the legend's pictures
-    std::array<MarkPicture*, 11> image2{}; // second-ball marks, then frame 10's third ball
-    std::array<QFrame*, 11> shape1{};      // boxes of the score strip
-    std::array<QGroupBox*, 10> frame1{};   // pin boxes of frames 1-10
-    QGroupBox* frame2 = nullptr;           // legend
+    std::array<MarkPicture*, 13> image1{};        // first-ball marks, then the legend's pictures
+    std::array<MarkPicture*, 11> image2{};        // second-ball marks, then frame 10's third ball
+    std::array<QFrame*, 11> shape1{};             // boxes of the score strip
+    std::array<platform::FrameBox*, 10> frame1{}; // pin boxes of frames 1-10
+    QGroupBox* frame2 = nullptr;                  // legend
+    QStyle* foulStyle = nullptr;                  // the one style of the foul boxes
 
     // Makes every control on the window in its designed place; the number
     // boxes (digits only) come from numberBox(maxLength). The score strip is
@@ -61,8 +68,13 @@ struct SheetControls {
     void layoutStrip();
 
     PinButton* pin(int rack, int pin) const { return pins.at(10 * rack + pin - 1); }
+    // The part of its frame's box that a rack's pins and buttons take.
+    QRect rackArea(int rack) const;
+    // The key list, shown over the racks.
+    void setEntryKeysTip(const QString& tip);
 
 private:
+    void setTabOrder();
     void buildTopRow(QWidget* window, const std::function<QLineEdit*(int)>& numberBox);
     void buildStrip(QWidget* window, const std::function<QLineEdit*(int)>& numberBox);
     void buildBallRow(QWidget* window);
