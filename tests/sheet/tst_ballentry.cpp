@@ -83,8 +83,15 @@ void TestBallEntry::keys_data() {
         << "5>5>" << QStringList{"2222122222"} << QList<int>() << "1.0" << 0;
     QTest::newRow("a digit again unmarks") << "77 " << strikes(1) << QList<int>() << "1.0" << 0;
     QTest::newRow("misses") << "--" << QStringList{kStanding} << QList<int>() << "1.0" << 0;
-    QTest::newRow("miss ignores the marks")
-        << "12-" << QStringList{kStanding} << QList<int>() << "0.1" << 0;
+    QTest::newRow("leave, then miss in one key")
+        << "12-" << QStringList{"1122222222"} << QList<int>() << "1.0" << 0;
+    QTest::newRow("leave, then spare in one key")
+        << "70/" << QStringList{"2222223223"} << QList<int>() << "1.0" << 0;
+    QTest::newRow("back after leave and spare in one key: the spare only")
+        << "70/<" << QStringList{"2222221221"} << QList<int>() << "0.1" << 0;
+    QTest::newRow("frame 10: leave and spare, bonus ball")
+        << kNineStrikes + "123/X" << after9({"3332222222", "2222222222"}) << QList<int>() << "done"
+        << 0;
     QTest::newRow("a pin already down cannot be marked")
         << "123 4" << QStringList{"1112222222"} << QList<int>() << "0.1" << 1;
     QTest::newRow("strike key on a second ball, spare key on a first")

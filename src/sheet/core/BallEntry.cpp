@@ -158,13 +158,27 @@ bool BallEntry::press(SheetModel& sheet, EntryKey key) {
     case EntryKey::Strike:
         return at_.ball == 0 && commit(sheet, none);
     case EntryKey::Spare:
+        // After a first ball's leave, as a bowler writes "7/": both balls.
+        if (at_.ball == 0 && anyMarked())
+            commit(sheet, marks_);
         return at_.ball == 1 && commit(sheet, none);
     case EntryKey::Miss:
+        // Likewise "9-": the first ball leaves the marked pins, the second takes none.
+        if (at_.ball == 0 && anyMarked())
+            commit(sheet, marks_);
         return commit(sheet, all);
     case EntryKey::Foul:
         return at_.ball == 0 && foul(sheet);
     case EntryKey::Back:
         break;
+    }
+    return false;
+}
+
+bool BallEntry::anyMarked() const {
+    for (bool m : marks_) {
+        if (m)
+            return true;
     }
     return false;
 }

@@ -34,8 +34,10 @@ struct EntryKey {
         Pin,    // marks or unmarks `pin` as left standing
         Commit, // the ball took every standing pin that is not marked
         Strike, // a first ball that took every pin
-        Spare,  // a second ball that took every pin left
-        Miss,   // a ball that took nothing
+        Spare,  // a second ball that took every pin left; after a first
+                // ball's marks, that ball and then the spare
+        Miss,   // a ball that took nothing; after a first ball's marks, that
+                // ball and then a second that took nothing
         Foul,   // a first ball that fouled
         Back,   // back one ball, undoing it
     };
@@ -73,6 +75,7 @@ public:
     bool marked(int pin) const { return marks_.at(pin - 1); }
 
 private:
+    bool anyMarked() const;
     bool toggle(const SheetModel& sheet, int pin);
     bool commit(SheetModel& sheet, const std::array<bool, SheetModel::kPins>& leave);
     bool foul(SheetModel& sheet);
