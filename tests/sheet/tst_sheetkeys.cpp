@@ -14,7 +14,7 @@
 #include "scoring/core/Engine.h"
 #include "sheet/core/SheetMessages.h"
 #include "sheet/widgets/GameScore.h"
-#include "sheet/widgets/PinButton.h"
+#include "sheet/widgets/RackPins.h"
 #include "sheet/widgets/SheetWidgets.h"
 
 #include <QApplication>
@@ -106,8 +106,10 @@ void compareGame(const GameScore& s, const SampleGame& g) {
 // every other pin clicked to its state.
 int clickPinByPin(GameScore& s, int j, const QString& rack, bool foul) {
     int clicks = 0;
-    const auto click = [&](QWidget* w) {
-        QTest::mouseClick(w, Qt::LeftButton);
+    // A control, or a pin of the rack (pin > 0) in its middle.
+    const auto click = [&](QWidget* w, int pin = 0) {
+        QTest::mouseClick(w, Qt::LeftButton, {},
+                          pin ? s.rackPins(j)->pinRect(pin).center() : QPoint());
         ++clicks;
     };
     if (foul)
@@ -117,8 +119,8 @@ int clickPinByPin(GameScore& s, int j, const QString& rack, bool foul) {
         return clicks;
     }
     for (int p = 1; p <= 10; ++p) {
-        while (s.pinButton(j, p)->state() != rack.at(p - 1).digitValue())
-            click(s.pinButton(j, p));
+        while (s.rackPins(j)->state(p) != rack.at(p - 1).digitValue())
+            click(s.rackPins(j), p);
     }
     return clicks;
 }
@@ -135,8 +137,9 @@ int clickStrikeFirst(GameScore& s, int j, const QString& rack, bool foul) {
         ++clicks;
     }
     for (int p = 1; p <= 10; ++p) {
-        while (s.pinButton(j, p)->state() != rack.at(p - 1).digitValue()) {
-            QTest::mouseClick(s.pinButton(j, p), Qt::LeftButton);
+        while (s.rackPins(j)->state(p) != rack.at(p - 1).digitValue()) {
+            QTest::mouseClick(s.rackPins(j), Qt::LeftButton, {},
+                              s.rackPins(j)->pinRect(p).center());
             ++clicks;
         }
     }
@@ -301,14 +304,14 @@ void TestSheetKeys::currentBallIsDrawn() {
         }
     };
     current(0, 0);
-    QCOMPARE(s.pinButton(0, 1)->wash(), sheet::kCurrentBallColour);
-    QVERIFY(!s.pinButton(1, 1)->wash().isValid());
+    QCOMPARE(s.rackPins(0)->wash(1), sheet::kCurrentBallColour);
+    QVERIFY(!s.rackPins(1)->wash(1).isValid());
 
     type(QStringLiteral("X7"));
     current(1, 0);
-    QCOMPARE(s.pinButton(1, 7)->wash(), sheet::kMarkedPinColour);
-    QCOMPARE(s.pinButton(1, 1)->wash(), sheet::kCurrentBallColour);
-    QVERIFY(!s.pinButton(0, 1)->wash().isValid());
+    QCOMPARE(s.rackPins(1)->wash(7), sheet::kMarkedPinColour);
+    QCOMPARE(s.rackPins(1)->wash(1), sheet::kCurrentBallColour);
+    QVERIFY(!s.rackPins(0)->wash(1).isValid());
     // The sheet is calculated after every ball.
     QCOMPARE(s.ballMark(0, 1)->glyph(), int(scoring::Strike));
     type(QStringLiteral(" "));
@@ -323,7 +326,7 @@ void TestSheetKeys::currentBallIsDrawn() {
     current(9, 1);
     const QRect rack10 = static_cast<platform::FrameBox*>(s.pinBox(9))->highlight();
     QVERIFY(rack10.left() > rack9.right() - 3);
-    QVERIFY(rack10.contains(s.pinButton(10, 7)->geometry().center()));
+    QVERIFY(rack10.contains(s.rackPins(10)->place(7).center()));
     type(QStringLiteral("X"));
     current(9, 2);
     type(QStringLiteral("X"));
@@ -381,7 +384,7 @@ void TestSheetKeys::refusedKeyBeeps() {
 void TestSheetKeys::clickOnTheRacksTakesTheFocus() {
     GameScore& s = *sheet_;
     s.box(SheetBox::Year)->setFocus();
-    QTest::mouseClick(s.pinButton(0, 5), Qt::LeftButton);
+    QTest::mouseClick(s.rackPins(0), Qt::LeftButton, {}, s.rackPins(0)->pinRect(5).center());
     QCOMPARE(QApplication::focusWidget(), &s);
     type(QStringLiteral("X"));
     QCOMPARE(rackText(s, 0), kStrike);
@@ -444,7 +447,7 @@ void TestSheetKeys::marksAreCrisp() {
     QFETCH(qreal, ratio);
     GameScore& s = *sheet_;
     QTest::mouseClick(s.strikeButton(0), Qt::LeftButton);
-    QTest::mouseClick(s.pinButton(1, 1), Qt::LeftButton);
+    QTest::mouseClick(s.rackPins(1), Qt::LeftButton, {}, s.rackPins(1)->pinRect(1).center());
     QTest::mouseClick(s.spareButton(1), Qt::LeftButton);
     QTest::mouseClick(s.button(SheetButton::Calculate), Qt::LeftButton);
     // The current ball's box (frame 1's first) is not among those below.

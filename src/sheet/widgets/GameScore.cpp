@@ -12,7 +12,7 @@
 #include "resources/Bitmaps.h"
 #include "scoring/core/ScoreText.h"
 #include "sheet/core/SheetMessages.h"
-#include "sheet/widgets/PinButton.h"
+#include "sheet/widgets/RackPins.h"
 #include "sheet/widgets/SheetControls.h"
 #include "sheet/widgets/SheetWidgets.h"
 
@@ -67,9 +67,8 @@ GameScore::~GameScore() = default;
 
 void GameScore::connectRacks() {
     for (int j = 0; j < kRacks; ++j) {
-        for (int pin = 1; pin <= kPins; ++pin)
-            connect(c_->pin(j, pin), &PinButton::notified, this,
-                    [this, j, pin] { pinClicked(j, pin); });
+        connect(c_->racks[j], &RackPins::pinClicked, this,
+                [this, j](int pin) { pinClicked(j, pin); });
         connect(c_->check1[j], &QCheckBox::toggled, this,
                 [this, j](bool on) { foulCommand(j, on); });
         connect(c_->command3[j], &QPushButton::clicked, this, [this, j] { spareCommand(j); });
@@ -128,7 +127,7 @@ void GameScore::LoadBowlList() {
 void GameScore::pinClicked(int rack, int pin) {
     // The button has advanced itself; the model's rule decides what it shows.
     model_.clickPin(rack, pin);
-    c_->pin(rack, pin)->setState(model_.pinState(rack, pin));
+    c_->racks[rack]->setState(pin, model_.pinState(rack, pin));
     showEntry();
 }
 
@@ -167,7 +166,7 @@ void GameScore::clearCommand() {
 
 void GameScore::showRack(int rack) {
     for (int pin = 1; pin <= kPins; ++pin)
-        c_->pin(rack, pin)->setState(model_.pinState(rack, pin));
+        c_->racks[rack]->setState(pin, model_.pinState(rack, pin));
     // Drawn, not clicked: the box's rule has run in the model already.
     const QSignalBlocker quiet(c_->check1[rack]);
     c_->check1[rack]->setChecked(model_.foul(rack));
@@ -288,8 +287,8 @@ QComboBox* GameScore::ballList(int which) const {
     return c_->combo1.at(which);
 }
 
-PinButton* GameScore::pinButton(int rack, int pin) const {
-    return c_->pin(rack, pin);
+RackPins* GameScore::rackPins(int rack) const {
+    return c_->racks.at(rack);
 }
 
 QCheckBox* GameScore::foulBox(int rack) const {

@@ -29,7 +29,7 @@ class Ui;
 namespace pinvora::sheet {
 
 class MarkPicture;
-class PinButton;
+class RackPins;
 struct SheetControls;
 
 // The buttons that open other windows or act on stored games; the
@@ -99,7 +99,7 @@ public:
     QLineEdit* pointsBox(int frame) const; // the frame's points
     QPushButton* button(SheetButton which) const;
     QComboBox* ballList(int which) const; // 0: 使用ボール１, 1: 使用ボール２
-    PinButton* pinButton(int rack, int pin) const;
+    RackPins* rackPins(int rack) const;
     QCheckBox* foulBox(int rack) const;
     QPushButton* strikeButton(int rack) const;
     QPushButton* spareButton(int rack) const;

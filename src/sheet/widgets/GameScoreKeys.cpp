@@ -4,7 +4,7 @@
 #include "platform/widgets/FrameBox.h"
 #include "platform/widgets/TextBoxes.h"
 #include "sheet/widgets/GameScore.h"
-#include "sheet/widgets/PinButton.h"
+#include "sheet/widgets/RackPins.h"
 #include "sheet/widgets/SheetControls.h"
 #include "sheet/widgets/SheetWidgets.h"
 
@@ -124,7 +124,7 @@ void GameScore::showEntry() {
             QColor wash;
             if (j == at.rack)
                 wash = entry_.marked(pin) ? kMarkedPinColour : kCurrentBallColour;
-            c_->pin(j, pin)->setWash(wash);
+            c_->racks[j]->setWash(pin, wash);
         }
     }
 }

@@ -8,7 +8,7 @@
 #include "sheet/core/SheetLayout.h"
 #include "sheet/core/SheetMessages.h"
 #include "sheet/widgets/GameScore.h"
-#include "sheet/widgets/PinButton.h"
+#include "sheet/widgets/RackPins.h"
 #include "sheet/widgets/SheetWidgets.h"
 
 #include <QApplication>
@@ -180,8 +180,8 @@ QRect SheetControls::rackArea(int rack) const {
     if (rack < last)
         return inside;
     // Frame 10's racks stand side by side: the columns of their pins.
-    int left = rack == last ? inside.left() : pin(rack, 7)->geometry().left();
-    int right = rack == last + 2 ? inside.right() : pin(rack, 10)->geometry().right();
+    int left = rack == last ? inside.left() : racks[rack]->place(7).left();
+    int right = rack == last + 2 ? inside.right() : racks[rack]->place(10).right();
     return QRect(QPoint(left, inside.top()), QPoint(right, inside.bottom()));
 }
 
@@ -298,11 +298,11 @@ void SheetControls::buildRackButtons(int j) {
     const int last = scoring::kLastFrameRack;
     QGroupBox* box = frame1[std::min(j, last)];
     const auto& places = j < last ? kPinsFrames1to9 : kPinsFrame10[j - last];
-    for (int p = 0; p < scoring::kPins; ++p) {
-        auto* pinButton = new PinButton(box);
-        pinButton->setGeometry(twipsRect(places[p].left, places[p].top, kPinWidth, kPinHeight));
-        pins[10 * j + p] = pinButton;
-    }
+    std::array<QRect, scoring::kPins> rects;
+    for (int p = 0; p < scoring::kPins; ++p)
+        rects[p] = twipsRect(places[p].left, places[p].top, kPinWidth, kPinHeight);
+    racks[j] = new RackPins(box);
+    racks[j]->setPlaces(rects);
 
     const RackButtons& b = j < last ? kFrameButtons : kFrame10Buttons[j - last];
     auto* foul = new QCheckBox(Msg::foul(), box);
@@ -331,9 +331,9 @@ void SheetControls::buildLegend(QWidget* window) {
     };
     // Each text wraps in the room beside its picture, down to the next one.
     const Entry entries[3] = {
-        {kLegendPictures + 2, PinButton::Standing, 210, 312, 208, 690, Msg::legendMissedPins()},
-        {kLegendPictures, PinButton::FirstBall, 735, 300, 690, 1378, Msg::legendFirstBallPins()},
-        {kLegendPictures + 1, PinButton::SecondBall, 1485, 286, 1378, 2050,
+        {kLegendPictures + 2, RackPins::Standing, 210, 312, 208, 690, Msg::legendMissedPins()},
+        {kLegendPictures, RackPins::FirstBall, 735, 300, 690, 1378, Msg::legendFirstBallPins()},
+        {kLegendPictures + 1, RackPins::SecondBall, 1485, 286, 1378, 2050,
          Msg::legendSecondBallPins()},
     };
     // Inside the box's right border line.

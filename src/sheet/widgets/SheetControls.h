@@ -26,7 +26,7 @@ class FrameBox;
 namespace pinvora::sheet {
 
 class MarkPicture;
-class PinButton;
+class RackPins;
 
 // Places in the control arrays that carry a meaning of their own.
 constexpr int kHandicapBox = 10;    // Text1(10): the handicap box
@@ -38,19 +38,19 @@ constexpr int kLegendPictures = 10; // Image1(10..12): the legend's pin pictures
 constexpr int kCommandNumbers = 14; // Command1, Command4 .. Command13 by number
 
 struct SheetControls {
-    std::array<QLineEdit*, kPointBoxes> text1{}; // frame points, handicap, total
-    QLineEdit* text2 = nullptr;                  // year
-    QLineEdit* text3 = nullptr;                  // month
-    QLineEdit* text4 = nullptr;                  // day
-    QLineEdit* text5 = nullptr;                  // game number
-    QLineEdit* text6 = nullptr;                  // game attribute
-    std::array<QLabel*, 4> label1{};             // 年 月 日 ゲーム
-    std::array<QLabel*, 3> label2{};             // the legend's texts
-    std::array<QLabel*, 3> label3{};             // ball and attribute captions
-    std::array<QCheckBox*, 12> check1{};         // foul box of each rack
-    std::array<PinButton*, 120> pins{};          // pin p (1..10) of rack j at 10 * j + p - 1
-    std::array<QPushButton*, 12> command2{};     // strike "×" of each rack
-    std::array<QPushButton*, 12> command3{};     // spare "／" of each rack
+    std::array<QLineEdit*, kPointBoxes> text1{};         // frame points, handicap, total
+    QLineEdit* text2 = nullptr;                          // year
+    QLineEdit* text3 = nullptr;                          // month
+    QLineEdit* text4 = nullptr;                          // day
+    QLineEdit* text5 = nullptr;                          // game number
+    QLineEdit* text6 = nullptr;                          // game attribute
+    std::array<QLabel*, 4> label1{};                     // 年 月 日 ゲーム
+    std::array<QLabel*, 3> label2{};                     // the legend's texts
+    std::array<QLabel*, 3> label3{};                     // ball and attribute captions
+    std::array<QCheckBox*, 12> check1{};                 // foul box of each rack
+    std::array<RackPins*, 12> racks{};                   // the pins of each rack
+    std::array<QPushButton*, 12> command2{};             // strike "×" of each rack
+    std::array<QPushButton*, 12> command3{};             // spare "／" of each rack
     std::array<QPushButton*, kCommandNumbers> command{}; // 0, 2 and 3 unused
     std::array<QComboBox*, 2> combo1{};                  // balls used
     std::array<MarkPicture*, 13> image1{};        // first-ball marks, then the legend's pictures
@@ -67,7 +67,6 @@ struct SheetControls {
     // Places the score strip as computed when the sheet loads.
     void layoutStrip();
 
-    PinButton* pin(int rack, int pin) const { return pins.at(10 * rack + pin - 1); }
     // The part of its frame's box that a rack's pins and buttons take.
     QRect rackArea(int rack) const;
     // The key list, shown over the racks.
