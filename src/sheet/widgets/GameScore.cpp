@@ -6,7 +6,6 @@
 #include "platform/core/Ui.h"
 #include "platform/widgets/Fonts.h"
 #include "platform/widgets/FrameBox.h"
-#include "platform/widgets/TextBoxes.h"
 #include "platform/widgets/WindowPlacement.h"
 #include "records/core/GameRecord.h"
 #include "resources/Bitmaps.h"
@@ -20,14 +19,12 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QIcon>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 
 namespace pinvora::sheet {
 
-using platform::NumberBox;
 using scoring::kPins;
 using scoring::kRacks;
 
