@@ -561,6 +561,22 @@ Delete this game?</translation>
         <source>検索</source>
         <translation>Search</translation>
     </message>
+    <message>
+        <source>キー入力（入力欄の外で）:
+1～9, 0（10番ピン）  投球後に残ったピンを指定（もう一度で解除）
+Space または →  その投球を確定（指定のないピンは倒れた）
+X または *  ストライク    /  スペア    -  ガター・ミス
+（残りピンの後の / と - は二投め: 7/ 9- のように）
+F  一投めのファウル    Backspace または ←  一投戻して取り消す
+Esc  入力欄からピンへ戻る    Enter  計算</source>
+        <translation>Keys (outside the text boxes):
+1-9, 0 (pin 10)  mark a pin left standing after the ball (again to unmark)
+Space or →  throw the ball (every unmarked pin falls)
+X or *  strike    /  spare    -  miss (nothing down)
+(/ and - after a leave are the second ball, as in 7/ or 9-)
+F  foul on the first ball    Backspace or ←  take back one ball
+Esc  from a text box back to the pins    Enter  score it</translation>
+    </message>
 </context>
 <context>
     <name>StatsMessages</name>

@@ -49,6 +49,7 @@ void installTranslations(QApplication& app) {
 void prepareApplication(QApplication& app) {
     installTranslations(app);
     platform::installFontSubstitutes();
+    platform::installApplicationFont();
     QApplication::setWindowIcon(resources::programIcon());
 }
 

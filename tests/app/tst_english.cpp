@@ -12,6 +12,7 @@
 #include "platform/core/PlatformMessages.h"
 #include "platform/core/Ui.h"
 #include "platform/widgets/Fonts.h"
+#include "platform/widgets/FrameBox.h"
 #include "records/core/GameCommands.h"
 #include "records/widgets/GameFind.h"
 #include "sheet/widgets/GameScore.h"
@@ -180,7 +181,10 @@ private:
         opt.initFrom(c);
         opt.text = c->text();
         const QRect room = c->style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, c);
-        fits(c, c->text(), QFontMetrics(c->font()).horizontalAdvance(c->text()), room.width());
+        // the caption is clipped to its room: what must fit is its ink, less
+        // the faint anti-aliased column that tight bounds count on its right
+        const QRect ink = QFontMetrics(c->font()).tightBoundingRect(c->text());
+        fits(c, c->text(), ink.right(), room.width());
     }
 
     void checkGroupBox(QGroupBox* g) {
@@ -188,7 +192,7 @@ private:
             return;
         text(g, g->title());
         const QFontMetrics fm(g->font());
-        if (qobject_cast<sheet::FrameBox*>(g)) {
+        if (qobject_cast<platform::FrameBox*>(g)) {
             // its caption from pixel 6 with 2 pixels either side
             fits(g, g->title(), 6 + fm.horizontalAdvance(g->title()) + 4, g->width());
             return;

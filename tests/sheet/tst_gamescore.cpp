@@ -8,13 +8,14 @@
 #include "platform/core/Database.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Ui.h"
+#include "platform/widgets/Fonts.h"
 #include "platform/widgets/TextBoxes.h"
 #include "records/core/SheetPort.h"
 #include "scoring/core/Engine.h"
 #include "sheet/core/SheetLayout.h"
 #include "sheet/core/SheetMessages.h"
 #include "sheet/widgets/GameScore.h"
-#include "sheet/widgets/PinButton.h"
+#include "sheet/widgets/RackPins.h"
 #include "sheet/widgets/SheetWidgets.h"
 
 #include <QApplication>
@@ -48,10 +49,15 @@ namespace {
 QString rackText(GameScore& s, int j) {
     QString t, held;
     for (int p = 1; p <= 10; ++p) {
-        t += QChar(u'0' + s.pinButton(j, p)->state());
+        t += QChar(u'0' + s.rackPins(j)->state(p));
         held += QChar(u'0' + s.model().pinState(j, p));
     }
     return t == held ? t : t + u'/' + held;
+}
+
+// A click in the middle of a pin, as the mouse gives it.
+void clickPin(GameScore& s, int j, int pin) {
+    QTest::mouseClick(s.rackPins(j), Qt::LeftButton, {}, s.rackPins(j)->pinRect(pin).center());
 }
 
 // Clicks the pins of a rack until each shows its state of the pin string
@@ -59,8 +65,8 @@ QString rackText(GameScore& s, int j) {
 void setRack(GameScore& s, int j, const QString& pins) {
     for (int p = 1; p <= 10; ++p) {
         const int want = pins.at(p - 1).digitValue();
-        for (int c = 0; c < 3 && s.pinButton(j, p)->state() != want; ++c)
-            QTest::mouseClick(s.pinButton(j, p), Qt::LeftButton);
+        for (int c = 0; c < 3 && s.rackPins(j)->state(p) != want; ++c)
+            clickPin(s, j, p);
     }
     QCOMPARE(rackText(s, j), pins);
 }
@@ -276,11 +282,16 @@ void TestGameScore::everyControlLiesInsideItsBox() {
                                          w->parentWidget()->metaObject()->className())));
     }
     // Pins sit in the box of their frame: racks 9, 10 and 11 side by side in the tenth.
-    for (int j = 0; j < 12; ++j)
+    for (int j = 0; j < 12; ++j) {
+        QCOMPARE(s->rackPins(j)->parentWidget(), s->pinBox(std::min(j, 9)));
         for (int p = 1; p <= 10; ++p)
-            QCOMPARE(s->pinButton(j, p)->parentWidget(), s->pinBox(std::min(j, 9)));
-    QCOMPARE(s->pinButton(0, 1)->geometry(), QRect(26, 104, 18, 32));   // 390, 1560 twips
-    QCOMPARE(s->pinButton(11, 10)->geometry(), QRect(179, 14, 18, 32)); // 2685, 210
+            QVERIFY(s->rackPins(j)->geometry().contains(s->rackPins(j)->place(p)));
+    }
+    QCOMPARE(s->rackPins(0)->place(1), QRect(26, 104, 18, 32));   // 390, 1560 twips
+    QCOMPARE(s->rackPins(11)->place(10), QRect(179, 14, 18, 32)); // 2685, 210
+    // The racks of frame 10 do not overlap.
+    QVERIFY(!s->rackPins(9)->geometry().intersects(s->rackPins(10)->geometry()));
+    QVERIFY(!s->rackPins(10)->geometry().intersects(s->rackPins(11)->geometry()));
     QCOMPARE(s->pinBox(9)->geometry(), QRect(216, 268, 209, 139));
     QCOMPARE(s->foulBox(0)->width(), 23); // 351 twips in frame 1
     QCOMPARE(s->foulBox(1)->width(), 25);
@@ -292,14 +303,14 @@ void TestGameScore::everyControlLiesInsideItsBox() {
 void TestGameScore::legendLabels_data() {
     QTest::addColumn<int>("label");
     QTest::addColumn<QString>("caption");
-    QTest::addColumn<QPoint>("place");      // twips inside the legend
+    QTest::addColumn<QPoint>("place");      // twips inside the legend; left: pixels
     QTest::addColumn<QList<int>>("breaks"); // where a line may end inside the caption
-    QTest::newRow("pins missed") << 0 << Msg::legendMissedPins().join(QString()) << QPoint(312, 208)
+    QTest::newRow("pins missed") << 0 << Msg::legendMissedPins().join(QString()) << QPoint(21, 208)
                                  << QList<int>{4};
     QTest::newRow("first ball") << 1 << Msg::legendFirstBallPins().join(QString())
-                                << QPoint(300, 690) << QList<int>{4, 7};
+                                << QPoint(21, 690) << QList<int>{4, 7};
     QTest::newRow("second ball") << 2 << Msg::legendSecondBallPins().join(QString())
-                                 << QPoint(286, 1378) << QList<int>{4, 7};
+                                 << QPoint(21, 1378) << QList<int>{4, 7};
 }
 
 // The legend's texts wrap between words only, and every line shows in full
@@ -315,9 +326,14 @@ void TestGameScore::legendLabels() {
     QVERIFY(l);
     QCOMPARE(l->parentWidget(), s->legend());
     QCOMPARE(l->text(), caption);
-    QCOMPARE(l->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
+    // Asked for by the family that draws it: no fallback search.
+    QCOMPARE(l->font().family(), platform::gothicFamily());
+    QCOMPARE(QFontInfo(l->font()).family(), platform::gothicFamily());
     QCOMPARE(l->font().pointSizeF(), 10.5);
-    QCOMPARE(l->geometry().topLeft(), QPoint(sheet::px(place.x()), sheet::px(place.y())));
+    // Right of the pictures, which the designed places overlap.
+    QCOMPARE(l->geometry().topLeft(), QPoint(place.x(), sheet::px(place.y())));
+    for (auto* picture : s->legend()->findChildren<sheet::MarkPicture*>())
+        QVERIFY(!picture->geometry().intersects(l->geometry()));
     QVERIFY(l->geometry().right() < s->legend()->width() - 1); // left of the border line
 
     const QStringList lines = l->lines();
@@ -389,16 +405,17 @@ void TestGameScore::clicksReachTheRules() {
 
     QAbstractButton* target = nullptr;
     if (click.startsWith(u"pin "))
-        target = s->pinButton(rack, click.mid(4).toInt());
+        clickPin(*s, rack, click.mid(4).toInt());
     else if (click == Msg::strike())
         target = s->strikeButton(rack);
     else if (click == Msg::spare())
         target = s->spareButton(rack);
     else
         target = s->foulBox(rack);
-    if (!click.startsWith(u"pin "))
+    if (target) {
         QCOMPARE(target->text(), click);
-    QTest::mouseClick(target, Qt::LeftButton);
+        QTest::mouseClick(target, Qt::LeftButton);
+    }
 
     QCOMPARE(rackText(*s, rack), after);
     QCOMPARE(s->foulBox(rack)->isChecked(), foulAfter);
@@ -423,7 +440,7 @@ void TestGameScore::pinCommandsChangeNoMarkBeforeCalculation() {
     s->show();
     QTest::mouseClick(s->strikeButton(0), Qt::LeftButton);
     QTest::mouseClick(s->spareButton(1), Qt::LeftButton);
-    QTest::mouseClick(s->pinButton(2, 6), Qt::LeftButton);
+    clickPin(*s, 2, 6);
     QTest::mouseClick(s->foulBox(3), Qt::LeftButton);
     QTest::mouseClick(s->strikeButton(9), Qt::LeftButton);
     QVERIFY(noMarksOrPoints(*s));
@@ -434,7 +451,7 @@ void TestGameScore::pinCommandsChangeNoMarkBeforeCalculation() {
     QCOMPARE(s->pointsBox(0)->text(), QStringLiteral(" 20"));
     QTest::mouseClick(s->spareButton(0), Qt::LeftButton);
     QTest::mouseClick(s->strikeButton(1), Qt::LeftButton);
-    QTest::mouseClick(s->pinButton(0, 1), Qt::LeftButton);
+    clickPin(*s, 0, 1);
     QCOMPARE(s->ballMark(0, 1)->glyph(), int(Glyph::Strike));
     QCOMPARE(s->ballMark(1, 1)->glyph(), int(Glyph::Spare));
     QCOMPARE(s->pointsBox(0)->text(), QStringLiteral(" 20"));

@@ -4,6 +4,7 @@
 #include "dbtool/core/DbTool.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Ui.h"
+#include "platform/widgets/Fonts.h"
 #include "stats/core/StatsMessages.h"
 #include "stats/widgets/ScoreCalc.h"
 
@@ -154,7 +155,9 @@ void TestScoreCalc::opensAsDesigned() {
         // right of its box, under the box's right edge
         QVERIFY(caption->x() > w.dateBox(box)->x());
         QVERIFY(caption->x() <= w.dateBox(box)->geometry().right() + 1);
-        QCOMPARE(caption->font().family(), QStringLiteral("ＭＳ Ｐゴシック"));
+        // Asked for by the family that draws it: no fallback search.
+        QCOMPARE(caption->font().family(), platform::gothicFamily());
+        QCOMPARE(QFontInfo(caption->font()).family(), platform::gothicFamily());
         QCOMPARE(caption->font().pointSize(), 12);
         QCOMPARE(caption->palette().color(QPalette::Window), QColor(255, 255, 192));
     }

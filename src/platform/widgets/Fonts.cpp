@@ -1,20 +1,37 @@
 #include "platform/widgets/Fonts.h"
 
+#include <QApplication>
+#include <QFontDatabase>
+
 namespace pinvora::platform {
 
 void installFontSubstitutes() {
-    QFont::insertSubstitution(kGothicFamily, QStringLiteral("IPAPGothic"));
+    QFont::insertSubstitution(kGothicFamily, kGothicStandIn);
     QFont::insertSubstitution(kFixedFamily, QStringLiteral("Liberation Mono"));
 }
 
-// Asked for by its other names as well, so that a window's captions fit
-// their controls even where no substitute is installed.
+QString gothicFamily() {
+    // Looked up once: the font is then asked for by a name that is there,
+    // and no fallback list is searched.
+    static const QString family = [] {
+        for (const QString& name : {kGothicFamily, QStringLiteral("MS PGothic")}) {
+            if (QFontDatabase::hasFamily(name))
+                return name;
+        }
+        return kGothicStandIn;
+    }();
+    return family;
+}
+
 QFont gothicFont(double points, bool bold) {
-    QFont f(kGothicFamily);
-    f.setFamilies({kGothicFamily, QStringLiteral("MS PGothic"), QStringLiteral("IPAPGothic")});
+    QFont f(gothicFamily());
     f.setPointSizeF(points);
     f.setBold(bold);
     return f;
+}
+
+void installApplicationFont() {
+    QApplication::setFont(gothicFont(kWindowPoints));
 }
 
 QFont fixedPitchFont(double points) {

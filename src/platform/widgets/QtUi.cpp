@@ -1,5 +1,6 @@
 #include "platform/widgets/QtUi.h"
 #include "platform/core/Settings.h"
+#include "platform/widgets/Fonts.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -11,6 +12,11 @@ namespace pinvora::platform {
 namespace {
 const QString kTitle = QStringLiteral("Pinvora");
 
+// The boxes write in the windows' Gothic, whatever font the application has.
+void useWindowFont(QMessageBox& box) {
+    box.setFont(gothicFont(kWindowPoints));
+}
+
 QWidget* boxParent() {
     if (QWidget* w = QApplication::activeModalWidget())
         return w;
@@ -21,6 +27,7 @@ QWidget* boxParent() {
 void QtUi::message(const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, kTitle, text, QMessageBox::Ok, boxParent());
     box.setTextFormat(Qt::PlainText); // shown as given, never as markup
+    useWindowFont(box);
     box.setDefaultButton(QMessageBox::Ok);
     box.exec();
 }
@@ -29,6 +36,7 @@ bool QtUi::ask(const QString& text, Icon icon) {
     QMessageBox box(icon == Icon::Question ? QMessageBox::Question : QMessageBox::NoIcon, kTitle,
                     text, QMessageBox::Yes | QMessageBox::No, boxParent());
     box.setTextFormat(Qt::PlainText);
+    useWindowFont(box);
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;

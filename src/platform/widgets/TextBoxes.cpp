@@ -137,6 +137,21 @@ bool NumberBox::dropsKey(const QKeyEvent* event) const {
     return typed && !admits(c);
 }
 
+void NumberBox::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    // Tab selects the text already; a click would put the cursor in it, so
+    // the press that follows selects it again.
+    selectOnPress_ = event->reason() == Qt::MouseFocusReason;
+}
+
+void NumberBox::mousePressEvent(QMouseEvent* event) {
+    QLineEdit::mousePressEvent(event);
+    if (selectOnPress_) {
+        selectOnPress_ = false;
+        selectAll();
+    }
+}
+
 void NumberBox::keyPressEvent(QKeyEvent* event) {
     if (dropsKey(event)) {
         event->accept();

@@ -48,7 +48,8 @@ private:
 // is dropped).
 quint16 NumKeyFilter(quint16 key, const std::function<void()>& beep);
 
-// A box for whole numbers (or, with Chars::DigitsAndPoint, decimals).
+// A box for whole numbers (or, with Chars::DigitsAndPoint, decimals). A box
+// that gets the focus selects its whole text, so that typing replaces it.
 class NumberBox : public QLineEdit {
     Q_OBJECT
 public:
@@ -64,10 +65,13 @@ public:
     bool admits(QChar c) const;
 
 protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     bool dropsKey(const QKeyEvent* event) const;
+    bool selectOnPress_ = false; // the focus came with a click that is still being pressed
 
     Chars chars_;
     Limit limit_;

@@ -49,6 +49,17 @@ public:
     static QString deleteGame() { return tr("削除"); }
     static QString calculate() { return tr("計算"); }
     static QString search() { return tr("検索"); }
+
+    // The keys that type a game, shown over the racks.
+    static QString entryKeys() {
+        return tr("キー入力（入力欄の外で）:\n"
+                  "1～9, 0（10番ピン）  投球後に残ったピンを指定（もう一度で解除）\n"
+                  "Space または →  その投球を確定（指定のないピンは倒れた）\n"
+                  "X または *  ストライク    /  スペア    -  ガター・ミス\n"
+                  "（残りピンの後の / と - は二投め: 7/ 9- のように）\n"
+                  "F  一投めのファウル    Backspace または ←  一投戻して取り消す\n"
+                  "Esc  入力欄からピンへ戻る    Enter  計算");
+    }
 };
 
 } // namespace pinvora::sheet

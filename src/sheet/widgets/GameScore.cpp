@@ -5,13 +5,13 @@
 #include "platform/core/Settings.h"
 #include "platform/core/Ui.h"
 #include "platform/widgets/Fonts.h"
-#include "platform/widgets/TextBoxes.h"
+#include "platform/widgets/FrameBox.h"
 #include "platform/widgets/WindowPlacement.h"
 #include "records/core/GameRecord.h"
 #include "resources/Bitmaps.h"
 #include "scoring/core/ScoreText.h"
 #include "sheet/core/SheetMessages.h"
-#include "sheet/widgets/PinButton.h"
+#include "sheet/widgets/RackPins.h"
 #include "sheet/widgets/SheetControls.h"
 #include "sheet/widgets/SheetWidgets.h"
 
@@ -19,14 +19,12 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QIcon>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 
 namespace pinvora::sheet {
 
-using platform::NumberBox;
 using scoring::kPins;
 using scoring::kRacks;
 
@@ -46,25 +44,28 @@ GameScore::GameScore(platform::Database& db, platform::Settings& settings, platf
     setFixedSize(kClientWidth, kClientHeight);
 
     c_->build(this, [this](int maxLength) { return numberBox(maxLength); });
+    c_->setEntryKeysTip(SheetMessages::entryKeys());
     connectRacks();
     connectButtons();
     // The window's key rule sees every key first, whichever control has the focus.
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
+    // A click on the racks takes the focus from a text box: keys then type balls.
+    setFocusPolicy(Qt::ClickFocus);
 
     // Load: position first, then the ball lists, then the score strip.
     platform::LoadFormPos(settings_, kPlacementKey, this);
     LoadBowlList();
     c_->layoutStrip();
+    showEntry();
 }
 
 GameScore::~GameScore() = default;
 
 void GameScore::connectRacks() {
     for (int j = 0; j < kRacks; ++j) {
-        for (int pin = 1; pin <= kPins; ++pin)
-            connect(c_->pin(j, pin), &PinButton::notified, this,
-                    [this, j, pin] { pinClicked(j, pin); });
+        connect(c_->racks[j], &RackPins::pinClicked, this,
+                [this, j](int pin) { pinClicked(j, pin); });
         connect(c_->check1[j], &QCheckBox::toggled, this,
                 [this, j](bool on) { foulCommand(j, on); });
         connect(c_->command3[j], &QPushButton::clicked, this, [this, j] { spareCommand(j); });
@@ -123,22 +124,26 @@ void GameScore::LoadBowlList() {
 void GameScore::pinClicked(int rack, int pin) {
     // The button has advanced itself; the model's rule decides what it shows.
     model_.clickPin(rack, pin);
-    c_->pin(rack, pin)->setState(model_.pinState(rack, pin));
+    c_->racks[rack]->setState(pin, model_.pinState(rack, pin));
+    showEntry();
 }
 
 void GameScore::strikeCommand(int rack) {
     model_.strike(rack);
     showRack(rack);
+    showEntry();
 }
 
 void GameScore::spareCommand(int rack) {
     model_.spare(rack);
     showRack(rack);
+    showEntry();
 }
 
 void GameScore::foulCommand(int rack, bool ticked) {
     model_.setFoul(rack, ticked);
     showRack(rack);
+    showEntry();
 }
 
 void GameScore::clearCommand() {
@@ -150,6 +155,7 @@ void GameScore::clearCommand() {
     c_->text3->setText(today.toString(QStringLiteral("MM")));
     c_->text4->setText(today.toString(QStringLiteral("dd")));
     c_->text5->clear();
+    restartEntry();
 }
 
 // ---------------------------------------------------------------------------
@@ -157,7 +163,7 @@ void GameScore::clearCommand() {
 
 void GameScore::showRack(int rack) {
     for (int pin = 1; pin <= kPins; ++pin)
-        c_->pin(rack, pin)->setState(model_.pinState(rack, pin));
+        c_->racks[rack]->setState(pin, model_.pinState(rack, pin));
     // Drawn, not clicked: the box's rule has run in the model already.
     const QSignalBlocker quiet(c_->check1[rack]);
     c_->check1[rack]->setChecked(model_.foul(rack));
@@ -235,54 +241,7 @@ void GameScore::showStoredGame(const records::StoredGame& game) {
     c_->text6->setText(game.attribute);
     showRacks();
     showResult();
-}
-
-// ---------------------------------------------------------------------------
-// Keys
-
-QLineEdit* GameScore::numberBox(int maxLength) {
-    return new NumberBox(
-        NumberBox::Chars::Digits, NumberBox::Limit::EditCheck, maxLength, [this] { ui_.beep(); },
-        this);
-}
-
-bool GameScore::isPointBox(const QObject* o) const {
-    for (int i = 0; i < kPointBoxes; ++i) {
-        if (i != kHandicapBox && o == c_->text1[i])
-            return true;
-    }
-    return false;
-}
-
-namespace {
-bool isEnter(const QKeyEvent* key) {
-    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-}
-} // namespace
-
-bool GameScore::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress)
-        return QWidget::eventFilter(watched, event);
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (isEnter(key)) {
-        CalcScore();
-        return true;
-    }
-    if (isPointBox(watched)) {
-        // Typed characters vanish without a beep; Tab still moves on.
-        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
-        return !tab && !key->text().isEmpty();
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-void GameScore::keyPressEvent(QKeyEvent* event) {
-    if (isEnter(event)) {
-        CalcScore();
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    restartEntry();
 }
 
 void GameScore::closeEvent(QCloseEvent* event) {
@@ -325,8 +284,8 @@ QComboBox* GameScore::ballList(int which) const {
     return c_->combo1.at(which);
 }
 
-PinButton* GameScore::pinButton(int rack, int pin) const {
-    return c_->pin(rack, pin);
+RackPins* GameScore::rackPins(int rack) const {
+    return c_->racks.at(rack);
 }
 
 QCheckBox* GameScore::foulBox(int rack) const {

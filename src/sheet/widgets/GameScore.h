@@ -5,6 +5,7 @@
 // attribute are the window's own boxes.
 
 #include "records/core/SheetPort.h"
+#include "sheet/core/BallEntry.h"
 #include "sheet/core/SheetModel.h"
 
 #include <QWidget>
@@ -28,7 +29,7 @@ class Ui;
 namespace pinvora::sheet {
 
 class MarkPicture;
-class PinButton;
+class RackPins;
 struct SheetControls;
 
 // The buttons that open other windows or act on stored games; the
@@ -89,6 +90,8 @@ public:
 
     // The game as the sheet holds it.
     const SheetModel& model() const { return model_; }
+    // The ball being typed and the pins marked for it.
+    const BallEntry& entry() const { return entry_; }
 
     // Controls, for the application and for tests that act as a user does.
     // Racks are 0..11 (9, 10, 11 in frame 10), pins 1..10, frames 0..9.
@@ -96,7 +99,7 @@ public:
     QLineEdit* pointsBox(int frame) const; // the frame's points
     QPushButton* button(SheetButton which) const;
     QComboBox* ballList(int which) const; // 0: 使用ボール１, 1: 使用ボール２
-    PinButton* pinButton(int rack, int pin) const;
+    RackPins* rackPins(int rack) const;
     QCheckBox* foulBox(int rack) const;
     QPushButton* strikeButton(int rack) const;
     QPushButton* spareButton(int rack) const;
@@ -129,17 +132,25 @@ private:
     void showRack(int rack);
     void showRacks();
     void showResult();
+    // The current ball: its rack, its mark box and the marked pins highlighted.
+    void showEntry();
+    void restartEntry();
     void selectBall(QComboBox* list, const QString& id);
 
     // A number box of the sheet: digits only, a refused key beeps.
     QLineEdit* numberBox(int maxLength);
     bool isPointBox(const QObject* o) const;
+    // The window's key rules, whichever control has the focus; true when
+    // the key was used.
+    bool windowKey(QObject* target, QKeyEvent* key);
+    void typeBall(EntryKey key);
 
     platform::Database& db_;
     platform::Settings& settings_;
     platform::Ui& ui_;
     SheetCommands commands_;
     SheetModel model_;
+    BallEntry entry_;
     std::unique_ptr<SheetControls> c_;
 };
 

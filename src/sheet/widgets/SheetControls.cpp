@@ -1,30 +1,57 @@
 #include "sheet/widgets/SheetControls.h"
 
 #include "platform/widgets/Fonts.h"
+#include "platform/widgets/FrameBox.h"
 #include "platform/widgets/TextBoxes.h"
 #include "resources/Bitmaps.h"
 #include "scoring/core/Engine.h"
 #include "sheet/core/SheetLayout.h"
 #include "sheet/core/SheetMessages.h"
 #include "sheet/widgets/GameScore.h"
-#include "sheet/widgets/PinButton.h"
+#include "sheet/widgets/RackPins.h"
 #include "sheet/widgets/SheetWidgets.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <algorithm>
+#include <vector>
 
 namespace pinvora::sheet {
 
 using platform::BoxValidator;
+using platform::FrameBox;
 using Msg = SheetMessages;
 
 namespace {
+
+// The foul boxes are narrow: the "F" keeps close to the tick mark (two
+// pixels between the tick box and the caption's box). One style for all
+// twelve.
+class FoulBoxStyle : public QProxyStyle {
+public:
+    explicit FoulBoxStyle(QObject* owner) { setParent(owner); }
+    int pixelMetric(PixelMetric m, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        if (m == PM_CheckBoxLabelSpacing)
+            return 3;
+        return QProxyStyle::pixelMetric(m, option, widget);
+    }
+    // The tick box is drawn in the application's colours, not in the white
+    // of the pin box it sits in.
+    void polish(QWidget* widget) override {
+        QProxyStyle::polish(widget);
+        QPalette pal = widget->palette();
+        pal.setColor(QPalette::Window, QApplication::palette().color(QPalette::Window));
+        widget->setPalette(pal);
+    }
+};
 
 QFont sheetFont(double points, bool bold = false) {
     return platform::gothicFont(points, bold);
@@ -120,6 +147,42 @@ void SheetControls::build(QWidget* window, const std::function<QLineEdit*(int)>&
     buildFrames(window);
     buildLegend(window);
     buildCommandColumn(window);
+    setTabOrder();
+}
+
+void SheetControls::setTabOrder() {
+    // Reading order: the date, game number, attribute and handicap, the ball
+    // lists, the racks (each one's ／, F and ×), then the buttons.
+    std::vector<QWidget*> order{text2,     text3,    text4, text5, text6, text1[kHandicapBox],
+                                combo1[0], combo1[1]};
+    for (int j = 0; j < scoring::kRacks; ++j)
+        order.insert(order.end(), {command3[j], check1[j], command2[j]});
+    for (SheetButton b :
+         {SheetButton::DbSet, SheetButton::Stats, SheetButton::BallRegister, SheetButton::Clear,
+          SheetButton::About, SheetButton::Previous, SheetButton::Next, SheetButton::Register,
+          SheetButton::Delete, SheetButton::Calculate, SheetButton::Search})
+        order.push_back(command[number(b)]);
+    for (std::size_t i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+void SheetControls::setEntryKeysTip(const QString& tip) {
+    for (QGroupBox* box : frame1)
+        box->setToolTip(tip);
+}
+
+QRect SheetControls::rackArea(int rack) const {
+    const int last = scoring::kLastFrameRack;
+    QGroupBox* box = frame1[std::min(rack, last)];
+    // Inside the border line, below the caption's half.
+    const int lineTop = QFontMetrics(box->font()).height() / 2;
+    QRect inside(1, lineTop + 1, box->width() - 2, box->height() - lineTop - 2);
+    if (rack < last)
+        return inside;
+    // Frame 10's racks stand side by side: the columns of their pins.
+    int left = rack == last ? inside.left() : racks[rack]->place(7).left();
+    int right = rack == last + 2 ? inside.right() : racks[rack]->place(10).right();
+    return QRect(QPoint(left, inside.top()), QPoint(right, inside.bottom()));
 }
 
 void SheetControls::buildTopRow(QWidget* window, const std::function<QLineEdit*(int)>& numberBox) {
@@ -185,8 +248,10 @@ void SheetControls::buildStrip(QWidget* window, const std::function<QLineEdit*(i
         e->setPalette(pal);
         e->setTextMargins(0, 0, 0, 0);
         if (i != kHandicapBox) {
-            // Points and the total are the calculation's: no typing, pasting or dropping.
+            // Points and the total are the calculation's: no typing, pasting
+            // or dropping, and no stop for Tab.
             e->setReadOnly(true);
+            e->setFocusPolicy(Qt::ClickFocus);
         }
         text1[i] = e;
     }
@@ -214,6 +279,7 @@ void SheetControls::buildBallRow(QWidget* window) {
 void SheetControls::buildFrames(QWidget* window) {
     for (int f = 0; f < scoring::kFrames; ++f) {
         auto* box = new FrameBox(Msg::frame(f + 1), window);
+        setBackground(box, Qt::white);
         if (f < kFramesInFirstRow)
             box->setGeometry(twipsRect(kBoxLefts[f], kBoxTops[0], kBoxWidth, kBoxHeight));
         else if (f < scoring::kFrames - 1)
@@ -223,6 +289,7 @@ void SheetControls::buildFrames(QWidget* window) {
             box->setGeometry(twipsRect(kBoxLefts[3], kBoxTops[1], kFrame10BoxWidth, kBoxHeight));
         frame1[f] = box;
     }
+    foulStyle = new FoulBoxStyle(window);
     for (int j = 0; j < scoring::kRacks; ++j)
         buildRackButtons(j);
 }
@@ -231,17 +298,16 @@ void SheetControls::buildRackButtons(int j) {
     const int last = scoring::kLastFrameRack;
     QGroupBox* box = frame1[std::min(j, last)];
     const auto& places = j < last ? kPinsFrames1to9 : kPinsFrame10[j - last];
-    for (int p = 0; p < scoring::kPins; ++p) {
-        auto* pinButton = new PinButton(box);
-        pinButton->setGeometry(twipsRect(places[p].left, places[p].top, kPinWidth, kPinHeight));
-        pins[10 * j + p] = pinButton;
-    }
+    std::array<QRect, scoring::kPins> rects;
+    for (int p = 0; p < scoring::kPins; ++p)
+        rects[p] = twipsRect(places[p].left, places[p].top, kPinWidth, kPinHeight);
+    racks[j] = new RackPins(box);
+    racks[j]->setPlaces(rects);
 
     const RackButtons& b = j < last ? kFrameButtons : kFrame10Buttons[j - last];
     auto* foul = new QCheckBox(Msg::foul(), box);
     foul->setGeometry(twipsRect(b.foulLeft, kFoulTop, j == 0 ? 351 : 377, kRowHeight));
-    // The box is narrow: keep the "F" beside the tick mark in view.
-    foul->setStyleSheet(QStringLiteral("QCheckBox { spacing: 2px; }"));
+    foul->setStyle(foulStyle);
     check1[j] = foul;
 
     auto* spare = new QPushButton(Msg::spare(), box);
@@ -255,6 +321,7 @@ void SheetControls::buildRackButtons(int j) {
 
 void SheetControls::buildLegend(QWidget* window) {
     frame2 = new FrameBox(Msg::legend(), window);
+    setBackground(frame2, Qt::white);
     frame2->setGeometry(twipsRect(6450, 1800, 1209, 2080));
 
     struct Entry {
@@ -264,9 +331,9 @@ void SheetControls::buildLegend(QWidget* window) {
     };
     // Each text wraps in the room beside its picture, down to the next one.
     const Entry entries[3] = {
-        {kLegendPictures + 2, PinButton::Standing, 210, 312, 208, 690, Msg::legendMissedPins()},
-        {kLegendPictures, PinButton::FirstBall, 735, 300, 690, 1378, Msg::legendFirstBallPins()},
-        {kLegendPictures + 1, PinButton::SecondBall, 1485, 286, 1378, 2050,
+        {kLegendPictures + 2, RackPins::Standing, 210, 312, 208, 690, Msg::legendMissedPins()},
+        {kLegendPictures, RackPins::FirstBall, 735, 300, 690, 1378, Msg::legendFirstBallPins()},
+        {kLegendPictures + 1, RackPins::SecondBall, 1485, 286, 1378, 2050,
          Msg::legendSecondBallPins()},
     };
     // Inside the box's right border line.
@@ -280,7 +347,8 @@ void SheetControls::buildLegend(QWidget* window) {
 
         auto* text = new PhraseLabel(e.phrases, frame2);
         text->setFont(sheetFont(10.5));
-        const int left = px(e.labelLeft);
+        // Clear of the picture, which its designed place overlaps by a pixel or two.
+        const int left = std::max(px(e.labelLeft), picture->geometry().right() + 1);
         text->setGeometry(left, px(e.labelTop), textRight - left,
                           px(e.labelBottom) - px(e.labelTop));
         label2[i] = text;

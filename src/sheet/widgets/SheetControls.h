@@ -4,6 +4,7 @@
 // and the building of them in their designed places. Only the window's own
 // files use these names.
 
+#include <QRect>
 #include <QString>
 #include <array>
 #include <functional>
@@ -15,12 +16,17 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QStyle;
 class QWidget;
+
+namespace pinvora::platform {
+class FrameBox;
+}
 
 namespace pinvora::sheet {
 
 class MarkPicture;
-class PinButton;
+class RackPins;
 
 // Places in the control arrays that carry a meaning of their own.
 constexpr int kHandicapBox = 10;    // Text1(10): the handicap box
@@ -32,26 +38,27 @@ constexpr int kLegendPictures = 10; // Image1(10..12): the legend's pin pictures
 constexpr int kCommandNumbers = 14; // Command1, Command4 .. Command13 by number
 
 struct SheetControls {
-    std::array<QLineEdit*, kPointBoxes> text1{}; // frame points, handicap, total
-    QLineEdit* text2 = nullptr;                  // year
-    QLineEdit* text3 = nullptr;                  // month
-    QLineEdit* text4 = nullptr;                  // day
-    QLineEdit* text5 = nullptr;                  // game number
-    QLineEdit* text6 = nullptr;                  // game attribute
-    std::array<QLabel*, 4> label1{};             // 年 月 日 ゲーム
-    std::array<QLabel*, 3> label2{};             // the legend's texts
-    std::array<QLabel*, 3> label3{};             // ball and attribute captions
-    std::array<QCheckBox*, 12> check1{};         // foul box of each rack
-    std::array<PinButton*, 120> pins{};          // pin p (1..10) of rack j at 10 * j + p - 1
-    std::array<QPushButton*, 12> command2{};     // strike "×" of each rack
-    std::array<QPushButton*, 12> command3{};     // spare "／" of each rack
+    std::array<QLineEdit*, kPointBoxes> text1{};         // frame points, handicap, total
+    QLineEdit* text2 = nullptr;                          // year
+    QLineEdit* text3 = nullptr;                          // month
+    QLineEdit* text4 = nullptr;                          // day
+    QLineEdit* text5 = nullptr;                          // game number
+    QLineEdit* text6 = nullptr;                          // game attribute
+    std::array<QLabel*, 4> label1{};                     // 年 月 日 ゲーム
+    std::array<QLabel*, 3> label2{};                     // the legend's texts
+    std::array<QLabel*, 3> label3{};                     // ball and attribute captions
+    std::array<QCheckBox*, 12> check1{};                 // foul box of each rack
+    std::array<RackPins*, 12> racks{};                   // the pins of each rack
+    std::array<QPushButton*, 12> command2{};             // strike "×" of each rack
+    std::array<QPushButton*, 12> command3{};             // spare "／" of each rack
     std::array<QPushButton*, kCommandNumbers> command{}; // 0, 2 and 3 unused
     std::array<QComboBox*, 2> combo1{};                  // balls used
-    std::array<MarkPicture*, 13> image1{}; // first-ball marks, then the legend's pictures
-    std::array<MarkPicture*, 11> image2{}; // second-ball marks, then frame 10's third ball
-    std::array<QFrame*, 11> shape1{};      // boxes of the score strip
-    std::array<QGroupBox*, 10> frame1{};   // pin boxes of frames 1-10
-    QGroupBox* frame2 = nullptr;           // legend
+    std::array<MarkPicture*, 13> image1{};        // first-ball marks, then the legend's pictures
+    std::array<MarkPicture*, 11> image2{};        // second-ball marks, then frame 10's third ball
+    std::array<QFrame*, 11> shape1{};             // boxes of the score strip
+    std::array<platform::FrameBox*, 10> frame1{}; // pin boxes of frames 1-10
+    QGroupBox* frame2 = nullptr;                  // legend
+    QStyle* foulStyle = nullptr;                  // the one style of the foul boxes
 
     // Makes every control on the window in its designed place; the number
     // boxes (digits only) come from numberBox(maxLength). The score strip is
@@ -60,9 +67,13 @@ struct SheetControls {
     // Places the score strip as computed when the sheet loads.
     void layoutStrip();
 
-    PinButton* pin(int rack, int pin) const { return pins.at(10 * rack + pin - 1); }
+    // The part of its frame's box that a rack's pins and buttons take.
+    QRect rackArea(int rack) const;
+    // The key list, shown over the racks.
+    void setEntryKeysTip(const QString& tip);
 
 private:
+    void setTabOrder();
     void buildTopRow(QWidget* window, const std::function<QLineEdit*(int)>& numberBox);
     void buildStrip(QWidget* window, const std::function<QLineEdit*(int)>& numberBox);
     void buildBallRow(QWidget* window);

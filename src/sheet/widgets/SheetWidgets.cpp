@@ -11,9 +11,7 @@
 
 namespace pinvora::sheet {
 
-MarkPicture::MarkPicture(QWidget* parent) : QLabel(parent) {
-    setScaledContents(true);
-}
+MarkPicture::MarkPicture(QWidget* parent) : QLabel(parent) {}
 
 void MarkPicture::setGlyph(int glyph) {
     glyph_ = glyph;
@@ -23,23 +21,28 @@ void MarkPicture::setGlyph(int glyph) {
         setPixmap(resources::markGlyph(glyph));
 }
 
-FrameBox::FrameBox(const QString& title, QWidget* parent) : QGroupBox(title, parent) {
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
-    setAutoFillBackground(true);
+void MarkPicture::setHighlighted(bool on) {
+    if (on == highlighted_)
+        return;
+    highlighted_ = on;
+    update();
 }
 
-void FrameBox::paintEvent(QPaintEvent*) {
+void MarkPicture::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    const QFontMetrics fm(font());
-    const int lineTop = fm.height() / 2;
-    p.setPen(QColor(128, 128, 128));
-    p.drawRect(0, lineTop, width() - 1, height() - 1 - lineTop);
-    const QRect caption(6, 0, fm.horizontalAdvance(title()) + 4, fm.height());
-    p.fillRect(caption, palette().window());
-    p.setPen(palette().color(QPalette::WindowText));
-    p.drawText(caption, Qt::AlignCenter, title());
+    drawFrame(&p);
+    const QRect area = contentsRect();
+    p.setClipRect(area);
+    if (highlighted_)
+        p.fillRect(area, kCurrentBallColour);
+    const QPixmap picture = pixmap();
+    if (picture.isNull())
+        return;
+    // Black on white: multiplied, the white takes the highlight's colour.
+    if (highlighted_)
+        p.setCompositionMode(QPainter::CompositionMode_Multiply);
+    // One bitmap pixel to one pixel (device pixels in whole multiples), unsmoothed.
+    p.drawPixmap(area.topLeft(), picture);
 }
 
 WrapButton::WrapButton(const QString& text, QWidget* parent) : QPushButton(text, parent) {}

@@ -2,35 +2,38 @@
 // Small controls of the score sheet: the mark picture, a button and a label
 // whose captions wrap onto several lines.
 
-#include <QGroupBox>
+#include <QColor>
 #include <QLabel>
 #include <QPushButton>
 #include <QStringList>
 
 namespace pinvora::sheet {
 
-// A picture box that stretches its bitmap. As a mark picture it remembers
-// which glyph it shows (0: empty).
+// The colours of keyboard entry: the current ball's rack and mark box, and
+// the pins marked as left standing by the ball being typed.
+inline const QColor kCurrentBallColour(255, 232, 128);
+inline const QColor kMarkedPinColour(150, 200, 255);
+
+// A picture box that draws its bitmap at whole-pixel multiples, never
+// smoothed, from the top left of its contents (a 19 x 19 glyph keeps its
+// one-pixel white margin inside a bordered 20 x 20 box). As a mark picture
+// it remembers which glyph it shows (0: empty) and may be highlighted as the
+// current ball's box.
 class MarkPicture : public QLabel {
     Q_OBJECT
 public:
     explicit MarkPicture(QWidget* parent = nullptr);
     void setGlyph(int glyph);
     int glyph() const { return glyph_; }
-
-private:
-    int glyph_ = 0;
-};
-
-// A frame box in the manner of the sheet's design: a white box with a thin
-// border whose caption sits on the top line.
-class FrameBox : public QGroupBox {
-    Q_OBJECT
-public:
-    explicit FrameBox(const QString& title, QWidget* parent = nullptr);
+    void setHighlighted(bool on);
+    bool highlighted() const { return highlighted_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
+
+private:
+    int glyph_ = 0;
+    bool highlighted_ = false;
 };
 
 // A push button that wraps a caption too wide for it at its blanks, centred,

@@ -6,6 +6,7 @@
 #include "platform/core/Settings.h"
 #include "platform/core/Ui.h"
 #include "platform/widgets/Fonts.h"
+#include "platform/widgets/FrameBox.h"
 #include "platform/widgets/TextBoxes.h"
 #include "platform/widgets/WindowPlacement.h"
 #include "stats/core/StatsMessages.h"
@@ -169,7 +170,7 @@ void ScoreCalc::buildDates() {
 }
 
 void ScoreCalc::buildRates() {
-    ratesFrame_ = new QGroupBox(StatsMessages::ratesFrame(), this);
+    ratesFrame_ = new platform::FrameBox(StatsMessages::ratesFrame(), this);
     ratesFrame_->setGeometry(place(78, 468, 3679, 3809));
     ratesHeader_ = makeLabel(ratesFrame_, place(945, 315, 2400, 330), StatsMessages::ratesHeader(),
                              &kPink, true);
@@ -184,7 +185,7 @@ void ScoreCalc::buildRates() {
 }
 
 void ScoreCalc::buildTotals() {
-    totalsFrame_ = new QGroupBox(StatsMessages::totalsFrame(), this);
+    totalsFrame_ = new platform::FrameBox(StatsMessages::totalsFrame(), this);
     totalsFrame_->setGeometry(place(3825, 495, 2055, 2010));
     for (std::size_t k = 0; k < kTotalRows; ++k) {
         const auto row = static_cast<TotalRow>(k);
@@ -209,7 +210,7 @@ void ScoreCalc::buildButtons() {
 }
 
 void ScoreCalc::buildOptions() {
-    optionsFrame_ = new QGroupBox(StatsMessages::optionsFrame(), this);
+    optionsFrame_ = new platform::FrameBox(StatsMessages::optionsFrame(), this);
     optionsFrame_->setGeometry(place(90, 4320, 5775, 2040));
     useOptions_ = new QCheckBox(StatsMessages::useOptions(), optionsFrame_);
     useOptions_->setGeometry(place(135, 225, 2400, 180));

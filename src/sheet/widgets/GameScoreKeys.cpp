@@ -1,0 +1,132 @@
+// The score sheet's keys: Enter, the number boxes' filters, Esc, and typing a
+// game ball by ball with its current ball drawn.
+#include "platform/core/Ui.h"
+#include "platform/widgets/FrameBox.h"
+#include "platform/widgets/TextBoxes.h"
+#include "sheet/widgets/GameScore.h"
+#include "sheet/widgets/RackPins.h"
+#include "sheet/widgets/SheetControls.h"
+#include "sheet/widgets/SheetWidgets.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace pinvora::sheet {
+
+using platform::NumberBox;
+
+QLineEdit* GameScore::numberBox(int maxLength) {
+    return new NumberBox(
+        NumberBox::Chars::Digits, NumberBox::Limit::EditCheck, maxLength, [this] { ui_.beep(); },
+        this);
+}
+
+bool GameScore::isPointBox(const QObject* o) const {
+    for (int i = 0; i < kPointBoxes; ++i) {
+        if (i != kHandicapBox && o == c_->text1[i])
+            return true;
+    }
+    return false;
+}
+
+namespace {
+
+bool isEnter(const QKeyEvent* key) {
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+}
+
+// The entry key a key press stands for: its character, or an arrow.
+std::optional<EntryKey> entryKeyOf(const QKeyEvent* key) {
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return std::nullopt;
+    if (key->key() == Qt::Key_Right)
+        return EntryKey{EntryKey::Commit};
+    if (key->key() == Qt::Key_Left || key->key() == Qt::Key_Backspace)
+        return EntryKey{EntryKey::Back};
+    const QString text = key->text();
+    if (text.size() != 1)
+        return std::nullopt;
+    return sheet::entryKeyOf(text.at(0).unicode());
+}
+
+} // namespace
+
+bool GameScore::windowKey(QObject* target, QKeyEvent* key) {
+    if (isEnter(key)) {
+        CalcScore();
+        return true;
+    }
+    // A key for the window itself may be one that a text box let through.
+    if (qobject_cast<QLineEdit*>(target == this ? focusWidget() : target)) {
+        if (key->key() == Qt::Key_Escape) {
+            setFocus(Qt::OtherFocusReason); // back to the racks
+            return true;
+        }
+        if (isPointBox(target)) {
+            // Typed characters vanish without a beep; Tab still moves on.
+            const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+            return !tab && !key->text().isEmpty();
+        }
+        return false;
+    }
+    if (const std::optional<EntryKey> entry = entryKeyOf(key)) {
+        typeBall(*entry);
+        return true;
+    }
+    return false;
+}
+
+bool GameScore::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && windowKey(watched, static_cast<QKeyEvent*>(event)))
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+void GameScore::keyPressEvent(QKeyEvent* event) {
+    if (windowKey(this, event)) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+// ---------------------------------------------------------------------------
+// Typing balls
+
+void GameScore::typeBall(EntryKey key) {
+    if (!entry_.press(model_, key)) {
+        ui_.beep();
+        return;
+    }
+    if (key.kind != EntryKey::Pin) {
+        showRacks();
+        showResult();
+    }
+    showEntry();
+}
+
+void GameScore::restartEntry() {
+    entry_.restart();
+    showEntry();
+}
+
+void GameScore::showEntry() {
+    const BallPosition at = entry_.position();
+    const std::optional<StripBall> box = stripBall(model_, at);
+    for (int f = 0; f < scoring::kFrames; ++f) {
+        for (int ball = 0; ball < (f == scoring::kFrames - 1 ? 3 : 2); ++ball)
+            ballMark(f, ball)->setHighlighted(box && *box == StripBall{f, ball});
+        const bool current = !at.complete() && std::min(at.rack, scoring::kLastFrameRack) == f;
+        c_->frame1[f]->setHighlight(current ? c_->rackArea(at.rack) : QRect(), kCurrentBallColour);
+    }
+    for (int j = 0; j < scoring::kRacks; ++j) {
+        for (int pin = 1; pin <= scoring::kPins; ++pin) {
+            QColor wash;
+            if (j == at.rack)
+                wash = entry_.marked(pin) ? kMarkedPinColour : kCurrentBallColour;
+            c_->racks[j]->setWash(pin, wash);
+        }
+    }
+}
+
+} // namespace pinvora::sheet

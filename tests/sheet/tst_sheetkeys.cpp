@@ -1,0 +1,479 @@
+// Games typed on the real score sheet (offscreen, keys sent to whatever has
+// the focus) against the same games clicked in with the mouse: the stored
+// values agree and the keyboard takes at most half the actions. Also the
+// current ball as drawn, Esc and the focus, Tab order, the number boxes'
+// selection and the crisp marks.
+
+#include "platform/core/Database.h"
+#include "platform/core/Settings.h"
+#include "platform/core/Ui.h"
+#include "platform/widgets/FrameBox.h"
+#include "records/core/GameCommands.h"
+#include "records/core/GameStore.h"
+#include "resources/Bitmaps.h"
+#include "scoring/core/Engine.h"
+#include "sheet/core/SheetMessages.h"
+#include "sheet/widgets/GameScore.h"
+#include "sheet/widgets/RackPins.h"
+#include "sheet/widgets/SheetWidgets.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+using namespace pinvora;
+using sheet::GameScore;
+using sheet::SheetBox;
+using sheet::SheetButton;
+using Msg = sheet::SheetMessages;
+
+namespace {
+
+const QString kStrike = QStringLiteral("2222222222");
+const QString kOpen = QStringLiteral("1111111111");
+
+// A rack with n pins down on the first ball and s on the second, as the
+// engine's tests write them.
+QString knock(int n, int s) {
+    return QString(n, QChar('2')) + QString(s, QChar('3')) + QString(10 - n - s, QChar('1'));
+}
+
+QStringList times(int n, const QString& rack) {
+    return QStringList(n, rack);
+}
+
+// The whole games of the engine's tests and the screenshots' sample game:
+// racks as pin strings, the foul boxes, and the keys that type them.
+struct SampleGame {
+    QStringList racks;
+    QList<int> fouls;
+    QString keys;
+};
+
+QList<std::pair<const char*, SampleGame>> sampleGames() {
+    QStringList chain;
+    for (int i = 0; i < 9; ++i)
+        chain << (i % 2 == 0 ? kStrike : knock(5, 5));
+    chain << knock(5, 5) << kStrike;
+    const QString fiveSpare = QStringLiteral("67890/");
+    return {
+        {"perfect game", {times(12, kStrike), {}, QStringLiteral("XXXXXXXXXXXX")}},
+        {"strike and spare chain",
+         {chain,
+          {},
+          "X" + fiveSpare + "X" + fiveSpare + "X" + fiveSpare + "X" + fiveSpare + "X" + fiveSpare +
+              "X"}},
+        {"290", {times(11, kStrike) << kOpen, {}, QStringLiteral("XXXXXXXXXXX-")}},
+        {"marks of frames 1-9, spare and strike in frame 10",
+         {{kStrike, knock(0, 0), knock(0, 10), knock(7, 3), knock(7, 2), knock(0, 4), knock(0, 10),
+           knock(0, 0), knock(9, 0), knock(8, 2), kStrike},
+          {5, 6, 7},
+          QStringLiteral("X---/890/890 0 F567890 F/F-0-90/X")}},
+        {"spares all through",
+         {times(10, knock(5, 5)) << knock(4, 0),
+          {},
+          QStringLiteral("67890/67890/67890/67890/67890/67890/67890/67890/67890/67890/"
+                         "567890 ")}},
+        {"sample game",
+         {{kStrike, knock(7, 3), knock(0, 8), knock(7, 2), knock(9, 0), kStrike, knock(8, 2),
+           knock(0, 6), knock(6, 3), kStrike, knock(9, 1)},
+          {2},
+          QStringLiteral("X890/F90 890 0 0-X90/-7890 7890 0 X0/")}},
+    };
+}
+
+QString rackText(const GameScore& s, int j) {
+    QString t;
+    for (int p = 1; p <= 10; ++p)
+        t += QChar(u'0' + s.model().pinState(j, p));
+    return t;
+}
+
+void compareGame(const GameScore& s, const SampleGame& g) {
+    for (int j = 0; j < 12; ++j) {
+        QCOMPARE(rackText(s, j), j < g.racks.size() ? g.racks[j] : kOpen);
+        QCOMPARE(s.model().foul(j), g.fouls.contains(j));
+    }
+}
+
+// The mouse, as a new user enters a rack: the foul box, × for a strike, and
+// every other pin clicked to its state.
+int clickPinByPin(GameScore& s, int j, const QString& rack, bool foul) {
+    int clicks = 0;
+    // A control, or a pin of the rack (pin > 0) in its middle.
+    const auto click = [&](QWidget* w, int pin = 0) {
+        QTest::mouseClick(w, Qt::LeftButton, {},
+                          pin ? s.rackPins(j)->pinRect(pin).center() : QPoint());
+        ++clicks;
+    };
+    if (foul)
+        click(s.foulBox(j));
+    if (!foul && rack == kStrike) {
+        click(s.strikeButton(j));
+        return clicks;
+    }
+    for (int p = 1; p <= 10; ++p) {
+        while (s.rackPins(j)->state(p) != rack.at(p - 1).digitValue())
+            click(s.rackPins(j), p);
+    }
+    return clicks;
+}
+
+// The × shortcut: strike first, then the pins clicked back up (under a foul,
+// where × takes nothing, the foul box and the pins).
+int clickStrikeFirst(GameScore& s, int j, const QString& rack, bool foul) {
+    int clicks = 0;
+    if (foul) {
+        QTest::mouseClick(s.foulBox(j), Qt::LeftButton);
+        ++clicks;
+    } else if (rack != kOpen) {
+        QTest::mouseClick(s.strikeButton(j), Qt::LeftButton);
+        ++clicks;
+    }
+    for (int p = 1; p <= 10; ++p) {
+        while (s.rackPins(j)->state(p) != rack.at(p - 1).digitValue()) {
+            QTest::mouseClick(s.rackPins(j), Qt::LeftButton, {},
+                              s.rackPins(j)->pinRect(p).center());
+            ++clicks;
+        }
+    }
+    return clicks;
+}
+
+} // namespace
+
+class TestSheetKeys : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void gamesTypedAndClicked_data();
+    void gamesTypedAndClicked();
+    void currentBallIsDrawn();
+    void keysInTextBoxesStayThere();
+    void refusedKeyBeeps();
+    void clickOnTheRacksTakesTheFocus();
+    void numberBoxSelectsOnClick();
+    void tabFollowsReadingOrder();
+    void keyListOverTheRacks();
+    void marksAreCrisp_data();
+    void marksAreCrisp();
+
+private:
+    void makeSheet();
+    // Types the characters into whatever has the focus; returns the keys sent.
+    int type(const QString& keys);
+    int registerGame();
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<platform::Database> db_;
+    std::unique_ptr<platform::Settings> settings_;
+    std::unique_ptr<records::GameStore> store_;
+    std::unique_ptr<GameScore> sheet_;
+    std::unique_ptr<records::GameCommands> commands_;
+    platform::ScriptedUi ui_;
+};
+
+void TestSheetKeys::initTestCase() {
+    QStandardPaths::setTestModeEnabled(true);
+    QFont::insertSubstitution(QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("IPAPGothic"));
+}
+
+void TestSheetKeys::init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    const QString path = dir_->filePath(QStringLiteral("pinvora.mdb"));
+    platform::Database::create(path);
+    db_ = platform::Database::open(path);
+    settings_ = std::make_unique<platform::Settings>(QStringLiteral("pinvora-sheetkeys-test"));
+    settings_->write(QStringLiteral("FRMSet"), QStringLiteral("GameScore"), QString());
+    ui_ = platform::ScriptedUi();
+    makeSheet();
+}
+
+void TestSheetKeys::cleanup() {
+    commands_.reset();
+    sheet_.reset();
+    store_.reset();
+    db_.reset();
+    settings_.reset();
+    dir_.reset();
+}
+
+void TestSheetKeys::makeSheet() {
+    sheet_ = std::make_unique<GameScore>(*db_, *settings_, ui_);
+    store_ = std::make_unique<records::GameStore>(*db_);
+    commands_ = std::make_unique<records::GameCommands>(*sheet_, *store_, ui_);
+    sheet_->setCommands({.registerGame = [this] { commands_->Register(); }});
+    sheet_->show();
+    sheet_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(sheet_.get()));
+}
+
+int TestSheetKeys::type(const QString& keys) {
+    for (QChar c : keys) {
+        QWidget* target = QApplication::focusWidget();
+        QTest::keyClick(target ? target : sheet_.get(), c.toLatin1());
+    }
+    return int(keys.size());
+}
+
+// 登録 and its question: two actions.
+int TestSheetKeys::registerGame() {
+    const qsizetype asked = ui_.questions.size();
+    QTest::mouseClick(sheet_->button(SheetButton::Register), Qt::LeftButton);
+    return 1 + int(ui_.questions.size() - asked);
+}
+
+void TestSheetKeys::gamesTypedAndClicked_data() {
+    QTest::addColumn<QStringList>("racks");
+    QTest::addColumn<QList<int>>("fouls");
+    QTest::addColumn<QString>("keys");
+    for (const auto& [name, g] : sampleGames())
+        QTest::newRow(name) << g.racks << g.fouls << g.keys;
+}
+
+// The keyboard path against both mouse paths, on the real window from a
+// fresh sheet, each registered through 登録 (the date and game number are
+// the same for all and not counted).
+void TestSheetKeys::gamesTypedAndClicked() {
+    QFETCH(QStringList, racks);
+    QFETCH(QList<int>, fouls);
+    QFETCH(QString, keys);
+    const SampleGame g{racks, fouls, keys};
+    const auto prepare = [this] {
+        QTest::mouseClick(sheet_->button(SheetButton::Clear), Qt::LeftButton);
+        sheet_->box(SheetBox::GameNumber)->setText(QStringLiteral("1"));
+        sheet_->setFocus(); // as Esc or a click on the racks leaves it
+    };
+
+    prepare();
+    const int typed = type(g.keys) + registerGame();
+    compareGame(*sheet_, g);
+    QCOMPARE(sheet_->entry().position().complete(), true);
+    QCOMPARE(ui_.beeps, 0);
+    QVERIFY2(ui_.messages.isEmpty(), qPrintable(ui_.messages.join(u'|')));
+    const records::SheetValues typedValues = sheet_->sheetValues();
+    QCOMPARE(int(typedValues.score), int(scoring::CalcScore(typedValues.game).score));
+
+    int paths[2] = {0, 0};
+    for (int path = 0; path < 2; ++path) {
+        prepare();
+        for (int j = 0; j < g.racks.size(); ++j) {
+            const bool foul = g.fouls.contains(j);
+            paths[path] += path == 0 ? clickPinByPin(*sheet_, j, g.racks[j], foul)
+                                     : clickStrikeFirst(*sheet_, j, g.racks[j], foul);
+        }
+        paths[path] += registerGame();
+        compareGame(*sheet_, g);
+        // Stored identically: the same values go to the record.
+        const records::SheetValues v = sheet_->sheetValues();
+        QCOMPARE(v.game.pins, typedValues.game.pins);
+        QCOMPARE(v.game.fouls, typedValues.game.fouls);
+        QCOMPARE(v.score, typedValues.score);
+        QCOMPARE(v.total, typedValues.total);
+    }
+    qInfo("%s: keys %d, mouse pin by pin %d, with the x shortcut %d", QTest::currentDataTag(),
+          typed, paths[0], paths[1]);
+    // A game of strikes takes one key a ball; any other game at most half
+    // the actions of a new user's mouse.
+    const int strikes = int(g.racks.count(kStrike));
+    if (strikes >= 11)
+        QCOMPARE(typed, 12 + 2);
+    else
+        QVERIFY2(2 * typed <= paths[0], "at most half the actions of the mouse");
+}
+
+void TestSheetKeys::currentBallIsDrawn() {
+    GameScore& s = *sheet_;
+    s.setFocus();
+    const auto current = [&](int frame, int ball) {
+        for (int f = 0; f < 10; ++f) {
+            for (int b = 0; b < (f == 9 ? 3 : 2); ++b)
+                QCOMPARE(s.ballMark(f, b)->highlighted(), f == frame && b == ball);
+            auto* box = static_cast<platform::FrameBox*>(s.pinBox(f));
+            QCOMPARE(!box->highlight().isEmpty(), f == frame);
+        }
+    };
+    current(0, 0);
+    QCOMPARE(s.rackPins(0)->wash(1), sheet::kCurrentBallColour);
+    QVERIFY(!s.rackPins(1)->wash(1).isValid());
+
+    type(QStringLiteral("X7"));
+    current(1, 0);
+    QCOMPARE(s.rackPins(1)->wash(7), sheet::kMarkedPinColour);
+    QCOMPARE(s.rackPins(1)->wash(1), sheet::kCurrentBallColour);
+    QVERIFY(!s.rackPins(0)->wash(1).isValid());
+    // The sheet is calculated after every ball.
+    QCOMPARE(s.ballMark(0, 1)->glyph(), int(scoring::Strike));
+    type(QStringLiteral(" "));
+    current(1, 1);
+    QCOMPARE(s.ballMark(1, 0)->glyph(), int(scoring::Digit1) + 8);
+
+    // Frame 10: the rack's column, then the mark boxes of its later balls.
+    type(QStringLiteral("/XXXXXXX"));
+    current(9, 0);
+    const QRect rack9 = static_cast<platform::FrameBox*>(s.pinBox(9))->highlight();
+    type(QStringLiteral("X"));
+    current(9, 1);
+    const QRect rack10 = static_cast<platform::FrameBox*>(s.pinBox(9))->highlight();
+    QVERIFY(rack10.left() > rack9.right() - 3);
+    QVERIFY(rack10.contains(s.rackPins(10)->place(7).center()));
+    type(QStringLiteral("X"));
+    current(9, 2);
+    type(QStringLiteral("X"));
+    current(-1, -1);
+
+    // After a shown game and after クリア: rack 1, first ball.
+    records::StoredGame stored;
+    stored.pins = s.model().game().pins;
+    s.showStoredGame(stored);
+    current(0, 0);
+    type(QStringLiteral("X"));
+    QTest::mouseClick(s.button(SheetButton::Clear), Qt::LeftButton);
+    current(0, 0);
+}
+
+void TestSheetKeys::keysInTextBoxesStayThere() {
+    GameScore& s = *sheet_;
+    QLineEdit* attribute = s.box(SheetBox::Attribute);
+    attribute->setFocus();
+    attribute->clear();
+    type(QStringLiteral("x-1 "));
+    QCOMPARE(attribute->text(), QStringLiteral("x-1 "));
+    QCOMPARE(rackText(s, 0), kOpen);
+    // Esc gives the focus back to the racks; the same keys then type balls.
+    QTest::keyClick(attribute, Qt::Key_Escape);
+    QCOMPARE(QApplication::focusWidget(), &s);
+    type(QStringLiteral("x-1 "));
+    QCOMPARE(attribute->text(), QStringLiteral("x-1 "));
+    QCOMPARE(rackText(s, 0), kStrike);
+    QCOMPARE(rackText(s, 1), QStringLiteral("1333333333"));
+    // Enter still calculates wherever the focus is; ← goes back a ball.
+    QTest::keyClick(&s, Qt::Key_Left);
+    QCOMPARE(rackText(s, 1), kOpen);
+    QTest::keyClick(s.box(SheetBox::Year), Qt::Key_Return);
+    QCOMPARE(s.pointsBox(0)->text(), QStringLiteral(" 10"));
+    // A focused button or foul box types balls too: Space commits, not clicks.
+    s.foulBox(1)->setFocus();
+    type(QStringLiteral(" "));
+    QVERIFY(!s.foulBox(1)->isChecked());
+    QCOMPARE(rackText(s, 1), QStringLiteral("3333333333"));
+}
+
+void TestSheetKeys::refusedKeyBeeps() {
+    GameScore& s = *sheet_;
+    s.setFocus();
+    type(QStringLiteral("/"));
+    QCOMPARE(ui_.beeps, 1);
+    type(QStringLiteral("123 4"));
+    QCOMPARE(ui_.beeps, 2);
+    QCOMPARE(rackText(s, 0), QStringLiteral("1112222222"));
+    QCOMPARE(s.entry().position(), (sheet::BallPosition{0, 1}));
+    QVERIFY(!s.entry().marked(4));
+}
+
+void TestSheetKeys::clickOnTheRacksTakesTheFocus() {
+    GameScore& s = *sheet_;
+    s.box(SheetBox::Year)->setFocus();
+    QTest::mouseClick(s.rackPins(0), Qt::LeftButton, {}, s.rackPins(0)->pinRect(5).center());
+    QCOMPARE(QApplication::focusWidget(), &s);
+    type(QStringLiteral("X"));
+    QCOMPARE(rackText(s, 0), kStrike);
+}
+
+void TestSheetKeys::numberBoxSelectsOnClick() {
+    GameScore& s = *sheet_;
+    QTest::mouseClick(s.button(SheetButton::Calculate), Qt::LeftButton);
+    QLineEdit* handicap = s.box(SheetBox::Handicap);
+    QCOMPARE(handicap->text(), QStringLiteral("0"));
+    QTest::mouseClick(handicap, Qt::LeftButton);
+    QCOMPARE(handicap->selectedText(), QStringLiteral("0"));
+    QTest::keyClicks(handicap, QStringLiteral("25"));
+    QCOMPARE(handicap->text(), QStringLiteral("25"));
+    // A second click in a box that has the focus places the cursor as usual.
+    QTest::mouseClick(handicap, Qt::LeftButton);
+    QVERIFY(handicap->selectedText().isEmpty());
+}
+
+void TestSheetKeys::tabFollowsReadingOrder() {
+    GameScore& s = *sheet_;
+    const QList<QWidget*> order{s.box(SheetBox::Year),
+                                s.box(SheetBox::Month),
+                                s.box(SheetBox::Day),
+                                s.box(SheetBox::GameNumber),
+                                s.box(SheetBox::Attribute),
+                                s.box(SheetBox::Handicap),
+                                s.ballList(0),
+                                s.ballList(1),
+                                s.spareButton(0),
+                                s.foulBox(0),
+                                s.strikeButton(0),
+                                s.spareButton(1)};
+    order.first()->setFocus();
+    for (int i = 1; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), order[i]);
+    }
+    // Tab selects a number box's text.
+    s.box(SheetBox::Month)->setText(QStringLiteral("03"));
+    s.box(SheetBox::Year)->setFocus();
+    QTest::keyClick(s.box(SheetBox::Year), Qt::Key_Tab);
+    QCOMPARE(s.box(SheetBox::Month)->selectedText(), QStringLiteral("03"));
+}
+
+void TestSheetKeys::keyListOverTheRacks() {
+    for (int f = 0; f < 10; ++f)
+        QCOMPARE(sheet_->pinBox(f)->toolTip(), Msg::entryKeys());
+}
+
+void TestSheetKeys::marksAreCrisp_data() {
+    QTest::addColumn<qreal>("ratio");
+    QTest::newRow("100%") << qreal(1);
+    QTest::newRow("200%") << qreal(2);
+}
+
+// Every glyph pixel is drawn as a whole square of device pixels, black on
+// white, inside the box's border.
+void TestSheetKeys::marksAreCrisp() {
+    QFETCH(qreal, ratio);
+    GameScore& s = *sheet_;
+    QTest::mouseClick(s.strikeButton(0), Qt::LeftButton);
+    QTest::mouseClick(s.rackPins(1), Qt::LeftButton, {}, s.rackPins(1)->pinRect(1).center());
+    QTest::mouseClick(s.spareButton(1), Qt::LeftButton);
+    QTest::mouseClick(s.button(SheetButton::Calculate), Qt::LeftButton);
+    // The current ball's box (frame 1's first) is not among those below.
+    const int n = int(ratio);
+    const std::pair<int, int> boxes[] = {{0, 1}, {1, 0}, {1, 1}}; // strike, 1, spare
+    for (const auto& [frame, ball] : boxes) {
+        sheet::MarkPicture* mark = s.ballMark(frame, ball);
+        QImage drawn(mark->size() * n, QImage::Format_RGB32);
+        drawn.setDevicePixelRatio(ratio);
+        drawn.fill(Qt::red);
+        mark->render(&drawn);
+        const QImage glyph = resources::markGlyph(mark->glyph()).toImage();
+        const QPoint origin = mark->contentsRect().topLeft();
+        const QRect inside = mark->contentsRect();
+        for (int y = 0; y < glyph.height(); ++y) {
+            for (int x = 0; x < glyph.width(); ++x) {
+                if (!inside.contains(origin + QPoint(x, y)))
+                    continue;
+                for (int d = 0; d < n * n; ++d) {
+                    const QPoint at = (origin + QPoint(x, y)) * n + QPoint(d % n, d / n);
+                    QCOMPARE(drawn.pixel(at), glyph.pixel(x, y));
+                }
+            }
+        }
+    }
+}
+
+QTEST_MAIN(TestSheetKeys)
+#include "tst_sheetkeys.moc"
