@@ -3,6 +3,7 @@
 // in and out, refused and failed writes, the search list's pages, and a
 // program killed while it writes.
 #include "DbTestSupport.h"
+#include "TestSheet.h"
 #include "platform/core/Database.h"
 #include "platform/core/PlatformMessages.h"
 #include "records/core/GameStore.h"
@@ -331,6 +332,60 @@ private slots:
             QCOMPARE(s.currentKey(), std::optional(kB));
         }
         QCOMPARE(rowCount(*db), 2);
+    }
+
+    // Ball ids come from the first five characters of a pick list item; a
+    // character outside the basic plane is one character. Every text goes
+    // into the file as valid UTF-8 and reads back as it was; a text that
+    // has no UTF-8 form is refused before anything is written.
+    void textsAreWholeCharacters_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("id");
+        QTest::newRow("last of five outside the basic plane")
+            << QStringLiteral("ABCD\U00020BB7 : Rare") << QStringLiteral("ABCD\U00020BB7");
+        QTest::newRow("three bowling balls")
+            << QStringLiteral("\U0001F3B3\U0001F3B3\U0001F3B3   : X")
+            << QStringLiteral("\U0001F3B3\U0001F3B3\U0001F3B3");
+        QTest::newRow("six cut to five")
+            << QStringLiteral("\U0001F3B3\U0001F3B3\U0001F3B3\U0001F3B3\U0001F3B3\U0001F3B3: X")
+            << QStringLiteral("\U0001F3B3\U0001F3B3\U0001F3B3\U0001F3B3\U0001F3B3");
+    }
+
+    void textsAreWholeCharacters() {
+        QFETCH(QString, item);
+        QFETCH(QString, id);
+        const QString path = newPath();
+        Database::create(path);
+        auto db = Database::open(path);
+        GameStore s(*db);
+        SheetValues v;
+        v.year = QStringLiteral("2001");
+        v.month = v.day = v.gameNo = QStringLiteral("1");
+        v.game = records::test::gameOf({"2222222222"}, "0");
+        v.ball1Id = item;
+        v.ball2Id = item;
+        const GameRow row = gameRow(v);
+        QCOMPARE(row.ball1Id, id);
+        s.add(row);
+        Recordset rs = db->openRecordset(
+            QStringLiteral("SELECT hex(BowlOption1), BowlOption2 = ? FROM Score"), {id});
+        QCOMPARE(rs.field(0).toString(), QString::fromLatin1(id.toUtf8().toHex().toUpper()));
+        QVERIFY(rs.field(1).toBool()); // the statistics find the game by its ball
+        rs.Close();
+        QVERIFY(s.find(row.key));
+        QCOMPARE(s.currentGame().ball1Id, id);
+
+        GameRow broken = row;
+        broken.key.no = 2;
+        broken.ball2Id = id.left(id.size() - 1); // ends in half a surrogate pair
+        try {
+            s.add(broken);
+            QFAIL("a text without a UTF-8 form was written");
+        } catch (const DbError& e) {
+            QCOMPARE(e.number(), dberr::TypeMismatch);
+            QVERIFY(e.description().contains(QLatin1String("BowlOption2")));
+        }
+        QCOMPARE(rowCount(*db), 1);
     }
 
     void listPages() {
