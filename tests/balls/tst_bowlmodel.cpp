@@ -115,7 +115,7 @@ private slots:
             two.model->save();
             QFAIL("the second save wrote over the first");
         } catch (const platform::DbError& e) {
-            QCOMPARE(e.number(), dberr::ChangedElsewhere);
+            QCOMPARE(e.number(), dberr::ChangedByOther);
             QCOMPARE(e.description(),
                      balls::BallsMessages::changedElsewhere(QStringLiteral("B01")));
         }

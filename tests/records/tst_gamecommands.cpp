@@ -582,13 +582,13 @@ private slots:
         const QStringList added{
             QStringLiteral("INSERT INTO Score (gamedate, gameno, GameScore) VALUES ('1997/09/30', "
                            "2, 77)")};
-        QTest::newRow("update, game changed") << "update" << changed << dberr::ChangedElsewhere;
+        QTest::newRow("update, game changed") << "update" << changed << dberr::ChangedByOther;
         QTest::newRow("update, game registered anew")
-            << "update" << replaced << dberr::ChangedElsewhere;
+            << "update" << replaced << dberr::ChangedByOther;
         QTest::newRow("update, game removed") << "update" << removed << dberr::RecordDeleted;
-        QTest::newRow("delete, game changed") << "delete" << changed << dberr::ChangedElsewhere;
+        QTest::newRow("delete, game changed") << "delete" << changed << dberr::ChangedByOther;
         QTest::newRow("delete, game registered anew")
-            << "delete" << replaced << dberr::ChangedElsewhere;
+            << "delete" << replaced << dberr::ChangedByOther;
         QTest::newRow("delete, game removed") << "delete" << removed << dberr::RecordDeleted;
         QTest::newRow("new game, registered there too") << "add" << added << dberr::DuplicateKey;
     }
@@ -618,9 +618,9 @@ private slots:
 
         using M = RecordsMessages;
         using platform::DbError;
-        const QString says = number == dberr::RecordDeleted      ? M::gameRemovedElsewhere(date, no)
-                             : number == dberr::ChangedElsewhere ? M::gameChangedElsewhere(date, no)
-                                                                 : M::gameAddedElsewhere(date, no);
+        const QString says = number == dberr::RecordDeleted    ? M::gameRemovedElsewhere(date, no)
+                             : number == dberr::ChangedByOther ? M::gameChangedElsewhere(date, no)
+                                                               : M::gameAddedElsewhere(date, no);
         QCOMPARE(ui_.messages, QStringList{DbError(number, says).text()});
         const bool otherHasIt = other != QStringList{QStringLiteral("DELETE FROM Score")};
         QCOMPARE(exists(date, no), otherHasIt);

@@ -3,10 +3,10 @@
 
 #include "TestSheet.h"
 
-#include "dbtool/core/DbTool.h"
 #include "platform/core/Database.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Ui.h"
+#include "dbtool/core/DbTool.h"
 #include "records/core/GameCommands.h"
 #include "records/core/GameListModel.h"
 #include "records/core/GameStore.h"
@@ -87,8 +87,7 @@ class TestGameFind : public QObject {
         const QString path = dir_->filePath(QStringLiteral("many.db"));
         QString out, err;
         QTextStream o(&out), e(&err);
-        if (dbtool::runDbTool({"generate", path, "--games", QString::number(n), "--seed", "5"}, o,
-                              e) != 0)
+        if (dbtool::runDbTool({"generate", path, "--games", QString::number(n), "--seed", "5"}, o, e) != 0)
             return {};
         db_ = platform::Database::open(path);
         table_ = std::make_unique<GameStore>(*db_);

@@ -438,7 +438,7 @@ private slots:
             write();
             QFAIL("a write on a game changed elsewhere went through");
         } catch (const DbError& e) {
-            QCOMPARE(e.number(), dberr::ChangedElsewhere);
+            QCOMPARE(e.number(), dberr::ChangedByOther);
             QCOMPARE(e.description(), RecordsMessages::gameChangedElsewhere(kB.date, kB.no));
         }
         QCOMPARE(rowCount(*db), 3);

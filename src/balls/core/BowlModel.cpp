@@ -211,7 +211,7 @@ void BowlModel::write(const Pending& p) {
         return;
     if (changed == 0 && p.kind != Pending::Insert) {
         const QVariant id = read_[size_t(p.row)][size_t(shown_[kIdColumn])];
-        throw platform::DbError(platform::dberr::ChangedElsewhere,
+        throw platform::DbError(platform::dberr::ChangedByOther,
                                 BallsMessages::changedElsewhere(id.toString()));
     }
     throw platform::DbError(platform::dberr::General,

@@ -83,7 +83,7 @@ public:
     // any of it, nothing is written, the changes stay waiting as they were,
     // and a DbError says why. A changed or deleted ball is written only
     // while the file still holds it as it was read: when another program
-    // has changed or removed it since, the save is refused (ChangedElsewhere)
+    // has changed or removed it since, the save is refused (ChangedByOther)
     // and neither program's edit is lost.
     void save();
     // The row whose change the file refused at the last failed save(), or -1

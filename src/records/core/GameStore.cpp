@@ -447,7 +447,7 @@ void GameStore::Impl::runOnGame(Stmt s, const QVariantList& params, const QStrin
         if (scalar(exists) == 0)
             throw DbError(dberr::RecordDeleted,
                           RecordsMessages::gameRemovedElsewhere(shownDate, shownNo));
-        throw DbError(dberr::ChangedElsewhere,
+        throw DbError(dberr::ChangedByOther,
                       RecordsMessages::gameChangedElsewhere(shownDate, shownNo));
     });
 }

@@ -73,7 +73,7 @@ public:
     // the file refuses it, or when it would not change exactly one game)
     void add(const GameRow& row);
     // The current game, exactly as it was looked up: when another program
-    // has removed it (RecordDeleted) or changed it (ChangedElsewhere) since,
+    // has removed it (RecordDeleted) or changed it (ChangedByOther) since,
     // nothing is written. The key stays as stored.
     void update(const GameRow& row);
     void remove(); // the current game, on the same terms
