@@ -128,6 +128,10 @@ Change the database file?</translation>
         <source>使用ボールの保存</source>
         <translation>Saving the balls</translation>
     </message>
+    <message>
+        <source>ボールID &apos;%1&apos; のボールは、読み込んだ後に他のプログラムが変更または削除しました。この変更は書き込んでいません。</source>
+        <translation>Another program changed or deleted the ball with ID &apos;%1&apos; after it was read. This change has not been written.</translation>
+    </message>
 </context>
 <context>
     <name>PlatformMessages</name>
@@ -339,6 +343,38 @@ Change the database file?</translation>
         <source>ファイル &apos;%1&apos; は Microsoft Access (Jet) のデータベースです。Pinvora は SQLite のデータベースファイルを使うため、このファイルは開けません。「pinvora-db import-mdb &apos;%1&apos; 新しいファイル」で Pinvora のデータベースファイルに移せます。</source>
         <translation>The file &apos;%1&apos; is a Microsoft Access (Jet) database. Pinvora uses SQLite database files, so it cannot open this file. &quot;pinvora-db import-mdb &apos;%1&apos; NEWFILE&quot; moves its games into a Pinvora database file.</translation>
     </message>
+    <message>
+        <source>フィールド &apos;%1&apos; の文字列に不正な文字 (対になっていないサロゲート) が含まれているため、格納できません。</source>
+        <translation>The text of field &apos;%1&apos; holds an invalid character (an unpaired surrogate), so it cannot be stored.</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; は通常のファイルではありません (パイプやデバイスなど)。データベースファイルではないため開けません。</source>
+        <translation>&apos;%1&apos; is not a regular file (a pipe, a device or the like). It is not a database file, so it cannot be opened.</translation>
+    </message>
+    <message>
+        <source>データベースファイル &apos;%1&apos; の &apos;%2&apos; はテーブルではありません (ビューまたは仮想テーブルです)。このファイルは使用できません。</source>
+        <translation>&apos;%2&apos; in the database file &apos;%1&apos; is not a table (it is a view or a virtual table). This file cannot be used.</translation>
+    </message>
+    <message>
+        <source>データベースファイル &apos;%1&apos; のテーブル &apos;%2&apos; は WITHOUT ROWID で作られています。このファイルは使用できません。</source>
+        <translation>Table &apos;%2&apos; of the database file &apos;%1&apos; is made WITHOUT ROWID. This file cannot be used.</translation>
+    </message>
+    <message>
+        <source>データベースファイル &apos;%1&apos; のテーブル &apos;%2&apos; にフィールド &apos;%3&apos; があります。この名前は行の番号と紛れるため、このファイルは使用できません。</source>
+        <translation>Table &apos;%2&apos; of the database file &apos;%1&apos; has a field &apos;%3&apos;. That name is taken for the row number, so this file cannot be used.</translation>
+    </message>
+    <message>
+        <source>データベースファイル &apos;%1&apos; のテーブル &apos;%2&apos; にトリガー &apos;%3&apos; があります。書き込みの結果が変わるため、このファイルは使用できません。</source>
+        <translation>Table &apos;%2&apos; of the database file &apos;%1&apos; has a trigger &apos;%3&apos;. It would change what a write does, so this file cannot be used.</translation>
+    </message>
+    <message>
+        <source>データベースファイル &apos;%1&apos; のテーブル &apos;%2&apos; に ON CONFLICT 句があります。書き込みの結果が変わるため、このファイルは使用できません。</source>
+        <translation>Table &apos;%2&apos; of the database file &apos;%1&apos; has an ON CONFLICT clause. It would change what a write does, so this file cannot be used.</translation>
+    </message>
+    <message>
+        <source>データベースファイル &apos;%1&apos; のインデックス &apos;DateNo&apos; が一意 (UNIQUE) のインデックスではないか、一部の行にしか作られていません。このファイルは使用できません。</source>
+        <translation>Index &apos;DateNo&apos; of the database file &apos;%1&apos; is not a UNIQUE index or covers only some rows. This file cannot be used.</translation>
+    </message>
 </context>
 <context>
     <name>RecordsMessages</name>
@@ -441,6 +477,24 @@ Delete this game?</translation>
     <message>
         <source>ゲームデータの削除</source>
         <translation>Deleting the game</translation>
+    </message>
+    <message>
+        <source>%1の%2ゲーム
+他のプログラムがこのゲームデータを削除しました。何も書き込んでいません。</source>
+        <translation>%1, game %2
+Another program deleted this game. Nothing has been written.</translation>
+    </message>
+    <message>
+        <source>%1の%2ゲーム
+他のプログラムがこのゲームデータを変更しました。何も書き込んでいません。もう一度登録してください。</source>
+        <translation>%1, game %2
+Another program changed this game. Nothing has been written. Please register it again.</translation>
+    </message>
+    <message>
+        <source>%1の%2ゲーム
+他のプログラムがこのゲームデータを登録しました。何も書き込んでいません。もう一度登録してください。</source>
+        <translation>%1, game %2
+Another program registered this game. Nothing has been written. Please register again.</translation>
     </message>
 </context>
 <context>

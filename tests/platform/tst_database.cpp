@@ -388,6 +388,124 @@ private slots:
         QCOMPARE(rs.field(QStringLiteral("GameNo")).toInt(), 3);
     }
 
+    // Files whose make-up would make the program's writes act on other rows
+    // than the one meant, or do nothing without a word, are refused at
+    // open with the reason.
+    void schemasThatChangeWrites_data() {
+        QTest::addColumn<QStringList>("schema");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("says");
+        const QStringList good = validSchema();
+        const QString path = QStringLiteral("%1");
+        using M = PlatformMessages;
+        auto withScoreColumn = [&](const char* column) {
+            QStringList s = good;
+            s[0].replace(QLatin1String("OptFlag2 TEXT)"),
+                         QStringLiteral("OptFlag2 TEXT, %1 INTEGER)").arg(QLatin1String(column)));
+            return s;
+        };
+        QTest::newRow("Score column rowid")
+            << withScoreColumn("rowid") << dberr::NotADatabase
+            << M::rowidColumn(path, QStringLiteral("Score"), QStringLiteral("rowid"));
+        QTest::newRow("Score column OID")
+            << withScoreColumn("OID") << dberr::NotADatabase
+            << M::rowidColumn(path, QStringLiteral("Score"), QStringLiteral("OID"));
+        QStringList bowlRowid = good;
+        bowlRowid[1].replace(QLatin1String("BowlPound REAL)"),
+                             QLatin1String("BowlPound REAL, _rowid_ TEXT)"));
+        QTest::newRow("Bowl column _rowid_")
+            << bowlRowid << dberr::NotADatabase
+            << M::rowidColumn(path, QStringLiteral("Bowl"), QStringLiteral("_rowid_"));
+        QTest::newRow("trigger ignoring deletes on Score")
+            << (QStringList(good) << QStringLiteral(
+                    "CREATE TRIGGER keep BEFORE DELETE ON Score BEGIN SELECT "
+                    "RAISE(IGNORE); END"))
+            << dberr::NotADatabase
+            << M::hasTrigger(path, QStringLiteral("Score"), QStringLiteral("keep"));
+        QTest::newRow("trigger on Bowl")
+            << (QStringList(good) << QStringLiteral(
+                    "CREATE TRIGGER stamp AFTER UPDATE ON bowl BEGIN DELETE "
+                    "FROM Bowl WHERE 0; END"))
+            << dberr::NotADatabase
+            << M::hasTrigger(path, QStringLiteral("Bowl"), QStringLiteral("stamp"));
+        QStringList view = good;
+        view[0].replace(QLatin1String("TABLE Score"), QLatin1String("TABLE Games"));
+        view[2] = QStringLiteral("CREATE VIEW Score AS SELECT * FROM Games");
+        QTest::newRow("a view named Score")
+            << view << dberr::NotADatabase << M::notATable(path, QStringLiteral("Score"));
+        QStringList virtualBowl = good;
+        virtualBowl[1] = QStringLiteral("CREATE VIRTUAL TABLE Bowl USING fts5(BowlID, BowlName, "
+                                        "BowlShell, BowlOpt, BowlMaker, BowlPound)");
+        QTest::newRow("a virtual table Bowl")
+            << virtualBowl << dberr::NotADatabase << M::notATable(path, QStringLiteral("Bowl"));
+        QStringList noRowid = good;
+        noRowid[0].replace(QLatin1String("OptFlag2 TEXT)"),
+                           QLatin1String("OptFlag2 TEXT, PRIMARY KEY (gamedate, gameno)) "
+                                         "WITHOUT ROWID"));
+        QTest::newRow("Score without row ids")
+            << noRowid << dberr::NotADatabase << M::withoutRowid(path, QStringLiteral("Score"));
+        QStringList replacing = good;
+        replacing[0].replace(QLatin1String("OptFlag2 TEXT)"),
+                             QLatin1String("OptFlag2 TEXT, UNIQUE (gamedate, gameno) ON CONFLICT "
+                                           "REPLACE)"));
+        QTest::newRow("a conflict clause that replaces rows")
+            << replacing << dberr::NotADatabase << M::conflictClause(path, QStringLiteral("Score"));
+        QStringList loose = good;
+        loose[2] = QStringLiteral("CREATE INDEX DateNo ON Score (gamedate, gameno)");
+        QTest::newRow("DateNo not unique")
+            << loose << dberr::NotADatabase << M::indexNotUnique(path);
+        QStringList partial = good;
+        partial[2] += QStringLiteral(" WHERE gameno > 0");
+        QTest::newRow("DateNo on some rows only")
+            << partial << dberr::NotADatabase << M::indexNotUnique(path);
+    }
+
+    void schemasThatChangeWrites() {
+        QFETCH(QStringList, schema);
+        QFETCH(int, number);
+        QFETCH(QString, says);
+        const QString path = makeRaw(schema);
+        try {
+            auto db = Database::open(path);
+            QFAIL("the file was opened");
+        } catch (const DbError& e) {
+            QCOMPARE(e.number(), number);
+            QCOMPARE(e.description(), says.arg(path));
+        }
+    }
+
+    // What a file may add and still be used: columns with defaults, other
+    // tables, views, indexes and triggers of their own.
+    void additionsThatAreFine() {
+        QStringList schema = validSchema();
+        schema << QStringLiteral("ALTER TABLE Score ADD COLUMN Note TEXT DEFAULT ''")
+               << QStringLiteral("ALTER TABLE Bowl ADD COLUMN Bought TEXT")
+               << QStringLiteral("CREATE TABLE Notes (n TEXT, rowid_copy INTEGER)")
+               << QStringLiteral("CREATE INDEX ByScore ON Score (GameScore)")
+               << QStringLiteral("CREATE VIEW Best AS SELECT * FROM Score WHERE GameScore > 200")
+               << QStringLiteral("CREATE TRIGGER noted AFTER INSERT ON Notes BEGIN SELECT 1; END");
+        auto db = Database::open(makeRaw(schema));
+        db->execute(QStringLiteral("INSERT INTO Score (gamedate, gameno) VALUES (?, ?)"),
+                    {QStringLiteral("1999/01/01"), 3});
+        QCOMPARE(rowCount(*db), 1);
+    }
+
+    // Opening a pipe or a device would wait on its first read (a pipe
+    // forever): they are refused before anything reads them.
+    void notARegularFile() {
+        const QString fifo = dir_.filePath(QStringLiteral("pipe.mdb"));
+        QCOMPARE(QProcess::execute(QStringLiteral("mkfifo"), {fifo}), 0);
+        for (const QString& path : {fifo, QStringLiteral("/dev/null")}) {
+            try {
+                auto db = Database::open(path);
+                QFAIL("a file that is no regular file was opened");
+            } catch (const DbError& e) {
+                QCOMPARE(e.number(), dberr::CannotOpenFile);
+                QCOMPARE(e.description(), PlatformMessages::notARegularFile(path));
+            }
+        }
+    }
+
     // The file is reached through a URI (so that opening never creates it):
     // characters that mean something in a URI must still name the file.
     void unusualPaths() {

@@ -1,6 +1,7 @@
 // Register, update, delete, stepping and loading of games, on a real
 // database file and a small sheet scored by the real engine.
 
+#include "DbTestSupport.h"
 #include "TestSheet.h"
 
 #include "platform/core/Database.h"
@@ -17,11 +18,30 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
+#include <utility>
 
 using namespace pinvora;
 using namespace pinvora::records;
 using namespace pinvora::records::test;
+namespace dberr = pinvora::platform::dberr;
+
+namespace {
+
+// Answers from the script; while the next question is open, another
+// program may do its part.
+class AskingUi : public platform::ScriptedUi {
+public:
+    std::function<void()> whileAsking;
+    bool ask(const QString& text, Icon icon = Icon::None) override {
+        if (auto act = std::exchange(whileAsking, nullptr))
+            act();
+        return ScriptedUi::ask(text, icon);
+    }
+};
+
+} // namespace
 
 class TestGameCommands : public QObject {
     Q_OBJECT
@@ -30,7 +50,7 @@ class TestGameCommands : public QObject {
     QString path_;
     std::unique_ptr<platform::Database> db_;
     std::unique_ptr<GameStore> table_;
-    platform::ScriptedUi ui_;
+    AskingUi ui_;
     TestSheet sheet_;
     std::unique_ptr<GameCommands> cmd_;
 
@@ -117,7 +137,7 @@ private slots:
         platform::Database::create(path_);
         db_ = platform::Database::open(path_);
         table_ = std::make_unique<GameStore>(*db_);
-        ui_ = platform::ScriptedUi();
+        ui_ = AskingUi();
         sheet_ = TestSheet();
         cmd_ = std::make_unique<GameCommands>(sheet_, *table_, ui_);
     }
@@ -541,6 +561,91 @@ private slots:
         cmd_->Register();
         QCOMPARE(ui_.messages.size(), 3);
         QVERIFY(exists(QStringLiteral("1997/09/30"), 2));
+    }
+
+    // Another program changes the game while the question is open: the
+    // answer Yes writes nothing, says so naming the game, and keeps the
+    // other program's game; the sheet keeps its game, so registering (or
+    // deleting) again goes through, on the game as it now is.
+    void anotherProgramChangesTheGameWhileAsking_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QStringList>("other");
+        QTest::addColumn<int>("number");
+        const QStringList changed{
+            QStringLiteral("UPDATE Score SET GameScore = 77 WHERE gamedate = '1997/09/30'")};
+        // Removed and registered anew: SQLite gives the new game the freed row id.
+        const QStringList replaced{
+            QStringLiteral("DELETE FROM Score"),
+            QStringLiteral("INSERT INTO Score (gamedate, gameno, GameScore) VALUES ('1997/09/30', "
+                           "1, 77)")};
+        const QStringList removed{QStringLiteral("DELETE FROM Score")};
+        const QStringList added{
+            QStringLiteral("INSERT INTO Score (gamedate, gameno, GameScore) VALUES ('1997/09/30', "
+                           "2, 77)")};
+        QTest::newRow("update, game changed") << "update" << changed << dberr::ChangedByOther;
+        QTest::newRow("update, game registered anew")
+            << "update" << replaced << dberr::ChangedByOther;
+        QTest::newRow("update, game removed") << "update" << removed << dberr::RecordDeleted;
+        QTest::newRow("delete, game changed") << "delete" << changed << dberr::ChangedByOther;
+        QTest::newRow("delete, game registered anew")
+            << "delete" << replaced << dberr::ChangedByOther;
+        QTest::newRow("delete, game removed") << "delete" << removed << dberr::RecordDeleted;
+        QTest::newRow("new game, registered there too") << "add" << added << dberr::DuplicateKey;
+    }
+
+    void anotherProgramChangesTheGameWhileAsking() {
+        QFETCH(QString, command);
+        QFETCH(QStringList, other);
+        QFETCH(int, number);
+        registerGame(QStringLiteral("1997"), QStringLiteral("9"), QStringLiteral("30"),
+                     QStringLiteral("1"));
+        const int no = command == QLatin1String("add") ? 2 : 1;
+        setKey(QStringLiteral("1997"), QStringLiteral("9"), QStringLiteral("30"),
+               QString::number(no));
+        sheet_.v.game = gameOf({"2222222222", "2222222233"});
+        const SheetValues sheet = sheet_.v;
+        ui_.whileAsking = [&] {
+            pinvora::test::OtherProgram program(path_);
+            for (const QString& sql : other)
+                QVERIFY(program.exec(sql));
+        };
+        ui_.answers = {true};
+        const QString date = QStringLiteral("1997/09/30");
+        if (command == QLatin1String("delete"))
+            cmd_->Delete();
+        else
+            cmd_->Register();
+
+        using M = RecordsMessages;
+        using platform::DbError;
+        const QString says = number == dberr::RecordDeleted    ? M::gameRemovedElsewhere(date, no)
+                             : number == dberr::ChangedByOther ? M::gameChangedElsewhere(date, no)
+                                                               : M::gameAddedElsewhere(date, no);
+        QCOMPARE(ui_.messages, QStringList{DbError(number, says).text()});
+        const bool otherHasIt = other != QStringList{QStringLiteral("DELETE FROM Score")};
+        QCOMPARE(exists(date, no), otherHasIt);
+        if (otherHasIt)
+            QCOMPARE(stored(date, no, QStringLiteral("GameScore")).toInt(), 77);
+        QCOMPARE(sheet_.v.gameNo, sheet.gameNo); // the sheet still holds its game
+        QCOMPARE(sheet_.v.game.pins, sheet.game.pins);
+
+        ui_.messages.clear();
+        ui_.answers = {true};
+        if (command == QLatin1String("delete"))
+            cmd_->Delete();
+        else
+            cmd_->Register();
+        if (command == QLatin1String("delete") && !otherHasIt) {
+            QCOMPARE(ui_.messages, QStringList{M::noSuchGame(date, no)});
+            return;
+        }
+        QVERIFY2(ui_.messages.isEmpty(), qPrintable(ui_.messages.join(QLatin1Char('|'))));
+        if (command == QLatin1String("delete")) {
+            QVERIFY(!exists(date, no));
+        } else {
+            QCOMPARE(stored(date, no, QStringLiteral("F2pin")).toString(),
+                     QStringLiteral("2222222233"));
+        }
     }
 
     void writeToAnImmutableFolder() {

@@ -3,9 +3,11 @@
 // in and out, refused and failed writes, the search list's pages, and a
 // program killed while it writes.
 #include "DbTestSupport.h"
+#include "TestSheet.h"
 #include "platform/core/Database.h"
 #include "platform/core/PlatformMessages.h"
 #include "records/core/GameStore.h"
+#include "records/core/RecordsMessages.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -326,11 +328,168 @@ private slots:
                 QFAIL("a write on a removed game went through");
             } catch (const DbError& e) {
                 QCOMPARE(e.number(), dberr::RecordDeleted);
-                QCOMPARE(e.description(), platform::PlatformMessages::recordDeleted());
+                QCOMPARE(e.description(), RecordsMessages::gameRemovedElsewhere(kB.date, kB.no));
             }
             QCOMPARE(s.currentKey(), std::optional(kB));
         }
         QCOMPARE(rowCount(*db), 2);
+    }
+
+    // Ball ids come from the first five characters of a pick list item; a
+    // character outside the basic plane is one character. Every text goes
+    // into the file as valid UTF-8 and reads back as it was; a text that
+    // has no UTF-8 form is refused before anything is written.
+    void textsAreWholeCharacters_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("id");
+        QTest::newRow("last of five outside the basic plane")
+            << QStringLiteral("ABCD\U00020BB7 : Rare") << QStringLiteral("ABCD\U00020BB7");
+        QTest::newRow("three bowling balls")
+            << QStringLiteral("\U0001F3B3\U0001F3B3\U0001F3B3   : X")
+            << QStringLiteral("\U0001F3B3\U0001F3B3\U0001F3B3");
+        QTest::newRow("six cut to five")
+            << QStringLiteral("\U0001F3B3\U0001F3B3\U0001F3B3\U0001F3B3\U0001F3B3\U0001F3B3: X")
+            << QStringLiteral("\U0001F3B3\U0001F3B3\U0001F3B3\U0001F3B3\U0001F3B3");
+    }
+
+    void textsAreWholeCharacters() {
+        QFETCH(QString, item);
+        QFETCH(QString, id);
+        const QString path = newPath();
+        Database::create(path);
+        auto db = Database::open(path);
+        GameStore s(*db);
+        SheetValues v;
+        v.year = QStringLiteral("2001");
+        v.month = v.day = v.gameNo = QStringLiteral("1");
+        v.game = records::test::gameOf({"2222222222"}, "0");
+        v.ball1Id = item;
+        v.ball2Id = item;
+        const GameRow row = gameRow(v);
+        QCOMPARE(row.ball1Id, id);
+        s.add(row);
+        Recordset rs = db->openRecordset(
+            QStringLiteral("SELECT hex(BowlOption1), BowlOption2 = ? FROM Score"), {id});
+        QCOMPARE(rs.field(0).toString(), QString::fromLatin1(id.toUtf8().toHex().toUpper()));
+        QVERIFY(rs.field(1).toBool()); // the statistics find the game by its ball
+        rs.Close();
+        QVERIFY(s.find(row.key));
+        QCOMPARE(s.currentGame().ball1Id, id);
+
+        GameRow broken = row;
+        broken.key.no = 2;
+        broken.ball2Id = id.left(id.size() - 1); // ends in half a surrogate pair
+        try {
+            s.add(broken);
+            QFAIL("a text without a UTF-8 form was written");
+        } catch (const DbError& e) {
+            QCOMPARE(e.number(), dberr::TypeMismatch);
+            QVERIFY(e.description().contains(QLatin1String("BowlOption2")));
+        }
+        QCOMPARE(rowCount(*db), 1);
+    }
+
+    // A game another program changed after it was found, or removed and
+    // registered anew (the new one takes the freed row id): the update and
+    // the remove act on the game as it was found only, so they write
+    // nothing and keep the other program's game. After a fresh look-up the
+    // same write goes through.
+    void writesOnAGameChangedElsewhere_data() {
+        QTest::addColumn<bool>("remove");
+        QTest::addColumn<QStringList>("other");
+        const QStringList changed{
+            QStringLiteral("UPDATE Score SET GameScore = 77 WHERE gameno = 2")};
+        const QStringList replaced{
+            QStringLiteral("DELETE FROM Score WHERE gameno = 2"),
+            QStringLiteral(
+                "INSERT INTO Score (gamedate, gameno, GameScore) VALUES ('1997/01/01', 2, "
+                "77)")};
+        QTest::newRow("update of a changed game") << false << changed;
+        QTest::newRow("update of a game registered anew") << false << replaced;
+        QTest::newRow("remove of a changed game") << true << changed;
+        QTest::newRow("remove of a game registered anew") << true << replaced;
+    }
+
+    void writesOnAGameChangedElsewhere() {
+        QFETCH(bool, remove);
+        QFETCH(QStringList, other);
+        const QString path = makeGames();
+        auto db = Database::open(path);
+        GameStore s(*db);
+        QVERIFY(s.find(kB));
+        const QVariant rowid = db->openRecordset(QStringLiteral("SELECT rowid FROM Score WHERE "
+                                                                "gameno = 2"))
+                                   .field(0);
+        {
+            OtherProgram program(path);
+            for (const QString& sql : other)
+                QVERIFY(program.exec(sql));
+        }
+        QCOMPARE(
+            db->openRecordset(QStringLiteral("SELECT rowid FROM Score WHERE gameno = 2")).field(0),
+            rowid); // the same row id: only the fields tell the games apart
+        auto write = [&] {
+            if (remove)
+                s.remove();
+            else
+                s.update(rowOf(kB, 250));
+        };
+        try {
+            write();
+            QFAIL("a write on a game changed elsewhere went through");
+        } catch (const DbError& e) {
+            QCOMPARE(e.number(), dberr::ChangedByOther);
+            QCOMPARE(e.description(), RecordsMessages::gameChangedElsewhere(kB.date, kB.no));
+        }
+        QCOMPARE(rowCount(*db), 3);
+        QCOMPARE(stored(*db, kB, QStringLiteral("GameScore")).toInt(), 77);
+
+        QVERIFY(s.find(kB));
+        write();
+        QCOMPARE(rowCount(*db), remove ? 2 : 3);
+        if (!remove)
+            QCOMPARE(stored(*db, kB, QStringLiteral("GameScore")).toInt(), 250);
+    }
+
+    // Games without a date or a number (files made elsewhere) sort first
+    // in the index; stepping visits every game in the index's order both
+    // ways, however many nulls it meets.
+    void steppingOverNullKeys() {
+        const QString path = newPath();
+        pinvora::test::makeFileAllowingNullKeys(path);
+        auto db = Database::open(path);
+        const QString d1 = QStringLiteral("2001/01/01"), d2 = QStringLiteral("2001/01/02");
+        const QVariant none;
+        std::vector<QVariantList> rows{{d2, 1},
+                                       {none, none},
+                                       {d1, 3},
+                                       {none, 5},
+                                       {d1, none},
+                                       {none, 2},
+                                       {d2, none},
+                                       {none, none},
+                                       {d1, 1},
+                                       {d1, none},
+                                       {QStringLiteral("2001/01/03"), 1}};
+        db->executeBatch(QStringLiteral("INSERT INTO Score (gamedate, gameno) VALUES (?, ?)"),
+                         rows);
+        QList<std::pair<QString, int>> order;
+        Recordset rs =
+            db->openRecordset(QStringLiteral("SELECT gamedate, gameno FROM Score INDEXED BY DateNo "
+                                             "ORDER BY gamedate, gameno, rowid"));
+        for (; !rs.Eof(); rs.MoveNext())
+            order.push_back({rs.field(0).toString(), rs.field(1).toInt()});
+        rs.Close();
+        GameStore s(*db);
+        QList<std::pair<QString, int>> forward, back;
+        for (s.first(); s.hasCurrent(); s.next())
+            forward.push_back({s.currentKey()->date, s.currentKey()->no});
+        QVERIFY(s.atEnd());
+        for (s.last(); s.hasCurrent(); s.previous())
+            back.push_front({s.currentKey()->date, s.currentKey()->no});
+        QVERIFY(s.atStart());
+        QCOMPARE(forward, order);
+        QCOMPARE(back, order);
     }
 
     void listPages() {

@@ -1,8 +1,10 @@
 #pragma once
 // Helpers of the database tests: a second program on the same file, a file
-// that nothing may change, and a file with damaged pages.
+// that nothing may change, a file with damaged pages, and a file made
+// elsewhere whose keys may be null.
 
 #include "platform/core/Database.h"
+#include "platform/core/DbInternal.h"
 
 #include <QDebug>
 #include <QFile>
@@ -85,6 +87,24 @@ inline bool makeDamagedFile(const QString& path) {
         f.write(QByteArray(4096, '\x5A'));
     }
     return true;
+}
+
+// Makes a file at path with the program's tables, but without the rule
+// that a game has a date and a number (as a file made by hand may be).
+inline void makeFileAllowingNullKeys(const QString& path) {
+    const QString name = QStringLiteral("null-keys");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        if (!db.open())
+            qFatal("cannot make the file");
+        QSqlQuery q(db);
+        for (QString sql : platform::detail::createStatements())
+            if (!q.exec(sql.replace(QLatin1String(" NOT NULL"), QString())))
+                qFatal("cannot make the tables: %s", qPrintable(q.lastError().text()));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
 }
 
 } // namespace pinvora::test

@@ -1,24 +1,15 @@
 #include "balls/core/BallList.h"
 
 #include "platform/core/Database.h"
+#include "platform/core/StoredValue.h"
 
 #include <QStringList>
 
 namespace pinvora::balls {
 
-namespace {
+using platform::leftChars;
 
-// The first n characters of s. A character outside the basic plane is one
-// character and is never cut in half.
-QString leftChars(const QString& s, int n) {
-    qsizetype end = 0;
-    for (int count = 0; end < s.size() && count < n; ++count) {
-        const bool pair =
-            s.at(end).isHighSurrogate() && end + 1 < s.size() && s.at(end + 1).isLowSurrogate();
-        end += pair ? 2 : 1;
-    }
-    return s.left(end);
-}
+namespace {
 
 // Blanks only: an id never starts or ends with anything else that could be
 // mistaken for padding.

@@ -47,6 +47,13 @@ public:
     }
     static QString readingBowl() { return tr("テーブル Bowl の読み込み"); }
     static QString savingBalls() { return tr("使用ボールの保存"); }
+
+    // A save refused because another program changed the ball meanwhile.
+    static QString changedElsewhere(const QString& id) {
+        return tr("ボールID '%1' のボールは、読み込んだ後に他のプログラムが変更または削除しました。"
+                  "この変更は書き込んでいません。")
+            .arg(id);
+    }
 };
 
 } // namespace pinvora::balls

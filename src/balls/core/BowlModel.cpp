@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlField>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <algorithm>
 #include <cmath>
@@ -92,6 +93,10 @@ bool BowlModel::select() {
     if (lastError().isValid())
         return false;
     loadedRows_ = rowCount();
+    read_.assign(size_t(loadedRows_), {});
+    for (int r = 0; r < loadedRows_; ++r)
+        for (int c = 0; c < columnCount(); ++c)
+            read_[size_t(r)].push_back(QSqlTableModel::data(index(r, c), Qt::EditRole));
     ensureNewLine();
     return true;
 }
@@ -150,21 +155,67 @@ QList<int> BowlModel::pendingRows() const {
     return rows;
 }
 
-bool BowlModel::write(const Pending& p) {
-    QSqlRecord values = record(); // the table's fields, none generated yet
-    for (int c = 0; c < values.count(); ++c) {
-        values.setValue(c, p.values.value(c));
-        values.setGenerated(c, p.columns.contains(c));
+namespace {
+
+QString quoted(const QString& name) {
+    return QLatin1Char('"') + QString(name).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+           QLatin1Char('"');
+}
+
+} // namespace
+
+// Every field of the row as it was read: a ball that another program has
+// changed or removed since matches no row and is left alone.
+QString BowlModel::asRead(int row, QVariantList& params) const {
+    QStringList same;
+    const QSqlRecord fields = record();
+    for (int c = 0; c < fields.count(); ++c) {
+        same << quoted(fields.fieldName(c)) + QStringLiteral(" IS ?");
+        params << read_[size_t(row)][size_t(c)];
+    }
+    return same.join(QStringLiteral(" AND "));
+}
+
+QString BowlModel::statementFor(const Pending& p, QVariantList& params) const {
+    const QSqlRecord fields = record();
+    QStringList names;
+    for (int c : p.columns) {
+        const QVariant& v = p.values[c];
+        if (v.typeId() == QMetaType::QString && !platform::isValidText(v.toString()))
+            throw platform::DbError(platform::dberr::TypeMismatch,
+                                    platform::PlatformMessages::invalidText(fields.fieldName(c)));
+        names << quoted(fields.fieldName(c));
+        params << v;
     }
     switch (p.kind) {
-    case Pending::Update:
-        return updateRowInTable(p.row, values);
     case Pending::Insert:
-        return insertRowIntoTable(values);
+        return QStringLiteral("INSERT INTO Bowl (%1) VALUES (%2)")
+            .arg(names.join(QStringLiteral(", ")),
+                 QStringList(names.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+    case Pending::Update:
+        return QStringLiteral("UPDATE Bowl SET ") + names.join(QStringLiteral(" = ?, ")) +
+               QStringLiteral(" = ? WHERE ") + asRead(p.row, params);
     case Pending::Delete:
-        return deleteRowFromTable(p.row);
+        break;
     }
-    return false;
+    return QStringLiteral("DELETE FROM Bowl WHERE ") + asRead(p.row, params);
+}
+
+void BowlModel::write(const Pending& p) {
+    QVariantList params;
+    QSqlQuery q = db_.prepare(statementFor(p, params));
+    for (int i = 0; i < params.size(); ++i)
+        q.bindValue(i, params[i]);
+    const int changed = db_.run(q, BallsMessages::savingBalls());
+    if (changed == 1)
+        return;
+    if (changed == 0 && p.kind != Pending::Insert) {
+        const QVariant id = read_[size_t(p.row)][size_t(shown_[kIdColumn])];
+        throw platform::DbError(platform::dberr::ChangedByOther,
+                                BallsMessages::changedElsewhere(id.toString()));
+    }
+    throw platform::DbError(platform::dberr::General,
+                            platform::PlatformMessages::changedRows(changed));
 }
 
 void BowlModel::save() {
@@ -179,14 +230,12 @@ void BowlModel::save() {
     refusedRow_ = -1;
     db_.write([&] {
         for (const Pending& p : changes) {
-            if (write(p))
-                continue;
-            refusedRow_ = p.row;
-            QSqlError failure = lastError();
-            if (failure.type() == QSqlError::NoError)
-                failure = QSqlError(platform::PlatformMessages::changeNotWritten(), {},
-                                    QSqlError::UnknownError);
-            throw Database::errorFrom(failure, BallsMessages::savingBalls());
+            try {
+                write(p);
+            } catch (const platform::DbError&) {
+                refusedRow_ = p.row;
+                throw;
+            }
         }
     });
     // Show the file as it now is.

@@ -81,7 +81,10 @@ public:
 
     // Writes every waiting change in one transaction. When the file refuses
     // any of it, nothing is written, the changes stay waiting as they were,
-    // and a DbError says why.
+    // and a DbError says why. A changed or deleted ball is written only
+    // while the file still holds it as it was read: when another program
+    // has changed or removed it since, the save is refused (ChangedByOther)
+    // and neither program's edit is lost.
     void save();
     // The row whose change the file refused at the last failed save(), or -1
     // when it cannot be told (the commit itself failed).
@@ -124,8 +127,10 @@ private:
         QList<int> columns; // changed (Update) or filled (Insert)
     };
     std::vector<Pending> pending() const;
-    // Writes one change to the table; false when the file refuses it.
-    bool write(const Pending& p);
+    // Writes one change to the table: exactly one row, or a DbError.
+    void write(const Pending& p);
+    QString statementFor(const Pending& p, QVariantList& params) const;
+    QString asRead(int row, QVariantList& params) const;
     void ensureNewLine();
     bool rowBlank(int row) const;
     QVariant typedNull(int column) const;
@@ -133,8 +138,9 @@ private:
     platform::Database& db_;
     std::array<int, 6> shown_{};
     int poundColumn_ = -1;
-    int loadedRows_ = 0; // rows read from the file; new balls follow them
-    QSet<int> deleting_; // rows marked for deletion
+    int loadedRows_ = 0;             // rows read from the file; new balls follow them
+    std::vector<QVariantList> read_; // those rows' fields as read
+    QSet<int> deleting_;             // rows marked for deletion
     int refusedRow_ = -1;
 };
 

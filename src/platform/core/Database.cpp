@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QUrl>
@@ -293,23 +294,15 @@ void Database::pragma(const QString& sql) {
         throw errorFrom(q.lastError());
 }
 
-QStringList Database::columnsOf(const QString& pragmaSql, int nameColumn) {
-    QStringList cols;
-    QSqlQuery q(db_);
-    q.setForwardOnly(true);
-    if (!q.exec(pragmaSql))
-        throw errorFrom(q.lastError());
-    while (q.next())
-        cols << q.value(nameColumn).toString();
-    return cols;
-}
-
 std::unique_ptr<Database> Database::open(const QString& path) {
     const QFileInfo fi(path);
     if (path.isEmpty() || !fi.exists())
         throw DbError(dberr::FileNotFound, PlatformMessages::fileNotFound(path));
     if (fi.isDir())
         throw DbError(dberr::CannotOpenFile, PlatformMessages::isAFolder(path));
+    // A pipe or a device would block the first read (before any window).
+    if (!fi.isFile())
+        throw DbError(dberr::CannotOpenFile, PlatformMessages::notARegularFile(path));
 
     std::unique_ptr<Database> db(new Database(path, nextConnectionName()));
     db->checkFile();
@@ -326,45 +319,139 @@ void Database::connectAndCheck() {
     checkSchema();
     // Touch the root pages of both tables and of the index, so that a file
     // cut short fails now.
-    pragma(QStringLiteral(
-        "SELECT rowid, * FROM Score INDEXED BY DateNo ORDER BY gamedate, gameno LIMIT 1"));
-    pragma(QStringLiteral("SELECT * FROM Bowl LIMIT 1"));
+    pragma(QStringLiteral("SELECT (SELECT F1pin FROM Score INDEXED BY DateNo ORDER BY gamedate, "
+                          "gameno LIMIT 1), (SELECT BowlID FROM Bowl LIMIT 1)"));
     checkLength();
 }
 
 namespace {
 
-struct SchemaNames {
-    QString score, bowl, index;
-};
-
 bool named(const QString& name, const char* wanted) {
     return name.compare(QLatin1String(wanted), Qt::CaseInsensitive) == 0;
 }
 
-// The names of table Score, table Bowl and index DateNo as the file spells
-// them. Reading them is also the cheap query that makes a garbage file fail
-// here and not at the first read.
-SchemaNames readSchemaNames(const QSqlDatabase& db) {
-    SchemaNames n;
+// What the file says about tables Score and Bowl and index DateNo, read in
+// one statement: the schema's own rows, then the columns of both tables,
+// the columns of the index, how both tables are kept (a view, a virtual
+// table, without row ids) and whether the index is unique and whole.
+// Reading it is also the cheap query that makes a garbage file fail here
+// and not at the first read.
+const QString kSchemaSql = QStringLiteral(
+    "SELECT 'schema', type, name, tbl_name, sql FROM sqlite_schema "
+    "UNION ALL SELECT 'column', 'Score', name, NULL, NULL FROM pragma_table_info('Score') "
+    "UNION ALL SELECT 'column', 'Bowl', name, NULL, NULL FROM pragma_table_info('Bowl') "
+    "UNION ALL SELECT 'indexcol', seqno, name, NULL, NULL FROM pragma_index_info('DateNo') "
+    "UNION ALL SELECT 'kind', type, name, wr, NULL FROM pragma_table_list "
+    "  WHERE schema = 'main' AND name IN ('Score', 'Bowl') COLLATE NOCASE "
+    "UNION ALL SELECT 'indexkind', \"unique\", name, partial, NULL FROM pragma_index_list('Score') "
+    "  WHERE name = 'DateNo' COLLATE NOCASE");
+
+struct TableFacts {
+    QString name;        // as the file spells it; empty when there is no table
+    QString viewOrOther; // the name of a view or virtual table of that name
+    bool withoutRowid = false;
+    bool conflictClause = false;
+    QStringList columns;
+    QStringList triggers;
+};
+
+struct SchemaFacts {
+    TableFacts score, bowl;
+    QString index;            // index DateNo on table Score, as spelled
+    QStringList indexColumns; // in the index's order
+    bool indexWhole = false;  // unique and not partial
+    TableFacts* table(const QString& name) {
+        if (named(name, "Score"))
+            return &score;
+        if (named(name, "Bowl"))
+            return &bowl;
+        return nullptr;
+    }
+};
+
+void noteSchemaRow(SchemaFacts& f, const QSqlQuery& q) {
+    static const QRegularExpression conflict(QStringLiteral("\\bON\\s+CONFLICT\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    const QString type = q.value(1).toString();
+    const QString name = q.value(2).toString();
+    const QString table = q.value(3).toString();
+    if (type == QLatin1String("index") && named(name, "DateNo") && named(table, "Score")) {
+        f.index = name;
+        return;
+    }
+    TableFacts* t = f.table(type == QLatin1String("trigger") ? table : name);
+    if (!t)
+        return;
+    if (type == QLatin1String("trigger")) {
+        t->triggers << name;
+    } else if (type == QLatin1String("table")) {
+        t->name = name;
+        t->conflictClause = q.value(4).toString().contains(conflict);
+    } else if (type == QLatin1String("view")) {
+        t->viewOrOther = name;
+    }
+}
+
+void noteRow(SchemaFacts& f, const QSqlQuery& q) {
+    const QString what = q.value(0).toString();
+    if (what == QLatin1String("schema")) {
+        noteSchemaRow(f, q);
+    } else if (what == QLatin1String("column")) {
+        f.table(q.value(1).toString())->columns << q.value(2).toString();
+    } else if (what == QLatin1String("indexcol")) {
+        const int at = q.value(1).toInt();
+        if (f.indexColumns.size() <= at)
+            f.indexColumns.resize(at + 1);
+        f.indexColumns[at] = q.value(2).toString();
+    } else if (what == QLatin1String("kind")) {
+        TableFacts* t = f.table(q.value(2).toString());
+        if (q.value(1).toString() != QLatin1String("table"))
+            t->viewOrOther = q.value(2).toString();
+        t->withoutRowid = q.value(3).toInt() != 0;
+    } else if (what == QLatin1String("indexkind")) {
+        f.indexWhole = q.value(1).toInt() == 1 && q.value(3).toInt() == 0;
+    }
+}
+
+SchemaFacts readSchema(const QSqlDatabase& db) {
+    SchemaFacts f;
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("SELECT type, name, tbl_name FROM sqlite_master")))
+    if (!q.exec(kSchemaSql))
         throw Database::errorFrom(q.lastError());
-    while (q.next()) {
-        const QString type = q.value(0).toString();
-        const QString name = q.value(1).toString();
-        if (type == QLatin1String("table") && named(name, "Score"))
-            n.score = name;
-        else if (type == QLatin1String("table") && named(name, "Bowl"))
-            n.bowl = name;
-        else if (type == QLatin1String("index") && named(name, "DateNo") &&
-                 named(q.value(2).toString(), "Score"))
-            n.index = name;
-    }
+    while (q.next())
+        noteRow(f, q);
     if (q.lastError().isValid())
         throw Database::errorFrom(q.lastError());
-    return n;
+    return f;
+}
+
+// Refuses a table whose make-up would change what the program's writes
+// do: a view or virtual table in its place, no row ids, a column that
+// hides the row id, a trigger, or a conflict clause that would replace or
+// skip rows without a word.
+void checkTable(const TableFacts& t, const char* table, const std::vector<FieldDef>& defs,
+                const QString& path) {
+    using namespace dberr;
+    using M = PlatformMessages;
+    const QString name = QLatin1String(table);
+    if (!t.viewOrOther.isEmpty())
+        throw DbError(NotADatabase, M::notATable(path, t.viewOrOther));
+    if (t.name.isEmpty())
+        throw DbError(TableNotFound, M::noTable(path, name));
+    if (t.withoutRowid)
+        throw DbError(NotADatabase, M::withoutRowid(path, t.name));
+    for (const char* hidden : {"rowid", "oid", "_rowid_"})
+        for (const QString& c : t.columns)
+            if (named(c, hidden))
+                throw DbError(NotADatabase, M::rowidColumn(path, t.name, c));
+    if (!t.triggers.isEmpty())
+        throw DbError(NotADatabase, M::hasTrigger(path, t.name, t.triggers.first()));
+    if (t.conflictClause)
+        throw DbError(NotADatabase, M::conflictClause(path, t.name));
+    for (const FieldDef& f : defs)
+        if (!t.columns.contains(f.name, Qt::CaseInsensitive))
+            throw DbError(ItemNotFound, M::noField(name, path, f.name));
 }
 
 } // namespace
@@ -372,27 +459,16 @@ SchemaNames readSchemaNames(const QSqlDatabase& db) {
 void Database::checkSchema() {
     using namespace dberr;
     using M = PlatformMessages;
-    const SchemaNames names = readSchemaNames(db_);
-    if (names.score.isEmpty())
-        throw DbError(TableNotFound, M::noTable(path_, QStringLiteral("Score")));
-    if (names.bowl.isEmpty())
-        throw DbError(TableNotFound, M::noTable(path_, QStringLiteral("Bowl")));
-    if (names.index.isEmpty())
+    const SchemaFacts f = readSchema(db_);
+    checkTable(f.score, "Score", scoreFields(), path_);
+    checkTable(f.bowl, "Bowl", bowlFields(), path_);
+    if (f.index.isEmpty())
         throw DbError(IndexNotFound, M::noIndex(path_));
-
-    const QStringList indexCols =
-        columnsOf(QStringLiteral("PRAGMA index_info(\"%1\")").arg(names.index), 2);
-    if (indexCols.size() != 2 || !named(indexCols[0], "gamedate") || !named(indexCols[1], "gameno"))
+    const QStringList& cols = f.indexColumns;
+    if (cols.size() != 2 || !named(cols[0], "gamedate") || !named(cols[1], "gameno"))
         throw DbError(IndexNotFound, M::indexOnOtherFields(path_));
-    auto requireFields = [&](const QString& table, const std::vector<FieldDef>& defs) {
-        const QStringList cols =
-            columnsOf(QStringLiteral("PRAGMA table_info(\"%1\")").arg(table), 1);
-        for (const FieldDef& f : defs)
-            if (!cols.contains(f.name, Qt::CaseInsensitive))
-                throw DbError(ItemNotFound, M::noField(table, path_, f.name));
-    };
-    requireFields(QStringLiteral("Score"), scoreFields());
-    requireFields(QStringLiteral("Bowl"), bowlFields());
+    if (!f.indexWhole)
+        throw DbError(NotADatabase, M::indexNotUnique(path_));
 }
 
 // A file shorter than its header says has lost pages at its end.

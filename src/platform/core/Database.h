@@ -31,7 +31,13 @@ public:
     // Opens an existing file for reading and writing, shared with other
     // programs. Never creates a file. Fails (DbError) when the file is
     // missing, is not a SQLite database (a Jet/Access file is named as such),
-    // or lacks table Score, table Bowl or index DateNo.
+    // or lacks table Score, table Bowl or index DateNo; and a path that is no
+    // regular file (a pipe, a device), without waiting on it. Also refuses a
+    // file whose make-up would change what a write does: Score or Bowl a
+    // view, a virtual table or WITHOUT ROWID, a column named rowid, oid or
+    // _rowid_, a trigger or an ON CONFLICT clause on either table, or an
+    // index DateNo that is not unique or covers only some rows. Added
+    // columns and tables are fine.
     // Another program holding the file makes an operation wait about two
     // seconds and then fail with InUse. A read-only file opens; its first
     // write fails with ReadOnly.
@@ -97,7 +103,6 @@ private:
     void checkSchema();
     void checkLength();
     void pragma(const QString& sql);
-    QStringList columnsOf(const QString& pragmaSql, int nameColumn);
     void rollbackQuietly();
 
     QString path_;

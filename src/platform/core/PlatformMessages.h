@@ -123,13 +123,14 @@ public:
     static QString noSuchColumn(int index) {
         return tr("このコレクションに項目 %1 が見つかりません。").arg(index);
     }
-    static QString textTooLong(const QString& field, int width, const QString& value) {
+    static QString textTooLong(const QString& field, int width, const QString& value,
+                               qsizetype chars) {
         return tr("フィールドが小さすぎるため、入力しようとしたデータを格納できません。"
                   "フィールド '%1' には %2 文字までしか入りませんが、'%3' は %4 文字です。")
             .arg(field)
             .arg(width)
             .arg(value)
-            .arg(value.size());
+            .arg(chars);
     }
     static QString recordDeleted() {
         return tr("レコードは削除されています。他のプログラムが削除しました。");
@@ -159,6 +160,48 @@ public:
         return tr("データベースのバックアップを作れませんでした。作業はこのまま続けられます。"
                   "\n\n%1")
             .arg(errorText);
+    }
+    // ---- texts that have no UTF-8 form, and files whose make-up would change
+    // what a write does
+    static QString invalidText(const QString& field) {
+        return tr("フィールド '%1' の文字列に不正な文字 (対になっていないサロゲート) が"
+                  "含まれているため、格納できません。")
+            .arg(field);
+    }
+    static QString notARegularFile(const QString& path) {
+        return tr("'%1' は通常のファイルではありません (パイプやデバイスなど)。データベース"
+                  "ファイルではないため開けません。")
+            .arg(path);
+    }
+    static QString notATable(const QString& path, const QString& name) {
+        return tr("データベースファイル '%1' の '%2' はテーブルではありません (ビューまたは"
+                  "仮想テーブルです)。このファイルは使用できません。")
+            .arg(path, name);
+    }
+    static QString withoutRowid(const QString& path, const QString& table) {
+        return tr("データベースファイル '%1' のテーブル '%2' は WITHOUT ROWID で作られています。"
+                  "このファイルは使用できません。")
+            .arg(path, table);
+    }
+    static QString rowidColumn(const QString& path, const QString& table, const QString& field) {
+        return tr("データベースファイル '%1' のテーブル '%2' にフィールド '%3' があります。"
+                  "この名前は行の番号と紛れるため、このファイルは使用できません。")
+            .arg(path, table, field);
+    }
+    static QString hasTrigger(const QString& path, const QString& table, const QString& trigger) {
+        return tr("データベースファイル '%1' のテーブル '%2' にトリガー '%3' があります。"
+                  "書き込みの結果が変わるため、このファイルは使用できません。")
+            .arg(path, table, trigger);
+    }
+    static QString conflictClause(const QString& path, const QString& table) {
+        return tr("データベースファイル '%1' のテーブル '%2' に ON CONFLICT 句があります。"
+                  "書き込みの結果が変わるため、このファイルは使用できません。")
+            .arg(path, table);
+    }
+    static QString indexNotUnique(const QString& path) {
+        return tr("データベースファイル '%1' のインデックス 'DateNo' が一意 (UNIQUE) のインデックス"
+                  "ではないか、一部の行にしか作られていません。このファイルは使用できません。")
+            .arg(path);
     }
 };
 

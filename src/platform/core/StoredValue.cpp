@@ -125,10 +125,44 @@ std::optional<bool> foulFromStored(qint64 value) {
     return value == -1;
 }
 
+qsizetype charCount(const QString& s) {
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < s.size(); ++i, ++n)
+        if (s.at(i).isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate())
+            ++i;
+    return n;
+}
+
+QString leftChars(const QString& s, qsizetype n) {
+    qsizetype end = 0;
+    for (qsizetype count = 0; end < s.size() && count < n; ++count) {
+        const bool pair =
+            s.at(end).isHighSurrogate() && end + 1 < s.size() && s.at(end + 1).isLowSurrogate();
+        end += pair ? 2 : 1;
+    }
+    return s.left(end);
+}
+
+bool isValidText(const QString& s) {
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        if (s.at(i).isLowSurrogate())
+            return false;
+        if (s.at(i).isHighSurrogate()) {
+            if (i + 1 >= s.size() || !s.at(i + 1).isLowSurrogate())
+                return false;
+            ++i;
+        }
+    }
+    return true;
+}
+
 QVariant textToStored(const FieldDef& field, const QString& value) {
-    if (value.size() > field.width)
+    if (!isValidText(value))
+        throw DbError(dberr::TypeMismatch, PlatformMessages::invalidText(field.name));
+    const qsizetype chars = charCount(value);
+    if (chars > field.width)
         throw DbError(dberr::FieldTooSmall,
-                      PlatformMessages::textTooLong(field.name, field.width, value));
+                      PlatformMessages::textTooLong(field.name, field.width, value, chars));
     return value;
 }
 

@@ -59,8 +59,19 @@ QVariant foulToStored(bool foul);
 std::optional<bool> foulFromStored(qint64 value);
 
 // A text for a text field, as bound; throws DbError (FieldTooSmall, naming
-// the field and the value) when it is longer than the field takes.
+// the field and the value) when it is longer than the field takes, counted
+// in characters as the file counts them, and DbError (TypeMismatch) when it
+// is no valid text (half of a surrogate pair), which would be stored as
+// invalid UTF-8.
 QVariant textToStored(const FieldDef& field, const QString& value);
+
+// Characters (code points) of a text: a character outside the basic plane
+// counts once, not as its two UTF-16 units.
+qsizetype charCount(const QString& s);
+// The first n characters of s; a surrogate pair is never cut in half.
+QString leftChars(const QString& s, qsizetype n);
+// Whether the text holds no lone surrogate (so that it has a UTF-8 form).
+bool isValidText(const QString& s);
 
 // A stored weight as a number (a number, or a text holding one); nothing
 // for anything else.

@@ -44,9 +44,20 @@ void GameCommands::Register() {
         if (stored)
             store_.update(row); // the game keeps the key under which it was found
         else
-            store_.add(row);
+            addNew(key, row);
     } catch (const DbError& e) {
         ui_.message(e.text());
+    }
+}
+
+void GameCommands::addNew(const GameKey& key, const GameRow& row) {
+    try {
+        store_.add(row);
+    } catch (const DbError& e) {
+        // No game had the key when the question was asked.
+        if (e.number() == platform::dberr::DuplicateKey && store_.contains(key))
+            throw DbError(e.number(), M::gameAddedElsewhere(key.date, key.no));
+        throw;
     }
 }
 

@@ -14,6 +14,7 @@ namespace pinvora::records {
 
 class GameStore;
 struct GameKey;
+struct GameRow;
 
 class GameCommands {
 public:
@@ -29,6 +30,9 @@ private:
     // The key boxes as a key, or the message and nothing.
     bool readKey(GameKey& key);
     void step(bool forward);
+    // Adds the sheet's game; another program's game of the same key, added
+    // while the question was open, is named as such.
+    void addNew(const GameKey& key, const GameRow& row);
 
     SheetPort& sheet_;
     GameStore& store_;

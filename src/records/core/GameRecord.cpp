@@ -25,7 +25,9 @@ std::optional<qint64> wholeNumberText(const QString& text) {
 // A value longer than a message line can hold is shortened for the message.
 QString shown(const QString& value) {
     constexpr int kMax = 40;
-    return value.size() > kMax ? value.left(kMax) + QStringLiteral("...") : value;
+    return platform::charCount(value) > kMax
+               ? platform::leftChars(value, kMax) + QStringLiteral("...")
+               : value;
 }
 
 DbError nullError(const QString& field) {
@@ -259,9 +261,10 @@ GameRow gameRow(const SheetValues& v) {
     row.gameScore = v.score;
     row.handicap = boxToInt16(QStringLiteral("gameHDCP"), QString::fromStdString(v.game.handicap));
     row.hdcpScore = v.total;
-    // An id is the first five characters of its list item, trimmed.
-    row.ball1Id = v.ball1Id.left(5).trimmed();
-    row.ball2Id = v.ball2Id.left(5).trimmed();
+    // An id is the first five characters of its list item, trimmed (a
+    // character outside the basic plane is one character, never half).
+    row.ball1Id = platform::leftChars(v.ball1Id, 5).trimmed();
+    row.ball2Id = platform::leftChars(v.ball2Id, 5).trimmed();
     row.attribute = v.attribute.trimmed();
     return row;
 }

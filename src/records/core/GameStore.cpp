@@ -7,6 +7,8 @@
 
 #include <QHash>
 #include <QSqlError>
+#include <array>
+#include <optional>
 
 namespace pinvora::records {
 
@@ -40,14 +42,24 @@ QString insertSql() {
         .arg(fieldList(), marks.join(QStringLiteral(", ")));
 }
 
+// The row looked up, and only while it still holds every known field as
+// it was read (its key included): a game that another program changed,
+// removed or replaced under the same row id is not this one.
+QString sameGame() {
+    QStringList same{QStringLiteral("rowid = ?")};
+    for (const QString& n : platform::scoreFieldNames())
+        same << QLatin1Char('"') + n + QLatin1Char('"') + QStringLiteral(" IS ?");
+    return same.join(QStringLiteral(" AND "));
+}
+
 // Every field but the key.
 QString updateSql() {
     QStringList sets;
     const QStringList& names = platform::scoreFieldNames();
     for (qsizetype i = 2; i < names.size(); ++i)
         sets << QLatin1Char('"') + names[i] + QLatin1Char('"') + QStringLiteral(" = ?");
-    return QStringLiteral("UPDATE Score SET %1 WHERE rowid = ?")
-        .arg(sets.join(QStringLiteral(", ")));
+    return QStringLiteral("UPDATE Score SET %1 WHERE ").arg(sets.join(QStringLiteral(", "))) +
+           sameGame();
 }
 
 // Position of a known field in a read row.
@@ -100,6 +112,95 @@ void bindAll(QSqlQuery& q, const QVariantList& values) {
 
 } // namespace
 
+// The store's statements, each prepared the first time it is used.
+enum class Stmt {
+    First,
+    Last,
+    Next,         // after a key without nulls
+    Prev,         // before a key without nulls
+    SameKeyAfter, // the steps around keys with nulls (files made elsewhere)
+    SameKeyBefore,
+    NoAfter,
+    NoBefore,
+    NoSet,
+    NoNull,
+    DateAfter,
+    DateBefore,
+    DateSet,
+    DateNull,
+    Find,
+    ByRowid,
+    KeyExists,
+    Insert,
+    Update,
+    Delete,
+    Count,
+    DataVersion,
+    Changes,
+    Size
+};
+
+QString sqlOf(Stmt s) {
+    const QString indexed = selectFrom(kIndexed);
+    auto asc = [&](const char* where) {
+        return indexed + QStringLiteral("WHERE ") + QLatin1String(where) + kAsc;
+    };
+    auto desc = [&](const char* where) {
+        return indexed + QStringLiteral("WHERE ") + QLatin1String(where) + kDesc;
+    };
+    switch (s) {
+    case Stmt::First:
+        return indexed + kAsc;
+    case Stmt::Last:
+        return indexed + kDesc;
+    case Stmt::Next:
+        return asc("(gamedate, gameno, rowid) > (?, ?, ?)");
+    case Stmt::Prev:
+        return desc("(gamedate, gameno, rowid) < (?, ?, ?)");
+    case Stmt::SameKeyAfter:
+        return asc("gamedate IS ? AND gameno IS ? AND rowid > ?");
+    case Stmt::SameKeyBefore:
+        return desc("gamedate IS ? AND gameno IS ? AND rowid < ?");
+    case Stmt::NoAfter:
+        return asc("gamedate IS ? AND gameno > ?");
+    case Stmt::NoBefore:
+        return desc("gamedate IS ? AND gameno < ?");
+    case Stmt::NoSet:
+        return asc("gamedate IS ? AND gameno IS NOT NULL");
+    case Stmt::NoNull:
+        return desc("gamedate IS ? AND gameno IS NULL");
+    case Stmt::DateAfter:
+        return asc("gamedate > ?");
+    case Stmt::DateBefore:
+        return desc("gamedate < ?");
+    case Stmt::DateSet:
+        return asc("gamedate IS NOT NULL");
+    case Stmt::DateNull:
+        return desc("gamedate IS NULL");
+    case Stmt::Find:
+        return asc("gamedate = ? AND gameno = ?");
+    case Stmt::ByRowid:
+        return selectFrom(QStringLiteral("WHERE rowid = ?"));
+    case Stmt::KeyExists:
+        return QStringLiteral("SELECT count(*) FROM Score WHERE gamedate IS ? AND gameno IS ?");
+    case Stmt::Insert:
+        return insertSql();
+    case Stmt::Update:
+        return updateSql();
+    case Stmt::Delete:
+        return QStringLiteral("DELETE FROM Score WHERE ") + sameGame();
+    case Stmt::Count:
+        return QStringLiteral("SELECT count(*) FROM Score");
+    case Stmt::DataVersion:
+        return QStringLiteral("PRAGMA data_version");
+    case Stmt::Changes:
+        return QStringLiteral("SELECT total_changes()");
+    case Stmt::Size:
+        break;
+    }
+    return {};
+}
+
 struct GameStore::Impl {
     enum class Place { None, OnRecord, AfterDelete, BeforeFirst, AfterLast };
 
@@ -108,19 +209,24 @@ struct GameStore::Impl {
     // The current (or just removed) game's place in the index.
     QVariant date, no;
     qint64 rowid = 0;
-    QVariantList row; // the current game's fields, in the table's order
+    QVariantList row; // the current game's fields, in the table's order, as read
     bool bof = false, eof = false;
 
-    // Prepared once, run many times.
-    QSqlQuery qFirst, qLast, qNext, qPrev, qFind, qByRowid, qInsert, qUpdate, qDelete;
-    QSqlQuery qCount, qDataVersion, qChanges;
+    std::array<std::optional<QSqlQuery>, size_t(Stmt::Size)> stmts;
     struct CountCache {
         bool valid = false;
         qint64 dataVersion = 0, changes = 0, count = 0;
     } countCache;
 
-    explicit Impl(Database& d);
+    explicit Impl(Database& d) : db(d) {}
 
+    QSqlQuery& stmt(Stmt s) {
+        std::optional<QSqlQuery>& q = stmts[size_t(s)];
+        if (!q)
+            q = db.prepare(sqlOf(s));
+        return *q;
+    }
+    bool fetch(Stmt s, const QVariantList& params) { return fetch(stmt(s), params); }
     bool fetch(QSqlQuery& q, const QVariantList& params);
     void readRow(QSqlQuery& q);
     void leave(Place p) {
@@ -128,28 +234,47 @@ struct GameStore::Impl {
         row.clear();
     }
     bool hasPlace() const { return place == Place::OnRecord || place == Place::AfterDelete; }
-    QVariantList placeParams() const { return {date, no, rowid}; }
+    bool stepForward();
+    bool stepBack();
+    QVariantList sameGameParams() const { return QVariantList{rowid} + row; }
+    void runOnGame(Stmt s, const QVariantList& params, const QString& context);
     qint64 scalar(QSqlQuery& q);
     std::vector<GameListRow> listRows(const QString& sql, const QVariantList& params, int limit);
     qint64 countWhere(const QString& where, const QVariantList& params);
 };
 
-GameStore::Impl::Impl(Database& d) : db(d) {
-    const QString indexed = selectFrom(kIndexed);
-    qFirst = db.prepare(indexed + kAsc);
-    qLast = db.prepare(indexed + kDesc);
-    qNext =
-        db.prepare(indexed + QStringLiteral("WHERE (gamedate, gameno, rowid) > (?, ?, ?)") + kAsc);
-    qPrev =
-        db.prepare(indexed + QStringLiteral("WHERE (gamedate, gameno, rowid) < (?, ?, ?)") + kDesc);
-    qFind = db.prepare(indexed + QStringLiteral("WHERE gamedate = ? AND gameno = ?") + kAsc);
-    qByRowid = db.prepare(selectFrom(QStringLiteral("WHERE rowid = ?")));
-    qInsert = db.prepare(insertSql());
-    qUpdate = db.prepare(updateSql());
-    qDelete = db.prepare(QStringLiteral("DELETE FROM Score WHERE rowid = ?"));
-    qCount = db.prepare(QStringLiteral("SELECT count(*) FROM Score"));
-    qDataVersion = db.prepare(QStringLiteral("PRAGMA data_version"));
-    qChanges = db.prepare(QStringLiteral("SELECT total_changes()"));
+// The game after the place in the index's order, where a null key sorts
+// before every other; false when there is none. Keys without nulls (every
+// key this program writes) take one seek.
+bool GameStore::Impl::stepForward() {
+    const QVariant d = date, n = no, r = rowid;
+    if (!d.isNull() && !n.isNull())
+        return fetch(Stmt::Next, {d, n, r});
+    if (fetch(Stmt::SameKeyAfter, {d, n, r}))
+        return true;
+    if (n.isNull() ? fetch(Stmt::NoSet, {d}) : fetch(Stmt::NoAfter, {d, n}))
+        return true;
+    return d.isNull() ? fetch(Stmt::DateSet, {}) : fetch(Stmt::DateAfter, {d});
+}
+
+// The game before the place, in the same order.
+bool GameStore::Impl::stepBack() {
+    const QVariant d = date, n = no, r = rowid;
+    if (!d.isNull() && !n.isNull()) {
+        // The seek skips games of the same date without a number, which
+        // come before every numbered one of that date.
+        const bool found = fetch(Stmt::Prev, {d, n, r});
+        if (found && date == d)
+            return true;
+        if (fetch(Stmt::NoNull, {d}))
+            return true;
+        return found || fetch(Stmt::DateNull, {});
+    }
+    if (fetch(Stmt::SameKeyBefore, {d, n, r}))
+        return true;
+    if (!n.isNull() && (fetch(Stmt::NoBefore, {d, n}) || fetch(Stmt::NoNull, {d})))
+        return true;
+    return !d.isNull() && (fetch(Stmt::DateBefore, {d}) || fetch(Stmt::DateNull, {}));
 }
 
 // Runs a prepared whole-game query; true when it found a game, which then
@@ -207,7 +332,7 @@ GameStore::~GameStore() = default;
 // ---------------------------------------------------------------- the place
 
 bool GameStore::find(const GameKey& key) {
-    if (d->fetch(d->qFind, {key.date, key.no}))
+    if (d->fetch(Stmt::Find, {key.date, key.no}))
         return true;
     d->leave(Impl::Place::None);
     d->bof = d->eof = false;
@@ -215,14 +340,14 @@ bool GameStore::find(const GameKey& key) {
 }
 
 void GameStore::first() {
-    if (!d->fetch(d->qFirst, {})) {
+    if (!d->fetch(Stmt::First, {})) {
         d->leave(Impl::Place::None);
         d->bof = d->eof = true;
     }
 }
 
 void GameStore::last() {
-    if (!d->fetch(d->qLast, {})) {
+    if (!d->fetch(Stmt::Last, {})) {
         d->leave(Impl::Place::None);
         d->bof = d->eof = true;
     }
@@ -232,7 +357,7 @@ void GameStore::next() {
     if (!d->hasPlace())
         throw noCurrent();
     // From a removed game's place, the next is the first after its key.
-    if (!d->fetch(d->qNext, d->placeParams())) {
+    if (!d->stepForward()) {
         d->leave(Impl::Place::AfterLast);
         d->eof = true;
         d->bof = false;
@@ -242,7 +367,7 @@ void GameStore::next() {
 void GameStore::previous() {
     if (!d->hasPlace())
         throw noCurrent();
-    if (!d->fetch(d->qPrev, d->placeParams())) {
+    if (!d->stepBack()) {
         d->leave(Impl::Place::BeforeFirst);
         d->bof = true;
         d->eof = false;
@@ -268,7 +393,7 @@ std::optional<GameKey> GameStore::currentKey() const {
 }
 
 void GameStore::moveTo(const GameKey& key) {
-    if (!d->fetch(d->qFind, {key.date, key.no})) {
+    if (!d->fetch(Stmt::Find, {key.date, key.no})) {
         d->leave(Impl::Place::None);
         throw DbError(dberr::NoCurrentRecord,
                       platform::PlatformMessages::noGameWithKey(key.date, key.no));
@@ -290,31 +415,67 @@ StoredGame GameStore::currentGame() const {
 // ---------------------------------------------------------------- writes
 
 void GameStore::add(const GameRow& row) {
-    bindAll(d->qInsert, storedValues(row, true));
-    d->db.runOnRow(d->qInsert, RecordsMessages::addingGame());
+    // Every value is converted before anything is written.
+    const QVariantList values = storedValues(row, true);
+    d->db.write([&] {
+        QSqlQuery& q = d->stmt(Stmt::Insert);
+        bindAll(q, values);
+        const int changed = d->db.run(q, RecordsMessages::addingGame());
+        if (changed != 1)
+            throw DbError(dberr::General, platform::PlatformMessages::changedRows(changed));
+    });
     // The place stays where it was.
     d->countCache.valid = false;
+}
+
+// Runs an update or delete of the game as looked up, in a transaction of
+// its own: exactly that game changes, or nothing does and the error says
+// whether another program removed or changed it meanwhile.
+void GameStore::Impl::runOnGame(Stmt s, const QVariantList& params, const QString& context) {
+    const QString shownDate = date.toString();
+    const qint32 shownNo = no.toInt();
+    db.write([&] {
+        QSqlQuery& q = stmt(s);
+        bindAll(q, params);
+        const int changed = db.run(q, context);
+        if (changed == 1)
+            return;
+        if (changed != 0)
+            throw DbError(dberr::General, platform::PlatformMessages::changedRows(changed));
+        QSqlQuery& exists = stmt(Stmt::KeyExists);
+        bindAll(exists, {date, no});
+        if (scalar(exists) == 0)
+            throw DbError(dberr::RecordDeleted,
+                          RecordsMessages::gameRemovedElsewhere(shownDate, shownNo));
+        throw DbError(dberr::ChangedByOther,
+                      RecordsMessages::gameChangedElsewhere(shownDate, shownNo));
+    });
 }
 
 void GameStore::update(const GameRow& row) {
     if (!hasCurrent())
         throw noCurrent();
-    bindAll(d->qUpdate, storedValues(row, false) << d->rowid);
-    d->db.runOnRow(d->qUpdate, RecordsMessages::updatingGame());
+    d->runOnGame(Stmt::Update, storedValues(row, false) + d->sameGameParams(),
+                 RecordsMessages::updatingGame());
     // The game stays current, as stored now.
-    if (!d->fetch(d->qByRowid, {d->rowid}))
+    if (!d->fetch(Stmt::ByRowid, {d->rowid}))
         d->leave(Impl::Place::None);
 }
 
 void GameStore::remove() {
     if (!hasCurrent())
         throw noCurrent();
-    d->qDelete.bindValue(0, d->rowid);
-    d->db.runOnRow(d->qDelete, RecordsMessages::removingGame());
+    d->runOnGame(Stmt::Delete, d->sameGameParams(), RecordsMessages::removingGame());
     // The removed game's key stays as the place later moves start from.
     d->leave(Impl::Place::AfterDelete);
     d->bof = d->eof = false;
     d->countCache.valid = false;
+}
+
+bool GameStore::contains(const GameKey& key) const {
+    QSqlQuery& q = d->stmt(Stmt::KeyExists);
+    bindAll(q, {key.date, key.no});
+    return d->scalar(q) > 0;
 }
 
 // ---------------------------------------------------------------- the search list
@@ -322,12 +483,12 @@ void GameStore::remove() {
 qint64 GameStore::count() const {
     // Counting a million index entries takes a while; the count is kept
     // until this connection or another one changes the file.
-    const qint64 version = d->scalar(d->qDataVersion);
-    const qint64 changes = d->scalar(d->qChanges);
+    const qint64 version = d->scalar(d->stmt(Stmt::DataVersion));
+    const qint64 changes = d->scalar(d->stmt(Stmt::Changes));
     auto& c = d->countCache;
     if (c.valid && c.dataVersion == version && c.changes == changes)
         return c.count;
-    c.count = d->scalar(d->qCount);
+    c.count = d->scalar(d->stmt(Stmt::Count));
     c.dataVersion = version;
     c.changes = changes;
     c.valid = true;

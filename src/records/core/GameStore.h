@@ -17,8 +17,11 @@
 // - add() leaves the place as it was (a failed find: none current);
 //   update() keeps the game current, read back as stored.
 // - A write that fails changes neither the file nor the place, so the same
-//   write can simply be tried again. There is no half-made change to drop:
-//   every write takes the whole row at once.
+//   write can simply be tried again (after a fresh find when another
+//   program changed the game).
+// - Stepping visits every game in the index's order, games with a null
+//   date or number (possible only in files made elsewhere) first. There is no half-made change to
+//   drop: every write takes the whole row at once.
 // The Database must outlive the store.
 
 #include "records/core/GameRecord.h"
@@ -69,8 +72,14 @@ public:
     // ---- writes: each one transaction, committed on return (DbError when
     // the file refuses it, or when it would not change exactly one game)
     void add(const GameRow& row);
-    void update(const GameRow& row); // the current game; its key stays as stored
-    void remove();                   // the current game
+    // The current game, exactly as it was looked up: when another program
+    // has removed it (RecordDeleted) or changed it (ChangedByOther) since,
+    // nothing is written. The key stays as stored.
+    void update(const GameRow& row);
+    void remove(); // the current game, on the same terms
+
+    // Whether a game has the key, as the file is now; the place stays.
+    bool contains(const GameKey& key) const;
 
     // ---- the search list
     qint64 count() const; // kept until this or another connection changes the file

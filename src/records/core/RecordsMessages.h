@@ -67,6 +67,26 @@ public:
     static QString addingGame() { return tr("ゲームデータの追加"); }
     static QString updatingGame() { return tr("ゲームデータの更新"); }
     static QString removingGame() { return tr("ゲームデータの削除"); }
+
+    // ---- a game another program changed while the question was open
+    static QString gameRemovedElsewhere(const QString& date, qint32 no) {
+        return tr("%1の%2ゲーム\n他のプログラムがこのゲームデータを削除しました。"
+                  "何も書き込んでいません。")
+            .arg(date)
+            .arg(no);
+    }
+    static QString gameChangedElsewhere(const QString& date, qint32 no) {
+        return tr("%1の%2ゲーム\n他のプログラムがこのゲームデータを変更しました。"
+                  "何も書き込んでいません。もう一度登録してください。")
+            .arg(date)
+            .arg(no);
+    }
+    static QString gameAddedElsewhere(const QString& date, qint32 no) {
+        return tr("%1の%2ゲーム\n他のプログラムがこのゲームデータを登録しました。"
+                  "何も書き込んでいません。もう一度登録してください。")
+            .arg(date)
+            .arg(no);
+    }
 };
 
 } // namespace pinvora::records
