@@ -3,7 +3,14 @@
 #include "dbtool/core/DbToolMessages.h"
 #include "platform/core/DbError.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace pinvora::dbtool {
 
@@ -108,6 +115,37 @@ std::optional<QString> onlyFile(const QStringList& args, QString& problem) {
 
 QString errorLine(const platform::DbError& e) {
     return DbToolMessages::errorLine(e.description(), e.number());
+}
+
+namespace {
+
+[[noreturn]] void notSynced(const QString& path, int error) {
+    throw platform::DbError(
+        platform::dberr::IoError,
+        DbToolMessages::notSynced(path, QString::fromLocal8Bit(std::strerror(error))));
+}
+
+// fsync() on what the path names, a file or a folder.
+void syncPath(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        notSynced(path, errno);
+    if (::fsync(fd) != 0) {
+        const int error = errno;
+        ::close(fd);
+        notSynced(path, error);
+    }
+    ::close(fd);
+}
+
+} // namespace
+
+void syncFolderOf(const QString& path) {
+    syncPath(QFileInfo(path).absolutePath());
+}
+
+void syncFile(const QString& path) {
+    syncPath(path);
 }
 
 ExitCode usageError(Console& io, const QString& command, const QString& what, const QString& help) {

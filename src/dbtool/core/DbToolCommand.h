@@ -106,6 +106,13 @@ std::optional<QString> onlyFile(const QStringList& args, QString& problem);
 // "description (number)".
 QString errorLine(const platform::DbError& e);
 
+// Syncs the folder that holds path, so that a file just renamed into place
+// is still there after a power cut. Throws DbError (IoError) when it cannot.
+void syncFolderOf(const QString& path);
+
+// Syncs the file itself to the disk. Throws DbError (IoError) when it cannot.
+void syncFile(const QString& path);
+
 // The usage error of create, verify and generate: the problem, then the
 // command's help.
 ExitCode usageError(Console& io, const QString& command, const QString& what, const QString& help);

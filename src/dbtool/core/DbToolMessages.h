@@ -177,6 +177,12 @@ public:
         return tr("%1 takes at most %2 characters: %3").arg(option, QString::number(length), value);
     }
     static QString noFile() { return tr("no FILE given"); }
+
+    // --- added later -----------------------------------------------------------
+    // A sync of a file or of its folder that failed.
+    static QString notSynced(const QString& path, const QString& why) {
+        return tr("%1 could not be synced to the disk: %2").arg(path, why);
+    }
 };
 
 } // namespace pinvora::dbtool
