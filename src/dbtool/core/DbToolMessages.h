@@ -183,6 +183,8 @@ public:
     static QString notSynced(const QString& path, const QString& why) {
         return tr("%1 could not be synced to the disk: %2").arg(path, why);
     }
+    // generate stopped by SIGTERM, SIGINT or SIGHUP.
+    static QString stopped() { return tr("stopped by a signal; no file was made"); }
 };
 
 } // namespace pinvora::dbtool
