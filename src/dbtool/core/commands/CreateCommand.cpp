@@ -32,6 +32,7 @@ ExitCode create(const QStringList& args, Console& io) {
         platform::Database::create(*path);
         syncFolderOf(*path);
     } catch (const platform::DbError& e) {
+        throwIfOutOfMemory(e);
         io.err << DbToolMessages::fileProblem(kName, *path, errorLine(e)) << '\n';
         return ExitCode::Failed;
     }

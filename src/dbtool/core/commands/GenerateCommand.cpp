@@ -235,6 +235,7 @@ void fillDatabase(Database& db, qint64 games, std::uint64_t seed) {
             const qint64 batchEnd = std::min<qint64>(games, made + kBatchRows);
             for (; made < batchEnd; ++made) {
                 StopSignals::check();
+                checkMemory();
                 inserter.add(gen.next());
             }
         });
@@ -347,6 +348,7 @@ ExitCode generate(const QStringList& args, Console& io) {
         build(tmp, r);
     } catch (const DbError& e) {
         removeBuilding(tmp);
+        throwIfOutOfMemory(e);
         io.err << DbToolMessages::fileProblem(kName, r.path, errorLine(e)) << '\n';
         return ExitCode::Failed;
     } catch (const Stopped&) {
