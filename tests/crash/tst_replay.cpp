@@ -31,6 +31,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <sqlite3.h>
@@ -101,20 +102,25 @@ void noteRename(const char* from, const char* to) {
 
 // ---- the C library calls, recorded and passed on
 
-extern "C" int fsync(int fd) {
-    static const auto real = next<int (*)(int)>("fsync");
-    const int rc = real(fd);
+namespace {
+
+template <typename Sync> int syncAndNote(Sync sync, int fd) {
+    const int rc = sync(fd);
     if (rc == 0 && isRecordedFolder(fd))
         rec.add({FsOp::FolderSync, {}, {}, 0, {}});
     return rc;
 }
 
+} // namespace
+
+extern "C" int fsync(int fd) {
+    static const auto real = next<int (*)(int)>("fsync");
+    return syncAndNote(real, fd);
+}
+
 extern "C" int fdatasync(int fd) {
     static const auto real = next<int (*)(int)>("fdatasync");
-    const int rc = real(fd);
-    if (rc == 0 && isRecordedFolder(fd))
-        rec.add({FsOp::FolderSync, {}, {}, 0, {}});
-    return rc;
+    return syncAndNote(real, fd);
 }
 
 extern "C" int rename(const char* from, const char* to) noexcept {
@@ -139,129 +145,79 @@ namespace {
 
 // ---------------------------------------------------------------- the file layer
 
+// "unix" itself, registered again as the default under another name, with
+// its open and delete wrapped; every file it opens keeps its own methods but
+// for write, truncate, sync and close, which are recorded and passed on.
 sqlite3_vfs* unixVfs = nullptr;
+sqlite3_vfs recordingVfs{};
 
-struct ShimFile {
-    sqlite3_file base;
-    sqlite3_file* real;
-    char path[1024]; // as opened, or empty
+struct Methods {
+    sqlite3_io_methods patched; // first: a file's pMethods points here
+    const sqlite3_io_methods* real;
 };
+std::map<const sqlite3_io_methods*, std::unique_ptr<Methods>> patchedMethods;
+std::map<const sqlite3_file*, std::string> openPaths;
 
-ShimFile* shim(sqlite3_file* f) {
-    return reinterpret_cast<ShimFile*>(f);
+const sqlite3_io_methods* realMethods(sqlite3_file* f) {
+    return reinterpret_cast<const Methods*>(f->pMethods)->real;
 }
-sqlite3_file* real(sqlite3_file* f) {
-    return shim(f)->real;
-}
-const sqlite3_io_methods* m(sqlite3_file* f) {
-    return real(f)->pMethods;
-}
+
 // The file's name when it lies in the recorded folder and recording is on.
-std::optional<std::string> recorded(sqlite3_file* f) {
-    return rec.inFolder(shim(f)->path[0] != '\0' ? shim(f)->path : nullptr);
+std::optional<std::string> recorded(const sqlite3_file* f) {
+    const auto it = openPaths.find(f);
+    return it == openPaths.end() ? std::nullopt : rec.inFolder(it->second.c_str());
 }
 
-int shimClose(sqlite3_file* f) {
-    return m(f)->xClose(real(f));
+int recordedClose(sqlite3_file* f) {
+    openPaths.erase(f);
+    return realMethods(f)->xClose(f);
 }
-int shimRead(sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
-    return m(f)->xRead(real(f), b, n, o);
-}
-int shimWrite(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
-    const int rc = m(f)->xWrite(real(f), b, n, o);
+int recordedWrite(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
+    const int rc = realMethods(f)->xWrite(f, b, n, o);
     if (const auto name = recorded(f); rc == SQLITE_OK && name)
         rec.add({FsOp::Write, *name, {}, o, QByteArray(static_cast<const char*>(b), n)});
     return rc;
 }
-int shimTruncate(sqlite3_file* f, sqlite3_int64 s) {
-    const int rc = m(f)->xTruncate(real(f), s);
+int recordedTruncate(sqlite3_file* f, sqlite3_int64 size) {
+    const int rc = realMethods(f)->xTruncate(f, size);
     if (const auto name = recorded(f); rc == SQLITE_OK && name)
-        rec.add({FsOp::Truncate, *name, {}, s, {}});
+        rec.add({FsOp::Truncate, *name, {}, size, {}});
     return rc;
 }
-int shimSync(sqlite3_file* f, int flags) {
+int recordedSync(sqlite3_file* f, int flags) {
     // The file's own sync comes first; a folder sync the unix layer makes
     // along with it is recorded after it, as it happens.
     if (const auto name = recorded(f))
         rec.add({FsOp::Sync, *name, {}, 0, {}});
-    return m(f)->xSync(real(f), flags);
-}
-int shimFileSize(sqlite3_file* f, sqlite3_int64* s) {
-    return m(f)->xFileSize(real(f), s);
-}
-int shimLock(sqlite3_file* f, int l) {
-    return m(f)->xLock(real(f), l);
-}
-int shimUnlock(sqlite3_file* f, int l) {
-    return m(f)->xUnlock(real(f), l);
-}
-int shimCheckReservedLock(sqlite3_file* f, int* r) {
-    return m(f)->xCheckReservedLock(real(f), r);
-}
-int shimFileControl(sqlite3_file* f, int op, void* a) {
-    return m(f)->xFileControl(real(f), op, a);
-}
-int shimSectorSize(sqlite3_file* f) {
-    return m(f)->xSectorSize(real(f));
-}
-int shimDeviceCharacteristics(sqlite3_file* f) {
-    return m(f)->xDeviceCharacteristics(real(f));
-}
-int shimShmMap(sqlite3_file* f, int i, int s, int e, void volatile** p) {
-    return m(f)->xShmMap(real(f), i, s, e, p);
-}
-int shimShmLock(sqlite3_file* f, int o, int n, int fl) {
-    return m(f)->xShmLock(real(f), o, n, fl);
-}
-void shimShmBarrier(sqlite3_file* f) {
-    m(f)->xShmBarrier(real(f));
-}
-int shimShmUnmap(sqlite3_file* f, int d) {
-    return m(f)->xShmUnmap(real(f), d);
-}
-int shimFetch(sqlite3_file* f, sqlite3_int64 o, int n, void** p) {
-    return m(f)->xFetch(real(f), o, n, p);
-}
-int shimUnfetch(sqlite3_file* f, sqlite3_int64 o, void* p) {
-    return m(f)->xUnfetch(real(f), o, p);
+    return realMethods(f)->xSync(f, flags);
 }
 
-const sqlite3_io_methods shimIo = {
-    3,
-    shimClose,
-    shimRead,
-    shimWrite,
-    shimTruncate,
-    shimSync,
-    shimFileSize,
-    shimLock,
-    shimUnlock,
-    shimCheckReservedLock,
-    shimFileControl,
-    shimSectorSize,
-    shimDeviceCharacteristics,
-    shimShmMap,
-    shimShmLock,
-    shimShmBarrier,
-    shimShmUnmap,
-    shimFetch,
-    shimUnfetch,
-};
+const sqlite3_io_methods* patched(const sqlite3_io_methods* real) {
+    std::unique_ptr<Methods>& m = patchedMethods[real];
+    if (!m) {
+        m = std::make_unique<Methods>(Methods{*real, real});
+        m->patched.xClose = recordedClose;
+        m->patched.xWrite = recordedWrite;
+        m->patched.xTruncate = recordedTruncate;
+        m->patched.xSync = recordedSync;
+    }
+    return &m->patched;
+}
 
-int shimOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
-    ShimFile* s = shim(f);
-    s->real = reinterpret_cast<sqlite3_file*>(s + 1);
-    s->path[0] = '\0';
-    if (name && std::strlen(name) < sizeof s->path)
-        std::strcpy(s->path, name);
+int recordingOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
     const bool existed = name && access(name, F_OK) == 0;
-    const int rc = unixVfs->xOpen(unixVfs, name, s->real, flags, outFlags);
-    s->base.pMethods = s->real->pMethods ? &shimIo : nullptr;
+    const int rc = unixVfs->xOpen(unixVfs, name, f, flags, outFlags);
+    if (!f->pMethods)
+        return rc;
+    f->pMethods = patched(f->pMethods);
+    if (name)
+        openPaths[f] = name;
     if (const auto inside = rec.inFolder(name); rc == SQLITE_OK && inside && !existed)
         rec.add({FsOp::Create, *inside, {}, 0, {}});
     return rc;
 }
-int shimDelete(sqlite3_vfs*, const char* n, int dirSync) {
+
+int recordingDelete(sqlite3_vfs*, const char* n, int dirSync) {
     // The folder sync that dirSync asks for is recorded by fsync() itself,
     // after the removal.
     const size_t at = rec.ops.size();
@@ -271,75 +227,15 @@ int shimDelete(sqlite3_vfs*, const char* n, int dirSync) {
             rec.ops.insert(rec.ops.begin() + qsizetype(at), {FsOp::Delete, *inside, {}, 0, {}});
     return rc;
 }
-int shimAccess(sqlite3_vfs*, const char* n, int f, int* r) {
-    return unixVfs->xAccess(unixVfs, n, f, r);
-}
-int shimFullPathname(sqlite3_vfs*, const char* n, int o, char* out) {
-    return unixVfs->xFullPathname(unixVfs, n, o, out);
-}
-void* shimDlOpen(sqlite3_vfs*, const char* n) {
-    return unixVfs->xDlOpen(unixVfs, n);
-}
-void shimDlError(sqlite3_vfs*, int n, char* e) {
-    unixVfs->xDlError(unixVfs, n, e);
-}
-void (*shimDlSym(sqlite3_vfs*, void* h, const char* s))(void) {
-    return unixVfs->xDlSym(unixVfs, h, s);
-}
-void shimDlClose(sqlite3_vfs*, void* h) {
-    unixVfs->xDlClose(unixVfs, h);
-}
-int shimRandomness(sqlite3_vfs*, int n, char* o) {
-    return unixVfs->xRandomness(unixVfs, n, o);
-}
-int shimSleep(sqlite3_vfs*, int us) {
-    return unixVfs->xSleep(unixVfs, us);
-}
-int shimCurrentTime(sqlite3_vfs*, double* t) {
-    return unixVfs->xCurrentTime(unixVfs, t);
-}
-int shimGetLastError(sqlite3_vfs*, int n, char* e) {
-    return unixVfs->xGetLastError(unixVfs, n, e);
-}
-int shimCurrentTimeInt64(sqlite3_vfs*, sqlite3_int64* t) {
-    return unixVfs->xCurrentTimeInt64(unixVfs, t);
-}
-int shimSetSystemCall(sqlite3_vfs*, const char* n, sqlite3_syscall_ptr p) {
-    return unixVfs->xSetSystemCall(unixVfs, n, p);
-}
-sqlite3_syscall_ptr shimGetSystemCall(sqlite3_vfs*, const char* n) {
-    return unixVfs->xGetSystemCall(unixVfs, n);
-}
-const char* shimNextSystemCall(sqlite3_vfs*, const char* n) {
-    return unixVfs->xNextSystemCall(unixVfs, n);
-}
 
-sqlite3_vfs shimVfs{};
-
-void registerShim() {
+void registerRecordingVfs() {
     unixVfs = sqlite3_vfs_find("unix");
-    shimVfs = *unixVfs;
-    shimVfs.szOsFile = int(sizeof(ShimFile)) + unixVfs->szOsFile;
-    shimVfs.pNext = nullptr;
-    shimVfs.zName = "pinvora-crash";
-    shimVfs.pAppData = nullptr;
-    shimVfs.xOpen = shimOpen;
-    shimVfs.xDelete = shimDelete;
-    shimVfs.xAccess = shimAccess;
-    shimVfs.xFullPathname = shimFullPathname;
-    shimVfs.xDlOpen = shimDlOpen;
-    shimVfs.xDlError = shimDlError;
-    shimVfs.xDlSym = shimDlSym;
-    shimVfs.xDlClose = shimDlClose;
-    shimVfs.xRandomness = shimRandomness;
-    shimVfs.xSleep = shimSleep;
-    shimVfs.xCurrentTime = shimCurrentTime;
-    shimVfs.xGetLastError = shimGetLastError;
-    shimVfs.xCurrentTimeInt64 = shimCurrentTimeInt64;
-    shimVfs.xSetSystemCall = shimSetSystemCall;
-    shimVfs.xGetSystemCall = shimGetSystemCall;
-    shimVfs.xNextSystemCall = shimNextSystemCall;
-    sqlite3_vfs_register(&shimVfs, 1);
+    recordingVfs = *unixVfs;
+    recordingVfs.pNext = nullptr;
+    recordingVfs.zName = "pinvora-crash";
+    recordingVfs.xOpen = recordingOpen;
+    recordingVfs.xDelete = recordingDelete;
+    sqlite3_vfs_register(&recordingVfs, 1);
 }
 
 // ---------------------------------------------------------------- the crash states
@@ -557,7 +453,7 @@ class CrashReplayTest : public QObject {
 private slots:
     void initTestCase() {
         QStandardPaths::setTestModeEnabled(true);
-        registerShim();
+        registerRecordingVfs();
         QVERIFY(templateDir_.isValid());
         small_ = templateDir_.filePath(QStringLiteral("games.mdb"));
         pinvora::platform::Database::create(small_);
