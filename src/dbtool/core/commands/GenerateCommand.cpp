@@ -132,7 +132,9 @@ private:
 class Utf8Text {
 public:
     const QByteArray& of(const QString& text) {
-        if (!text.isSharedWith(last_) || text.isNull() != last_.isNull()) {
+        // The same characters in the same place: last_ keeps them alive, so
+        // the place cannot have been reused for another text.
+        if (text.constData() != last_.constData() || text.size() != last_.size()) {
             last_ = text;
             bytes_ = text.toUtf8();
         }
