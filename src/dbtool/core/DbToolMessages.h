@@ -22,7 +22,8 @@ public:
                   "made-up games\n"
                   "  stats FILE [OPTIONS]                 statistics of a range of games\n"
                   "\n"
-                  "\"pinvora-db COMMAND --help\" describes a command.\n");
+                  "\"pinvora-db COMMAND --help\" describes a command. Every command exits 2\n"
+                  "when memory runs out.\n");
     }
     static QString commandMissing() { return tr("pinvora-db: a command is missing"); }
     static QString unknownCommand(const QString& command) {
