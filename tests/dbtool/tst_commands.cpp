@@ -8,12 +8,18 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
+
+#include <csignal>
 
 using namespace pinvora;
 using dbtool::DbToolMessages;
@@ -61,6 +67,66 @@ QStringList dump(const QString& path) {
         }
     }
     return rows;
+}
+
+// Statements run on the file through a connection of the test's own, with
+// nothing of the program's checks in the way.
+// Runs on one connection of the test's own; an empty statement starts a
+// new one (which reads a changed schema anew).
+bool rawSql(const QString& path, const QStringList& statements) {
+    const QString name = QStringLiteral("raw-") + QFileInfo(path).fileName();
+    qsizetype next = 0;
+    bool ok = true;
+    while (ok && next < statements.size()) {
+        {
+            QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            raw.setDatabaseName(path);
+            ok = raw.open();
+            for (; ok && next < statements.size() && !statements[next].isEmpty(); ++next) {
+                QSqlQuery q(raw);
+                if (!q.exec(statements[next])) {
+                    qWarning("%s: %s", qPrintable(statements[next]),
+                             qPrintable(q.lastError().text()));
+                    ok = false;
+                }
+            }
+            ++next;
+            raw.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+    return ok;
+}
+
+// The file's bytes but SQLite's version number in its header.
+QByteArray contentHash(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray b = f.readAll();
+    if (b.size() >= 100)
+        b.replace(96, 4, QByteArray(4, '\0'));
+    return QCryptographicHash::hash(b, QCryptographicHash::Sha256).toHex();
+}
+
+struct Child {
+    int status = -1;
+    QByteArray out, err;
+};
+
+// The low-memory runner: the command with only margin KB of address space
+// beyond what the loaded tool already uses.
+Child lowMemory(int marginKb, const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral(PINVORA_LOW_MEMORY_CHILD),
+            QStringList{QString::number(marginKb)} + args);
+    Child c;
+    if (!p.waitForFinished(120000))
+        return c;
+    c.status = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : 128 + p.exitCode();
+    c.out = p.readAllStandardOutput();
+    c.err = p.readAllStandardError();
+    return c;
 }
 
 qint64 scalar(const QString& path, const QString& sql) {
@@ -321,6 +387,154 @@ private slots:
         QVERIFY(lines[1].contains(QLatin1String("F3pin")));
         QVERIFY(lines[1].contains(QLatin1String("12a4567890")));
         QCOMPARE(lines[2], DbToolMessages::someDisagree(50, 2, 2));
+    }
+
+    // Files built by hand or by a trick: verify names what the program
+    // itself never writes.
+    void verifyFindsWhatAFileHides_data() {
+        QTest::addColumn<QStringList>("sql");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QStringList>("lines"); // the first lines of the output, in order
+        const QString writable = QStringLiteral("PRAGMA writable_schema = ON");
+        const QString dropNotNull = QStringLiteral(
+            "UPDATE sqlite_master SET sql = replace(sql, 'NOT NULL', '') WHERE name = 'Score'");
+        // rows 5 and 6 are the first two games of a day; row 20 another
+        QTest::newRow("games without date or number")
+            << QStringList{writable, dropNotNull, QString(),
+                           "UPDATE Score SET gamedate = NULL WHERE rowid IN (5, 6)",
+                           "UPDATE Score SET gameno = NULL WHERE rowid = 20"}
+            << 1 << QStringList{"row 6", "row 5", "row 20"};
+        const QString claimIndex = QStringLiteral(
+            "UPDATE sqlite_master SET sql = 'CREATE UNIQUE INDEX DateNo ON Score (gamedate, "
+            "gameno)' WHERE name = 'DateNo'");
+        QTest::newRow("an index on other columns than it says")
+            << QStringList{"DROP INDEX DateNo",
+                           "CREATE UNIQUE INDEX DateNo ON Score (gameno, gamedate)", writable,
+                           claimIndex}
+            << 2 << QStringList{};
+        QTest::newRow("an index that leaves games out")
+            << QStringList{"DROP INDEX DateNo",
+                           "CREATE UNIQUE INDEX DateNo ON Score (gamedate, gameno) WHERE "
+                           "gameno <> 1",
+                           writable, claimIndex}
+            << 2 << QStringList{};
+        QTest::newRow("texts that are not UTF-8")
+            << QStringList{"UPDATE Score SET OptFlag2 = CAST(X'41EDA0BD' AS TEXT) WHERE rowid "
+                           "= 3",
+                           "UPDATE Bowl SET BowlName = CAST(X'C0AF' AS TEXT) WHERE rowid = 2"}
+            << 1 << QStringList{"OptFlag2", "table Bowl, row 2: BowlName"};
+    }
+
+    void verifyFindsWhatAFileHides() {
+        QFETCH(QStringList, sql);
+        QFETCH(int, status);
+        QFETCH(QStringList, lines);
+        const QString path = file(QStringLiteral("hides-%1.db").arg(QTest::currentDataTag()));
+        QCOMPARE(tool({"generate", path, "--games", "30", "--seed", "3"}).status, 0);
+        QVERIFY(rawSql(path, sql));
+        const Run r = tool({QStringLiteral("verify"), path});
+        QCOMPARE(r.status, status);
+        if (status == 2) {
+            // damage, with SQLite's own words, and no list of games
+            QVERIFY(r.out.isEmpty());
+            QVERIFY2(r.err.startsWith(DbToolMessages::fileProblem(QStringLiteral("verify"), path,
+                                                                  DbToolMessages::damaged({}))),
+                     qPrintable(r.err));
+            QVERIFY2(r.err.contains(QLatin1String("DateNo")), qPrintable(r.err));
+            return;
+        }
+        const QStringList got = r.out.split(u'\n', Qt::SkipEmptyParts);
+        QVERIFY2(got.size() > lines.size(), qPrintable(r.out));
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            QVERIFY2(got[i].contains(lines[i]), qPrintable(r.out));
+    }
+
+    void generatedFileStaysTheSameForASeed() {
+        // The bytes (but SQLite's version number) of the file the tool has
+        // always made for 500 games and seed 42.
+        const QString path = file(QStringLiteral("pinned.db"));
+        QCOMPARE(tool({"generate", path, "--games", "500", "--seed", "42"}).status, 0);
+        QCOMPARE(contentHash(path),
+                 QByteArray("04cc52288ab1dc2c415fb0aa163f19c9cd9285148804579a3c091b5824782f20"));
+    }
+
+    void generateStoppedLeavesNothing() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("big.db"));
+        QProcess p;
+        p.start(QStringLiteral(PINVORA_DB_EXE),
+                {QStringLiteral("generate"), path, QStringLiteral("--games"),
+                 QStringLiteral("5000000")});
+        QVERIFY(p.waitForStarted());
+        // Stopped once it is filling its file.
+        QElapsedTimer t;
+        t.start();
+        const auto filling = [&] {
+            for (const QFileInfo& fi : QDir(dir.path()).entryInfoList(QDir::Files | QDir::Hidden))
+                if (fi.size() > 1000000)
+                    return true;
+            return false;
+        };
+        while (!filling() && t.elapsed() < 60000)
+            QTest::qWait(20);
+        QVERIFY(filling());
+        ::kill(pid_t(p.processId()), SIGTERM);
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 1);
+        QCOMPARE(QString::fromUtf8(p.readAllStandardError()),
+                 DbToolMessages::fileProblem(QStringLiteral("generate"), path,
+                                             DbToolMessages::stopped()) +
+                     u'\n');
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{});
+        // and the name is free for the next run
+        QCOMPARE(tool({"generate", path, "--games", "3"}).status, 0);
+    }
+
+    // Memory that runs out anywhere in a command: the out-of-memory message
+    // and status 2, or, with enough of it, the usual answer.
+    void outOfMemory_data() {
+        QTest::addColumn<QString>("command");
+        for (const char* c : {"stats", "verify", "generate"})
+            QTest::newRow(c) << QString::fromLatin1(c);
+    }
+
+    void outOfMemory() {
+        QFETCH(QString, command);
+        const QString games = file(QStringLiteral("memory.db"));
+        if (!QFile::exists(games))
+            QCOMPARE(tool({"generate", games, "--games", "20000"}).status, 0);
+        int ranOut = 0, done = 0;
+        for (int margin : {-4096, -2048, 0, 1024, 2048, 65536}) {
+            const QString made =
+                file(QStringLiteral("memory-%1-%2.db").arg(command).arg(margin + 10000));
+            const QStringList args =
+                command == QLatin1String("stats")
+                    ? QStringList{command, games, QStringLiteral("--from"), QStringLiteral("1990")}
+                : command == QLatin1String("verify")
+                    ? QStringList{command, games}
+                    : QStringList{command, made, QStringLiteral("--games"),
+                                  QStringLiteral("20000")};
+            const Child c = lowMemory(margin, args);
+            const QString label = QStringLiteral("%1 KB: status %2, %3")
+                                      .arg(margin)
+                                      .arg(c.status)
+                                      .arg(QString::fromUtf8(c.err));
+            if (c.status == 2) {
+                QCOMPARE(QString::fromUtf8(c.err), DbToolMessages::outOfMemory(command) + u'\n');
+                QVERIFY(!QFile::exists(made));
+                ++ranOut;
+            } else {
+                QVERIFY2(c.status == 0 && c.err.isEmpty() && !c.out.isEmpty(), qPrintable(label));
+                ++done;
+            }
+        }
+        QVERIFY(ranOut > 0);
+        QVERIFY(done > 0);
+        const QStringList leftOver =
+            QDir(dir_.path()).entryList({QStringLiteral(".memory*")}, QDir::Files | QDir::Hidden);
+        QCOMPARE(leftOver, QStringList{});
     }
 
     void verifyRefusesFilesItCannotUse_data() {

@@ -6,7 +6,9 @@
 
 #include <QTextStream>
 
+#include <cstdio>
 #include <exception>
+#include <new>
 
 namespace pinvora::dbtool {
 
@@ -41,8 +43,22 @@ ExitCode dispatch(const QStringList& args, Console& io) {
 int runDbTool(const QStringList& args, QTextStream& out, QTextStream& err) {
     Console io{out, err};
     ExitCode status = ExitCode::Failed;
+    // Made before the command runs: when memory runs out, saying so must not
+    // need much more of it.
+    const QString noMemory = DbToolMessages::outOfMemory(args.value(0));
+    const QByteArray noMemoryText = noMemory.toUtf8() + '\n';
     try {
+        keepMemoryReserve();
         status = dispatch(args, io);
+    } catch (const std::bad_alloc&) {
+        // By now the command's own memory has been given back.
+        try {
+            err << noMemory << '\n';
+            err.flush();
+        } catch (const std::bad_alloc&) {
+            std::fputs(noMemoryText.constData(), stderr);
+        }
+        return static_cast<int>(ExitCode::FileUnusable);
     } catch (const platform::DbError& e) {
         err << DbToolMessages::toolError(errorLine(e)) << '\n';
     } catch (const std::exception& e) {

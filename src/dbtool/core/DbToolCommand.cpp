@@ -2,8 +2,20 @@
 
 #include "dbtool/core/DbToolMessages.h"
 #include "platform/core/DbError.h"
+#include "platform/core/PlatformMessages.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <new>
+#include <sqlite3.h>
+#include <unistd.h>
 
 namespace pinvora::dbtool {
 
@@ -108,6 +120,95 @@ std::optional<QString> onlyFile(const QStringList& args, QString& problem) {
 
 QString errorLine(const platform::DbError& e) {
     return DbToolMessages::errorLine(e.description(), e.number());
+}
+
+namespace {
+
+[[noreturn]] void notSynced(const QString& path, int error) {
+    throw platform::DbError(
+        platform::dberr::IoError,
+        DbToolMessages::notSynced(path, QString::fromLocal8Bit(std::strerror(error))));
+}
+
+// fsync() on what the path names, a file or a folder.
+void syncPath(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        notSynced(path, errno);
+    if (::fsync(fd) != 0) {
+        const int error = errno;
+        ::close(fd);
+        notSynced(path, error);
+    }
+    ::close(fd);
+}
+
+} // namespace
+
+namespace {
+
+constexpr int kReserveBytes = 4 << 20;
+void* reserve = nullptr;
+std::atomic<bool> ranOut{false};
+sqlite3_mem_methods engine{}; // SQLite's own allocator
+
+// An allocation of SQLite that failed: the reserve goes back, and the
+// allocation is tried once more.
+template <typename Alloc> void* withReserve(Alloc alloc) {
+    void* p = alloc();
+    if (p)
+        return p;
+    ranOut = true;
+    if (!reserve)
+        return nullptr;
+    std::free(reserve);
+    reserve = nullptr;
+    return alloc();
+}
+
+void* reservingMalloc(int n) {
+    return withReserve([&] { return engine.xMalloc(n); });
+}
+
+void* reservingRealloc(void* old, int n) {
+    return withReserve([&] { return engine.xRealloc(old, n); });
+}
+
+} // namespace
+
+void keepMemoryReserve() {
+    static bool tried = false;
+    if (tried)
+        return;
+    tried = true;
+    static sqlite3_mem_methods reserving{};
+    // Both fail harmlessly once SQLite has started (a test running the tool
+    // in its own process).
+    if (sqlite3_config(SQLITE_CONFIG_GETMALLOC, &engine) != SQLITE_OK)
+        return;
+    reserving = engine;
+    reserving.xMalloc = reservingMalloc;
+    reserving.xRealloc = reservingRealloc;
+    if (sqlite3_config(SQLITE_CONFIG_MALLOC, &reserving) == SQLITE_OK)
+        reserve = std::malloc(kReserveBytes);
+}
+
+void checkMemory() {
+    if (ranOut)
+        throw std::bad_alloc();
+}
+
+void throwIfOutOfMemory(const platform::DbError& e) {
+    if (ranOut || e.description().contains(platform::PlatformMessages::outOfMemory()))
+        throw std::bad_alloc();
+}
+
+void syncFolderOf(const QString& path) {
+    syncPath(QFileInfo(path).absolutePath());
+}
+
+void syncFile(const QString& path) {
+    syncPath(path);
 }
 
 ExitCode usageError(Console& io, const QString& command, const QString& what, const QString& help) {

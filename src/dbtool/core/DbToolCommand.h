@@ -28,7 +28,8 @@ namespace pinvora::dbtool {
 enum class ExitCode {
     Ok = 0,           // done; verify: every game agrees
     Failed = 1,       // bad input, nothing made, or verify found a problem
-    FileUnusable = 2, // the file cannot be used (verify, stats), or a database error (stats)
+    FileUnusable = 2, // the file cannot be used (verify, stats), a database error (stats), or
+                      // out of memory (any command)
     NoData = 3,       // stats: no game in the range
     Overflow = 4,     // stats: a total too large
 };
@@ -105,6 +106,26 @@ std::optional<QString> onlyFile(const QStringList& args, QString& problem);
 
 // "description (number)".
 QString errorLine(const platform::DbError& e);
+
+// Out of memory. Every command answers it the same way: the front catches
+// std::bad_alloc and says so. SQLite's allocations draw on a reserve kept
+// back for the purpose (from keepMemoryReserve() on, in a process where
+// SQLite has not started yet): when one fails, the reserve is given back so
+// that the statement under way ends normally, and the command stops at its
+// next checkMemory().
+void keepMemoryReserve();
+// Throws std::bad_alloc once memory has run out.
+void checkMemory();
+// A database error that is SQLite out of memory is thrown on as
+// std::bad_alloc.
+void throwIfOutOfMemory(const platform::DbError& e);
+
+// Syncs the folder that holds path, so that a file just renamed into place
+// is still there after a power cut. Throws DbError (IoError) when it cannot.
+void syncFolderOf(const QString& path);
+
+// Syncs the file itself to the disk. Throws DbError (IoError) when it cannot.
+void syncFile(const QString& path);
 
 // The usage error of create, verify and generate: the problem, then the
 // command's help.

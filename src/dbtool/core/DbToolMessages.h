@@ -29,7 +29,8 @@ public:
                   "  backup FILE [DIR]                    copy a database file to today's backup\n"
                   "  restore BACKUP FILE [--force]        put a backup back in place of FILE\n"
                   "\n"
-                  "\"pinvora-db COMMAND --help\" describes a command.\n");
+                  "\"pinvora-db COMMAND --help\" describes a command. Every command exits 2\n"
+                  "when memory runs out.\n");
     }
     static QString commandMissing() { return tr("pinvora-db: a command is missing"); }
     static QString unknownCommand(const QString& command) {
@@ -79,15 +80,17 @@ public:
         return tr(
             "usage: pinvora-db verify FILE\n"
             "\n"
-            "Checks every game of table Score: the pin strings (ten digits 1-3), the foul\n"
-            "flags (-1 or 0), the date (ten characters, \"/\" at places 5 and 8), the values\n"
-            "that must not be empty, and that the stored GameScore and hdcpScore equal what\n"
-            "the scoring computes from the stored pins, fouls and gameHDCP. Prints one line\n"
-            "per problem and a summary.\n"
+            "Checks the file for damage (SQLite's integrity check, index DateNo against the\n"
+            "table included), then every game of table Score: the pin strings (ten digits\n"
+            "1-3), the foul flags (-1 or 0), the date (ten characters, \"/\" at places 5 and\n"
+            "8), the values that must not be empty, and that the stored GameScore and\n"
+            "hdcpScore equal what the scoring computes from the stored pins, fouls and\n"
+            "gameHDCP; and that every text of the file is valid UTF-8. A game without its\n"
+            "date or number is named by its row. Prints one line per problem and a summary.\n"
             "\n"
-            "Exit status: 0 every game agrees, 1 some game has a problem, 2 the file cannot\n"
-            "be used (missing, not a database of this program, an Access/Jet file, or\n"
-            "without table Score, table Bowl or index DateNo).\n");
+            "Exit status: 0 every game agrees, 1 some game or text has a problem, 2 the file\n"
+            "cannot be used (missing, damaged, not a database of this program, an Access/Jet\n"
+            "file, or without table Score, table Bowl or index DateNo).\n");
     }
     // The start of a line about one game.
     static QString gameLabel(const QString& date, const QString& no) {
@@ -407,6 +410,37 @@ public:
     }
     static QString cardTotals(const QString& handicap, const QString& total) {
         return tr("handicap %1  total %2").arg(handicap, total);
+    }
+
+    // --- added later -----------------------------------------------------------
+    // A sync of a file or of its folder that failed.
+    static QString notSynced(const QString& path, const QString& why) {
+        return tr("%1 could not be synced to the disk: %2").arg(path, why);
+    }
+    // generate stopped by SIGTERM, SIGINT or SIGHUP.
+    static QString stopped() { return tr("stopped by a signal; no file was made"); }
+
+    // verify: damage found by SQLite's integrity check (the index against the table included).
+    static QString damaged(const QString& what) { return tr("the file is damaged: %1").arg(what); }
+    // The start of a line about a game without its date or number: its row.
+    static QString rowLabel(qint64 rowid, const QString& date, const QString& no) {
+        return tr("row %1 (%2 No %3): ").arg(QString::number(rowid), date, no);
+    }
+    static QString invalidText(const QString& field) {
+        return tr("%1 holds text that is not valid UTF-8").arg(field);
+    }
+    // The start of a line about a row of another table, counted from 1.
+    static QString tableRowLabel(const QString& table, qint64 row) {
+        return tr("table %1, row %2: ").arg(table, QString::number(row));
+    }
+    // A command that ran out of memory; command may be empty.
+    static QString outOfMemory(const QString& command) {
+        return command.isEmpty() ? tr("pinvora-db: out of memory")
+                                 : tr("pinvora-db %1: out of memory").arg(command);
+    }
+    static QString problemsElsewhere(qint64 problems) {
+        return problems == 1 ? tr("%1 problem in other tables").arg(problems)
+                             : tr("%1 problems in other tables").arg(problems);
     }
 };
 

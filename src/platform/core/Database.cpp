@@ -314,8 +314,8 @@ void Database::connectAndCheck() {
     db_ = connect(connectionName_, path_);
     if (!db_.open())
         throw errorFrom(db_.lastError(), PlatformMessages::opening(path_));
-    // Each commit reaches the disk before it returns.
-    pragma(QStringLiteral("PRAGMA synchronous = FULL"));
+    // Each commit reaches the disk before it returns, the journal's removal included.
+    pragma(QStringLiteral("PRAGMA synchronous = EXTRA"));
     checkSchema();
     // Touch the root pages of both tables and of the index, so that a file
     // cut short fails now.

@@ -27,8 +27,12 @@ ExitCode create(const QStringList& args, Console& io) {
         return ExitCode::Failed;
     }
     try {
+        // The file is built under another name and renamed into place; the
+        // folder's sync makes that rename last.
         platform::Database::create(*path);
+        syncFolderOf(*path);
     } catch (const platform::DbError& e) {
+        throwIfOutOfMemory(e);
         io.err << DbToolMessages::fileProblem(kName, *path, errorLine(e)) << '\n';
         return ExitCode::Failed;
     }

@@ -4,17 +4,23 @@
 #include "dbtool/core/DbToolMessages.h"
 #include "platform/core/Database.h"
 #include "platform/core/DbError.h"
+#include "platform/core/PlatformMessages.h"
+#include "platform/core/RawScan.h"
 #include "records/core/GameGenerator.h"
 #include "records/core/GameRecord.h"
+#include "records/core/RecordsMessages.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTextStream>
+#include <QUuid>
 
 #include <algorithm>
+#include <array>
+#include <csignal>
 #include <limits>
+#include <sqlite3.h>
 
 namespace pinvora::dbtool {
 
@@ -27,91 +33,214 @@ const QString kName = QStringLiteral("generate");
 
 constexpr int kBatchRows = 50000; // rows per transaction
 
-void check(bool ok, const QSqlQuery& q, const QString& context) {
-    if (!ok)
-        throw Database::errorFrom(q.lastError(), context);
+// ---- stopping on SIGTERM, SIGINT and SIGHUP
+
+volatile std::sig_atomic_t stopAsked = 0;
+
+extern "C" void askStop(int) {
+    stopAsked = 1;
 }
 
-void insertBalls(const QSqlDatabase& conn) {
-    QSqlQuery bowl(conn);
-    check(bowl.prepare(QStringLiteral("INSERT INTO Bowl (BowlID, BowlName, BowlPound, BowlShell, "
-                                      "BowlOpt, BowlMaker) VALUES (?, ?, ?, ?, ?, ?)")),
-          bowl, QStringLiteral("Bowl"));
+// A run stopped by a signal: nothing is left behind.
+struct Stopped {};
+
+// Catches the signals that end a program politely for as long as it lives,
+// so that a run they stop removes its half-made file.
+class StopSignals {
+public:
+    StopSignals() {
+        stopAsked = 0;
+        struct sigaction on {};
+        on.sa_handler = askStop;
+        sigemptyset(&on.sa_mask);
+        for (size_t i = 0; i < kSignals.size(); ++i)
+            sigaction(kSignals[i], &on, &old_[i]);
+    }
+    ~StopSignals() {
+        for (size_t i = 0; i < kSignals.size(); ++i)
+            sigaction(kSignals[i], &old_[i], nullptr);
+    }
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+    static void check() {
+        if (stopAsked)
+            throw Stopped{};
+    }
+
+private:
+    static constexpr std::array<int, 3> kSignals{SIGTERM, SIGINT, SIGHUP};
+    std::array<struct sigaction, 3> old_{};
+};
+
+// ---- statements on the connection's own handle, values bound directly
+
+class Statement {
+public:
+    Statement(sqlite3* db, const QString& sql, const QString& context)
+        : db_(db), context_(context) {
+        const QByteArray utf8 = sql.toUtf8();
+        if (sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &stmt_, nullptr) !=
+            SQLITE_OK)
+            fail();
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    // at: 1 for the first '?'.
+    void bind(int at, int value) { check(sqlite3_bind_int(stmt_, at, value)); }
+    void bind(int at, double value) { check(sqlite3_bind_double(stmt_, at, value)); }
+    void bind(int at, const char* text, int size) {
+        check(sqlite3_bind_text(stmt_, at, text, size, SQLITE_STATIC));
+    }
+    // A null text is stored as null.
+    void bind(int at, const QByteArray& utf8, bool null) {
+        check(
+            null ? sqlite3_bind_null(stmt_, at)
+                 : sqlite3_bind_text(stmt_, at, utf8.constData(), int(utf8.size()), SQLITE_STATIC));
+    }
+
+    // Runs the insert; exactly one row must go in.
+    void insertOne() {
+        const int rc = sqlite3_step(stmt_);
+        sqlite3_reset(stmt_);
+        if (rc != SQLITE_DONE)
+            fail();
+        if (const int changed = sqlite3_changes(db_); changed != 1)
+            throw DbError(platform::dberr::General,
+                          platform::PlatformMessages::changedRows(changed));
+    }
+
+private:
+    void check(int rc) const {
+        if (rc != SQLITE_OK)
+            fail();
+    }
+    [[noreturn]] void fail() const {
+        throw Database::errorFromSqlite(sqlite3_extended_errcode(db_),
+                                        QString::fromUtf8(sqlite3_errmsg(db_)), context_);
+    }
+
+    sqlite3* db_;
+    sqlite3_stmt* stmt_ = nullptr;
+    QString context_;
+};
+
+// The UTF-8 form of the texts of a game, converted again only when the text
+// changes (a day's date, a ball id, an attribute are shared from game to game).
+class Utf8Text {
+public:
+    const QByteArray& of(const QString& text) {
+        // The same characters in the same place: last_ keeps them alive, so
+        // the place cannot have been reused for another text.
+        if (text.constData() != last_.constData() || text.size() != last_.size()) {
+            last_ = text;
+            bytes_ = text.toUtf8();
+        }
+        return bytes_;
+    }
+
+private:
+    QString last_;
+    QByteArray bytes_;
+};
+
+QString placeholders(qsizetype n) {
+    QStringList q;
+    for (qsizetype i = 0; i < n; ++i)
+        q << QStringLiteral("?");
+    return q.join(QLatin1Char(','));
+}
+
+// Each ball in a transaction of its own, as the tool has always written
+// them: a file's bytes (its change counter among them) stay the same for a
+// seed.
+void insertBalls(Database& db, sqlite3* h) {
+    Statement bowl(h,
+                   QStringLiteral("INSERT INTO Bowl (BowlID, BowlName, BowlPound, BowlShell, "
+                                  "BowlOpt, BowlMaker) VALUES (?, ?, ?, ?, ?, ?)"),
+                   QStringLiteral("Bowl"));
     for (const records::GeneratedBall& b : records::generatedBalls()) {
-        bowl.bindValue(0, b.id);
-        bowl.bindValue(1, b.name);
-        bowl.bindValue(2, b.pound);
-        bowl.bindValue(3, b.shell);
-        bowl.bindValue(4, b.opt);
-        bowl.bindValue(5, b.maker);
-        check(bowl.exec(), bowl, QStringLiteral("Bowl"));
+        const QByteArray texts[] = {b.id.toUtf8(), b.name.toUtf8(), b.shell.toUtf8(),
+                                    b.opt.toUtf8(), b.maker.toUtf8()};
+        bowl.bind(1, texts[0], b.id.isNull());
+        bowl.bind(2, texts[1], b.name.isNull());
+        bowl.bind(3, b.pound);
+        bowl.bind(4, texts[2], b.shell.isNull());
+        bowl.bind(5, texts[3], b.opt.isNull());
+        bowl.bind(6, texts[4], b.maker.isNull());
+        db.write([&] { bowl.insertOne(); });
     }
 }
 
-// The driver's cost per bound value far exceeds what the engine needs to
-// store it, so a row goes in as ten values: the twelve pin strings as one
-// text and the twelve foul flags as the bits of one number, taken apart by
-// the statement itself.
-void prepareGameInsert(QSqlQuery& q) {
-    QStringList picks{QStringLiteral("d"), QStringLiteral("n")};
-    for (int k = 0; k < scoring::kRacks; ++k)
-        picks << QStringLiteral("substr(p, %1, 10)").arg(k * scoring::kPins + 1);
-    for (int k = 0; k < scoring::kRacks; ++k)
-        picks << QStringLiteral("-((f >> %1) & 1)").arg(k);
-    picks << QStringLiteral("s") << QStringLiteral("h") << QStringLiteral("t")
-          << QStringLiteral("b1") << QStringLiteral("b2") << QStringLiteral("a");
-    check(q.prepare(QStringLiteral("INSERT INTO Score (") +
-                    platform::scoreFieldNames().join(QLatin1Char(',')) +
-                    QStringLiteral(") SELECT ") + picks.join(QLatin1Char(',')) +
-                    QStringLiteral(" FROM (SELECT ? AS d, ? AS n, ? AS p, ? AS f, ? AS s, ? AS h, "
-                                   "? AS t, ? AS b1, ? AS b2, ? AS a)")),
-          q, QStringLiteral("Score"));
-}
+// Inserts the games of table Score one by one, every field bound.
+class GameInserter {
+public:
+    explicit GameInserter(sqlite3* db)
+        : insert_(db,
+                  QStringLiteral("INSERT INTO Score (") +
+                      platform::scoreFieldNames().join(QLatin1Char(',')) +
+                      QStringLiteral(") VALUES (") +
+                      placeholders(platform::scoreFieldNames().size()) + QLatin1Char(')'),
+                  QStringLiteral("Score")) {}
 
-// pins: scratch text for the pin strings, kept from game to game.
-void insertGame(QSqlQuery& q, const records::GeneratedGame& g, QString& pins) {
-    pins.clear();
-    int fouls = 0;
-    for (int k = 0; k < scoring::kRacks; ++k) {
-        pins += records::pinString(g.game.pins[static_cast<size_t>(k)], k + 1);
-        if (g.game.fouls[static_cast<size_t>(k)])
-            fouls |= 1 << k;
+    void add(const records::GeneratedGame& g) {
+        constexpr int kPinsAt = 3;                          // F1pin
+        constexpr int kFoulsAt = kPinsAt + scoring::kRacks; // F1Foul
+        constexpr int kScoresAt = kFoulsAt + scoring::kRacks;
+        insert_.bind(1, date_.of(g.date), false);
+        insert_.bind(2, int(g.no));
+        for (int k = 0; k < scoring::kRacks; ++k) {
+            char* text = pins_[size_t(k)].data();
+            const scoring::Rack& rack = g.game.pins[size_t(k)];
+            for (int p = 0; p < scoring::kPins; ++p) {
+                if (rack[size_t(p)] < 1 || rack[size_t(p)] > 3)
+                    throw DbError(platform::dberr::TypeMismatch,
+                                  records::RecordsMessages::pinStateNotStorable(
+                                      records::pinFieldName(k + 1), p + 1, rack[size_t(p)]));
+                text[p] = char('0' + rack[size_t(p)]);
+            }
+            insert_.bind(kPinsAt + k, text, scoring::kPins);
+            insert_.bind(kFoulsAt + k, g.game.fouls[size_t(k)] ? -1 : 0);
+        }
+        insert_.bind(kScoresAt, int(g.score));
+        insert_.bind(kScoresAt + 1, int(g.handicap));
+        insert_.bind(kScoresAt + 2, int(g.total));
+        insert_.bind(kScoresAt + 3, ball1_.of(g.ball1), g.ball1.isNull());
+        insert_.bind(kScoresAt + 4, ball2_.of(g.ball2), g.ball2.isNull());
+        insert_.bind(kScoresAt + 5, attribute_.of(g.attribute), g.attribute.isNull());
+        insert_.insertOne();
     }
-    q.bindValue(0, g.date);
-    q.bindValue(1, g.no);
-    q.bindValue(2, pins);
-    q.bindValue(3, fouls);
-    q.bindValue(4, int(g.score));
-    q.bindValue(5, int(g.handicap));
-    q.bindValue(6, int(g.total));
-    q.bindValue(7, g.ball1);
-    q.bindValue(8, g.ball2);
-    q.bindValue(9, g.attribute);
-    check(q.exec(), q, QStringLiteral("Score"));
-}
 
+private:
+    Statement insert_;
+    std::array<std::array<char, scoring::kPins>, scoring::kRacks> pins_{};
+    Utf8Text date_, ball1_, ball2_, attribute_;
+};
+
+// The file is private until it is complete (it is removed on any failure),
+// so it is built without a journal and without syncs, and synced once at
+// the end.
 void fillDatabase(Database& db, qint64 games, std::uint64_t seed) {
-    QSqlDatabase conn = db.connection();
-    insertBalls(conn);
-    QSqlQuery q(conn);
-    prepareGameInsert(q);
-
+    sqlite3* h = platform::sqliteHandle(db);
+    if (sqlite3_exec(h, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF", nullptr, nullptr,
+                     nullptr) != SQLITE_OK)
+        throw Database::errorFromSqlite(sqlite3_extended_errcode(h),
+                                        QString::fromUtf8(sqlite3_errmsg(h)));
+    insertBalls(db, h);
+    GameInserter inserter(h);
     records::GameGenerator gen(seed, games);
     qint64 made = 0;
-    QString pins;
     while (made < games) {
-        if (!conn.transaction())
-            throw Database::errorFrom(conn.lastError(), QStringLiteral("Score"));
-        try {
+        db.write([&] {
             const qint64 batchEnd = std::min<qint64>(games, made + kBatchRows);
-            for (; made < batchEnd; ++made)
-                insertGame(q, gen.next(), pins);
-        } catch (...) {
-            conn.rollback();
-            throw;
-        }
-        if (!conn.commit())
-            throw Database::errorFrom(conn.lastError(), QStringLiteral("Score"));
+            for (; made < batchEnd; ++made) {
+                StopSignals::check();
+                checkMemory();
+                inserter.add(gen.next());
+            }
+        });
     }
 }
 
@@ -164,6 +293,43 @@ std::optional<QString> readRequest(const QStringList& args, Request& r) {
     return std::nullopt;
 }
 
+// A hidden name beside the file for building it.
+QString buildingName(const QString& path) {
+    const QFileInfo fi(path);
+    return fi.absoluteDir().filePath(
+        QStringLiteral(".%1.%2.tmp")
+            .arg(fi.fileName(), QUuid::createUuid().toString(QUuid::WithoutBraces)));
+}
+
+// The finished file under its name, for good: synced, renamed (never over
+// another file), and the folder synced.
+void publish(const QString& tmp, const QString& path) {
+    syncFile(tmp);
+    if (!QFile::rename(tmp, path)) {
+        if (QFileInfo::exists(path))
+            throw DbError(platform::dberr::AlreadyExists,
+                          platform::PlatformMessages::alreadyExists(path));
+        throw DbError(platform::dberr::CannotOpenFile,
+                      platform::PlatformMessages::cannotCreate(path));
+    }
+    syncFolderOf(path);
+}
+
+void build(const QString& tmp, const Request& r) {
+    Database::create(tmp);
+    {
+        auto db = Database::open(tmp);
+        fillDatabase(*db, *r.games, r.seed);
+    }
+    StopSignals::check();
+    publish(tmp, r.path);
+}
+
+void removeBuilding(const QString& tmp) {
+    QFile::remove(tmp);
+    QFile::remove(tmp + QStringLiteral("-journal"));
+}
+
 ExitCode generate(const QStringList& args, Console& io) {
     if (wantsHelp(args)) {
         io.out << DbToolMessages::generateHelp();
@@ -176,20 +342,24 @@ ExitCode generate(const QStringList& args, Console& io) {
         io.err << DbToolMessages::alreadyExists(kName, r.path) << '\n';
         return ExitCode::Failed;
     }
+    // Built under another name, so that a failure or a stop never leaves a
+    // half-filled file under the name asked for.
+    const QString tmp = buildingName(r.path);
+    const StopSignals stopSignals;
     try {
-        Database::create(r.path);
+        build(tmp, r);
     } catch (const DbError& e) {
+        removeBuilding(tmp);
+        throwIfOutOfMemory(e);
         io.err << DbToolMessages::fileProblem(kName, r.path, errorLine(e)) << '\n';
         return ExitCode::Failed;
-    }
-    try {
-        auto db = Database::open(r.path);
-        fillDatabase(*db, *r.games, r.seed);
-    } catch (const DbError& e) {
-        // A half-filled file is no use to anyone: the file is ours, remove it.
-        QFile::remove(r.path);
-        io.err << DbToolMessages::fileProblem(kName, r.path, errorLine(e)) << '\n';
+    } catch (const Stopped&) {
+        removeBuilding(tmp);
+        io.err << DbToolMessages::fileProblem(kName, r.path, DbToolMessages::stopped()) << '\n';
         return ExitCode::Failed;
+    } catch (...) {
+        removeBuilding(tmp);
+        throw;
     }
     io.out << DbToolMessages::generated(*r.games, r.path, r.seed) << '\n';
     return ExitCode::Ok;

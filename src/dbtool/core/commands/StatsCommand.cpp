@@ -68,6 +68,7 @@ ExitCode statistics(const QStringList& args, Console& io) {
         auto db = platform::Database::open(r.file);
         outcome = stats::runStats(*db, *prepared.query);
     } catch (const platform::DbError& e) {
+        throwIfOutOfMemory(e);
         io.err << e.text() << "\n";
         return ExitCode::FileUnusable;
     }
