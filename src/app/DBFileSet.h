@@ -32,9 +32,9 @@ class DBFileSet : public QDialog {
     Q_OBJECT
 public:
     // The load handler: centres the window and shows the folder of
-    // state.DbFilePath, or the executable's folder when that fails.
+    // state.DbFilePath, or fallbackFolder when that fails.
     DBFileSet(AppState& state, platform::Settings& settings, platform::Ui& ui,
-              const QString& exeFolder, QWidget* parent = nullptr);
+              const QString& fallbackFolder, QWidget* parent = nullptr);
 
     DriveList* driveList() const { return drive1_; }
     FolderList* folderList() const { return dir1_; }
@@ -62,7 +62,7 @@ private:
     AppState& state_;
     platform::Settings& settings_;
     platform::Ui& ui_;
-    QString exeFolder_;
+    QString fallbackFolder_;
     QString lastDrive_;
 
     DriveList* drive1_;

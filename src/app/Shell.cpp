@@ -3,6 +3,7 @@
 #include "app/AboutForm.h"
 #include "app/AppMessages.h"
 #include "app/DBFileSet.h"
+#include "app/UserData.h"
 #include "balls/widgets/BowlSetting.h"
 #include "platform/core/DbError.h"
 #include "platform/core/Settings.h"
@@ -13,6 +14,7 @@
 #include "stats/widgets/ScoreCalc.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QLineEdit>
 
 namespace pinvora::app {
@@ -25,6 +27,8 @@ Shell::~Shell() {
 }
 
 void Shell::openDatabase() {
+    // Before anything reads it: a pipe named as the file would block here.
+    refuseIfNotRegularFile(state_.DbFilePath);
     state_.AppDatabase = platform::Database::open(state_.DbFilePath);
     state_.Games = std::make_unique<records::GameStore>(*state_.AppDatabase);
 }
@@ -58,7 +62,11 @@ sheet::SheetCommands Shell::buildCommands() {
 }
 
 int Shell::runChooser(QWidget* parent) {
-    DBFileSet chooser(state_, settings_, ui_, exeFolder_, parent);
+    // Where the chooser goes when the folder of the file in use is gone:
+    // the user's data folder, never the program's own.
+    const QString data = userDataFolder();
+    const QString fallback = QDir().mkpath(data) ? data : QDir::homePath();
+    DBFileSet chooser(state_, settings_, ui_, fallback, parent);
     chooser.hide();
     return chooser.exec();
 }
@@ -104,8 +112,9 @@ std::unique_ptr<Shell> Main(platform::Settings& settings, platform::Ui& ui,
 
     const QString stored = settings.read(kSetSection, kDbPathKey);
     if (stored.isEmpty()) {
-        // Only the chooser's starting folder: this path is never opened directly.
-        state.DbFilePath = joinPath(exeFolder, kDefaultDbFile);
+        // Only the chooser's starting place, in the user's data folder: this
+        // path is never opened directly.
+        state.DbFilePath = prepareUserData(exeFolder);
     } else {
         state.DbFilePath = stored;
         pathKnown = true;
