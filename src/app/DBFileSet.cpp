@@ -150,6 +150,13 @@ void DBFileSet::onCancel() {
 
 void DBFileSet::reject() {}
 
+void DBFileSet::leave() {
+    if (state_.DbResetMode)
+        QDialog::reject();
+    else
+        endProgram();
+}
+
 void DBFileSet::endProgram() {
     // DBPath, when just written, must reach the disk before the end.
     settings_.sync();

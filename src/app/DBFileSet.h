@@ -47,6 +47,9 @@ public:
     // Escape and the window manager's close do nothing: the chooser is left
     // only through OK, Cancel or 終了.
     void reject() override;
+    // Leaves as the program's closing on a signal does: back to the running
+    // sheet from DB Set (as Cancel), or the end of a start (as 終了).
+    void leave();
 
 private:
     enum class AcceptedBy { OkButton, FileList };

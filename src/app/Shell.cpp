@@ -2,6 +2,7 @@
 
 #include "app/AboutForm.h"
 #include "app/AppMessages.h"
+#include "app/Application.h"
 #include "app/DBFileSet.h"
 #include "app/UserData.h"
 #include "balls/widgets/BowlSetting.h"
@@ -48,16 +49,20 @@ void Shell::closeDatabase() {
 
 sheet::SheetCommands Shell::buildCommands() {
     // The sheet runs each command and reports a DbError that escapes it.
+    // Out of memory in one of them is reported here (a message of its own).
+    const auto guarded = [this](std::function<void()> f) {
+        return guardedCommand(ui_, std::move(f));
+    };
     sheet::SheetCommands c;
-    c.registerGame = [this] { commands_->Register(); };
-    c.deleteGame = [this] { commands_->Delete(); };
-    c.next = [this] { commands_->Next(); };
-    c.previous = [this] { commands_->Previous(); };
-    c.search = [this] { search(); };
-    c.stats = [this] { statistics(); };
-    c.about = [this] { about(); };
-    c.dbSet = [this] { dbSet(); };
-    c.ballRegister = [this] { ballRegister(); };
+    c.registerGame = guarded([this] { commands_->Register(); });
+    c.deleteGame = guarded([this] { commands_->Delete(); });
+    c.next = guarded([this] { commands_->Next(); });
+    c.previous = guarded([this] { commands_->Previous(); });
+    c.search = guarded([this] { search(); });
+    c.stats = guarded([this] { statistics(); });
+    c.about = guarded([this] { about(); });
+    c.dbSet = guarded([this] { dbSet(); });
+    c.ballRegister = guarded([this] { ballRegister(); });
     return c;
 }
 
