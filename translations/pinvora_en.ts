@@ -53,6 +53,38 @@ Change the database file?</translation>
         <source>pinvora: --lang には ja か en を指定してください (&quot;%1&quot;)</source>
         <translation>pinvora: --lang takes ja or en, not &quot;%1&quot;</translation>
     </message>
+    <message>
+        <source>設定ファイルに書き込めません（ホームフォルダーに書き込めないか、ディスクの空き容量が不足しています）。
+%1</source>
+        <translation>The settings file cannot be written (the home folder is not writable or the disk is full).
+%1</translation>
+    </message>
+    <message>
+        <source>データベースファイルの設定を保存できませんでした。設定は変わっていません。
+</source>
+        <translation>The database file setting could not be saved. Nothing has been changed.
+</translation>
+    </message>
+    <message>
+        <source>選んだデータベースファイルを設定に保存できませんでした。このファイルで起動しますが、次の起動でもファイルの選択を求めます。
+</source>
+        <translation>The chosen database file could not be saved in the settings. Pinvora starts with it now, but will ask for the file again at the next start.
+</translation>
+    </message>
+    <message>
+        <source>ウィンドウの位置と大きさを保存できませんでした。
+</source>
+        <translation>The places and sizes of the windows could not be saved.
+</translation>
+    </message>
+    <message>
+        <source>メモリが不足しています。操作を中止しました。</source>
+        <translation>Out of memory. The command was given up.</translation>
+    </message>
+    <message>
+        <source>通常のファイルではありません（パイプやデバイスなど）。: %1</source>
+        <translation>Not a regular file (a pipe, a device or the like): %1</translation>
+    </message>
 </context>
 <context>
     <name>BallsMessages</name>

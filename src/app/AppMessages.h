@@ -44,6 +44,37 @@ public:
     static QString badLanguage(const QString& value) {
         return tr("pinvora: --lang には ja か en を指定してください (\"%1\")").arg(value);
     }
+
+    // The settings store could not be written (an unwritable or full home
+    // folder); file is the store's file.
+    static QString settingsCause(const QString& file) {
+        return tr("設定ファイルに書き込めません（ホームフォルダーに書き込めないか、"
+                  "ディスクの空き容量が不足しています）。\n%1")
+            .arg(file);
+    }
+    // DB Set from the running sheet: the new file was not stored.
+    static QString newPathNotStored(const QString& file) {
+        return tr("データベースファイルの設定を保存できませんでした。設定は変わっていません。\n") +
+               settingsCause(file);
+    }
+    // A first run: the chosen file opens now, but is asked for again.
+    static QString pathNotStoredAskAgain(const QString& file) {
+        return tr("選んだデータベースファイルを設定に保存できませんでした。"
+                  "このファイルで起動しますが、次の起動でもファイルの選択を求めます。\n") +
+               settingsCause(file);
+    }
+    // At the end of a run in which window places could not be stored.
+    static QString placesNotStored(const QString& file) {
+        return tr("ウィンドウの位置と大きさを保存できませんでした。\n") + settingsCause(file);
+    }
+
+    // A command ran out of memory and was given up.
+    static QString outOfMemory() { return tr("メモリが不足しています。操作を中止しました。"); }
+
+    // A stored database path that names a pipe, a device or the like.
+    static QString notARegularFile(const QString& path) {
+        return tr("通常のファイルではありません（パイプやデバイスなど）。: %1").arg(path);
+    }
 };
 
 } // namespace pinvora::app

@@ -32,8 +32,9 @@ QString folderOfDbPath(const QString& dbFilePath) {
 }
 
 DBFileSet::DBFileSet(AppState& state, platform::Settings& settings, platform::Ui& ui,
-                     const QString& exeFolder, QWidget* parent)
-    : QDialog(parent), state_(state), settings_(settings), ui_(ui), exeFolder_(exeFolder) {
+                     const QString& fallbackFolder, QWidget* parent)
+    : QDialog(parent), state_(state), settings_(settings), ui_(ui),
+      fallbackFolder_(fallbackFolder) {
     // No close button: the user leaves only through OK, Cancel or 終了.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowTitle(AppMessages::chooserTitle());
@@ -71,8 +72,8 @@ DBFileSet::DBFileSet(AppState& state, platform::Settings& settings, platform::Ui
     // Load handler: centre, then show the database file's folder.
     platform::CentreOnDesktop(this);
     if (!showPath(state_.DbFilePath)) {
-        drive1_->showDriveOf(exeFolder_);
-        dir1_->setPath(exeFolder_);
+        drive1_->showDriveOf(fallbackFolder_);
+        dir1_->setPath(fallbackFolder_);
         lastDrive_ = dir1_->path();
     }
 }
@@ -119,7 +120,14 @@ void DBFileSet::acceptFile(AcceptedBy by) {
     if (file.isEmpty())
         return;
     const QString path = joinPath(dir1_->path(), file);
-    settings_.write(kSetSection, kDbPathKey, path);
+    if (!settings_.write(kSetSection, kDbPathKey, path)) {
+        if (state_.DbResetMode) {
+            // Nothing is stored, so there is nothing to restart for.
+            ui_.message(AppMessages::newPathNotStored(settings_.fileName()));
+            return;
+        }
+        ui_.message(AppMessages::pathNotStoredAskAgain(settings_.fileName()));
+    }
     state_.DbFilePath = path;
     state_.DbPathSet = true;
     if (!state_.DbResetMode) {
@@ -141,6 +149,13 @@ void DBFileSet::onCancel() {
 }
 
 void DBFileSet::reject() {}
+
+void DBFileSet::leave() {
+    if (state_.DbResetMode)
+        QDialog::reject();
+    else
+        endProgram();
+}
 
 void DBFileSet::endProgram() {
     // DBPath, when just written, must reach the disk before the end.

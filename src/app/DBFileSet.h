@@ -32,9 +32,9 @@ class DBFileSet : public QDialog {
     Q_OBJECT
 public:
     // The load handler: centres the window and shows the folder of
-    // state.DbFilePath, or the executable's folder when that fails.
+    // state.DbFilePath, or fallbackFolder when that fails.
     DBFileSet(AppState& state, platform::Settings& settings, platform::Ui& ui,
-              const QString& exeFolder, QWidget* parent = nullptr);
+              const QString& fallbackFolder, QWidget* parent = nullptr);
 
     DriveList* driveList() const { return drive1_; }
     FolderList* folderList() const { return dir1_; }
@@ -47,6 +47,9 @@ public:
     // Escape and the window manager's close do nothing: the chooser is left
     // only through OK, Cancel or 終了.
     void reject() override;
+    // Leaves as the program's closing on a signal does: back to the running
+    // sheet from DB Set (as Cancel), or the end of a start (as 終了).
+    void leave();
 
 private:
     enum class AcceptedBy { OkButton, FileList };
@@ -62,7 +65,7 @@ private:
     AppState& state_;
     platform::Settings& settings_;
     platform::Ui& ui_;
-    QString exeFolder_;
+    QString fallbackFolder_;
     QString lastDrive_;
 
     DriveList* drive1_;

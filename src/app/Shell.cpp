@@ -2,7 +2,9 @@
 
 #include "app/AboutForm.h"
 #include "app/AppMessages.h"
+#include "app/Application.h"
 #include "app/DBFileSet.h"
+#include "app/UserData.h"
 #include "balls/widgets/BowlSetting.h"
 #include "platform/core/Backup.h"
 #include "platform/core/DbError.h"
@@ -14,6 +16,7 @@
 #include "stats/widgets/ScoreCalc.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QLineEdit>
 
 namespace pinvora::app {
@@ -26,6 +29,8 @@ Shell::~Shell() {
 }
 
 void Shell::openDatabase() {
+    // Before anything reads it: a pipe named as the file would block here.
+    refuseIfNotRegularFile(state_.DbFilePath);
     state_.AppDatabase = platform::Database::open(state_.DbFilePath);
     // A copy of the file before the run's first change, beside the settings.
     platform::backUpBeforeFirstWrite(*state_.AppDatabase,
@@ -48,21 +53,29 @@ void Shell::closeDatabase() {
 
 sheet::SheetCommands Shell::buildCommands() {
     // The sheet runs each command and reports a DbError that escapes it.
+    // Out of memory in one of them is reported here (a message of its own).
+    const auto guarded = [this](std::function<void()> f) {
+        return guardedCommand(ui_, std::move(f));
+    };
     sheet::SheetCommands c;
-    c.registerGame = [this] { commands_->Register(); };
-    c.deleteGame = [this] { commands_->Delete(); };
-    c.next = [this] { commands_->Next(); };
-    c.previous = [this] { commands_->Previous(); };
-    c.search = [this] { search(); };
-    c.stats = [this] { statistics(); };
-    c.about = [this] { about(); };
-    c.dbSet = [this] { dbSet(); };
-    c.ballRegister = [this] { ballRegister(); };
+    c.registerGame = guarded([this] { commands_->Register(); });
+    c.deleteGame = guarded([this] { commands_->Delete(); });
+    c.next = guarded([this] { commands_->Next(); });
+    c.previous = guarded([this] { commands_->Previous(); });
+    c.search = guarded([this] { search(); });
+    c.stats = guarded([this] { statistics(); });
+    c.about = guarded([this] { about(); });
+    c.dbSet = guarded([this] { dbSet(); });
+    c.ballRegister = guarded([this] { ballRegister(); });
     return c;
 }
 
 int Shell::runChooser(QWidget* parent) {
-    DBFileSet chooser(state_, settings_, ui_, exeFolder_, parent);
+    // Where the chooser goes when the folder of the file in use is gone:
+    // the user's data folder, never the program's own.
+    const QString data = userDataFolder();
+    const QString fallback = QDir().mkpath(data) ? data : QDir::homePath();
+    DBFileSet chooser(state_, settings_, ui_, fallback, parent);
     chooser.hide();
     return chooser.exec();
 }
@@ -108,8 +121,9 @@ std::unique_ptr<Shell> Main(platform::Settings& settings, platform::Ui& ui,
 
     const QString stored = settings.read(kSetSection, kDbPathKey);
     if (stored.isEmpty()) {
-        // Only the chooser's starting folder: this path is never opened directly.
-        state.DbFilePath = joinPath(exeFolder, kDefaultDbFile);
+        // Only the chooser's starting place, in the user's data folder: this
+        // path is never opened directly.
+        state.DbFilePath = prepareUserData(exeFolder);
     } else {
         state.DbFilePath = stored;
         pathKnown = true;

@@ -71,10 +71,11 @@ private:
 };
 
 // Start-up. Decides the database file (asking with the chooser when none is
-// stored), opens it and its store of games, loads the sheet with today's date and
-// game number 1 and shows it. A failure shows its message and the chooser
-// again, as often as it takes. Returns the running shell, or nothing when
-// the program was ended from the chooser.
+// stored; on such a first run the chooser opens in the user's data folder,
+// prepareUserData), refuses a path that is not a regular file, opens it and its store of games,
+// loads the sheet with today's date and game number 1 and shows it. A failure shows its message and
+// the chooser again, as often as it takes. Returns the running shell, or nothing when the program
+// was ended from the chooser.
 std::unique_ptr<Shell> Main(platform::Settings& settings, platform::Ui& ui,
                             const QString& exeFolder);
 

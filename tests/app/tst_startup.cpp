@@ -23,6 +23,14 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace pinvora;
 using app::DBFileSet;
@@ -54,6 +62,25 @@ void runSql(const QString& path, const QString& sql) {
     QSqlDatabase::removeDatabase(name);
 }
 
+// While it lasts, no file of this process can grow beyond a few bytes:
+// every write fails as on a full disk, and what is there stays readable.
+class DiskFull {
+public:
+    DiskFull() {
+        std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &before_);
+        rlimit tiny = before_;
+        tiny.rlim_cur = 16;
+        ::setrlimit(RLIMIT_FSIZE, &tiny);
+    }
+    ~DiskFull() { ::setrlimit(RLIMIT_FSIZE, &before_); }
+    DiskFull(const DiskFull&) = delete;
+    DiskFull& operator=(const DiskFull&) = delete;
+
+private:
+    rlimit before_{};
+};
+
 } // namespace
 
 class StartupTest : public QObject {
@@ -65,6 +92,11 @@ private slots:
     void cleanup();
 
     void firstRunChoosesFileAndShowsSheet();
+    void firstRunKeepsTheUsersFile();
+    void firstRunWithUnwritableSettingsSaysSo();
+    void notARegularFileRefusedAtOnce_data();
+    void notARegularFileRefusedAtOnce();
+    void resetModeWithUnwritableSettingsKeepsRunning();
     void storedPathOpensWithoutChooser();
     void failureShowsMessageThenChooser_data();
     void failureShowsMessageThenChooser();
@@ -89,6 +121,7 @@ private:
     platform::ScriptedUi ui;
     QString exeFolder; // holds the default pinvora.mdb
     QString dataFolder;
+    QString userData; // the program's data folder in QStandardPaths' test mode
 };
 
 void StartupTest::init() {
@@ -102,6 +135,8 @@ void StartupTest::init() {
     apptest::makeDb(dataFolder + QStringLiteral("/games.mdb"));
     apptest::makeDb(dataFolder + QStringLiteral("/other.mdb"));
     apptest::makeJunk(dataFolder + QStringLiteral("/junk.mdb"));
+    userData = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QVERIFY(QDir(userData).removeRecursively());
 }
 
 void StartupTest::cleanup() {
@@ -118,9 +153,10 @@ std::unique_ptr<app::Shell> StartupTest::runningShell() {
 void StartupTest::firstRunChoosesFileAndShowsSheet() {
     ChooserScript script;
     script.then([&](DBFileSet* d) {
-        // The chooser starts in the executable's folder.
-        QCOMPARE(d->folderList()->path(), exeFolder);
-        QCOMPARE(d->fileList()->folder(), exeFolder);
+        // The chooser starts in the user's data folder, which now holds an
+        // empty database copied from the one beside the executable.
+        QCOMPARE(d->folderList()->path(), userData);
+        QCOMPARE(d->fileList()->folder(), userData);
         QVERIFY(!d->okButton()->isEnabled());
         apptest::clickFile(d, QStringLiteral("pinvora.mdb"));
         QVERIFY(d->okButton()->isEnabled());
@@ -133,7 +169,7 @@ void StartupTest::firstRunChoosesFileAndShowsSheet() {
     QCOMPARE(script.unexpected(), 0);
     QCOMPARE(ui.messages, QStringList{});
     QCOMPARE(ui.endCalls, 0);
-    const QString chosen = exeFolder + QStringLiteral("/pinvora.mdb");
+    const QString chosen = userData + QStringLiteral("/pinvora.mdb");
     QCOMPARE(settings->dbPath(), chosen);
     QCOMPARE(shell->state().DbFilePath, chosen);
     QVERIFY(!shell->state().DbResetMode);
@@ -147,6 +183,100 @@ void StartupTest::firstRunChoosesFileAndShowsSheet() {
     QCOMPARE(sheet->box(sheet::SheetBox::Month)->text(), QStringLiteral("3"));
     QCOMPARE(sheet->box(sheet::SheetBox::Day)->text(), QStringLiteral("7"));
     QCOMPARE(sheet->box(sheet::SheetBox::GameNumber)->text(), QStringLiteral("1"));
+    QCOMPARE(shell->state().Games->count(), 0);
+    // The template beside the executable is never the user's file.
+    QVERIFY(chosen != exeFolder + QStringLiteral("/pinvora.mdb"));
+}
+
+// A pinvora.mdb already in the data folder is the user's: never replaced.
+void StartupTest::firstRunKeepsTheUsersFile() {
+    const QString mine = userData + QStringLiteral("/pinvora.mdb");
+    apptest::makeJunk(mine);
+    QFile f(mine);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+
+    ChooserScript script;
+    script.then([&](DBFileSet* d) {
+        QCOMPARE(d->folderList()->path(), userData);
+        QTest::mouseClick(d->quitButton(), Qt::LeftButton);
+    });
+    QVERIFY(!runMain());
+    QCOMPARE(script.stepsRun(), 1);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), before);
+}
+
+// The settings file cannot be written (the disk is full): the chosen file
+// opens for this run, and the user learns why the chooser will be back at
+// the next start.
+void StartupTest::firstRunWithUnwritableSettingsSaysSo() {
+    ChooserScript script;
+    script.then([&](DBFileSet* d) {
+        QVERIFY(d->folderList()->setPath(dataFolder));
+        apptest::clickFile(d, QStringLiteral("games.mdb"));
+        const DiskFull full;
+        QTest::mouseClick(d->okButton(), Qt::LeftButton);
+    });
+    const auto shell = runMain();
+
+    QVERIFY(shell);
+    QCOMPARE(script.unexpected(), 0);
+    QCOMPARE(ui.messages,
+             QStringList{app::AppMessages::pathNotStoredAskAgain(settings->store->fileName())});
+    QCOMPARE(shell->state().AppDatabase->path(), dataFolder + QStringLiteral("/games.mdb"));
+    QCOMPARE(settings->dbPath(), QString());
+    QVERIFY(shell->sheet()->isVisible());
+}
+
+void StartupTest::notARegularFileRefusedAtOnce_data() {
+    QTest::addColumn<QString>("path"); // "" for a pipe made in the data folder
+    QTest::newRow("pipe") << "";
+    QTest::newRow("device") << "/dev/null";
+}
+
+// A pipe or a device as the stored file is refused before anything reads
+// from it, and the chooser comes. (Reading a pipe would wait for a writer
+// for ever; the watch below plays that writer after a while, so a start
+// that waits fails the test instead of hanging it.)
+void StartupTest::notARegularFileRefusedAtOnce() {
+    QFETCH(QString, path);
+    if (path.isEmpty()) {
+        path = dataFolder + QStringLiteral("/pipe.mdb");
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    }
+    settings->store->write(app::kSetSection, app::kDbPathKey, path);
+    std::atomic<bool> done{false};
+    std::atomic<bool> blocked{false};
+    std::thread watch([&] {
+        for (int i = 0; i < 500 && !done; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (done || !path.endsWith(QLatin1String(".mdb")))
+            return;
+        blocked = true;
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+    });
+    ChooserScript script;
+    script.then([&](DBFileSet* d) {
+        done = true;
+        QVERIFY(d->folderList()->setPath(dataFolder));
+        apptest::clickFile(d, QStringLiteral("games.mdb"));
+        QTest::mouseClick(d->okButton(), Qt::LeftButton);
+    });
+    const auto shell = runMain();
+    done = true;
+    watch.join();
+
+    QVERIFY(!blocked);
+    QVERIFY(shell);
+    QCOMPARE(script.stepsRun(), 1);
+    const platform::DbError refused(platform::dberr::CannotOpenFile,
+                                    app::AppMessages::notARegularFile(path));
+    QCOMPARE(ui.messages, QStringList{app::startupErrorText(refused)});
+    QCOMPARE(shell->state().AppDatabase->path(), dataFolder + QStringLiteral("/games.mdb"));
 }
 
 void StartupTest::storedPathOpensWithoutChooser() {
@@ -164,7 +294,7 @@ void StartupTest::failureShowsMessageThenChooser_data() {
     QTest::addColumn<QString>("stored"); // relative to the temporary folder
     QTest::addColumn<QString>("sql");    // run on the stored file first, when given
     QTest::addColumn<int>("number");
-    QTest::addColumn<QString>("chooserFolder"); // "bin" or "data"
+    QTest::addColumn<QString>("chooserFolder"); // "data", or "" for the user's data folder
 
     QTest::newRow("missing file") << "data/gone.mdb"
                                   << "" << platform::dberr::FileNotFound << "data";
@@ -177,7 +307,7 @@ void StartupTest::failureShowsMessageThenChooser_data() {
         << "data/noscore.mdb"
         << "DROP TABLE Score" << platform::dberr::TableNotFound << "data";
     QTest::newRow("folder does not exist") << "nowhere/games.mdb"
-                                           << "" << platform::dberr::FileNotFound << "bin";
+                                           << "" << platform::dberr::FileNotFound << "";
 }
 
 void StartupTest::failureShowsMessageThenChooser() {
@@ -199,7 +329,9 @@ void StartupTest::failureShowsMessageThenChooser() {
     script.then([&](DBFileSet* d) {
         // The message came before the chooser.
         QCOMPARE(ui.messages, QStringList{expected});
-        QCOMPARE(d->folderList()->path(), tmp->filePath(chooserFolder));
+        // A folder that is gone: the user's data folder instead.
+        QCOMPARE(d->folderList()->path(),
+                 chooserFolder.isEmpty() ? userData : tmp->filePath(chooserFolder));
         QVERIFY(d->folderList()->setPath(dataFolder));
         apptest::clickFile(d, QStringLiteral("games.mdb"));
         QTest::mouseClick(d->okButton(), Qt::LeftButton);
@@ -377,6 +509,34 @@ void StartupTest::resetModeDoubleClickStoresAndEndsSilently() {
     QCOMPARE(ui.messages, QStringList{});
     QCOMPARE(ui.endCalls, 1);
     QCOMPARE(settings->dbPath(), dataFolder + QStringLiteral("/other.mdb"));
+}
+
+// DB Set while the settings cannot be written: no word of a restart, the
+// chooser stays open for Cancel, and the running program keeps its file.
+void StartupTest::resetModeWithUnwritableSettingsKeepsRunning() {
+    const auto shell = runningShell();
+    QVERIFY(shell);
+    ChooserScript script;
+    script.then([&](DBFileSet* d) {
+        apptest::clickFile(d, QStringLiteral("other.mdb"));
+        {
+            const DiskFull full;
+            QTest::mouseClick(d->okButton(), Qt::LeftButton);
+        }
+        QVERIFY(d->isVisible());
+        QTest::mouseClick(d->cancelButton(), Qt::LeftButton);
+    });
+    QTest::mouseClick(shell->sheet()->button(sheet::SheetButton::DbSet), Qt::LeftButton);
+
+    QCOMPARE(script.stepsRun(), 1);
+    QCOMPARE(script.unexpected(), 0);
+    QCOMPARE(ui.messages,
+             QStringList{app::AppMessages::newPathNotStored(settings->store->fileName())});
+    QVERIFY(!ui.messages.contains(app::AppMessages::restartMessage()));
+    QCOMPARE(ui.endCalls, 0);
+    QCOMPARE(settings->dbPath(), dataFolder + QStringLiteral("/games.mdb"));
+    QCOMPARE(shell->state().DbFilePath, dataFolder + QStringLiteral("/games.mdb"));
+    QVERIFY(shell->sheet()->isVisible());
 }
 
 void StartupTest::resetModeCancelKeepsDatabase() {

@@ -191,6 +191,8 @@ private slots:
     void weightAccepted_data();
     void weightAccepted();
     void tableFromElsewhere();
+    void typingLandsInTheCell_data();
+    void typingLandsInTheCell();
 
     void placementRoundTrip();
     void openBallRegisterRunsModally();
@@ -820,6 +822,41 @@ void TestBowlSetting::tableFromElsewhere() {
 }
 
 // ---------------------------------------------------------------- placement
+
+// Keys typed into the current cell, straight away or right after a click on
+// it (the grid opens an editor there), all reach the cell.
+void TestBowlSetting::typingLandsInTheCell_data() {
+    QTest::addColumn<int>("clicks"); // on the current, already selected cell first
+    QTest::newRow("typed into the selected cell") << 0;
+    QTest::newRow("typed right after a click on it") << 1;
+    QTest::newRow("typed right after a double-click on it") << 2;
+}
+
+void TestBowlSetting::typingLandsInTheCell() {
+    QFETCH(int, clicks);
+    Fixture f({{QStringLiteral("A1"), QStringLiteral("Storm"), 15}});
+    auto w = f.open();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    const QModelIndex name = cell(*w, 0, QStringLiteral("BowlName"));
+    w->grid()->setCurrentIndex(name);
+    QVERIFY(w->grid()->selectionModel()->isSelected(name));
+    const QPoint at = w->grid()->visualRect(name).center();
+    if (clicks >= 1)
+        QTest::mouseClick(w->grid()->viewport(), Qt::LeftButton, {}, at);
+    if (clicks >= 2)
+        QTest::mouseDClick(w->grid()->viewport(), Qt::LeftButton, {}, at);
+    for (const QChar c : QStringLiteral("Zed"))
+        QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    // Whatever the grid still had pending on the click comes and goes.
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    settle();
+    QCOMPARE(w->model()->data(name).toString(), QStringLiteral("Zed"));
+    closeWindow(*w, CloseBy::Button);
+    QCOMPARE(f.stored(),
+             QList<Row>{row(QStringLiteral("A1"), QStringLiteral("Zed"), QStringLiteral("15"))});
+}
 
 void TestBowlSetting::placementRoundTrip() {
     Fixture f;

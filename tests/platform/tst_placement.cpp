@@ -1,8 +1,8 @@
 // Window placement memory (texts, restoring, storing, centring) and the real
 // message boxes, on the offscreen platform.
-#include "platform/widgets/WindowPlacement.h"
 #include "platform/core/Settings.h"
 #include "platform/widgets/QtUi.h"
+#include "platform/widgets/WindowPlacement.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -168,12 +168,16 @@ private slots:
     void oddStoredTexts_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QPoint>("at");
-        QTest::newRow("no point keeps the place") << "1200" << QPoint(33, 44);
+        // Offscreen the desktop is one 800 × 800 screen; the window is 200 × 100.
+        QTest::newRow("no point keeps the defaults") << "1200" << QPoint(7, 7);
         QTest::newRow("letters") << "abc.def" << QPoint(0, 0);
-        QTest::newRow("huge") << QString(60, QLatin1Char('9')) + "." + QString(60, QLatin1Char('9'))
-                              << QPoint(1000000, 1000000);
-        QTest::newRow("huge negative")
-            << "-" + QString(30, QLatin1Char('9')) + ".-1e300" << QPoint(0, -1000000);
+        QTest::newRow("huge: back in the corner")
+            << QString(60, QLatin1Char('9')) + "." + QString(60, QLatin1Char('9'))
+            << QPoint(600, 700);
+        QTest::newRow("huge negative: back at the top")
+            << "-" + QString(30, QLatin1Char('9')) + ".-1e300" << QPoint(0, 0);
+        QTest::newRow("title bar just on the screen") << "-150. 11250" << QPoint(750, -10);
+        QTest::newRow("title bar just below the bottom") << " 11910. 0" << QPoint(0, 700);
         QTest::newRow("fractions round") << " 1207. 37.6" << QPoint(3, 80);
         QTest::newRow("a fraction of the first is cut") << " 1207.5. 22.6" << QPoint(0, 80);
     }
@@ -182,10 +186,35 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QPoint, at);
         QWidget w;
+        w.resize(200, 100);
         w.move(33, 44);
         settings_->write(QStringLiteral("FRMSet"), QStringLiteral("Odd"), text);
         LoadFormPos(*settings_, QStringLiteral("Odd"), &w);
         QCOMPARE(w.pos(), at);
+    }
+
+    // Two screens side by side, the right one lower; a title bar 20 high.
+    void reachablePlaces_data() {
+        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<QPoint>("at");
+        QTest::newRow("on the left screen") << QRect(100, 100, 300, 200) << QPoint(100, 100);
+        QTest::newRow("across both") << QRect(900, 300, 300, 200) << QPoint(900, 300);
+        QTest::newRow("partly above, bar reachable") << QRect(50, -12, 300, 200) << QPoint(50, -12);
+        QTest::newRow("bar above the top") << QRect(50, -13, 300, 200) << QPoint(50, 0);
+        QTest::newRow("bar under the right screen's top, over nothing")
+            << QRect(1500, 100, 300, 200) << QPoint(1500, 200);
+        QTest::newRow("only 39 pixels of the bar on") << QRect(-261, 50, 300, 200) << QPoint(0, 50);
+        QTest::newRow("40 pixels of the bar on") << QRect(-260, 50, 300, 200) << QPoint(-260, 50);
+        QTest::newRow("far right and down") << QRect(9000, 9000, 300, 200) << QPoint(1724, 1000);
+        QTest::newRow("larger than the screen") << QRect(-5000, 50, 3000, 2000) << QPoint(0, 0);
+    }
+
+    void reachablePlaces() {
+        QFETCH(QRect, frame);
+        QFETCH(QPoint, at);
+        const QList<QRect> screens{QRect(0, 0, 1024, 768), QRect(1024, 200, 1000, 1000)};
+        QCOMPARE(reachablePlace(frame, 20, screens), at);
+        QCOMPARE(reachablePlace(frame, 20, {}), frame.topLeft());
     }
 
     void size() {

@@ -4,6 +4,7 @@
 #include "platform/widgets/QtUi.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -167,6 +168,45 @@ private slots:
         QCOMPARE(child({QStringLiteral("read"), QStringLiteral("ending"),
                         QStringLiteral("PNVR-Set"), QStringLiteral("DBPath")}),
                  QByteArray("/x/y.mdb"));
+    }
+
+    // A store that cannot be written (here its file's place taken by a
+    // folder; a full disk fails the same way): each write says so, the store
+    // reads as it did, and once it can be written again a write gets through
+    // without the refused value.
+    void unwritableStore() {
+        const QString app = QStringLiteral("unwritable");
+        QString file;
+        {
+            Settings s(app);
+            QVERIFY(s.write(QStringLiteral("PNVR-Set"), QStringLiteral("DBPath"),
+                            QStringLiteral("/a/old.mdb")));
+            QVERIFY(!s.failed());
+            file = s.fileName();
+            QVERIFY(QFile::remove(file));
+            QVERIFY(QDir().mkpath(file));
+
+            QVERIFY(!s.write(QStringLiteral("PNVR-Set"), QStringLiteral("DBPath"),
+                             QStringLiteral("/b/new.mdb")));
+            QVERIFY(s.failed());
+            QCOMPARE(s.read(QStringLiteral("PNVR-Set"), QStringLiteral("DBPath")),
+                     QStringLiteral("/a/old.mdb"));
+            QVERIFY(!s.write(QStringLiteral("FRMSet"), QStringLiteral("GameScore"),
+                             QStringLiteral(" 1. 2")));
+            QVERIFY(!s.sync());
+
+            QVERIFY(QDir(file).removeRecursively());
+            QVERIFY(s.write(QStringLiteral("FRMSet"), QStringLiteral("GameScore"),
+                            QStringLiteral(" 3. 4")));
+            QVERIFY(s.sync());
+            QVERIFY(s.failed()); // still: something of this run did not get through
+        }
+        QCOMPARE(child({QStringLiteral("read"), app, QStringLiteral("FRMSet"),
+                        QStringLiteral("GameScore")}),
+                 QByteArray(" 3. 4"));
+        QCOMPARE(child({QStringLiteral("read"), app, QStringLiteral("PNVR-Set"),
+                        QStringLiteral("DBPath")}),
+                 QByteArray("/a/old.mdb"));
     }
 
     void scriptedUi() {

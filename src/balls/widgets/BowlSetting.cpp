@@ -114,6 +114,12 @@ void BowlGrid::keyPressEvent(QKeyEvent* event) {
     QTableView::keyPressEvent(event);
 }
 
+bool BowlGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    if (trigger == SelectedClicked && (editTriggers() & SelectedClicked) && state() != EditingState)
+        return QTableView::edit(index, EditKeyPressed, nullptr);
+    return QTableView::edit(index, trigger, event);
+}
+
 // ---------------------------------------------------------------- window
 
 BowlSetting::BowlSetting(platform::Database& db, platform::Settings& settings, platform::Ui& ui,

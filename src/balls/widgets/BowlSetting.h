@@ -42,6 +42,7 @@ class BowlGrid : public QTableView {
     Q_OBJECT
 public:
     using QTableView::QTableView;
+    using QTableView::edit;
 
     // The editor open on the current cell, or nullptr.
     QLineEdit* openEditor() const;
@@ -54,6 +55,10 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // A click on the already selected cell opens its editor at once: the
+    // view's own delay (waiting for a double-click) dropped every key typed
+    // meanwhile.
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
 };
 
 class BowlSetting : public QDialog {

@@ -26,7 +26,39 @@ int roundHalfEven32(double x) {
     return int(r);
 }
 
+// How far apart two rectangles are (0 when they overlap), as the sum of the
+// horizontal and vertical gaps.
+long long gapBetween(const QRect& a, const QRect& b) {
+    auto gap = [](long long lo1, long long hi1, long long lo2, long long hi2) {
+        return std::max({0LL, lo2 - hi1, lo1 - hi2});
+    };
+    return gap(a.left(), a.right(), b.left(), b.right()) +
+           gap(a.top(), a.bottom(), b.top(), b.bottom());
+}
+
+bool titleReachable(const QRect& title, const QRect& screen) {
+    const QRect on = title.intersected(screen);
+    return !on.isEmpty() && on.width() >= std::min(kTitleGrip, title.width()) &&
+           on.height() >= std::min(kTitleGripHeight, title.height());
+}
+
 } // namespace
+
+QPoint reachablePlace(const QRect& frame, int titleHeight, const QList<QRect>& screens) {
+    const QRect title(frame.left(), frame.top(), frame.width(), std::max(1, titleHeight));
+    if (screens.isEmpty() || std::any_of(screens.begin(), screens.end(),
+                                         [&](const QRect& s) { return titleReachable(title, s); }))
+        return frame.topLeft();
+    const QRect s =
+        *std::min_element(screens.begin(), screens.end(), [&](const QRect& a, const QRect& b) {
+            return gapBetween(title, a) < gapBetween(title, b);
+        });
+    const int left =
+        std::clamp(frame.left(), s.left(), std::max(s.left(), s.right() + 1 - frame.width()));
+    const int top =
+        std::clamp(frame.top(), s.top(), std::max(s.top(), s.bottom() + 1 - frame.height()));
+    return {left, top};
+}
 
 int placementPixels(double twips, double lo, double hi) {
     double px = twips / kTwipsPerPixel;

@@ -4,6 +4,7 @@
 // display form (one blank before a number that is not negative). Windows
 // are placed with these in platform/widgets/WindowPlacement.h.
 
+#include <QList>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -60,5 +61,17 @@ QString StrBeforeLast(QChar ch, const QString& s);
 // negatives become 0. Returns (left, top) in pixels.
 std::pair<int, int> centredPosition(int desktopRight, int desktopBottom, int windowWidth,
                                     int windowHeight);
+
+// A window can be taken and moved by its title bar when at least
+// kTitleGrip × kTitleGripHeight pixels of it (the top titleHeight pixels of the
+// outer rectangle) lie on one screen.
+constexpr int kTitleGrip = 40;
+constexpr int kTitleGripHeight = 8;
+
+// Where a window whose outer rectangle would be frame goes: unchanged when its
+// title bar can be reached on one of the screens (their usable areas);
+// otherwise onto the screen nearest to it, as much of the window on it as
+// fits, its top left corner first. No screens: unchanged.
+QPoint reachablePlace(const QRect& frame, int titleHeight, const QList<QRect>& screens);
 
 } // namespace pinvora::platform

@@ -11,11 +11,14 @@ namespace {
 QString settingsKey(const QString& section, const QString& key) {
     return section + QLatin1Char('/') + key;
 }
+
+std::unique_ptr<QSettings> openStore(const QString& appName) {
+    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                       QStringLiteral("Pinvora"), appName);
+}
 } // namespace
 
-Settings::Settings(const QString& appName)
-    : s_(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                     QStringLiteral("Pinvora"), appName)) {}
+Settings::Settings(const QString& appName) : appName_(appName), s_(openStore(appName)) {}
 
 Settings::~Settings() = default;
 
@@ -34,14 +37,45 @@ QString Settings::read(const QString& section, const QString& key, const QString
     return v.toString();
 }
 
-void Settings::write(const QString& section, const QString& key, const QString& value) {
-    s_->setValue(settingsKey(section, key), value);
+bool Settings::write(const QString& section, const QString& key, const QString& value) {
+    reopenAfterFailure();
+    const QString k = settingsKey(section, key);
+    const QVariant before = s_->value(k);
+    s_->setValue(k, value);
     // Written through at once: the program may end without unwinding.
     s_->sync();
+    if (s_->status() != QSettings::AccessError)
+        return true;
+    // What is on the disk stays what the store reads, so that a later
+    // write does not carry this value along unasked.
+    if (before.isValid())
+        s_->setValue(k, before);
+    else
+        s_->remove(k);
+    return checkSynced();
 }
 
-void Settings::sync() {
+bool Settings::sync() {
+    reopenAfterFailure();
     s_->sync();
+    return checkSynced();
+}
+
+bool Settings::checkSynced() {
+    if (s_->status() != QSettings::AccessError)
+        return true;
+    failed_ = true;
+    reopen_ = true;
+    return false;
+}
+
+void Settings::reopenAfterFailure() {
+    // A QSettings keeps its first error for good: a fresh one tells whether
+    // the next write gets through (what is still waiting goes along with it).
+    if (!reopen_)
+        return;
+    reopen_ = false;
+    s_ = openStore(appName_);
 }
 
 QString Settings::fileName() const {

@@ -17,8 +17,14 @@ public:
     ~Settings();
 
     QString read(const QString& section, const QString& key, const QString& def = {}) const;
-    void write(const QString& section, const QString& key, const QString& value);
-    void sync(); // to disk now (before the program ends at once)
+    // Writes the value through to the disk at once. False when it did not
+    // get there (an unwritable or full home folder): then the store reads
+    // as it did before, and failed() is true from now on.
+    bool write(const QString& section, const QString& key, const QString& value);
+    // To disk now (before the program ends at once); false as for write().
+    bool sync();
+    // A write or sync of this run failed.
+    bool failed() const { return failed_; }
 
     QString fileName() const;
 
@@ -26,7 +32,13 @@ public:
     static QString executableName();
 
 private:
+    bool checkSynced();
+    void reopenAfterFailure();
+
+    QString appName_;
     std::unique_ptr<QSettings> s_;
+    bool failed_ = false;
+    bool reopen_ = false;
 };
 
 } // namespace pinvora::platform

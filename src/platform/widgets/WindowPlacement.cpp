@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -16,9 +17,20 @@ namespace {
 const QString kPosSection = QStringLiteral("FRMSet");
 const QString kSizeSection = QStringLiteral("FRMSizeSet");
 constexpr int kDefaultTwips = 100;
+constexpr int kUsualTitleHeight = 20;
 constexpr double kMaxPixels = kMaxPlacementPixels;
 // The property in which SaveFormPos hands the normal frame to SaveFormSize.
 const char* const kNormalFrame = "pinvoraNormalFrame";
+const char* const kOuterSizeFixer = "pinvoraOuterSizeOnceFramed";
+constexpr int kFramePollMs = 10;
+constexpr int kFramePolls = 200; // two seconds
+
+// The frame of the last window of the program seen framed: the guess for a
+// window about to be shown while no other one is.
+QSize& lastFrameExtra() {
+    static QSize extra(0, 0);
+    return extra;
+}
 
 // The frame's extra size over the client area. Before a window is first
 // shown its frame is not known yet; then another shown window of the
@@ -35,7 +47,7 @@ QSize frameExtra(const QWidget* window) {
             if (!e.isEmpty())
                 return e;
         }
-    return QSize(0, 0);
+    return lastFrameExtra();
 }
 
 // The outer rectangle of the window in its normal state, even while it is
@@ -55,41 +67,80 @@ QRect normalFrame(const QWidget* window) {
     return normal.adjusted(-left, -top, right, bottom);
 }
 
-// Until a window is first shown its frame may be unknown; at the first Show
-// the frame is there, and the outer size is put right once.
-class OuterSizeAtShow : public QObject {
+// The outer size a stored size asks for is put right once the window manager
+// has framed the window: before that (at the first Show, under a real window
+// manager) the frame is not known and the window would open as large inside
+// as it was outside. Looked at on the window's own events and on a short
+// timer; a window that has no frame after a while has none to allow for.
+class OuterSizeOnceFramed : public QObject {
 public:
-    OuterSizeAtShow(QWidget* window, QSize outer) : QObject(window), outer_(outer) {
-        setObjectName(QStringLiteral("pinvoraOuterSizeAtShow"));
+    OuterSizeOnceFramed(QWidget* window, QSize outer) : QObject(window), outer_(outer) {
+        setObjectName(QString::fromLatin1(kOuterSizeFixer));
         window->installEventFilter(this);
+        timer_.setInterval(kFramePollMs);
+        connect(&timer_, &QTimer::timeout, this, [this] { check(); });
     }
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show && watched == parent()) {
-            auto* w = static_cast<QWidget*>(watched);
-            const QSize extra = w->frameGeometry().size() - w->geometry().size();
-            if (w->frameGeometry().size() != outer_)
-                w->resize(std::max(0, outer_.width() - extra.width()),
-                          std::max(0, outer_.height() - extra.height()));
-            w->removeEventFilter(this);
-            deleteLater();
+        if (watched != parent())
+            return false;
+        switch (event->type()) {
+        case QEvent::Show:
+            timer_.start();
+            check();
+            break;
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Paint:
+            if (timer_.isActive())
+                check();
+            break;
+        default:
+            break;
         }
         return false;
     }
 
 private:
+    void check() {
+        auto* w = static_cast<QWidget*>(parent());
+        const QSize extra = w->frameGeometry().size() - w->geometry().size();
+        const bool framed = extra.width() > 0 || extra.height() > 0;
+        if (!framed && ++polls_ < kFramePolls)
+            return;
+        if (framed) {
+            lastFrameExtra() = extra;
+            if (w->frameGeometry().size() != outer_)
+                w->resize(std::max(0, outer_.width() - extra.width()),
+                          std::max(0, outer_.height() - extra.height()));
+        }
+        timer_.stop();
+        w->removeEventFilter(this);
+        deleteLater();
+    }
+
     QSize outer_;
+    QTimer timer_;
+    int polls_ = 0;
 };
+
+// A place stored on a larger desktop or another screen is brought back to
+// where the window's title bar can be reached.
+QPoint onSomeScreen(const QWidget* window, QPoint topLeft) {
+    QList<QRect> screens;
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens << screen->availableGeometry();
+    const QSize extra = window->isVisible() ? QSize(0, 0) : frameExtra(window);
+    const QRect frame(topLeft, window->frameGeometry().size() + extra);
+    // The title bar: the frame above the client area, or while there is none
+    // known a bar of the usual height.
+    const int title = std::max(kUsualTitleHeight, extra.height() - extra.width() / 2);
+    return reachablePlace(frame, title, screens);
+}
 
 } // namespace
 
 void LoadFormPos(Settings& settings, const QString& key, QWidget* window) {
-    const QString text = settings.read(kPosSection, key);
-    if (text.isEmpty()) {
-        const int at = placementPixels(kDefaultTwips, 0, kMaxPixels);
-        window->move(at, at);
-        return;
-    }
-    ApplyFormPos(window, text);
+    ApplyFormPos(window, settings.read(kPosSection, key));
 }
 
 void LoadFormSize(Settings& settings, const QString& key, QWidget* window) {
@@ -100,12 +151,13 @@ void LoadFormSize(Settings& settings, const QString& key, QWidget* window) {
 }
 
 void ApplyFormPos(QWidget* window, const QString& text) {
+    // Nothing stored, or not a text this program writes: the defaults.
     const auto parts = splitPlacement(text);
-    if (!parts)
-        return; // not a text this program writes: the window stays where it is
-    const int top = placementPixels(parts->first, -kMaxPixels, kMaxPixels);
-    const int left = placementPixels(parts->second, -kMaxPixels, kMaxPixels);
-    window->move(left, top);
+    const double topTwips = parts ? parts->first : kDefaultTwips;
+    const double leftTwips = parts ? parts->second : kDefaultTwips;
+    const int top = placementPixels(topTwips, -kMaxPixels, kMaxPixels);
+    const int left = placementPixels(leftTwips, -kMaxPixels, kMaxPixels);
+    window->move(onSomeScreen(window, QPoint(left, top)));
 }
 
 void ApplyFormSize(QWidget* window, const QString& text) {
@@ -123,10 +175,10 @@ void ApplyFormSize(QWidget* window, const QString& text) {
     const int width = placementPixels(parts->second, 0, limit.width() + extra.width());
     // The stored size is the frame's outer size.
     window->resize(std::max(0, width - extra.width()), std::max(0, height - extra.height()));
-    delete window->findChild<QObject*>(QStringLiteral("pinvoraOuterSizeAtShow"),
+    delete window->findChild<QObject*>(QString::fromLatin1(kOuterSizeFixer),
                                        Qt::FindDirectChildrenOnly);
     if (!window->isVisible())
-        new OuterSizeAtShow(window, QSize(width, height));
+        new OuterSizeOnceFramed(window, QSize(width, height));
 }
 
 void SaveFormPos(Settings& settings, const QString& key, QWidget* window) {
