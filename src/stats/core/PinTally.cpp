@@ -59,6 +59,48 @@ void PinTally::setRackUtf16(int i, std::u16string_view text) {
         r[k] = text[k] < 0x80 ? static_cast<char>(text[k]) : '?';
 }
 
+namespace {
+
+// The code point SQLite reads from a lead byte at s[k] and the continuation
+// bytes after it (k is moved past them); U+FFFD where SQLite puts it.
+std::uint32_t readUtf8Sequence(std::string_view s, std::size_t& k) {
+    static constexpr unsigned char kLeadBits[64] = {
+        0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0a, 0x0b, 0x0c,
+        0x0d, 0x0e, 0x0f, 0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19,
+        0x1a, 0x1b, 0x1c, 0x1d, 0x1e, 0x1f, 0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06,
+        0x07, 0x08, 0x09, 0x0a, 0x0b, 0x0c, 0x0d, 0x0e, 0x0f, 0x00, 0x01, 0x02, 0x03,
+        0x04, 0x05, 0x06, 0x07, 0x00, 0x01, 0x02, 0x03, 0x00, 0x01, 0x00, 0x00};
+    std::uint32_t c = kLeadBits[static_cast<unsigned char>(s[k++]) - 0xc0];
+    while (k < s.size() && (static_cast<unsigned char>(s[k]) & 0xc0) == 0x80)
+        c = (c << 6) + (0x3f & static_cast<unsigned char>(s[k++]));
+    if (c < 0x80 || (c & 0xfffff800) == 0xd800 || (c & 0xfffffffe) == 0xfffe)
+        c = 0xfffd;
+    return c;
+}
+
+} // namespace
+
+void PinTally::setRackUtf8(int i, std::string_view text) {
+    text = trimBlanks(text);
+    std::string& r = racks_[static_cast<std::size_t>(i)];
+    std::size_t k = 0;
+    while (k < text.size() && static_cast<unsigned char>(text[k]) < 0x80)
+        ++k;
+    r.assign(text.substr(0, k)); // keeps its capacity from game to game
+    while (k < text.size()) {
+        const auto b = static_cast<unsigned char>(text[k]);
+        if (b < 0x80) {
+            r += static_cast<char>(b);
+            ++k;
+        } else if (b < 0xc0) {
+            r += '?'; // a stray continuation byte is a character of its own
+            ++k;
+        } else {
+            r.append(readUtf8Sequence(text, k) > 0xffff ? 2 : 1, '?');
+        }
+    }
+}
+
 void PinTally::GetPinData(const std::array<std::string_view, 12>& pins) {
     for (int i = 0; i < 12; ++i)
         setRack(i, pins[static_cast<std::size_t>(i)]);
