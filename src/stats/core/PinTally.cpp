@@ -2,6 +2,7 @@
 
 #include "balls/core/DecimalText.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace pinvora::stats {
@@ -120,20 +121,20 @@ void PinTally::allDownOnFirst() {
 void PinTally::countFirstAndSecond(int i) {
     c_.firstBallRacks += 1;
     c_.secondBallRacks += 1;
-    for (int p = 0; p < 10; ++p) {
-        const char ch = at(i, p);
-        if (ch == '2')
-            c_.firstBallDown[static_cast<std::size_t>(p)] += 1;
-        else if (ch == '3')
-            c_.secondBallDown[static_cast<std::size_t>(p)] += 1;
+    const std::string& r = racks_[static_cast<std::size_t>(i)];
+    const std::size_t n = std::min<std::size_t>(r.size(), 10); // past the end: no pin down
+    for (std::size_t p = 0; p < n; ++p) {
+        c_.firstBallDown[p] += r[p] == '2';
+        c_.secondBallDown[p] += r[p] == '3';
     }
 }
 
 void PinTally::countFirstOnly(int i) {
     c_.firstBallRacks += 1;
-    for (int p = 0; p < 10; ++p)
-        if (at(i, p) == '2')
-            c_.firstBallDown[static_cast<std::size_t>(p)] += 1;
+    const std::string& r = racks_[static_cast<std::size_t>(i)];
+    const std::size_t n = std::min<std::size_t>(r.size(), 10);
+    for (std::size_t p = 0; p < n; ++p)
+        c_.firstBallDown[p] += r[p] == '2';
 }
 
 void PinTally::GetPinCount(int i) {

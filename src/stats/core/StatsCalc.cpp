@@ -186,22 +186,33 @@ QVariant driverValue(const platform::RawScan& scan, int column) {
     return QVariant(QMetaType::fromType<QString>());
 }
 
-bool anyNull(const platform::RawScan& scan) {
-    for (std::size_t i = 0; i < kColumnCount; ++i)
-        if (scan.kind(static_cast<int>(i)) == platform::RawScan::Kind::Null)
-            return true;
-    return false;
+// Rack i from a column of the given kind (not null).
+void readRackOf(const platform::RawScan& scan, int column, platform::RawScan::Kind kind,
+                PinTally& tally, int rack) {
+    using Kind = platform::RawScan::Kind;
+    if (kind == Kind::Text || kind == Kind::Integer) {
+        // SQLite writes an integer as Qt does: the digits with their sign.
+        tally.setRackUtf8(rack, scan.text(column));
+        return;
+    }
+    const QString s = driverValue(scan, column).toString();
+    tally.setRackUtf16(rack, utf16View(s));
 }
 
 // One selected game into the sums and the tally; a game with a null field
 // is skipped.
 void tallyRow(const platform::RawScan& scan, PinTally& tally, Sums& sums) {
-    if (anyNull(scan)) {
-        ++sums.skipped;
-        return;
+    using Kind = platform::RawScan::Kind;
+    std::array<Kind, kColumnCount> kinds;
+    for (std::size_t i = 0; i < kColumnCount; ++i) {
+        kinds[i] = scan.kind(static_cast<int>(i));
+        if (kinds[i] == Kind::Null) {
+            ++sums.skipped;
+            return;
+        }
     }
     for (std::size_t i = 0; i < kRackColumns; ++i)
-        readRack(scan, static_cast<int>(i), tally, static_cast<int>(i));
+        readRackOf(scan, static_cast<int>(i), kinds[i], tally, static_cast<int>(i));
     const auto score = readWhole(scan, static_cast<int>(kScoreColumn));
     const auto hdcp = readWhole(scan, static_cast<int>(kHdcpColumn));
     if (!score || !hdcp)
@@ -243,15 +254,7 @@ StatsResult resultOf(const Sums& sums, const PinTally& tally) {
 } // namespace
 
 void readRack(const platform::RawScan& scan, int column, PinTally& tally, int rack) {
-    using Kind = platform::RawScan::Kind;
-    const Kind kind = scan.kind(column);
-    if (kind == Kind::Text || kind == Kind::Integer) {
-        // SQLite writes an integer as Qt does: the digits with their sign.
-        tally.setRackUtf8(rack, scan.text(column));
-        return;
-    }
-    const QString s = driverValue(scan, column).toString();
-    tally.setRackUtf16(rack, utf16View(s));
+    readRackOf(scan, column, scan.kind(column), tally, rack);
 }
 
 std::optional<std::int64_t> readWhole(const platform::RawScan& scan, int column) {
