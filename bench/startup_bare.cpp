@@ -1,0 +1,20 @@
+// The floor of start-up, as a whole process: a minimal Qt Widgets program
+// that shows one empty window of the score sheet's size and ends as soon as
+// its first paint is done, as startup_sheet does with the real program.
+
+#include "FirstPaint.h"
+
+#include <QApplication>
+#include <QWidget>
+
+int main(int argc, char** argv) {
+    pinvora::bench::mark("main");
+    QApplication app(argc, argv);
+    pinvora::bench::mark("QApplication made");
+    QWidget w;
+    w.setFixedSize(530, 416); // the sheet's client area
+    pinvora::bench::endAfterFirstPaint(&w);
+    w.show();
+    pinvora::bench::mark("window shown");
+    return app.exec();
+}
