@@ -762,7 +762,8 @@ void startupProcess(benchmark::State& state, qint64 games, const QString& displa
         set << QStringLiteral("QT_QPA_PLATFORM=xcb") << QStringLiteral("DISPLAY=") + display;
     processRounds(state,
                   {{benchTool(QStringLiteral("startup_sheet")), {}},
-                   {benchTool(QStringLiteral("startup_bare")), {}}},
+                   {benchTool(QStringLiteral("startup_bare")), {}},
+                   {benchTool(QStringLiteral("startup_bare")), {QStringLiteral("--label")}}},
                   childEnv(set), 15);
 }
 
@@ -927,12 +928,12 @@ const std::vector<ProcessStep>& processSteps() {
     static const std::vector<ProcessStep> s = {
         {"startup_offscreen",
          "start-up to the sheet's first paint (offscreen)",
-         {"minimal Qt Widgets program"},
+         {"minimal Qt Widgets program", "the same with one text label"},
          1.5,
          [](auto& st, qint64 n) { startupProcess(st, n, {}); }},
         {"startup_xvfb",
          "start-up to the sheet's first paint (Xvfb)",
-         {"minimal Qt Widgets program"},
+         {"minimal Qt Widgets program", "the same with one text label"},
          1.5,
          [](auto& st, qint64 n) { startupProcess(st, n, xvfbDisplay()); }},
         {"stats_process",
