@@ -1157,7 +1157,7 @@ int printTable(const QStringList& files) {
                 continue;
             const auto fl = figures.find(floorKey);
             const bool perGame = QLatin1String(s.name) == QLatin1String("verify");
-            QString time, floor, ratio = QStringLiteral("–");
+            QString time, floor = QStringLiteral("–"), ratio = QStringLiteral("–");
             if (perGame) {
                 time = QString::number(f.usPerGame, 'f', 2) + QStringLiteral(" µs (") +
                        fmtMs(f.ms) + u')';
