@@ -113,7 +113,8 @@ using StatsProgress = std::function<bool(std::int64_t rowsRead)>;
 // The pass of every calculation over a selection: forward-only, one row at
 // a time straight from SQLite, row(scan) for each row and progress after
 // every kProgressRows rows. False when progress stopped it. Errors of the
-// file are thrown as platform::DbError; so is whatever row throws.
+// file are thrown as platform::DbError; whatever row throws goes on to the
+// caller.
 inline constexpr std::int64_t kProgressRows = 256;
 template <class Row>
 bool scanSelection(platform::RawScan& scan, Row&& row, const StatsProgress& progress) {
@@ -127,10 +128,10 @@ bool scanSelection(platform::RawScan& scan, Row&& row, const StatsProgress& prog
     return true;
 }
 
-// Column values read as the program has always read them through Qt SQL:
-// rack i of the tally from a pin column, and a whole number (a real is
-// rounded, a text of digits read; nothing for anything else). Neither is
-// for a null column.
+// Column values read as the program has always read them through Qt SQL,
+// but straight from SQLite's row: rack i of the tally from a pin column, and
+// a whole number (an integer as it is; a real, text or blob converted as
+// Qt converts it, nothing where that fails). Neither is for a null column.
 void readRack(const platform::RawScan& scan, int column, PinTally& tally, int rack);
 std::optional<std::int64_t> readWhole(const platform::RawScan& scan, int column);
 
