@@ -84,10 +84,18 @@ std::uint32_t readUtf8Sequence(std::string_view s, std::size_t& k) {
 void PinTally::setRackUtf8(int i, std::string_view text) {
     text = trimBlanks(text);
     std::string& r = racks_[static_cast<std::size_t>(i)];
+    // Copied byte by byte while they are ASCII (all of a rack the program
+    // wrote); the string keeps its capacity from game to game.
+    r.resize(text.size());
     std::size_t k = 0;
-    while (k < text.size() && static_cast<unsigned char>(text[k]) < 0x80)
-        ++k;
-    r.assign(text.substr(0, k)); // keeps its capacity from game to game
+    for (; k < text.size(); ++k) {
+        if (static_cast<unsigned char>(text[k]) >= 0x80)
+            break;
+        r[k] = text[k];
+    }
+    if (k == text.size())
+        return;
+    r.resize(k);
     while (k < text.size()) {
         const auto b = static_cast<unsigned char>(text[k]);
         if (b < 0x80) {
