@@ -4,23 +4,30 @@
 // scripted Ui (offscreen), ">>" and "<<" and loading a game through the
 // application's GameCommands on the real score sheet, the search window
 // opened on its last row, the statistics calculation, and the verify command.
-// Each step has a floor, measured in the same process, and reports the
-// process's peak resident set (getrusage ru_maxrss) as the counter
-// peak_rss_kB. The peak is a high-water mark of the whole process, so
-// bench/run_scale.sh runs each step and size in processes of their own: one
-// with the step alone for its memory, one with the step and its floor, their
-// repetitions interleaved, for the times; then it prints the table.
+// Most steps have a floor, measured in the same process (the statistics':
+// the C API loop), and report the process's peak resident set (getrusage
+// ru_maxrss) as the counter peak_rss_kB. The peak is a high-water mark of
+// the whole process, so bench/run_scale.sh runs each step and size in
+// processes of their own: one with the step alone for its memory, one with
+// the step and its floor, their repetitions interleaved, for the times.
 //
-//   bench_scale [benchmark options]       the benchmarks (e.g.
-//   --benchmark_filter='^seek(_floor)?/100000/') bench_scale --make-files DIR N...     makes the
-//   missing game files in DIR bench_scale --table JSON...           the table from --benchmark_out
-//   files; from
-//                                         files named *.memory.json only the peak memory is taken
+// The whole-process steps (startup_offscreen, startup_xvfb, stats_process,
+// stats_options_process) run the program and its floors as child processes
+// in paired rounds and report the medians of wall and CPU time as counters
+// wall_ms_K and cpu_ms_K (K = 0: the program; 1, 2: its floors).
+//
+//   bench_scale [benchmark options]    the benchmarks, e.g.
+//                                      --benchmark_filter='^seek(_floor)?/100000/'
+//   bench_scale --make-files DIR N...  makes the missing game files in DIR
+//   bench_scale --table JSON...        the tables from --benchmark_out files; from
+//                                      files named *.memory.json only the peak memory
 //
 // Environment:
 //   PINVORA_BENCH_DIR        folder that keeps the generated files between runs
 //                            (default: a temporary folder of this process)
 //   PINVORA_BENCH_MAX_GAMES  largest size to run (default 1000000)
+//   PINVORA_BENCH_XVFB_DISPLAY  an X display (Xvfb) for startup_xvfb; without
+//                            it that step is left out
 
 #include "app/AppSetup.h"
 #include "app/AppState.h"
