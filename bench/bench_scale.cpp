@@ -4,31 +4,38 @@
 // scripted Ui (offscreen), ">>" and "<<" and loading a game through the
 // application's GameCommands on the real score sheet, the search window
 // opened on its last row, the statistics calculation, and the verify command.
-// Each step has a floor, measured in the same process, and reports the
-// process's peak resident set (getrusage ru_maxrss) as the counter
-// peak_rss_kB. The peak is a high-water mark of the whole process, so
-// bench/run_scale.sh runs each step and size in processes of their own: one
-// with the step alone for its memory, one with the step and its floor, their
-// repetitions interleaved, for the times; then it prints the table.
+// Most steps have a floor, measured in the same process (the statistics':
+// the C API loop), and report the process's peak resident set (getrusage
+// ru_maxrss) as the counter peak_rss_kB. The peak is a high-water mark of
+// the whole process, so bench/run_scale.sh runs each step and size in
+// processes of their own: one with the step alone for its memory, one with
+// the step and its floor, their repetitions interleaved, for the times.
 //
-//   bench_scale [benchmark options]       the benchmarks (e.g.
-//   --benchmark_filter='^seek(_floor)?/100000/') bench_scale --make-files DIR N...     makes the
-//   missing game files in DIR bench_scale --table JSON...           the table from --benchmark_out
-//   files; from
-//                                         files named *.memory.json only the peak memory is taken
+// The whole-process steps (startup_offscreen, startup_xvfb, stats_process,
+// stats_options_process) run the program and its floors as child processes
+// in paired rounds and report the medians of wall and CPU time as counters
+// wall_ms_K and cpu_ms_K (K = 0: the program; 1, 2: its floors).
+//
+//   bench_scale [benchmark options]    the benchmarks, e.g.
+//                                      --benchmark_filter='^seek(_floor)?/100000/'
+//   bench_scale --make-files DIR N...  makes the missing game files in DIR
+//   bench_scale --table JSON...        the tables from --benchmark_out files; from
+//                                      files named *.memory.json only the peak memory
 //
 // Environment:
 //   PINVORA_BENCH_DIR        folder that keeps the generated files between runs
 //                            (default: a temporary folder of this process)
 //   PINVORA_BENCH_MAX_GAMES  largest size to run (default 1000000)
+//   PINVORA_BENCH_XVFB_DISPLAY  an X display (Xvfb) for startup_xvfb; without
+//                            it that step is left out
 
 #include "app/AppSetup.h"
 #include "app/AppState.h"
 #include "app/Shell.h"
+#include "dbtool/core/DbTool.h"
 #include "platform/core/Database.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Ui.h"
-#include "dbtool/core/DbTool.h"
 #include "records/core/GameCommands.h"
 #include "records/core/GameListModel.h"
 #include "records/widgets/GameFind.h"
@@ -49,6 +56,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardItemModel>
@@ -60,8 +68,15 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -108,8 +123,8 @@ bool makeFile(const QString& dir, qint64 games) {
     t.start();
     const int rc =
         dbtool::runDbTool({QStringLiteral("generate"), part, QStringLiteral("--games"),
-                            QString::number(games), QStringLiteral("--seed"), QStringLiteral("1")},
-                           out, err);
+                           QString::number(games), QStringLiteral("--seed"), QStringLiteral("1")},
+                          out, err);
     err.flush();
     if (rc != 0 || !QFile::rename(part, path)) {
         std::fprintf(stderr, "bench_scale: cannot make %s: %s\n", qPrintable(path),
@@ -568,8 +583,9 @@ void statistics(benchmark::State& state, qint64 games, bool options) {
     noteMemory(state, games);
 }
 
-// The same query text and values through a bare forward-only QSqlQuery,
-// every selected column read.
+// The C API loop: the calculation's own query text and values through
+// SQLite's C API on a connection of its own, each row into the same pin
+// tally; no Qt in the loop.
 void statisticsFloor(benchmark::State& state, qint64 games, bool options) {
     Program* p = program(state, games);
     if (!p)
@@ -579,21 +595,226 @@ void statisticsFloor(benchmark::State& state, qint64 games, bool options) {
         state.SkipWithError("no query");
         return;
     }
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(p->path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
+        SQLITE_OK) {
+        state.SkipWithError("cannot open the file");
+        sqlite3_close(db);
+        return;
+    }
+    const QByteArray sql = prepared.query->sql.toUtf8();
+    std::vector<QByteArray> texts;
+    for (const QVariant& v : prepared.query->params)
+        texts.push_back(v.toString().toUtf8());
     qint64 rows = 0;
     for (auto _ : state) {
-        QSqlQuery q(p->db().connection());
-        q.setForwardOnly(true);
-        if (!q.prepare(prepared.query->sql) || !run(q, prepared.query->params)) {
-            state.SkipWithError("scan failed");
-            break;
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            const QVariant& v = prepared.query->params[qsizetype(i)];
+            if (v.typeId() == QMetaType::Double)
+                sqlite3_bind_double(st, int(i) + 1, v.toDouble());
+            else
+                sqlite3_bind_text(st, int(i) + 1, texts[i].constData(), int(texts[i].size()),
+                                  SQLITE_STATIC);
         }
-        rows = drain(q, q.record().count());
+        stats::PinTally tally;
+        tally.reset();
+        qint64 pins = 0;
+        rows = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int c = 0; c < 12; ++c) {
+                const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+                tally.setRack(c, {t ? t : "", std::size_t(sqlite3_column_bytes(st, c))});
+            }
+            tally.countGame();
+            pins += sqlite3_column_int64(st, 12) + sqlite3_column_int64(st, 13);
+            ++rows;
+        }
+        sqlite3_finalize(st);
+        benchmark::DoNotOptimize(pins);
+        benchmark::DoNotOptimize(tally.counters());
     }
+    sqlite3_close(db);
     const auto counted = g_statsGames.find({games, options});
     if (counted != g_statsGames.end() && counted->second != rows)
         state.SkipWithError("the floor scanned other rows than the calculation");
     state.counters["rows"] = double(rows);
     noteMemory(state, games);
+}
+
+// --------------------------------------------------------------- whole processes
+
+// A program run to its end, its output thrown away: wall time and the CPU
+// time (user and system) of the process.
+struct ProcessRun {
+    double wallMs = 0;
+    double cpuMs = 0;
+    bool ok = false;
+};
+
+ProcessRun runProcess(const QString& exe, const QStringList& args, const QStringList& env) {
+    std::vector<QByteArray> argBytes{exe.toLocal8Bit()}, envBytes;
+    for (const QString& a : args)
+        argBytes.push_back(a.toLocal8Bit());
+    for (const QString& e : env)
+        envBytes.push_back(e.toLocal8Bit());
+    std::vector<char*> argv, envp;
+    for (QByteArray& a : argBytes)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (QByteArray& e : envBytes)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t io;
+    posix_spawn_file_actions_init(&io);
+    posix_spawn_file_actions_addopen(&io, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&io, 2, "/dev/null", O_WRONLY, 0);
+    timespec t0{}, t1{};
+    clock_gettime(CLOCK_MONOTONIC, &t0);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, argv[0], &io, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&io);
+    ProcessRun r;
+    if (rc != 0)
+        return r;
+    int status = 0;
+    rusage u{};
+    wait4(pid, &status, 0, &u);
+    clock_gettime(CLOCK_MONOTONIC, &t1);
+    r.wallMs = double(t1.tv_sec - t0.tv_sec) * 1e3 + double(t1.tv_nsec - t0.tv_nsec) / 1e6;
+    r.cpuMs = double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 +
+              double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+    r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return r;
+}
+
+struct Command {
+    QString exe;
+    QStringList args;
+};
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n == 0 ? 0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
+}
+
+// The program (first) and its floors run in turns, `rounds` times, the
+// order reversed every other round; the counters are the medians of each
+// one's wall and CPU times (wall_ms_0, cpu_ms_0: the program).
+void processRounds(benchmark::State& state, const std::vector<Command>& cmds,
+                   const QStringList& env, int rounds) {
+    std::vector<std::vector<double>> wall(cmds.size()), cpu(cmds.size());
+    for (auto _ : state) {
+        for (int round = 0; round < rounds; ++round)
+            for (std::size_t k = 0; k < cmds.size(); ++k) {
+                const std::size_t i = round % 2 ? cmds.size() - 1 - k : k;
+                const ProcessRun r = runProcess(cmds[i].exe, cmds[i].args, env);
+                if (!r.ok) {
+                    state.SkipWithError(("no clean run of " + cmds[i].exe.toStdString()).c_str());
+                    return;
+                }
+                wall[i].push_back(r.wallMs);
+                cpu[i].push_back(r.cpuMs);
+            }
+        state.SetIterationTime(median(wall[0]) / 1e3);
+    }
+    for (std::size_t i = 0; i < cmds.size(); ++i) {
+        state.counters["wall_ms_" + std::to_string(i)] = median(wall[i]);
+        state.counters["cpu_ms_" + std::to_string(i)] = median(cpu[i]);
+    }
+}
+
+// The environment of the children: this one's, with `set` put over it.
+QStringList childEnv(const QStringList& set) {
+    QStringList env;
+    QStringList names;
+    for (const QString& s : set)
+        names << s.left(s.indexOf(u'=') + 1);
+    for (char** e = environ; *e; ++e) {
+        const QString entry = QString::fromLocal8Bit(*e);
+        if (std::none_of(names.begin(), names.end(),
+                         [&](const QString& n) { return entry.startsWith(n); }))
+            env << entry;
+    }
+    return env + set;
+}
+
+QString benchTool(const QString& name) {
+    return QDir(QCoreApplication::applicationDirPath()).filePath(name);
+}
+
+// Start-up to the sheet's first paint, the program (startup_sheet, with a
+// settings store whose DBPath names the file) against a minimal Qt Widgets
+// program shown the same way. display: empty for offscreen, else the X
+// display (Xvfb) to show them on.
+void startupProcess(benchmark::State& state, qint64 games, const QString& display) {
+    const QString path = ensureFile(g_dir, games);
+    QTemporaryDir home;
+    {
+        QSettings ini(home.filePath(QStringLiteral("Pinvora/startup_sheet.ini")),
+                      QSettings::IniFormat);
+        ini.setValue(app::kSetSection + u'/' + app::kDbPathKey, path);
+    }
+    QDir(home.path()).mkpath(QStringLiteral("run"));
+    QFile::setPermissions(home.filePath(QStringLiteral("run")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QStringList set{QStringLiteral("XDG_CONFIG_HOME=") + home.path(),
+                    QStringLiteral("XDG_RUNTIME_DIR=") + home.filePath(QStringLiteral("run")),
+                    QStringLiteral("QT_LOGGING_RULES=qt.qpa.*=false")};
+    if (display.isEmpty())
+        set << QStringLiteral("QT_QPA_PLATFORM=offscreen");
+    else
+        set << QStringLiteral("QT_QPA_PLATFORM=xcb") << QStringLiteral("DISPLAY=") + display;
+    processRounds(state,
+                  {{benchTool(QStringLiteral("startup_sheet")), {}},
+                   {benchTool(QStringLiteral("startup_bare")), {}},
+                   {benchTool(QStringLiteral("startup_bare")), {QStringLiteral("--label")}}},
+                  childEnv(set), 15);
+}
+
+// The query with its values written in, for the sqlite3 shell.
+QString inlineValues(const stats::StatsQuery& q) {
+    QString sql;
+    qsizetype next = 0;
+    for (QChar c : q.sql) {
+        if (c != u'?' || next >= q.params.size()) {
+            sql += c;
+            continue;
+        }
+        const QVariant& v = q.params[next++];
+        sql += v.typeId() == QMetaType::Double
+                   ? QString::number(v.toDouble(), 'g', 17)
+                   : u'\'' + v.toString().replace(u'\'', QStringLiteral("''")) + u'\'';
+    }
+    return sql;
+}
+
+// "pinvora-db stats" over all dates (options: the weight range that joins
+// Bowl) against the sqlite3 shell reading the same rows and columns, and the
+// C API loop (floor_capi) with the same tally.
+void statsProcess(benchmark::State& state, qint64 games, bool options) {
+    const QString path = ensureFile(g_dir, games);
+    const stats::StatsQuery q = *stats::prepareStats(statsRequest(options)).query;
+    QStringList values;
+    for (const QVariant& v : q.params)
+        values << (v.typeId() == QMetaType::Double ? QStringLiteral("r:") : QStringLiteral("t:")) +
+                      v.toString();
+    QStringList tool{QStringLiteral("stats"), path, QStringLiteral("--from"),
+                     QStringLiteral("1900")};
+    if (options)
+        tool << QStringLiteral("--min-weight") << QStringLiteral("0");
+    const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    if (shell.isEmpty()) {
+        state.SkipWithError("no sqlite3 shell");
+        return;
+    }
+    processRounds(state,
+                  {{benchTool(QStringLiteral("../src/app/pinvora-db")), tool},
+                   {shell, {QStringLiteral("-readonly"), path, inlineValues(q)}},
+                   {benchTool(QStringLiteral("floor_capi")), QStringList{path, q.sql} + values}},
+                  childEnv({}), games >= 1000000 ? 5 : 9);
 }
 
 // --------------------------------------------------------------- verify
@@ -652,7 +873,13 @@ struct Step {
 
 const std::vector<Step>& steps() {
     static const std::vector<Step> s = {
-        {"startup", "start-up to the sheet shown", startup, startupFloor, 50, 200, 0},
+        {"startup",
+         "start-up to the sheet shown (inside a running QApplication)",
+         startup,
+         {},
+         50,
+         200,
+         0},
         {"seek", "Seek", seek, seekFloor, 50, 200, 0},
         {"next", "\">>\" (Next, sheet painted)", [](auto& st, qint64 n) { step(st, n, true); },
          [](auto& st, qint64 n) { stepFloor(st, n, true); }, 50, 200, 0},
@@ -691,7 +918,58 @@ std::vector<qint64> sizes() {
     return out;
 }
 
+// Steps measured as whole processes: the program against its floors.
+struct ProcessStep {
+    const char* name;
+    const char* label;
+    std::vector<const char*> floors; // what wall_ms_1, wall_ms_2 ... are
+    double maxRatio;                 // program / first floor, wall and CPU
+    std::function<void(benchmark::State&, qint64)> body;
+};
+
+QString xvfbDisplay() {
+    return qEnvironmentVariable("PINVORA_BENCH_XVFB_DISPLAY");
+}
+
+const std::vector<ProcessStep>& processSteps() {
+    static const std::vector<ProcessStep> s = {
+        {"startup_offscreen",
+         "start-up to the sheet's first paint (offscreen)",
+         {"minimal Qt Widgets program", "the same with one text label"},
+         1.5,
+         [](auto& st, qint64 n) { startupProcess(st, n, {}); }},
+        {"startup_xvfb",
+         "start-up to the sheet's first paint (Xvfb)",
+         {"minimal Qt Widgets program", "the same with one text label"},
+         1.5,
+         [](auto& st, qint64 n) { startupProcess(st, n, xvfbDisplay()); }},
+        {"stats_process",
+         "`pinvora-db stats`, all dates",
+         {"sqlite3 shell", "C API loop with the tally"},
+         2.0,
+         [](auto& st, qint64 n) { statsProcess(st, n, false); }},
+        {"stats_options_process",
+         "`pinvora-db stats`, options (join Bowl)",
+         {"sqlite3 shell", "C API loop with the tally"},
+         2.0,
+         [](auto& st, qint64 n) { statsProcess(st, n, true); }},
+    };
+    return s;
+}
+
 void registerAll() {
+    for (qint64 n : sizes())
+        for (const ProcessStep& s : processSteps()) {
+            if (QLatin1String(s.name) == QLatin1String("startup_xvfb") && xvfbDisplay().isEmpty())
+                continue;
+            auto body = s.body;
+            benchmark::RegisterBenchmark((std::string(s.name) + "/" + std::to_string(n)).c_str(),
+                                         [body, n](benchmark::State& st) { body(st, n); })
+                ->Unit(benchmark::kMillisecond)
+                ->UseManualTime()
+                ->Iterations(1)
+                ->Repetitions(1);
+        }
     // Run alone, the peak memory of a bare Qt process that shows one window.
     benchmark::RegisterBenchmark("bare_window/0", [](benchmark::State& st) { startupFloor(st, 0); })
         ->Unit(benchmark::kMillisecond)
@@ -701,6 +979,8 @@ void registerAll() {
     for (qint64 n : sizes())
         for (const Step& s : steps()) {
             for (bool isFloor : {false, true}) {
+                if (isFloor && !s.floor)
+                    continue;
                 const std::string name =
                     std::string(s.name) + (isFloor ? "_floor/" : "/") + std::to_string(n);
                 Body body = isFloor ? s.floor : s.body;
@@ -750,11 +1030,52 @@ QString fmtSize(qint64 n) {
     return s;
 }
 
+// The whole-process steps: medians of wall and CPU time, each floor's row
+// with the program's ratio to it; the target is on the first floor.
+void printProcessTable(const std::map<QString, QJsonObject>& runs, QTextStream& out,
+                       std::vector<QString>& missed) {
+    if (runs.empty())
+        return;
+    out << "\n| whole process | games | against | program wall | floor wall | ratio | program CPU "
+           "| floor CPU | ratio | target |\n";
+    out << "|---|---:|---|---:|---:|---:|---:|---:|---:|---|\n";
+    for (const ProcessStep& s : processSteps())
+        for (qint64 n : kAllSizes) {
+            const auto it =
+                runs.find(QStringLiteral("%1/%2/manual_time").arg(QLatin1String(s.name)).arg(n));
+            if (it == runs.end())
+                continue;
+            const QJsonObject& b = it->second;
+            const double wall = b.value(QStringLiteral("wall_ms_0")).toDouble();
+            const double cpu = b.value(QStringLiteral("cpu_ms_0")).toDouble();
+            for (std::size_t k = 0; k < s.floors.size(); ++k) {
+                const QString i = QString::number(k + 1);
+                const double fw = b.value(QStringLiteral("wall_ms_") + i).toDouble();
+                const double fc = b.value(QStringLiteral("cpu_ms_") + i).toDouble();
+                QString target = QStringLiteral("–");
+                if (k == 0) {
+                    const bool ok = wall <= s.maxRatio * fw && cpu <= s.maxRatio * fc;
+                    if (!ok)
+                        missed.push_back(QStringLiteral("%1/%2").arg(QLatin1String(s.name)).arg(n));
+                    target = QStringLiteral("≤ %1× wall and CPU: %2")
+                                 .arg(s.maxRatio, 0, 'f', 1)
+                                 .arg(ok ? QStringLiteral("met") : QStringLiteral("**missed**"));
+                }
+                out << "| " << s.label << " | " << fmtSize(n) << " | " << s.floors[k] << " | "
+                    << fmtMs(wall) << " | " << fmtMs(fw) << " | "
+                    << QString::number(wall / fw, 'f', 2) << " | " << fmtMs(cpu) << " | "
+                    << fmtMs(fc) << " | " << QString::number(cpu / fc, 'f', 2) << " | " << target
+                    << " |\n";
+            }
+        }
+}
+
 int printTable(const QStringList& files) {
     // name -> figure; the median of repetitions when there are any.
     std::map<QString, Figure> figures;
     std::map<QString, double> memoryKb; // from the runs of a step alone
     std::map<QString, bool> fromMedian;
+    std::map<QString, QJsonObject> processRuns; // whole-process steps by run name
     static const QRegularExpression minTimePart(QStringLiteral("/min_time:[^/]*"));
     QString cpus;
     for (const QString& f : files) {
@@ -791,6 +1112,12 @@ int printTable(const QStringList& files) {
             }
             // "stats/100000/min_time:2.000/real_time" is the step "stats/100000/real_time".
             const QString run = b.value(QStringLiteral("run_name")).toString().remove(minTimePart);
+            if (b.contains(QStringLiteral("wall_ms_0"))) {
+                static const QRegularExpression fixedRuns(
+                    QStringLiteral("/(iterations|repeats):[^/]*"));
+                processRuns[b.value(QStringLiteral("run_name")).toString().remove(fixedRuns)] = b;
+                continue;
+            }
             if (f.endsWith(QLatin1String(".memory.json"))) {
                 memoryKb[run] =
                     std::max(memoryKb[run], b.value(QStringLiteral("peak_rss_kB")).toDouble());
@@ -837,7 +1164,7 @@ int printTable(const QStringList& files) {
                 continue;
             const auto fl = figures.find(floorKey);
             const bool perGame = QLatin1String(s.name) == QLatin1String("verify");
-            QString time, floor, ratio = QStringLiteral("–");
+            QString time, floor = QStringLiteral("–"), ratio = QStringLiteral("–");
             if (perGame) {
                 time = QString::number(f.usPerGame, 'f', 2) + QStringLiteral(" µs (") +
                        fmtMs(f.ms) + u')';
@@ -874,6 +1201,7 @@ int printTable(const QStringList& files) {
                 << " | " << ratio << " | " << QString::number(f.rssKb / 1024.0, 'f', 1) << " MB | "
                 << target << " |\n";
         }
+    printProcessTable(processRuns, out, missed);
     if (const auto bare = figures.find(QStringLiteral("bare_window/0/real_time"));
         bare != figures.end())
         out << "\nPeak RSS of a bare Qt process showing one window (the same set-up, no database): "

@@ -6,10 +6,10 @@
 // Run from build/bench: ./bench_search   (the files are made in a temporary
 // folder first; making the 1,000,000 games is timed and reported too).
 
+#include "dbtool/core/DbTool.h"
 #include "platform/core/Database.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Ui.h"
-#include "dbtool/core/DbTool.h"
 #include "records/core/GameListModel.h"
 #include "records/widgets/GameFind.h"
 
@@ -167,8 +167,8 @@ int main(int argc, char** argv) {
         QElapsedTimer t;
         t.start();
         if (dbtool::runDbTool({QStringLiteral("generate"), path, QStringLiteral("--games"),
-                                QString::number(n), QStringLiteral("--seed"), QStringLiteral("1")},
-                               o, e) != 0) {
+                               QString::number(n), QStringLiteral("--seed"), QStringLiteral("1")},
+                              o, e) != 0) {
             e.flush();
             std::fprintf(stderr, "generate failed: %s\n", qPrintable(err));
             return 1;

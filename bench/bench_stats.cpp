@@ -1,7 +1,9 @@
-// Statistics over 100,000 games against the floor of a bare scan: a
-// forward-only QSqlQuery reading the same 14 columns of the same rows as
-// values. Reports the calculation's time as a ratio to that floor.
+// Statistics over 100,000 games against the floor of a bare scan: SQLite's
+// C API reading the same 14 columns of the same rows (texts and integers,
+// no Qt in the loop). Reports the calculation's time as a ratio to that
+// floor.
 #include "platform/core/Database.h"
+#include "platform/core/RawScan.h"
 #include "stats/core/StatsCalc.h"
 
 #include <benchmark/benchmark.h>
@@ -15,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <sqlite3.h>
 
 using pinvora::platform::Database;
 
@@ -156,22 +159,25 @@ const QString kFloorSql = QStringLiteral(
     " FROM Score WHERE gamedate BETWEEN ? AND ?");
 
 void BM_ScanFloor(benchmark::State& state) {
+    sqlite3* db = pinvora::platform::sqliteHandle(*g_db);
+    const QByteArray sql = kFloorSql.toUtf8();
     for (auto _ : state) {
-        QSqlQuery q(g_db->connection());
-        q.setForwardOnly(true);
-        q.prepare(kFloorSql);
-        q.addBindValue(QStringLiteral("1900/00/00"));
-        q.addBindValue(QStringLiteral("9999/99/99"));
-        if (!q.exec())
-            state.SkipWithError("scan failed");
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK)
+            state.SkipWithError("prepare failed");
+        sqlite3_bind_text(st, 1, "1900/00/00", -1, SQLITE_STATIC);
+        sqlite3_bind_text(st, 2, "9999/99/99", -1, SQLITE_STATIC);
         std::int64_t rows = 0;
-        while (q.next()) {
-            for (int i = 0; i < 14; ++i) {
-                QVariant v = q.value(i);
-                benchmark::DoNotOptimize(v);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int i = 0; i < 12; ++i) {
+                benchmark::DoNotOptimize(sqlite3_column_text(st, i));
+                benchmark::DoNotOptimize(sqlite3_column_bytes(st, i));
             }
+            benchmark::DoNotOptimize(sqlite3_column_int64(st, 12));
+            benchmark::DoNotOptimize(sqlite3_column_int64(st, 13));
             ++rows;
         }
+        sqlite3_finalize(st);
         if (rows != kGames)
             state.SkipWithError("wrong row count");
     }

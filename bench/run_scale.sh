@@ -15,13 +15,18 @@
 # PINVORA_BENCH_MAX_GAMES=100000 leaves out the 1,000,000 games.
 # PINVORA_BENCH_REPETITIONS (default 3): runs of each step; the table shows
 # the median.
+# The whole-process steps (start-up to the sheet's first paint against a
+# minimal Qt Widgets program, offscreen and under Xvfb; `pinvora-db stats`
+# against the sqlite3 shell and the C API loop) run their own paired rounds
+# and report the medians of wall and CPU time. Xvfb is started for the run
+# when it is installed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${PINVORA_BUILD_DIR:-$root/build}
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
 fi
-cmake --build "$build" --target bench_scale
+cmake --build "$build" --target bench_scale floor_capi startup_sheet startup_bare pinvora-db
 bench=$build/bench/bench_scale
 
 out=${1:-$(mktemp -d)}
@@ -29,11 +34,27 @@ mkdir -p "$out"
 steps=(startup seek next previous show_game search_first search stats stats_options verify)
 # Only this script's own files go, so that a folder of an earlier run with
 # more sizes gives no stale rows.
-for s in bare_window "${steps[@]}"; do rm -f "$out/$s".memory.json "$out/$s"-*.json; done
+for s in bare_window processes "${steps[@]}"; do rm -f "$out/$s".memory.json "$out/$s"-*.json; done
 rm -f "$out/console.txt" "$out/table.md"
 # The game files are made once for the run and shared by its processes.
 files=$(mktemp -d)
-trap 'rm -rf "$files"' EXIT
+xvfb_pid=
+cleanup() {
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  rm -rf "$files"
+}
+trap cleanup EXIT
+if command -v Xvfb >/dev/null; then
+  for d in $(seq 91 120); do
+    if [ ! -e "/tmp/.X$d-lock" ] && [ ! -e "/tmp/.X11-unix/X$d" ]; then
+      Xvfb ":$d" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+      xvfb_pid=$!
+      for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$d" ] && break; sleep 0.1; done
+      export PINVORA_BENCH_XVFB_DISPLAY=":$d"
+      break
+    fi
+  done
+fi
 
 max=${PINVORA_BENCH_MAX_GAMES:-1000000}
 reps=${PINVORA_BENCH_REPETITIONS:-3}
@@ -62,6 +83,10 @@ memory bare_window '^bare_window/0/'
 results=("$out/bare_window.memory.json")
 for n in "${sizes[@]}"; do
   echo "$n games:"
+  echo "  whole processes"
+  "$bench" --benchmark_filter="^(startup_offscreen|startup_xvfb|stats_process|stats_options_process)/${n}/" \
+    --benchmark_out="$out/processes-$n.json" --benchmark_out_format=json >>"$out/console.txt" 2>&1
+  results+=("$out/processes-$n.json")
   for s in "${steps[@]}"; do
     echo "  $s"
     memory "$s-$n" "^${s}/${n}/"

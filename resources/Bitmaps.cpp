@@ -1,29 +1,60 @@
 #include "resources/Bitmaps.h"
 
-#include <QHash>
-#include <QString>
+#include <array>
 
-// The resource data sits in a static library; nothing else refers to it, so
-// the linker would leave it out unless it is registered explicitly.
-static void registerBitmaps() {
-    Q_INIT_RESOURCE(pinvora_bitmaps);
-}
+// The XPM files are C arrays: compiled in, they are read by Qt's own XPM
+// reader straight from memory, with no file look-up and no image plugin.
+namespace xpm {
+#include "resources/icons/dbfile.xpm"
+#include "resources/icons/pinvora.xpm"
+#include "resources/marks/101.xpm"
+#include "resources/marks/102.xpm"
+#include "resources/marks/103.xpm"
+#include "resources/marks/104.xpm"
+#include "resources/marks/105.xpm"
+#include "resources/marks/106.xpm"
+#include "resources/marks/107.xpm"
+#include "resources/marks/108.xpm"
+#include "resources/marks/109.xpm"
+#include "resources/marks/110.xpm"
+#include "resources/marks/111.xpm"
+#include "resources/marks/112.xpm"
+#include "resources/marks/113.xpm"
+#include "resources/marks/114.xpm"
+#include "resources/pins/1.xpm"
+#include "resources/pins/2.xpm"
+#include "resources/pins/3.xpm"
+} // namespace xpm
 
 namespace pinvora::resources {
 
 namespace {
 
-QPixmap load(const QString& path) {
-    static const bool registered = (registerBitmaps(), true);
-    (void)registered;
-    // The sheet asks for 120 pin pictures on every game it shows; keep each
-    // picture once instead of looking the file up again each time. Never
-    // freed: a pixmap must not outlive the application object.
-    static auto* const cache = new QHash<QString, QPixmap>;
-    auto it = cache->find(path);
-    if (it == cache->end())
-        it = cache->insert(path, QPixmap(path));
-    return *it;
+using Xpm = const char* const*;
+
+constexpr std::array<Xpm, 14> kMarks = {xpm::mark_101, xpm::mark_102, xpm::mark_103, xpm::mark_104,
+                                        xpm::mark_105, xpm::mark_106, xpm::mark_107, xpm::mark_108,
+                                        xpm::mark_109, xpm::mark_110, xpm::mark_111, xpm::mark_112,
+                                        xpm::mark_113, xpm::mark_114};
+constexpr std::array<Xpm, 3> kPins = {xpm::pin_1, xpm::pin_2, xpm::pin_3};
+
+// The sheet asks for 120 pin pictures on every game it shows; each picture
+// is made once. Never freed: a pixmap must not outlive the application
+// object.
+template <std::size_t N> QPixmap cached(const std::array<Xpm, N>& data, std::size_t i) {
+    static auto* const pixmaps = new std::array<QPixmap, N>;
+    QPixmap& p = (*pixmaps)[i];
+    if (p.isNull())
+        p = QPixmap(data[i]);
+    return p;
+}
+
+QPixmap icon(Xpm data, int which) {
+    static auto* const icons = new std::array<QPixmap, 2>;
+    QPixmap& p = (*icons)[static_cast<std::size_t>(which)];
+    if (p.isNull())
+        p = QPixmap(data);
+    return p;
 }
 
 } // namespace
@@ -31,21 +62,21 @@ QPixmap load(const QString& path) {
 QPixmap markGlyph(int number) {
     if (number < 101 || number > 114)
         return {};
-    return load(QStringLiteral(":/pinvora/marks/%1.xpm").arg(number));
+    return cached(kMarks, static_cast<std::size_t>(number - 101));
 }
 
 QPixmap pinPicture(int state) {
     if (state < 1 || state > 3)
         return {};
-    return load(QStringLiteral(":/pinvora/pins/%1.xpm").arg(state));
+    return cached(kPins, static_cast<std::size_t>(state - 1));
 }
 
 QIcon programIcon() {
-    return QIcon(load(QStringLiteral(":/pinvora/icons/pinvora.xpm")));
+    return QIcon(icon(xpm::pinvora, 0));
 }
 
 QIcon dbFileIcon() {
-    return QIcon(load(QStringLiteral(":/pinvora/icons/dbfile.xpm")));
+    return QIcon(icon(xpm::dbfile, 1));
 }
 
 } // namespace pinvora::resources

@@ -1,12 +1,13 @@
 // The search window over the game store: opening on the last row, picking a
-// row, closing without a pick, an empty table, read-only list, paging.
+// row, closing without a pick, an empty table, read-only list, paging, the
+// focus arriving while the current row is out of view.
 
 #include "TestSheet.h"
 
+#include "dbtool/core/DbTool.h"
 #include "platform/core/Database.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Ui.h"
-#include "dbtool/core/DbTool.h"
 #include "records/core/GameCommands.h"
 #include "records/core/GameListModel.h"
 #include "records/core/GameStore.h"
@@ -87,7 +88,8 @@ class TestGameFind : public QObject {
         const QString path = dir_->filePath(QStringLiteral("many.db"));
         QString out, err;
         QTextStream o(&out), e(&err);
-        if (dbtool::runDbTool({"generate", path, "--games", QString::number(n), "--seed", "5"}, o, e) != 0)
+        if (dbtool::runDbTool({"generate", path, "--games", QString::number(n), "--seed", "5"}, o,
+                              e) != 0)
             return {};
         db_ = platform::Database::open(path);
         table_ = std::make_unique<GameStore>(*db_);
@@ -371,6 +373,46 @@ private slots:
         QTest::keyClick(w.grid(), Qt::Key_End, Qt::ControlModifier);
         QCOMPARE(w.currentRow(), 2999);
         QCOMPARE(w.model()->offset(), 3000 - rows);
+    }
+
+    // Taking the focus with the current row scrolled out of the window moves
+    // nothing: neither the list's current row nor the store's game. The next
+    // key moves from where the user was.
+    void focusKeepsTheCurrentGame_data() {
+        QTest::addColumn<Qt::FocusReason>("reason");
+        QTest::addColumn<int>("current");
+        QTest::newRow("tab, current below the window") << Qt::TabFocusReason << 299;
+        QTest::newRow("back tab, current above the window") << Qt::BacktabFocusReason << 0;
+        QTest::newRow("window activated") << Qt::ActiveWindowFocusReason << 0;
+        QTest::newRow("by the program") << Qt::OtherFocusReason << 299;
+    }
+
+    void focusKeepsTheCurrentGame() {
+        QFETCH(Qt::FocusReason, reason);
+        QFETCH(int, current);
+        const auto keys = makeManyGames(300);
+        GameFind w(*settings_, ui_, findValues());
+        w.bindStore(*table_);
+        w.moveLast();
+        w.grid()->moveTo(current);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.grid()->scrollBar()->setValue(150); // the current row out of view
+        QVERIFY(!w.grid()->currentIndex().isValid());
+
+        QFocusEvent out(QEvent::FocusOut, reason);
+        QApplication::sendEvent(w.grid(), &out);
+        QFocusEvent in(QEvent::FocusIn, reason);
+        QApplication::sendEvent(w.grid(), &in);
+        QCOMPARE(w.currentRow(), current);
+        QCOMPARE(table_->currentKey(), std::optional(keys[size_t(current)]));
+        QVERIFY(!w.grid()->currentIndex().isValid());
+        QCOMPARE(w.model()->offset(), 150);
+
+        QTest::keyClick(w.grid(), Qt::Key_Up);
+        QCOMPARE(w.currentRow(), current - 1 < 0 ? 0 : current - 1);
+        QCOMPARE(table_->currentKey(), std::optional(keys[size_t(w.currentRow())]));
+        QVERIFY(ui_.messages.isEmpty());
     }
 };
 

@@ -65,6 +65,8 @@ private slots:
     void wholeGame_data();
     void wholeGame();
     void countersAddUpOverGames();
+    void utf8ReadsAsUtf16_data();
+    void utf8ReadsAsUtf16();
     void rates_data();
     void rates();
     void fixed2_data();
@@ -237,6 +239,41 @@ void TestPinTally::countersAddUpOverGames() {
     QCOMPARE(t.counters().firstBallDown[0], qint64(0));
     QCOMPARE(t.counters().firstBallDown[1], qint64(1));
     QVERIFY(t.counters().fitsIn32Bits());
+}
+
+// A rack read from SQLite's UTF-8 bytes is the rack read from the UTF-16
+// text SQLite makes of them: one character per UTF-16 unit.
+void TestPinTally::utf8ReadsAsUtf16_data() {
+    QTest::addColumn<QByteArray>("utf8");
+    QTest::addColumn<QString>("utf16");
+    QTest::newRow("ascii with blanks")
+        << QByteArray(" 2223111112 ") << QStringLiteral("2223111112");
+    QTest::newRow("ideographic space first") << QByteArray("\xe3\x80\x80"
+                                                           "2222222222")
+                                             << QStringLiteral("?2222222222");
+    QTest::newRow("two-byte letter inside") << QByteArray("22\xc3\xa9"
+                                                          "2222222")
+                                            << QStringLiteral("22?2222222");
+    QTest::newRow("outside the BMP: two units") << QByteArray("\xf0\x9f\x8e\xb3"
+                                                              "22222222")
+                                                << QStringLiteral("??22222222");
+    QTest::newRow("stray continuation byte") << QByteArray("2\x80"
+                                                           "22222222")
+                                             << QStringLiteral("2?22222222");
+    QTest::newRow("cut sequence before a digit") << QByteArray("\xe3\x80"
+                                                               "222222222")
+                                                 << QStringLiteral("?222222222");
+    QTest::newRow("overlong digit is none") << QByteArray("\xc0\xb2"
+                                                          "222222222")
+                                            << QStringLiteral("?222222222");
+}
+
+void TestPinTally::utf8ReadsAsUtf16() {
+    QFETCH(QByteArray, utf8);
+    QFETCH(QString, utf16);
+    PinTally t;
+    t.setRackUtf8(3, std::string_view(utf8.constData(), std::size_t(utf8.size())));
+    QCOMPARE(QString::fromStdString(t.rack(3)), utf16);
 }
 
 void TestPinTally::rates_data() {

@@ -46,6 +46,8 @@ private slots:
     void pinRatesFromStoredGames();
     void nullFieldsAreSkipped();
     void everyRowSkippedIsNoData();
+    void storedKindsReadAsThroughQtSql_data();
+    void storedKindsReadAsThroughQtSql();
     void badWeightRefusedBeforeAnyQuery_data();
     void badWeightRefusedBeforeAnyQuery();
     void weightsAcceptedAsNumbers_data();
@@ -392,6 +394,98 @@ void TestStatsCalc::everyRowSkippedIsNoData() {
     QCOMPARE(out.message.text, StatsMessages::noData());
     QCOMPARE(out.skipped, qint64(1));
     QVERIFY(!out.result);
+}
+
+// Values another program may have stored in other kinds than text and
+// integer: the calculation reads them as Qt SQL hands them to a program
+// (the reference below), figure for figure.
+void TestStatsCalc::storedKindsReadAsThroughQtSql_data() {
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("value"); // an SQL expression
+    QTest::newRow("rack as integer") << "F3pin"
+                                     << "1222222223";
+    QTest::newRow("strike as real") << "F4pin"
+                                    << "2222222222.0";
+    QTest::newRow("rack as real with a fraction") << "F4pin"
+                                                  << "2222222.5";
+    QTest::newRow("rack as blob") << "F5pin"
+                                  << "X'2032323232323232333320'";
+    QTest::newRow("rack with a wide space") << "F6pin"
+                                            << "'　2222222222'";
+    QTest::newRow("rack with bad UTF-8") << "F7pin"
+                                         << "CAST(X'32C0B23232' AS TEXT)";
+    QTest::newRow("score as text") << "GameScore"
+                                   << "' 150 '";
+    QTest::newRow("score as real") << "GameScore"
+                                   << "149.5";
+    QTest::newRow("score as blob") << "hdcpScore"
+                                   << "X'313830'";
+    QTest::newRow("score not a number") << "GameScore"
+                                        << "'15x'";
+    QTest::newRow("handicap score as real text") << "hdcpScore"
+                                                 << "'180.0'";
+}
+
+void TestStatsCalc::storedKindsReadAsThroughQtSql() {
+    QFETCH(QString, column);
+    QFETCH(QString, value);
+    const QString path = newFile(dir_, QStringLiteral("kinds-%1.mdb").arg(QTest::currentDataTag()));
+    auto db = Database::open(path);
+    addTotalsExample(*db);
+    // A table made by another program, with no types and no checks: each
+    // value keeps the kind it is written in.
+    const QString names = platform::scoreFieldNames().join(u',');
+    rawSql(*db, QStringLiteral("ALTER TABLE Score RENAME TO Typed"));
+    rawSql(*db, QStringLiteral("CREATE TABLE Score (%1)").arg(names));
+    rawSql(*db, QStringLiteral("INSERT INTO Score SELECT %1 FROM Typed").arg(names));
+    rawSql(*db, QStringLiteral("UPDATE Score SET %1 = %2 WHERE gameno = 2").arg(column, value));
+    const StatsQuery query = *prepareStats(fromYear(QStringLiteral("1997"))).query;
+
+    // The reference: every row through QSqlQuery, each value as QVariant.
+    QSqlQuery q(db->connection());
+    q.setForwardOnly(true);
+    QVERIFY(q.prepare(query.sql));
+    for (const QVariant& p : query.params)
+        q.addBindValue(p);
+    QVERIFY(q.exec());
+    PinTally tally;
+    tally.reset();
+    qint64 pins = 0, hdcpPins = 0;
+    bool allNumbers = true;
+    while (q.next()) {
+        for (int i = 0; i < 12; ++i) {
+            const QString s = q.value(i).toString();
+            tally.setRackUtf16(
+                i, {reinterpret_cast<const char16_t*>(s.constData()), std::size_t(s.size())});
+        }
+        bool ok1 = false, ok2 = false;
+        pins += q.value(12).toLongLong(&ok1);
+        hdcpPins += q.value(13).toLongLong(&ok2);
+        allNumbers = allNumbers && ok1 && ok2;
+        tally.countGame();
+    }
+    q.finish();
+
+    if (!allNumbers) {
+        try {
+            runStats(*db, query);
+            QFAIL("no error for a score that is not a number");
+        } catch (const platform::DbError& e) {
+            QCOMPARE(e.number(), platform::dberr::TypeMismatch);
+            QCOMPARE(e.description(), StatsMessages::notANumberIn(column));
+        }
+        return;
+    }
+    const StatsOutcome out = runStats(*db, query);
+    QCOMPARE(out.status, Status::Done);
+    QCOMPARE(qint64(out.result->pins), pins);
+    QCOMPARE(qint64(out.result->hdcpPins), hdcpPins);
+    QCOMPARE(out.result->counters.firstBallRacks, tally.counters().firstBallRacks);
+    QCOMPARE(out.result->counters.secondBallRacks, tally.counters().secondBallRacks);
+    for (std::size_t p = 0; p < 10; ++p) {
+        QCOMPARE(out.result->counters.firstBallDown[p], tally.counters().firstBallDown[p]);
+        QCOMPARE(out.result->counters.secondBallDown[p], tally.counters().secondBallDown[p]);
+    }
 }
 
 void TestStatsCalc::badWeightRefusedBeforeAnyQuery_data() {

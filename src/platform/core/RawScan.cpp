@@ -92,6 +92,25 @@ std::int64_t RawScan::integer(int column, bool* ok) const {
     return isInt ? sqlite3_column_int64(stmt_, column) : 0;
 }
 
+RawScan::Kind RawScan::kind(int column) const {
+    switch (sqlite3_column_type(stmt_, column)) {
+    case SQLITE_INTEGER:
+        return Kind::Integer;
+    case SQLITE_FLOAT:
+        return Kind::Real;
+    case SQLITE_TEXT:
+        return Kind::Text;
+    case SQLITE_BLOB:
+        return Kind::Blob;
+    default:
+        return Kind::Null;
+    }
+}
+
+double RawScan::real(int column) const {
+    return sqlite3_column_double(stmt_, column);
+}
+
 void RawScan::fail(int rc, const char* what) const {
     const int code = db_ ? sqlite3_extended_errcode(db_) : rc;
     const QString msg = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString::fromLatin1(what);

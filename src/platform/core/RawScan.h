@@ -40,6 +40,11 @@ public:
     // for null, text, real or blob.
     std::int64_t integer(int column, bool* ok = nullptr) const;
 
+    // How the column is stored in this row, and its value as a real.
+    enum class Kind { Integer, Real, Text, Blob, Null };
+    Kind kind(int column) const;
+    double real(int column) const;
+
     // The connection's handle, for callers that need SQLite directly.
     sqlite3* handle() const { return db_; }
 

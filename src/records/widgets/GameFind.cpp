@@ -246,6 +246,16 @@ void GameFindGrid::resizeEvent(QResizeEvent* event) {
     refresh();
 }
 
+void GameFindGrid::focusInEvent(QFocusEvent* event) {
+    // With the current row out of view the view has no current index, and
+    // on taking the focus it would make the top row of the window current.
+    // That is no move of the user's: the current row stays where it is.
+    syncing_ = true;
+    QTableView::focusInEvent(event);
+    syncing_ = false;
+    showCurrent();
+}
+
 GameFind::GameFind(platform::Settings& settings, platform::Ui& ui, FindValues& values,
                    QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

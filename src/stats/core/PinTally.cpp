@@ -2,6 +2,7 @@
 
 #include "balls/core/DecimalText.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace pinvora::stats {
@@ -59,6 +60,56 @@ void PinTally::setRackUtf16(int i, std::u16string_view text) {
         r[k] = text[k] < 0x80 ? static_cast<char>(text[k]) : '?';
 }
 
+namespace {
+
+// The code point SQLite reads from a lead byte at s[k] and the continuation
+// bytes after it (k is moved past them); U+FFFD where SQLite puts it.
+std::uint32_t readUtf8Sequence(std::string_view s, std::size_t& k) {
+    static constexpr unsigned char kLeadBits[64] = {
+        0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0a, 0x0b, 0x0c,
+        0x0d, 0x0e, 0x0f, 0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19,
+        0x1a, 0x1b, 0x1c, 0x1d, 0x1e, 0x1f, 0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06,
+        0x07, 0x08, 0x09, 0x0a, 0x0b, 0x0c, 0x0d, 0x0e, 0x0f, 0x00, 0x01, 0x02, 0x03,
+        0x04, 0x05, 0x06, 0x07, 0x00, 0x01, 0x02, 0x03, 0x00, 0x01, 0x00, 0x00};
+    std::uint32_t c = kLeadBits[static_cast<unsigned char>(s[k++]) - 0xc0];
+    while (k < s.size() && (static_cast<unsigned char>(s[k]) & 0xc0) == 0x80)
+        c = (c << 6) + (0x3f & static_cast<unsigned char>(s[k++]));
+    if (c < 0x80 || (c & 0xfffff800) == 0xd800 || (c & 0xfffffffe) == 0xfffe)
+        c = 0xfffd;
+    return c;
+}
+
+} // namespace
+
+void PinTally::setRackUtf8(int i, std::string_view text) {
+    text = trimBlanks(text);
+    std::string& r = racks_[static_cast<std::size_t>(i)];
+    // Copied byte by byte while they are ASCII (all of a rack the program
+    // wrote); the string keeps its capacity from game to game.
+    r.resize(text.size());
+    std::size_t k = 0;
+    for (; k < text.size(); ++k) {
+        if (static_cast<unsigned char>(text[k]) >= 0x80)
+            break;
+        r[k] = text[k];
+    }
+    if (k == text.size())
+        return;
+    r.resize(k);
+    while (k < text.size()) {
+        const auto b = static_cast<unsigned char>(text[k]);
+        if (b < 0x80) {
+            r += static_cast<char>(b);
+            ++k;
+        } else if (b < 0xc0) {
+            r += '?'; // a stray continuation byte is a character of its own
+            ++k;
+        } else {
+            r.append(readUtf8Sequence(text, k) > 0xffff ? 2 : 1, '?');
+        }
+    }
+}
+
 void PinTally::GetPinData(const std::array<std::string_view, 12>& pins) {
     for (int i = 0; i < 12; ++i)
         setRack(i, pins[static_cast<std::size_t>(i)]);
@@ -78,20 +129,20 @@ void PinTally::allDownOnFirst() {
 void PinTally::countFirstAndSecond(int i) {
     c_.firstBallRacks += 1;
     c_.secondBallRacks += 1;
-    for (int p = 0; p < 10; ++p) {
-        const char ch = at(i, p);
-        if (ch == '2')
-            c_.firstBallDown[static_cast<std::size_t>(p)] += 1;
-        else if (ch == '3')
-            c_.secondBallDown[static_cast<std::size_t>(p)] += 1;
+    const std::string& r = racks_[static_cast<std::size_t>(i)];
+    const std::size_t n = std::min<std::size_t>(r.size(), 10); // past the end: no pin down
+    for (std::size_t p = 0; p < n; ++p) {
+        c_.firstBallDown[p] += r[p] == '2';
+        c_.secondBallDown[p] += r[p] == '3';
     }
 }
 
 void PinTally::countFirstOnly(int i) {
     c_.firstBallRacks += 1;
-    for (int p = 0; p < 10; ++p)
-        if (at(i, p) == '2')
-            c_.firstBallDown[static_cast<std::size_t>(p)] += 1;
+    const std::string& r = racks_[static_cast<std::size_t>(i)];
+    const std::size_t n = std::min<std::size_t>(r.size(), 10);
+    for (std::size_t p = 0; p < n; ++p)
+        c_.firstBallDown[p] += r[p] == '2';
 }
 
 void PinTally::GetPinCount(int i) {

@@ -44,6 +44,10 @@ public:
     // The same from UTF-16 text: every non-ASCII unit becomes a character
     // that is none of the pin digits, so positions stay those of the text.
     void setRackUtf16(int i, std::u16string_view text);
+    // The same from UTF-8 bytes as SQLite hands them out: one character per
+    // UTF-16 unit SQLite would make of them (its own reading of bad bytes
+    // included), so a rack reads as it does through setRackUtf16.
+    void setRackUtf8(int i, std::string_view text);
     const std::string& rack(int i) const { return racks_[static_cast<std::size_t>(i)]; }
 
     // GetPinData: the twelve pin strings F1pin .. F12pin of one game.

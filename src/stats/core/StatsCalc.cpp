@@ -73,8 +73,6 @@ std::u16string_view utf16View(const QString& s) {
     return {reinterpret_cast<const char16_t*>(s.constData()), static_cast<std::size_t>(s.size())};
 }
 
-constexpr int kProgressEvery = 256; // rows between progress calls
-
 // A month or day box: empty gives the default, else the number with at
 // least two digits; nothing when it holds something other than digits.
 std::optional<QString> datePart(const QString& trimmed, const QString& empty) {
@@ -168,46 +166,63 @@ struct Sums {
     bool cancelled = false;
 };
 
-// The pass: forward-only, one row held at a time, counted into tally. The
-// counters stay local to the loop.
-Sums tallyRows(platform::Recordset& rs, PinTally& tally, const StatsProgress& progress) {
-    std::int64_t rows = 0, games = 0, pins = 0, hdcpPins = 0, skipped = 0;
-    std::array<QVariant, kColumnCount> v;
-    QString scratch;
-
-    for (; !rs.Eof(); rs.MoveNext()) {
-        ++rows;
-        bool missing = false;
-        for (std::size_t i = 0; i < kColumnCount; ++i) {
-            v[i] = rs.field(static_cast<int>(i));
-            missing = missing || v[i].isNull();
-        }
-        if (missing) {
-            ++skipped;
-        } else {
-            for (std::size_t i = 0; i < kRackColumns; ++i) {
-                // A text field is read in place; anything else through a scratch text.
-                const QString* s = v[i].metaType().id() == QMetaType::QString
-                                       ? static_cast<const QString*>(v[i].constData())
-                                       : &(scratch = v[i].toString());
-                tally.setRackUtf16(static_cast<int>(i), utf16View(*s));
-            }
-            bool okScore = false, okHdcp = false;
-            const qint64 score = v[kScoreColumn].toLongLong(&okScore);
-            const qint64 hdcp = v[kHdcpColumn].toLongLong(&okHdcp);
-            if (!okScore || !okHdcp)
-                throw DbError(platform::dberr::TypeMismatch,
-                              StatsMessages::notANumberIn(okScore ? QStringLiteral("hdcpScore")
-                                                                  : QStringLiteral("GameScore")));
-            tally.countGame();
-            pins += score;
-            hdcpPins += hdcp;
-            ++games;
-        }
-        if (progress && rows % kProgressEvery == 0 && !progress(rows))
-            return {games, pins, hdcpPins, skipped, true};
+// The value of a column as Qt's SQLite driver gives it, for the values that
+// are not plain texts and integers (rare: the fast reads cover the rest).
+QVariant driverValue(const platform::RawScan& scan, int column) {
+    using Kind = platform::RawScan::Kind;
+    const std::string_view t = scan.text(column);
+    switch (scan.kind(column)) {
+    case Kind::Integer:
+        return QVariant(static_cast<qint64>(scan.integer(column)));
+    case Kind::Real:
+        return QVariant(scan.real(column));
+    case Kind::Blob:
+        return QVariant(QByteArray(t.data(), static_cast<qsizetype>(t.size())));
+    case Kind::Text:
+        return QVariant(QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())));
+    case Kind::Null:
+        break;
     }
-    return {games, pins, hdcpPins, skipped, false};
+    return QVariant(QMetaType::fromType<QString>());
+}
+
+// Rack i from a column of the given kind (not null).
+void readRackOf(const platform::RawScan& scan, int column, platform::RawScan::Kind kind,
+                PinTally& tally, int rack) {
+    using Kind = platform::RawScan::Kind;
+    if (kind == Kind::Text || kind == Kind::Integer) {
+        // SQLite writes an integer as Qt does: the digits with their sign.
+        tally.setRackUtf8(rack, scan.text(column));
+        return;
+    }
+    const QString s = driverValue(scan, column).toString();
+    tally.setRackUtf16(rack, utf16View(s));
+}
+
+// One selected game into the sums and the tally; a game with a null field
+// is skipped.
+void tallyRow(const platform::RawScan& scan, PinTally& tally, Sums& sums) {
+    using Kind = platform::RawScan::Kind;
+    std::array<Kind, kColumnCount> kinds;
+    for (std::size_t i = 0; i < kColumnCount; ++i) {
+        kinds[i] = scan.kind(static_cast<int>(i));
+        if (kinds[i] == Kind::Null) {
+            ++sums.skipped;
+            return;
+        }
+    }
+    for (std::size_t i = 0; i < kRackColumns; ++i)
+        readRackOf(scan, static_cast<int>(i), kinds[i], tally, static_cast<int>(i));
+    const auto score = readWhole(scan, static_cast<int>(kScoreColumn));
+    const auto hdcp = readWhole(scan, static_cast<int>(kHdcpColumn));
+    if (!score || !hdcp)
+        throw DbError(platform::dberr::TypeMismatch,
+                      StatsMessages::notANumberIn(score ? QStringLiteral("hdcpScore")
+                                                        : QStringLiteral("GameScore")));
+    tally.countGame();
+    sums.pins += *score;
+    sums.hdcpPins += *hdcp;
+    ++sums.games;
 }
 
 bool fitsIn32Bits(std::int64_t n) {
@@ -237,6 +252,21 @@ StatsResult resultOf(const Sums& sums, const PinTally& tally) {
 }
 
 } // namespace
+
+void readRack(const platform::RawScan& scan, int column, PinTally& tally, int rack) {
+    readRackOf(scan, column, scan.kind(column), tally, rack);
+}
+
+std::optional<std::int64_t> readWhole(const platform::RawScan& scan, int column) {
+    bool ok = false;
+    const std::int64_t n = scan.integer(column, &ok);
+    if (ok)
+        return n;
+    const qint64 v = driverValue(scan, column).toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return v;
+}
 
 const QString& StatsResult::totalText(TotalRow row) const {
     switch (row) {
@@ -319,15 +349,17 @@ PreparedStats prepareStats(const StatsRequest& request) {
 }
 
 StatsOutcome runStats(Database& db, const StatsQuery& query, const StatsProgress& progress) {
-    // Read-only, forward-only, one pass.
-    platform::Recordset rs = db.openRecordset(query.sql, query.params);
-    if (rs.fieldCount() != static_cast<int>(kColumnCount))
-        throw DbError(platform::dberr::General, StatsMessages::wrongColumnCount(rs.fieldCount()));
+    // Read-only, forward-only, one pass; the counters stay local to it.
+    platform::RawScan scan(db, query.sql, query.params);
+    if (scan.columnCount() != static_cast<int>(kColumnCount))
+        throw DbError(platform::dberr::General,
+                      StatsMessages::wrongColumnCount(scan.columnCount()));
 
     PinTally tally;
     tally.reset();
-    const Sums sums = tallyRows(rs, tally, progress);
-    rs.Close();
+    Sums sums;
+    sums.cancelled = !scanSelection(
+        scan, [&](const platform::RawScan& row) { tallyRow(row, tally, sums); }, progress);
 
     StatsOutcome out;
     out.skipped = sums.skipped;

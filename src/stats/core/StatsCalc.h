@@ -4,6 +4,7 @@
 // totals. Qt Core / Qt SQL only; the window and "pinvora-db stats" both call
 // it with the texts of the window's boxes.
 
+#include "platform/core/RawScan.h"
 #include "stats/core/PinTally.h"
 #include "stats/core/StatsBoxes.h"
 
@@ -108,6 +109,31 @@ struct StatsOutcome {
 
 // Called every few hundred rows with the rows read so far; false stops.
 using StatsProgress = std::function<bool(std::int64_t rowsRead)>;
+
+// The pass of every calculation over a selection: forward-only, one row at
+// a time straight from SQLite, row(scan) for each row and progress after
+// every kProgressRows rows. False when progress stopped it. Errors of the
+// file are thrown as platform::DbError; whatever row throws goes on to the
+// caller.
+inline constexpr std::int64_t kProgressRows = 256;
+template <class Row>
+bool scanSelection(platform::RawScan& scan, Row&& row, const StatsProgress& progress) {
+    std::int64_t rows = 0;
+    while (scan.next()) {
+        ++rows;
+        row(scan);
+        if (progress && rows % kProgressRows == 0 && !progress(rows))
+            return false;
+    }
+    return true;
+}
+
+// Column values read as the program has always read them through Qt SQL,
+// but straight from SQLite's row: rack i of the tally from a pin column, and
+// a whole number (an integer as it is; a real, text or blob converted as
+// Qt converts it, nothing where that fails). Neither is for a null column.
+void readRack(const platform::RawScan& scan, int column, PinTally& tally, int rack);
+std::optional<std::int64_t> readWhole(const platform::RawScan& scan, int column);
 
 // Runs a prepared query over the database. Database errors are thrown as
 // platform::DbError.
