@@ -1,6 +1,8 @@
 // pinvora-db and its commands create, verify and generate, called as the
 // tool's main calls them, on real files.
 
+#include "ToolRun.h"
+
 #include "dbtool/core/DbTool.h"
 #include "dbtool/core/DbToolMessages.h"
 #include "platform/core/Database.h"
@@ -26,19 +28,8 @@ using dbtool::DbToolMessages;
 
 namespace {
 
-struct Run {
-    int status = -1;
-    QString out, err;
-};
-
-Run tool(const QStringList& args) {
-    Run r;
-    QTextStream out(&r.out), err(&r.err);
-    r.status = dbtool::runDbTool(args, out, err);
-    out.flush();
-    err.flush();
-    return r;
-}
+using Run = test::ToolRun;
+using test::tool;
 
 QByteArray fileHash(const QString& path) {
     QFile f(path);

@@ -2,6 +2,7 @@
 // analysis window's figures on the same file, the text lines, the same
 // selection as "stats", and the messages of the command line.
 #include "StatsFixture.h"
+#include "ToolRun.h"
 
 #include "dbtool/core/DbTool.h"
 #include "dbtool/core/DbToolMessages.h"
@@ -32,20 +33,10 @@ using stats::StatsMessages;
 
 namespace {
 
-struct Run {
-    int status = -1;
-    QString out;
-    QString err;
-};
+using Run = test::ToolRun;
 
 Run runTool(const QStringList& args) {
-    Run r;
-    QTextStream out(&r.out);
-    QTextStream err(&r.err);
-    r.status = dbtool::runDbTool(args, out, err);
-    out.flush();
-    err.flush();
-    return r;
+    return test::tool(args);
 }
 
 Run report(const QStringList& args) {

@@ -2,6 +2,7 @@
 // it: the fifteen lines, the options, the messages of the calculation and
 // of the command line itself.
 #include "StatsFixture.h"
+#include "ToolRun.h"
 
 #include "dbtool/core/DbTool.h"
 #include "dbtool/core/DbToolMessages.h"
@@ -17,21 +18,11 @@ using stats::StatsMessages;
 
 namespace {
 
-struct Run {
-    int status = -1;
-    QString out;
-    QString err;
-};
+using Run = test::ToolRun;
 
 // args: what follows "stats".
 Run runStats(const QStringList& args) {
-    Run r;
-    QTextStream out(&r.out);
-    QTextStream err(&r.err);
-    r.status = dbtool::runDbTool(QStringList{QStringLiteral("stats")} + args, out, err);
-    out.flush();
-    err.flush();
-    return r;
+    return test::tool(QStringList{QStringLiteral("stats")} + args);
 }
 
 // The two lines of a usage error.

@@ -2,6 +2,7 @@
 // made before the first write (and a failed one that must not stop it), and
 // pinvora-db backup and restore, on real files.
 #include "TestSheet.h"
+#include "ToolRun.h"
 
 #include "dbtool/core/DbTool.h"
 #include "dbtool/core/DbToolMessages.h"
@@ -37,19 +38,8 @@ void addGame(Database& db, int no) {
                {QStringLiteral("2024/03/07"), no, QStringLiteral("2222222222")});
 }
 
-struct Run {
-    int status = -1;
-    QString out, err;
-};
-
-Run tool(const QStringList& args) {
-    Run r;
-    QTextStream out(&r.out), err(&r.err);
-    r.status = dbtool::runDbTool(args, out, err);
-    out.flush();
-    err.flush();
-    return r;
-}
+using Run = test::ToolRun;
+using test::tool;
 
 // Games 1 and 2 of a day registered through the sheet's command, answering Yes.
 void registerTwoGames(Database& db, platform::Ui& ui) {
