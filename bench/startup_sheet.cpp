@@ -5,6 +5,7 @@
 #include "FirstPaint.h"
 
 #include "app/AppSetup.h"
+#include "app/Application.h"
 #include "app/Shell.h"
 #include "platform/core/Settings.h"
 #include "platform/widgets/QtUi.h"
@@ -14,7 +15,7 @@
 
 int main(int argc, char** argv) {
     pinvora::bench::mark("main");
-    QApplication app(argc, argv);
+    pinvora::app::Application app(argc, argv);
     pinvora::bench::mark("QApplication made");
     // The sheet may be painted before Main returns: watch every widget.
     pinvora::bench::endAfterFirstPaint<pinvora::sheet::GameScore>(&app);
@@ -23,6 +24,8 @@ int main(int argc, char** argv) {
 
     pinvora::platform::Settings settings(pinvora::platform::Settings::executableName());
     pinvora::platform::QtUi ui(&settings);
+    app.setUi(&ui);
+    pinvora::app::CloseOnSignals closing(ui);
     const std::unique_ptr<pinvora::app::Shell> shell =
         pinvora::app::Main(settings, ui, QCoreApplication::applicationDirPath());
     pinvora::bench::mark("Main returned (database open, sheet made and shown)");

@@ -12,10 +12,13 @@ void installFontSubstitutes() {
 
 QString gothicFamily() {
     // Looked up once: the font is then asked for by a name that is there,
-    // and no fallback list is searched.
+    // and no fallback list is searched. The names are looked for in the list
+    // of installed families: QFontDatabase::hasFamily would have fontconfig
+    // match each one as an alias first.
     static const QString family = [] {
+        const QStringList installed = QFontDatabase::families();
         for (const QString& name : {kGothicFamily, QStringLiteral("MS PGothic")}) {
-            if (QFontDatabase::hasFamily(name))
+            if (installed.contains(name, Qt::CaseInsensitive))
                 return name;
         }
         return kGothicStandIn;
