@@ -836,16 +836,33 @@ void verify(benchmark::State& state, qint64 games) {
     noteMemory(state, games);
 }
 
-// Opening the file and one bare pass over the same columns in key order.
+// Opening the file and one bare pass over the same columns in key order,
+// through SQLite's C API: every value read as its own type, nothing scored.
 void verifyFloor(benchmark::State& state, qint64 games) {
-    const QString path = pathFor(games);
-    const QString sql = QStringLiteral("SELECT %1 FROM Score ORDER BY gamedate, gameno")
-                            .arg(scoreColumns().join(u','));
+    const QByteArray path = pathFor(games).toUtf8();
+    const QByteArray sql = QStringLiteral("SELECT %1 FROM Score ORDER BY gamedate, gameno")
+                               .arg(scoreColumns().join(u','))
+                               .toUtf8();
     for (auto _ : state) {
-        auto db = platform::Database::open(path);
-        QSqlQuery q(db->connection());
-        q.setForwardOnly(true);
-        if (!q.exec(sql) || drain(q, q.record().count()) != games) {
+        sqlite3* db = nullptr;
+        sqlite3_stmt* st = nullptr;
+        qint64 rows = 0;
+        std::int64_t sink = 0;
+        if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+            sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK) {
+            const int columns = sqlite3_column_count(st);
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                for (int c = 0; c < columns; ++c)
+                    sink += sqlite3_column_type(st, c) == SQLITE_INTEGER
+                                ? sqlite3_column_int64(st, c)
+                                : sqlite3_column_bytes(st, c);
+                ++rows;
+            }
+        }
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        benchmark::DoNotOptimize(sink);
+        if (rows != games) {
             state.SkipWithError("scan failed");
             break;
         }
