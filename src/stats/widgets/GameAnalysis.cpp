@@ -164,28 +164,29 @@ void GameAnalysis::done(int r) {
     QDialog::done(r);
 }
 
-void openAnalysis(QWidget* parent, platform::Database& db, const StatsQuery& query,
-                  platform::Settings& settings, platform::Ui& ui) {
+bool openAnalysis(QWidget* parent, AnalysisAhead& analysis, platform::Settings& settings,
+                  platform::Ui& ui) {
     AnalysisOutcome out;
     {
         CalcProgress progress(parent, 500);
         try {
-            out = runAnalysis(db, query, [&progress](std::int64_t rows) { return progress(rows); });
+            out = analysis.wait([&progress](std::int64_t rows) { return progress(rows); });
         } catch (const platform::DbError& e) {
             progress.close();
             ui.message(e.text());
-            return;
+            return false;
         }
         progress.close();
     }
     if (out.status == AnalysisOutcome::Status::Cancelled)
-        return;
+        return !analysis.cancelled();
     if (out.status == AnalysisOutcome::Status::NoData) {
         ui.message(out.message.text);
-        return;
+        return false;
     }
     GameAnalysis w(out.figures, settings, ui, parent);
     w.exec();
+    return true;
 }
 
 } // namespace pinvora::stats

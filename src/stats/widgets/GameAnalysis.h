@@ -4,6 +4,7 @@
 // histogram), each of which can be saved as a PNG picture. It draws the
 // figures of AnalysisRun.h and nothing else.
 
+#include "stats/core/AnalysisAhead.h"
 #include "stats/core/AnalysisRun.h"
 
 #include <QDialog>
@@ -77,10 +78,12 @@ private:
     bool closed_ = false;
 };
 
-// Runs the analysis of the selection (with the statistics' progress dialog)
-// and opens the window modally over parent. A database error or an empty
-// selection is told to the user and nothing opens.
-void openAnalysis(QWidget* parent, platform::Database& db, const StatsQuery& query,
-                  platform::Settings& settings, platform::Ui& ui);
+// Waits for what is left of the analysis (with the statistics' progress
+// dialog) and opens the window modally over parent. An error of the pass or
+// an empty selection is told to the user and nothing opens; false then, when
+// the pass is of no further use. Cancelling the wait opens nothing and
+// leaves the pass running.
+bool openAnalysis(QWidget* parent, AnalysisAhead& analysis, platform::Settings& settings,
+                  platform::Ui& ui);
 
 } // namespace pinvora::stats
