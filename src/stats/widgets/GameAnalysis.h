@@ -42,7 +42,9 @@ public:
     QTableWidget* figuresTable() const { return figuresTable_; }
     QTableWidget* leavesTable() const { return leavesTable_; }
     QTableWidget* pinsTable() const { return pinsTable_; }
-    // trend, left after the first ball, second-ball conversion, histogram
+    // trend, left after the first ball, second-ball conversion, histogram;
+    // each chart is drawn into its view when its tab first shows (or when it
+    // is saved), so that the window opens without waiting for them
     const std::vector<QChartView*>& chartViews() const { return views_; }
     const std::vector<QPushButton*>& saveButtons() const { return saveButtons_; }
     QPushButton* closeButton() const { return closeButton_; }
@@ -59,8 +61,11 @@ protected:
 private:
     void build();
     QWidget* figuresPage();
-    QWidget* chartPage(const std::vector<QChart*>& charts, const std::vector<QString>& names);
+    using ChartMaker = std::function<QChart*(const AnalysisFigures&)>;
+    QWidget* chartPage(const std::vector<ChartMaker>& charts, const std::vector<QString>& names);
     QTableWidget* lineTable(const std::vector<AnalysisLine>& lines, const QString& header);
+    void drawChartsOf(int tab);
+    void drawChart(std::size_t i);
 
     std::shared_ptr<const AnalysisFigures> figures_;
     platform::Settings& settings_;
@@ -72,6 +77,7 @@ private:
     QTableWidget* leavesTable_ = nullptr;
     QTableWidget* pinsTable_ = nullptr;
     std::vector<QChartView*> views_;
+    std::vector<ChartMaker> makers_; // emptied once the chart is drawn
     std::vector<QString> chartNames_;
     std::vector<QPushButton*> saveButtons_;
     QPushButton* closeButton_ = nullptr;
