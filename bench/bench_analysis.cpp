@@ -10,9 +10,8 @@
 // for the user to reach 分析, and the click, timed until the analysis window
 // is shown and painted, and until every chart of it is drawn. The pause is
 // 0 (a click at once: all of the pass still to wait for), 0.5 s and 1 s.
-// Beside it the calculation alone and the 集計開始 click, 0.1 s (not timed)
-// after the one before, to show that stopping the pass the last click
-// started does not slow the next calculation.
+// Beside it the calculation alone and what the pass adds to its click
+// (stopping the pass under way and starting the next).
 //
 //   PINVORA_BENCH_GAMES  games to generate (default 100000)
 //   PINVORA_BENCH_FILE   use this generated file instead of making one
@@ -161,7 +160,7 @@ void BM_ClickAfterCalculation(benchmark::State& state) {
         benchmark::Counter(chartsMs, benchmark::Counter::kAvgIterations);
 }
 
-// 0.1 s (not timed) between two calculations, as between two clicks below.
+// 0.1 s (not timed) between two calculations, as before each stop below.
 void BM_Calculation(benchmark::State& state) {
     stats::StatsRequest r;
     r.dateBoxes[stats::kStartYearBox] = QStringLiteral("0");
@@ -173,17 +172,23 @@ void BM_Calculation(benchmark::State& state) {
     }
 }
 
-// Each click stops the pass the one before started, then under way.
-void BM_CalculationClick(benchmark::State& state) {
+// What a calculation click adds for the pass: stopping the one under way
+// (started 0.1 s before, not timed) and starting the next.
+void BM_PassStopAndStart(benchmark::State& state) {
     StatsWindow s;
+    stats::StatsRequest r;
+    r.dateBoxes[stats::kStartYearBox] = QStringLiteral("0");
+    const stats::StatsOutcome done = stats::calculateStats(*g_db, r);
+    stats::AnalysisButton* b = s.w.analysisButton();
+    b->calculated(done, r);
     for (auto _ : state) {
         state.PauseTiming();
         QThread::msleep(100);
         state.ResumeTiming();
-        s.w.startButton()->click();
+        b->calculationStarting();
+        b->calculated(done, r);
     }
-    if (!s.w.analysisButton()->isEnabled())
-        state.SkipWithError("no games found");
+    b->stopAnalysis();
 }
 
 BENCHMARK(BM_BareScan)->Unit(benchmark::kMillisecond)->MinTime(2);
@@ -198,7 +203,7 @@ BENCHMARK(BM_ClickAfterCalculation)
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Calculation)->Unit(benchmark::kMillisecond)->MinTime(2);
-BENCHMARK(BM_CalculationClick)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_PassStopAndStart)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -267,11 +272,11 @@ int main(int argc, char** argv) {
                         pause, click->second, click->second / floor->second, floor->second);
     }
     const auto direct = reporter.times.find("BM_Calculation/min_time:2.000");
-    const auto clicked = reporter.times.find("BM_CalculationClick/min_time:2.000");
-    if (direct != reporter.times.end() && clicked != reporter.times.end() && direct->second > 0)
-        std::printf("calculation click with the analysis pass stopped and started: %.2f x the "
-                    "calculation alone\n",
-                    clicked->second / direct->second);
+    const auto pass = reporter.times.find("BM_PassStopAndStart/iterations:20");
+    if (direct != reporter.times.end() && pass != reporter.times.end() && direct->second > 0)
+        std::printf("stopping and starting the analysis pass adds %.2f ms to a calculation of "
+                    "%.0f ms (%.3f x)\n",
+                    pass->second, direct->second, pass->second / direct->second);
     for (const auto& [name, kb] : reporter.peaks)
         std::printf("peak memory after %s: %ld kB\n", name.c_str(), kb);
     g_db.reset();
