@@ -3,7 +3,15 @@
 // query and reading every column, with nothing computed. Reports the
 // analysis's time as a ratio to that floor, the peak memory after each, and
 // the analysis window opened over those figures with all its charts drawn
-// (the 分析 button's time is the analysis plus the window).
+// (what the 分析 button cost when the analysis ran at the click).
+//
+// Then the statistics window itself, as the user drives it: 集計開始 over
+// every game (the analysis of the selection starts when it ends), a pause
+// for the user to reach 分析, and the click, timed until the analysis window
+// is shown and painted, and until every chart of it is drawn. The pause is
+// 0 (a click at once: all of the pass still to wait for), 0.5 s and 1 s.
+// Beside it the calculation alone and what the pass adds to its click
+// (stopping the pass under way and starting the next).
 //
 //   PINVORA_BENCH_GAMES  games to generate (default 100000)
 //   PINVORA_BENCH_FILE   use this generated file instead of making one
@@ -13,16 +21,25 @@
 #include "platform/core/Settings.h"
 #include "platform/core/Ui.h"
 #include "stats/core/AnalysisRun.h"
+#include "stats/widgets/AnalysisButton.h"
 #include "stats/widgets/GameAnalysis.h"
+#include "stats/widgets/ScoreCalc.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QChartView>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSettings>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QThread>
+#include <QTimer>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sys/resource.h>
@@ -76,7 +93,8 @@ void BM_Analysis(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * g_games);
 }
 
-// The window over figures already made: built, shown, every chart drawn.
+// The window over figures already made: built, shown, every tab shown in
+// turn and painted with its charts.
 void BM_WindowOpen(benchmark::State& state) {
     platform::Settings settings(QStringLiteral("bench_analysis"));
     platform::ScriptedUi ui;
@@ -84,15 +102,108 @@ void BM_WindowOpen(benchmark::State& state) {
     for (auto _ : state) {
         stats::GameAnalysis w(out.figures, settings, ui);
         w.show();
-        for (QChartView* v : w.chartViews())
-            benchmark::DoNotOptimize(v->grab());
+        for (int page = 0; page < w.tabs()->count(); ++page) {
+            w.tabs()->setCurrentIndex(page);
+            benchmark::DoNotOptimize(w.grab());
+        }
         w.close();
     }
+}
+
+// The statistics window over every game, as the user opens it.
+struct StatsWindow {
+    platform::Settings settings{QStringLiteral("bench_analysis")};
+    platform::ScriptedUi ui;
+    stats::ScoreCalc w{*g_db, settings, ui};
+    StatsWindow() { w.dateBox(stats::kStartYearBox)->setText(QStringLiteral("0")); }
+};
+
+// 集計開始, the pause, 分析: the time from the click until the window is
+// painted (the iteration's time) and until its last chart is drawn.
+void BM_ClickAfterCalculation(benchmark::State& state) {
+    StatsWindow s;
+    double chartsMs = 0;
+    for (auto _ : state) {
+        s.w.startButton()->click();
+        QThread::msleep(static_cast<unsigned long>(state.range(0)));
+        QElapsedTimer clicked;
+        double shownMs = -1, allMs = -1;
+        // (the progress dialog of a long wait comes first: try again; the
+        // guard drops a try still pending when the iteration ends)
+        QObject guard;
+        std::function<void()> onWindow = [&] {
+            auto* a = qobject_cast<stats::GameAnalysis*>(QApplication::activeModalWidget());
+            if (!a) {
+                QTimer::singleShot(0, &guard, onWindow);
+                return;
+            }
+            benchmark::DoNotOptimize(a->grab());
+            shownMs = static_cast<double>(clicked.nsecsElapsed()) / 1e6;
+            for (int page = 1; page < a->tabs()->count(); ++page) {
+                a->tabs()->setCurrentIndex(page);
+                benchmark::DoNotOptimize(a->grab());
+            }
+            allMs = static_cast<double>(clicked.nsecsElapsed()) / 1e6;
+            a->close();
+        };
+        QTimer::singleShot(0, &guard, onWindow);
+        clicked.start();
+        s.w.analysisButton()->click();
+        if (shownMs < 0) {
+            state.SkipWithError("the analysis window did not open");
+            break;
+        }
+        state.SetIterationTime(shownMs / 1000);
+        chartsMs += allMs;
+    }
+    state.counters["all_charts_ms"] =
+        benchmark::Counter(chartsMs, benchmark::Counter::kAvgIterations);
+}
+
+// 0.1 s (not timed) between two calculations, as before each stop below.
+void BM_Calculation(benchmark::State& state) {
+    stats::StatsRequest r;
+    r.dateBoxes[stats::kStartYearBox] = QStringLiteral("0");
+    for (auto _ : state) {
+        state.PauseTiming();
+        QThread::msleep(100);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(stats::calculateStats(*g_db, r).result);
+    }
+}
+
+// What a calculation click adds for the pass: stopping the one under way
+// (started 0.1 s before, not timed) and starting the next.
+void BM_PassStopAndStart(benchmark::State& state) {
+    StatsWindow s;
+    stats::StatsRequest r;
+    r.dateBoxes[stats::kStartYearBox] = QStringLiteral("0");
+    const stats::StatsOutcome done = stats::calculateStats(*g_db, r);
+    stats::AnalysisButton* b = s.w.analysisButton();
+    b->calculated(done, r);
+    for (auto _ : state) {
+        state.PauseTiming();
+        QThread::msleep(100);
+        state.ResumeTiming();
+        b->calculationStarting();
+        b->calculated(done, r);
+    }
+    b->stopAnalysis();
 }
 
 BENCHMARK(BM_BareScan)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_Analysis)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_WindowOpen)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_ClickAfterCalculation)
+    ->ArgName("pause_ms")
+    ->Arg(0)
+    ->Arg(500)
+    ->Arg(1000)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Calculation)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_PassStopAndStart)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -152,6 +263,20 @@ int main(int argc, char** argv) {
     if (floor != reporter.times.end() && calc != reporter.times.end() && floor->second > 0)
         std::printf("analysis over %lld games: %.2f x the bare scan (target: at most 2.00)\n",
                     static_cast<long long>(g_games), calc->second / floor->second);
+    for (const char* pause : {"0", "500", "1000"}) {
+        const auto click = reporter.times.find(std::string("BM_ClickAfterCalculation/pause_ms:") +
+                                               pause + "/iterations:5/manual_time");
+        if (floor != reporter.times.end() && click != reporter.times.end() && floor->second > 0)
+            std::printf("click on the analysis button %s ms after the calculation to the window "
+                        "shown: %.0f ms, %.2f x the bare scan (%.0f ms; target: under 200 ms)\n",
+                        pause, click->second, click->second / floor->second, floor->second);
+    }
+    const auto direct = reporter.times.find("BM_Calculation/min_time:2.000");
+    const auto pass = reporter.times.find("BM_PassStopAndStart/iterations:20");
+    if (direct != reporter.times.end() && pass != reporter.times.end() && direct->second > 0)
+        std::printf("stopping and starting the analysis pass adds %.2f ms to a calculation of "
+                    "%.0f ms (%.3f x)\n",
+                    pass->second, direct->second, pass->second / direct->second);
     for (const auto& [name, kb] : reporter.peaks)
         std::printf("peak memory after %s: %ld kB\n", name.c_str(), kb);
     g_db.reset();

@@ -1,11 +1,15 @@
 // The analysis window: the 分析 button of the statistics window, the window
 // opened over the calculation's selection, its place memory, its charts
-// rendered offscreen from sample data and saved as PNG files.
+// rendered offscreen from sample data and saved as PNG files; the analysis
+// run ahead of the click on a thread of its own.
 #include "StatsFixture.h"
 
+#include "platform/core/DbError.h"
 #include "platform/core/Placement.h"
+#include "platform/core/PlatformMessages.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Ui.h"
+#include "stats/core/AnalysisAhead.h"
 #include "stats/core/StatsMessages.h"
 #include "stats/widgets/AnalysisButton.h"
 #include "stats/widgets/AnalysisCharts.h"
@@ -15,6 +19,7 @@
 #include <QApplication>
 #include <QChart>
 #include <QChartView>
+#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,7 +37,7 @@ using namespace statsfixture;
 
 namespace {
 
-// Games of several shapes over a few days.
+// Games of several shapes, 20 a day from 2024/03/01 on.
 std::vector<Game> sampleGames(int count) {
     const QStringList shapes{QStringLiteral("2222222222"), QStringLiteral("2222222213"),
                              QStringLiteral("2233222211"), QStringLiteral("1222222223"),
@@ -40,8 +45,12 @@ std::vector<Game> sampleGames(int count) {
                              QStringLiteral("2222222221")};
     std::vector<Game> games;
     for (int g = 0; g < count; ++g) {
-        Game game{QStringLiteral("2024/03/%1").arg(1 + g / 20, 2, 10, QLatin1Char('0')), g % 20 + 1,
-                  90 + (g * 37) % 200, 120 + (g * 37) % 200};
+        const int day = g / 20; // 28 days a month, ten months a year
+        const QString date = QStringLiteral("%1/%2/%3")
+                                 .arg(2024 + day / 280)
+                                 .arg(3 + day / 28 % 10, 2, 10, QLatin1Char('0'))
+                                 .arg(1 + day % 28, 2, 10, QLatin1Char('0'));
+        Game game{date, g % 20 + 1, 90 + (g * 37) % 200, 120 + (g * 37) % 200};
         for (int r = 0; r < 12; ++r)
             game.racks[r] = shapes.at((g * 5 + r * 3) % shapes.size());
         games.push_back(game);
@@ -58,6 +67,32 @@ void onAnalysisWindow(std::function<void(GameAnalysis&)> work) {
         if (m && m->isVisible())
             m->close();
     });
+}
+
+// Every figure the window shows, as text.
+QStringList shownFigures(const AnalysisFigures& f) {
+    QStringList out;
+    for (const auto& lines : {analysisLines(f), leaveLines(f, kPinSets), pinLines(f)})
+        for (const AnalysisLine& l : lines)
+            out << l.caption + u'=' + l.value;
+    for (std::int64_t n : f.histogram)
+        out << QString::number(n);
+    for (const TrendPoint& p : f.trend.points(kTrendBuckets))
+        out << QStringLiteral("%1 %2 %3 %4").arg(p.game).arg(p.score).arg(p.average).arg(p.total);
+    return out;
+}
+
+StatsQuery selectionFrom(const QString& year) {
+    StatsRequest r;
+    r.dateBoxes[kStartYearBox] = year;
+    return *prepareStats(r).query;
+}
+
+// The threads of this process.
+int threadCount() {
+    return static_cast<int>(QDir(QStringLiteral("/proc/self/task"))
+                                .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                                .size());
 }
 
 // How many different colours a picture holds (on a coarse grid).
@@ -81,12 +116,19 @@ private slots:
     void rendersItsCharts();
     void savesChartsAsPng();
     void pinMapColours();
+    void aheadGivesTheDirectFigures();
+    void aheadStopsAndWaits();
+    void aheadTellsItsErrors();
+    void newCalculationTakesOverTheAnalysis();
+    void failedAnalysisToldOnTheClick();
+    void closingLeavesNoThread();
 
 private:
     std::shared_ptr<const AnalysisFigures> sampleFigures();
 
     QTemporaryDir dir_;
     QString file_;
+    QString bigFile_; // 20,000 games, 2024 to 2027
     std::unique_ptr<platform::Settings> settings_;
     platform::ScriptedUi ui_;
 };
@@ -99,6 +141,8 @@ void TestAnalysisWindow::initTestCase() {
     file_ = newFile(dir_);
     auto db = Database::open(file_);
     addGames(*db, sampleGames(200));
+    bigFile_ = newFile(dir_, QStringLiteral("big.mdb"));
+    addGames(*Database::open(bigFile_), sampleGames(20000));
 }
 
 void TestAnalysisWindow::init() {
@@ -218,6 +262,118 @@ void TestAnalysisWindow::pinMapColours() {
     QVERIFY(pinPlace(1).y < pinPlace(5).y);
     QVERIFY(pinPlace(7).x < pinPlace(10).x);
     QCOMPARE(pinPlace(7).y, pinPlace(10).y);
+}
+
+void TestAnalysisWindow::aheadGivesTheDirectFigures() {
+    for (const QString& year : {QStringLiteral("2024"), QStringLiteral("2026")}) {
+        const StatsQuery query = selectionFrom(year);
+        AnalysisAhead ahead(bigFile_, query);
+        const AnalysisOutcome out = ahead.wait();
+        QCOMPARE(out.status, AnalysisOutcome::Status::Done);
+        const AnalysisOutcome direct = runAnalysis(*Database::open(bigFile_), query);
+        QCOMPARE(out.figures->games, direct.figures->games);
+        QCOMPARE(shownFigures(*out.figures), shownFigures(*direct.figures));
+        QVERIFY(ahead.wait().figures == out.figures); // ended: the same at once
+    }
+}
+
+void TestAnalysisWindow::aheadStopsAndWaits() {
+    AnalysisAhead stopped(bigFile_, selectionFrom(QStringLiteral("2024")));
+    stopped.cancel();
+    QVERIFY(stopped.cancelled());
+    QCOMPARE(stopped.wait().status, AnalysisOutcome::Status::Cancelled);
+
+    // Another program holds the file: the pass waits for it. A wait given
+    // up leaves the pass going, and the next one has its figures.
+    auto other = Database::open(bigFile_);
+    rawSql(*other, QStringLiteral("BEGIN EXCLUSIVE"));
+    AnalysisAhead ahead(bigFile_, selectionFrom(QStringLiteral("2027")));
+    int calls = 0;
+    const AnalysisOutcome given = ahead.wait([&calls](std::int64_t) { return ++calls < 3; });
+    QCOMPARE(given.status, AnalysisOutcome::Status::Cancelled);
+    QCOMPARE(calls, 3);
+    QVERIFY(!ahead.cancelled());
+    rawSql(*other, QStringLiteral("ROLLBACK"));
+    const AnalysisOutcome out = ahead.wait();
+    QCOMPARE(out.status, AnalysisOutcome::Status::Done);
+    QCOMPARE(out.figures->games, 20000 - 3 * 5600);
+}
+
+void TestAnalysisWindow::aheadTellsItsErrors() {
+    const QString gone = dir_.filePath(QStringLiteral("gone.mdb"));
+    AnalysisAhead missing(gone, selectionFrom(QStringLiteral("2024")));
+    for (int twice = 0; twice < 2; ++twice) {
+        try {
+            missing.wait();
+            QFAIL("no error");
+        } catch (const platform::DbError& e) {
+            QCOMPARE(e.number(), platform::dberr::FileNotFound);
+            QCOMPARE(e.description(), platform::PlatformMessages::fileNotFound(gone));
+        }
+    }
+}
+
+void TestAnalysisWindow::newCalculationTakesOverTheAnalysis() {
+    auto db = Database::open(bigFile_);
+    ScoreCalc w(*db, *settings_, ui_);
+    w.dateBox(kStartYearBox)->setText(QStringLiteral("2024"));
+    QTest::mouseClick(w.startButton(), Qt::LeftButton);
+    QVERIFY(w.analysisButton()->analysis());
+    // The next calculation, while the first pass runs.
+    w.dateBox(kStartYearBox)->setText(QStringLiteral("2027"));
+    QTest::mouseClick(w.startButton(), Qt::LeftButton);
+    QCOMPARE(w.analysisButton()->analysis()->query().params,
+             selectionFrom(QStringLiteral("2027")).params);
+    std::int64_t shown = 0;
+    onAnalysisWindow([&](GameAnalysis& a) { shown = a.figures().games; });
+    QTest::mouseClick(w.analysisButton(), Qt::LeftButton);
+    QCOMPARE(shown, 20000 - 3 * 5600);
+    QCOMPARE(QString::number(shown), w.totalValue(kGamesRow)->text());
+    QVERIFY(ui_.messages.isEmpty());
+}
+
+void TestAnalysisWindow::failedAnalysisToldOnTheClick() {
+    QTemporaryDir dir;
+    const QString path = newFile(dir);
+    auto db = Database::open(path);
+    addGames(*db, sampleGames(30));
+    // A flag the statistics never read, which the analysis refuses.
+    rawSql(*db, QStringLiteral("UPDATE Score SET F2Foul = 5 WHERE gameno = 4"));
+    ScoreCalc w(*db, *settings_, ui_);
+    w.dateBox(kStartYearBox)->setText(QStringLiteral("2024"));
+    QTest::mouseClick(w.startButton(), Qt::LeftButton);
+    QVERIFY(w.analysisButton()->isEnabled());
+    QVERIFY_THROWS_EXCEPTION(platform::DbError, w.analysisButton()->analysis()->wait());
+    QCoreApplication::processEvents();
+    QVERIFY(ui_.messages.isEmpty()); // nothing told before the click
+
+    bool opened = false;
+    const QString told = StatsMessages::analysisBadValue(
+        QStringLiteral("F2Foul"), QStringLiteral("2024/03/01"), 4, QStringLiteral("5"));
+    for (int click = 1; click <= 2; ++click) {
+        onAnalysisWindow([&](GameAnalysis&) { opened = true; });
+        QTest::mouseClick(w.analysisButton(), Qt::LeftButton);
+        QCOMPARE(ui_.messages.size(), click); // every click runs it again
+        QVERIFY(ui_.messages.last().startsWith(told));
+    }
+    QVERIFY(!opened);
+}
+
+void TestAnalysisWindow::closingLeavesNoThread() {
+    auto db = Database::open(bigFile_);
+    const QStringList connections = QSqlDatabase::connectionNames();
+    {
+        ScoreCalc w(*db, *settings_, ui_);
+        w.show();
+        const int before = threadCount();
+        w.dateBox(kStartYearBox)->setText(QStringLiteral("2024"));
+        QTest::mouseClick(w.startButton(), Qt::LeftButton);
+        QCOMPARE(threadCount(), before + 1); // the pass, far from done
+        w.close();
+        QVERIFY(!w.analysisButton()->analysis());
+        QCOMPARE(threadCount(), before);
+    }
+    QCOMPARE(QSqlDatabase::connectionNames(), connections);
 }
 
 QTEST_MAIN(TestAnalysisWindow)

@@ -1,5 +1,7 @@
 #include "stats/widgets/AnalysisButton.h"
 
+#include "platform/core/Database.h"
+#include "stats/core/AnalysisAhead.h"
 #include "stats/core/StatsMessages.h"
 #include "stats/widgets/GameAnalysis.h"
 
@@ -15,23 +17,51 @@ AnalysisButton::AnalysisButton(QWidget* window, const QRect& place, platform::Da
     connect(this, &QPushButton::clicked, this, [this] { open(); });
 }
 
+AnalysisButton::~AnalysisButton() = default;
+
+void AnalysisButton::calculationStarting() {
+    if (ahead_)
+        ahead_->cancel(); // a finished one keeps its figures
+}
+
 void AnalysisButton::calculated(const StatsOutcome& outcome, const StatsRequest& request) {
-    if (outcome.status == StatsOutcome::Status::Cancelled)
+    if (outcome.status == StatsOutcome::Status::Cancelled) {
+        if (ahead_ && ahead_->cancelled())
+            startAnalysis();
         return;
+    }
+    stopAnalysis();
     selection_.reset();
-    if (outcome.status == StatsOutcome::Status::Done)
+    if (outcome.status == StatsOutcome::Status::Done) {
         selection_ = prepareStats(request).query;
+        startAnalysis();
+    }
     setEnabled(selection_.has_value());
 }
 
 void AnalysisButton::calculationFailed() {
+    stopAnalysis();
     selection_.reset();
     setEnabled(false);
 }
 
-void AnalysisButton::open() {
+void AnalysisButton::stopAnalysis() {
+    ahead_.reset();
+}
+
+void AnalysisButton::startAnalysis() {
+    ahead_.reset();
     if (selection_)
-        openAnalysis(window(), db_, *selection_, settings_, ui_);
+        ahead_ = std::make_unique<AnalysisAhead>(db_.path(), *selection_);
+}
+
+void AnalysisButton::open() {
+    if (!selection_)
+        return;
+    if (!ahead_)
+        startAnalysis();
+    if (!openAnalysis(window(), *ahead_, settings_, ui_))
+        ahead_.reset(); // the next click runs it again
 }
 
 } // namespace pinvora::stats

@@ -1,11 +1,13 @@
 #pragma once
 // The statistics window's "分析" button: enabled once a calculation has
 // found games, it opens the analysis window over that calculation's
-// selection.
+// selection. The analysis of that selection starts when the calculation
+// ends (AnalysisAhead.h), so that the click only waits for what is left.
 
 #include "stats/core/StatsCalc.h"
 
 #include <QPushButton>
+#include <memory>
 #include <optional>
 
 namespace pinvora::platform {
@@ -16,26 +18,40 @@ class Ui;
 
 namespace pinvora::stats {
 
+class AnalysisAhead;
+
 class AnalysisButton : public QPushButton {
     Q_OBJECT
 public:
     AnalysisButton(QWidget* window, const QRect& place, platform::Database& db,
                    platform::Settings& settings, platform::Ui& ui);
+    ~AnalysisButton() override;
 
-    // After a calculation: its request when it found games (Done), nothing
-    // when it found none or failed; a cancelled one keeps the last.
+    // Before a calculation: an analysis still running stops, so that the
+    // calculation has the machine to itself.
+    void calculationStarting();
+    // After a calculation: its request when it found games (Done), whose
+    // analysis starts at once; nothing when it found none or failed; a
+    // cancelled one keeps the last, whose analysis goes on.
     void calculated(const StatsOutcome& outcome, const StatsRequest& request);
     void calculationFailed();
+    // The statistics window closes: the analysis stops and its thread ends.
+    void stopAnalysis();
 
     const std::optional<StatsQuery>& selection() const { return selection_; }
+    // The analysis of the selection, ahead of the click; null when none runs
+    // or is kept.
+    AnalysisAhead* analysis() const { return ahead_.get(); }
 
 private:
     void open();
+    void startAnalysis();
 
     platform::Database& db_;
     platform::Settings& settings_;
     platform::Ui& ui_;
     std::optional<StatsQuery> selection_;
+    std::unique_ptr<AnalysisAhead> ahead_;
 };
 
 } // namespace pinvora::stats

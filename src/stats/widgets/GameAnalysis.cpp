@@ -61,14 +61,18 @@ void GameAnalysis::build() {
 
     tabs_ = new QTabWidget(this);
     tabs_->addTab(figuresPage(), StatsMessages::figuresTab());
-    tabs_->addTab(chartPage({trendChart(*figures_, kTrendPoints)}, {QStringLiteral("trend")}),
+    tabs_->addTab(chartPage({[](const AnalysisFigures& f) { return trendChart(f, kTrendPoints); }},
+                            {QStringLiteral("trend")}),
                   StatsMessages::trendTab());
-    tabs_->addTab(chartPage({pinMapChart(*figures_, PinMap::LeftAfterFirst),
-                             pinMapChart(*figures_, PinMap::SecondConverted)},
-                            {QStringLiteral("pins-first"), QStringLiteral("pins-second")}),
-                  StatsMessages::pinMapTab());
-    tabs_->addTab(chartPage({histogramChart(*figures_)}, {QStringLiteral("histogram")}),
+    tabs_->addTab(
+        chartPage(
+            {[](const AnalysisFigures& f) { return pinMapChart(f, PinMap::LeftAfterFirst); },
+             [](const AnalysisFigures& f) { return pinMapChart(f, PinMap::SecondConverted); }},
+            {QStringLiteral("pins-first"), QStringLiteral("pins-second")}),
+        StatsMessages::pinMapTab());
+    tabs_->addTab(chartPage({histogramChart}, {QStringLiteral("histogram")}),
                   StatsMessages::histogramTab());
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int tab) { drawChartsOf(tab); });
 
     closeButton_ = button(StatsMessages::closeAnalysis(), this);
     connect(closeButton_, &QPushButton::clicked, this, [this] { close(); });
@@ -118,17 +122,18 @@ QWidget* GameAnalysis::figuresPage() {
     return page;
 }
 
-QWidget* GameAnalysis::chartPage(const std::vector<QChart*>& charts,
+QWidget* GameAnalysis::chartPage(const std::vector<ChartMaker>& charts,
                                  const std::vector<QString>& names) {
     auto* page = new QWidget;
     auto* row = new QHBoxLayout(page);
     for (std::size_t k = 0; k < charts.size(); ++k) {
-        auto* view = new QChartView(charts[k]);
+        auto* view = new QChartView;
         view->setRenderHint(QPainter::Antialiasing);
         QPushButton* save = button(StatsMessages::savePng(), page);
         const std::size_t index = views_.size();
         connect(save, &QPushButton::clicked, this, [this, index] { saveChart(index); });
         views_.push_back(view);
+        makers_.push_back(charts[k]);
         chartNames_.push_back(names[k]);
         saveButtons_.push_back(save);
 
@@ -140,10 +145,29 @@ QWidget* GameAnalysis::chartPage(const std::vector<QChart*>& charts,
     return page;
 }
 
+void GameAnalysis::drawChartsOf(int tab) {
+    const QWidget* page = tabs_->widget(tab);
+    for (std::size_t i = 0; i < views_.size(); ++i)
+        if (page && page->isAncestorOf(views_[i]))
+            drawChart(i);
+}
+
+void GameAnalysis::drawChart(std::size_t i) {
+    if (!makers_.at(i))
+        return;
+    QChartView* view = views_[i];
+    // The view starts with an empty chart of its own, which it lets go of.
+    QChart* empty = view->chart();
+    view->setChart(makers_[i](*figures_));
+    delete empty;
+    makers_[i] = nullptr;
+}
+
 bool GameAnalysis::saveChart(std::size_t i) {
     const QString path = askPath_(this, chartNames_.at(i) + QStringLiteral(".png"));
     if (path.isEmpty())
         return false;
+    drawChart(i);
     QChartView* view = views_.at(i);
     // A chart on a tab not yet shown has no size of its own: it is drawn
     // at the size of the visible page.
@@ -164,28 +188,29 @@ void GameAnalysis::done(int r) {
     QDialog::done(r);
 }
 
-void openAnalysis(QWidget* parent, platform::Database& db, const StatsQuery& query,
-                  platform::Settings& settings, platform::Ui& ui) {
+bool openAnalysis(QWidget* parent, AnalysisAhead& analysis, platform::Settings& settings,
+                  platform::Ui& ui) {
     AnalysisOutcome out;
     {
         CalcProgress progress(parent, 500);
         try {
-            out = runAnalysis(db, query, [&progress](std::int64_t rows) { return progress(rows); });
+            out = analysis.wait([&progress](std::int64_t rows) { return progress(rows); });
         } catch (const platform::DbError& e) {
             progress.close();
             ui.message(e.text());
-            return;
+            return false;
         }
         progress.close();
     }
     if (out.status == AnalysisOutcome::Status::Cancelled)
-        return;
+        return !analysis.cancelled();
     if (out.status == AnalysisOutcome::Status::NoData) {
         ui.message(out.message.text);
-        return;
+        return false;
     }
     GameAnalysis w(out.figures, settings, ui, parent);
     w.exec();
+    return true;
 }
 
 } // namespace pinvora::stats

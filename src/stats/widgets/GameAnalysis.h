@@ -4,6 +4,7 @@
 // histogram), each of which can be saved as a PNG picture. It draws the
 // figures of AnalysisRun.h and nothing else.
 
+#include "stats/core/AnalysisAhead.h"
 #include "stats/core/AnalysisRun.h"
 
 #include <QDialog>
@@ -41,7 +42,9 @@ public:
     QTableWidget* figuresTable() const { return figuresTable_; }
     QTableWidget* leavesTable() const { return leavesTable_; }
     QTableWidget* pinsTable() const { return pinsTable_; }
-    // trend, left after the first ball, second-ball conversion, histogram
+    // trend, left after the first ball, second-ball conversion, histogram;
+    // each chart is drawn into its view when its tab first shows (or when it
+    // is saved), so that the window opens without waiting for them
     const std::vector<QChartView*>& chartViews() const { return views_; }
     const std::vector<QPushButton*>& saveButtons() const { return saveButtons_; }
     QPushButton* closeButton() const { return closeButton_; }
@@ -58,8 +61,11 @@ protected:
 private:
     void build();
     QWidget* figuresPage();
-    QWidget* chartPage(const std::vector<QChart*>& charts, const std::vector<QString>& names);
+    using ChartMaker = std::function<QChart*(const AnalysisFigures&)>;
+    QWidget* chartPage(const std::vector<ChartMaker>& charts, const std::vector<QString>& names);
     QTableWidget* lineTable(const std::vector<AnalysisLine>& lines, const QString& header);
+    void drawChartsOf(int tab);
+    void drawChart(std::size_t i);
 
     std::shared_ptr<const AnalysisFigures> figures_;
     platform::Settings& settings_;
@@ -71,16 +77,19 @@ private:
     QTableWidget* leavesTable_ = nullptr;
     QTableWidget* pinsTable_ = nullptr;
     std::vector<QChartView*> views_;
+    std::vector<ChartMaker> makers_; // emptied once the chart is drawn
     std::vector<QString> chartNames_;
     std::vector<QPushButton*> saveButtons_;
     QPushButton* closeButton_ = nullptr;
     bool closed_ = false;
 };
 
-// Runs the analysis of the selection (with the statistics' progress dialog)
-// and opens the window modally over parent. A database error or an empty
-// selection is told to the user and nothing opens.
-void openAnalysis(QWidget* parent, platform::Database& db, const StatsQuery& query,
-                  platform::Settings& settings, platform::Ui& ui);
+// Waits for what is left of the analysis (with the statistics' progress
+// dialog) and opens the window modally over parent. An error of the pass or
+// an empty selection is told to the user and nothing opens; false then, when
+// the pass is of no further use. Cancelling the wait opens nothing and
+// leaves the pass running.
+bool openAnalysis(QWidget* parent, AnalysisAhead& analysis, platform::Settings& settings,
+                  platform::Ui& ui);
 
 } // namespace pinvora::stats

@@ -270,6 +270,7 @@ void ScoreCalc::calculate(bool useOptions) {
     dateBoxes_[kStartYearBox]->setFocus();
     const StatsRequest req = request(useOptions);
 
+    analysisButton_->calculationStarting();
     CalcProgress progress(this, progressDelayMs_);
     StatsOutcome out;
     calculating_ = true;
@@ -337,6 +338,7 @@ void ScoreCalc::done(int r) {
         return; // a calculation finishes before the window goes
     if (!closed_) {
         closed_ = true;
+        analysisButton_->stopAnalysis();
         platform::SaveFormPos(settings_, kPlaceKey, this);
     }
     QDialog::done(r);
