@@ -31,6 +31,7 @@ qint64 rowCount(Database& db, const QString& table = QStringLiteral("Score")) {
 }
 
 using pinvora::test::Immutable;
+using pinvora::test::makeReadOnly;
 using pinvora::test::OtherProgram;
 
 } // namespace
@@ -544,17 +545,10 @@ private slots:
 
     void readOnlyFile() {
         const QString path = makeGames();
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
         std::unique_ptr<Immutable> lock;
-        if (QFile(path).open(QIODevice::ReadWrite)) {
-            // Running as root: the permission bits do not stop writes.
-            lock = std::make_unique<Immutable>(path);
-            if (!lock->on() || QFile(path).open(QIODevice::ReadWrite)) {
-                QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-                QSKIP("cannot make the file read-only here (chattr +i failed); the refusal is not "
-                      "exercised");
-            }
-        }
+        if (!makeReadOnly(path, lock))
+            QSKIP("cannot make the file read-only here (chattr +i failed); the refusal is not "
+                  "exercised");
         {
             auto db = Database::open(path);
             QCOMPARE(rowCount(*db), 3); // reading works

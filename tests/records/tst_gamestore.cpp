@@ -59,6 +59,7 @@ qint64 rowCount(Database& db) {
 }
 
 using pinvora::test::Immutable;
+using pinvora::test::makeReadOnly;
 using pinvora::test::OtherProgram;
 
 int writerMain(const QString& path);
@@ -602,17 +603,10 @@ private slots:
 
     void readOnlyFile() {
         const QString path = makeGames();
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
         std::unique_ptr<Immutable> lock;
-        if (QFile(path).open(QIODevice::ReadWrite)) {
-            // Running as root: the permission bits do not stop writes.
-            lock = std::make_unique<Immutable>(path);
-            if (!lock->on() || QFile(path).open(QIODevice::ReadWrite)) {
-                QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-                QSKIP("cannot make the file read-only here (chattr +i failed); the refusal is not "
-                      "exercised");
-            }
-        }
+        if (!makeReadOnly(path, lock))
+            QSKIP("cannot make the file read-only here (chattr +i failed); the refusal is not "
+                  "exercised");
         {
             auto db = Database::open(path);
             GameStore s(*db);

@@ -13,6 +13,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
+#include <memory>
 #include <vector>
 
 namespace pinvora::test {
@@ -63,6 +64,21 @@ private:
     QString path_;
     bool on_ = false;
 };
+
+// Makes the file at path read-only for this process. As root, where the
+// permission bits do not stop writes, the immutable flag does it, held by
+// lock. False (with the file writable again) when neither works here.
+inline bool makeReadOnly(const QString& path, std::unique_ptr<Immutable>& lock) {
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    if (!QFile(path).open(QIODevice::ReadWrite))
+        return true;
+    lock = std::make_unique<Immutable>(path);
+    if (lock->on() && !QFile(path).open(QIODevice::ReadWrite))
+        return true;
+    lock.reset();
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    return false;
+}
 
 // Makes a database file of 3,000 games at path and scribbles over the
 // pages in its middle. False when the file came out too small to damage.
