@@ -407,6 +407,14 @@ Change the database file?</translation>
         <source>データベースファイル &apos;%1&apos; のインデックス &apos;DateNo&apos; が一意 (UNIQUE) のインデックスではないか、一部の行にしか作られていません。このファイルは使用できません。</source>
         <translation>Index &apos;DateNo&apos; of the database file &apos;%1&apos; is not a UNIQUE index or covers only some rows. This file cannot be used.</translation>
     </message>
+    <message>
+        <source>&apos;%1&apos; は新しい版 (%2) のデータベースファイルです。このプログラムが扱えるのは版 %3 までです。ファイルは変更していません。</source>
+        <translation>&apos;%1&apos; is a database file of a newer version (%2). This program reads versions up to %3. The file has not been changed.</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; を版 %2 にする処理</source>
+        <translation>Bringing &apos;%1&apos; up to version %2</translation>
+    </message>
 </context>
 <context>
     <name>RecordsMessages</name>

@@ -104,6 +104,8 @@ public:
     static QString hdcpScoreDiffers(int stored, int computed) {
         return tr("hdcpScore stored %1, computed %2").arg(stored).arg(computed);
     }
+    // verify's first line.
+    static QString fileVersion(int version) { return tr("file version: %1").arg(version); }
     static QString allAgree(qint64 games) {
         return tr("%1 checked: all agree").arg(gameCount(games));
     }

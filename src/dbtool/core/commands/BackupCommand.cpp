@@ -50,7 +50,8 @@ ExitCode backup(const QStringList& args, Console& io) {
 
     std::unique_ptr<platform::Database> db;
     try {
-        db = platform::Database::open(path);
+        // A file of a newer version is copied as it is, never changed.
+        db = platform::Database::open(path, platform::Database::Versions::Any);
     } catch (const platform::DbError& e) {
         io.err << DbToolMessages::fileProblem(kName, path, errorLine(e)) << '\n';
         return ExitCode::FileUnusable;

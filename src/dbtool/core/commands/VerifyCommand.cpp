@@ -339,6 +339,7 @@ ExitCode verify(const QStringList& args, Console& io) {
     Count n;
     try {
         const std::unique_ptr<Database> db = Database::open(*path);
+        io.out << DbToolMessages::fileVersion(db->fileVersion()) << '\n';
         checkIntact(*db);
         n = GameCheck(*db, io.out).run();
         n.elsewhere = checkOtherTables(*db, io.out);
