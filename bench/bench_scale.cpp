@@ -34,6 +34,7 @@
 #include "app/Shell.h"
 #include "dbtool/core/DbTool.h"
 #include "platform/core/Database.h"
+#include "records/core/RecordFields.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Ui.h"
 #include "records/core/GameCommands.h"
@@ -168,7 +169,7 @@ bool waitShown(QWidget* w) {
 }
 
 QStringList scoreColumns() {
-    return platform::scoreFieldNames();
+    return records::scoreFieldNames();
 }
 
 // Reads every column of every row the way the floor scans read them.

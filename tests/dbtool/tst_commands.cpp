@@ -9,6 +9,7 @@
 #include "platform/core/DbError.h"
 #include "platform/core/FileVersion.h"
 #include "platform/core/PlatformMessages.h"
+#include "records/core/RecordsMessages.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -379,7 +380,7 @@ private slots:
         QCOMPARE(lines.size(), 4);
         QCOMPARE(lines[0], DbToolMessages::fileVersion(platform::kFileVersion));
         QCOMPARE(lines[1], DbToolMessages::gameLabel(date1, QString::number(no1)) +
-                               DbToolMessages::gameScoreDiffers(score1 + 1, score1));
+                               records::RecordsMessages::gameScoreDiffers(score1 + 1, score1));
         QVERIFY2(lines[2].startsWith(DbToolMessages::gameLabel(date2, QString::number(no2))),
                  qPrintable(lines[2]));
         QVERIFY(lines[2].contains(QLatin1String("F3pin")));

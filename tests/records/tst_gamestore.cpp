@@ -37,8 +37,8 @@ const GameKey kC{QStringLiteral("1997/02/01"), 1};
 const GameKey kN{QStringLiteral("1997/01/15"), 1}; // added by the scripts, between B and C
 const GameKey kX{QStringLiteral("1997/01/01"), 9}; // never stored
 
-GameRow rowOf(const GameKey& key, int score = 100) {
-    GameRow r;
+GameRecord rowOf(const GameKey& key, int score = 100) {
+    GameRecord r;
     r.key = key;
     r.pins.fill(QStringLiteral("2222222222"));
     r.gameScore = qint16(score);
@@ -176,7 +176,7 @@ private slots:
         Database::create(path);
         auto db = Database::open(path);
         GameStore s(*db);
-        GameRow r = rowOf({QStringLiteral("1997/09/30"), 2}, 300);
+        GameRecord r = rowOf({QStringLiteral("1997/09/30"), 2}, 300);
         for (int i = 0; i < 12; ++i)
             r.pins[size_t(i)] = QString(9, QLatin1Char('2')) + QChar(u'1' + i % 3);
         r.fouls[3] = true;
@@ -189,7 +189,7 @@ private slots:
         auto again = Database::open(path);
         GameStore t(*again);
         QVERIFY(t.find(r.key));
-        const StoredGame g = t.currentGame();
+        const StoredGame g = sheetGame(t.currentGame());
         QCOMPARE(g.year + g.month + g.day + QLatin1Char('#') + g.gameNo,
                  QStringLiteral("19970930#2"));
         QVERIFY(g.fouls[3] && !g.fouls[4]);
@@ -261,7 +261,7 @@ private slots:
         Database::create(path);
         auto db = Database::open(path);
         GameStore s(*db);
-        GameRow r = rowOf({QStringLiteral("1997/09/30"), 1});
+        GameRecord r = rowOf({QStringLiteral("1997/09/30"), 1});
         if (field == QLatin1String("F1pin"))
             r.pins[0] = text;
         else if (field == QLatin1String("OptFlag2"))
@@ -277,7 +277,7 @@ private slots:
         }
         QCOMPARE(rowCount(*db), 0);
 
-        GameRow limits = rowOf({QStringLiteral("1997/09/30"), 2147483647}, 32767);
+        GameRecord limits = rowOf({QStringLiteral("1997/09/30"), 2147483647}, 32767);
         s.add(limits);
         QVERIFY(s.find(limits.key));
         QCOMPARE(stored(*db, limits.key, QStringLiteral("GameScore")).toInt(), 32767);
@@ -292,7 +292,7 @@ private slots:
         auto db = Database::open(makeGames());
         GameStore s(*db);
         QVERIFY(!s.find(kX));
-        GameRow r = rowOf(kA, 99);
+        GameRecord r = rowOf(kA, 99);
         try {
             s.add(r);
             QFAIL("a second game with the same key was added");
@@ -366,7 +366,7 @@ private slots:
         v.game = records::test::gameOf({"2222222222"}, "0");
         v.ball1Id = item;
         v.ball2Id = item;
-        const GameRow row = gameRow(v);
+        const GameRecord row = gameRecord(v);
         QCOMPARE(row.ball1Id, id);
         s.add(row);
         Recordset rs = db->openRecordset(
@@ -377,7 +377,7 @@ private slots:
         QVERIFY(s.find(row.key));
         QCOMPARE(s.currentGame().ball1Id, id);
 
-        GameRow broken = row;
+        GameRecord broken = row;
         broken.key.no = 2;
         broken.ball2Id = id.left(id.size() - 1); // ends in half a surrogate pair
         try {
@@ -594,7 +594,7 @@ private slots:
         s.add(rowOf({QStringLiteral("1999/01/01"), 3}, 77));
         s.first();
         QCOMPARE(s.currentKey(), std::optional(GameKey{QStringLiteral("1999/01/01"), 3}));
-        QCOMPARE(s.currentGame().gameNo, QStringLiteral("3"));
+        QCOMPARE(s.currentGame().key.no, 3);
         s.update(rowOf({QStringLiteral("1999/01/01"), 3}, 88));
         QCOMPARE(stored(*db, *s.currentKey(), QStringLiteral("GameScore")).toInt(), 88);
     }
@@ -798,7 +798,7 @@ void TestGameStore::runStep(Database& db, GameStore& s, const QString& step, boo
     if (want.size() == 1) {
         QVERIFY2(s.hasCurrent(), where.constData());
         QCOMPARE(*s.currentKey(), keyOf(want.at(0)));
-        const StoredGame g = s.currentGame();
+        const StoredGame g = sheetGame(s.currentGame());
         QCOMPARE(g.year + QLatin1Char('/') + g.month + QLatin1Char('/') + g.day,
                  keyOf(want.at(0)).date);
         QVERIFY2(!s.atStart() && !s.atEnd(), where.constData());

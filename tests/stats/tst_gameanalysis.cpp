@@ -352,8 +352,8 @@ void TestGameAnalysis::decoderAgreesWithRecords() {
     }
     std::optional<scoring::Game> fromRecords;
     try {
-        fromRecords = records::toEngineGame(
-            records::readStoredGame([&](const QString& name) { return fields.value(name); }));
+        fromRecords = records::engineGame(records::readGame(
+            records::VariantRow([&](const QString& name) { return fields.value(name); })));
     } catch (const platform::DbError&) {
     }
     const auto rack = decodePins(pins.toStdString());

@@ -98,12 +98,6 @@ public:
     }
     // A stored value that is null, in a game label.
     static QString nullValue() { return tr("(null)"); }
-    static QString gameScoreDiffers(int stored, int computed) {
-        return tr("GameScore stored %1, computed %2").arg(stored).arg(computed);
-    }
-    static QString hdcpScoreDiffers(int stored, int computed) {
-        return tr("hdcpScore stored %1, computed %2").arg(stored).arg(computed);
-    }
     // verify's first line.
     static QString fileVersion(int version) { return tr("file version: %1").arg(version); }
     static QString allAgree(qint64 games) {

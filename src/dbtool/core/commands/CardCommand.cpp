@@ -104,11 +104,11 @@ QString pointsLine(const scoring::StripTexts& t) {
     return line;
 }
 
-void printCard(const records::StoredGame& g, QTextStream& out) {
-    const scoring::ScoreResult r = scoring::CalcScore(records::toEngineGame(g));
+void printCard(const records::GameRecord& g, QTextStream& out) {
+    const scoring::ScoreResult r = scoring::CalcScore(records::engineGame(g));
     const scoring::StripTexts t = scoring::stripTexts(r);
-    out << DbToolMessages::cardHeading(g.year + u'/' + g.month + u'/' + g.day, g.gameNo, g.ball1Id,
-                                       g.ball2Id, g.attribute)
+    out << DbToolMessages::cardHeading(g.key.date, QString::number(g.key.no), g.ball1Id, g.ball2Id,
+                                       g.attribute)
         << '\n'
         << marksLine(r) << '\n'
         << pointsLine(t) << '\n'
@@ -123,12 +123,12 @@ bool printGames(Database& db, const QString& sql, const QVariantList& params, Co
                 bool& faults) {
     platform::Recordset rs = db.openRecordset(sql, params);
     bool any = false;
-    const records::FieldGetter field = [&](const QString& name) { return rs.field(name); };
+    const records::VariantRow row([&](const QString& name) { return rs.field(name); });
     for (; !rs.Eof(); rs.MoveNext()) {
         const QString date = records::NullToStr(rs.field(QStringLiteral("gamedate")));
         const QString no = records::NullToStr(rs.field(QStringLiteral("gameno")));
         try {
-            const records::StoredGame g = records::readStoredGame(field);
+            const records::GameRecord g = records::readGame(row);
             if (any)
                 io.out << '\n';
             printCard(g, io.out);
@@ -155,7 +155,9 @@ ExitCode card(const QStringList& args, Console& io) {
     if (!r.all && !no)
         return usageError(io, kName, DbToolMessages::cardNotANumber(r.no),
                           DbToolMessages::cardHelp());
-    QString sql = QStringLiteral("SELECT * FROM Score");
+    QString sql = QStringLiteral("SELECT ") +
+                  records::ScoreColumns(records::scoreFieldNames()).selectList() +
+                  QStringLiteral(" FROM Score");
     QVariantList params;
     if (!r.all) {
         sql += QStringLiteral(" WHERE gamedate = ? AND gameno = ?");

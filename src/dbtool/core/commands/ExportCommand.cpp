@@ -120,12 +120,12 @@ ExitCode exportFile(const QStringList& args, Console& io) {
     }
     QString current = r.out;
     try {
-        const qint64 games = exportTable(*db, QStringLiteral("Score"), platform::scoreFieldNames(),
+        const qint64 games = exportTable(*db, QStringLiteral("Score"), records::scoreFieldNames(),
                                          QStringLiteral("gamedate, gameno"), r.out, io);
         io.out << DbToolMessages::exported(DbToolMessages::gameCount(games), r.out) << '\n';
         if (!r.balls.isEmpty()) {
             current = r.balls;
-            const qint64 balls = exportTable(*db, QStringLiteral("Bowl"), bowlFieldNames(),
+            const qint64 balls = exportTable(*db, QStringLiteral("Bowl"), records::bowlFieldNames(),
                                              QStringLiteral("BowlID"), r.balls, io);
             io.out << DbToolMessages::exported(DbToolMessages::ballCount(balls), r.balls) << '\n';
         }

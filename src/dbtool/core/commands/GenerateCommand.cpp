@@ -179,18 +179,14 @@ class GameInserter {
 public:
     explicit GameInserter(sqlite3* db)
         : insert_(db,
-                  QStringLiteral("INSERT INTO Score (") +
-                      platform::scoreFieldNames().join(QLatin1Char(',')) +
-                      QStringLiteral(") VALUES (") +
-                      placeholders(platform::scoreFieldNames().size()) + QLatin1Char(')'),
+                  QStringLiteral("INSERT INTO Score (") + columns_.selectList() +
+                      QStringLiteral(") VALUES (") + placeholders(columns_.count()) +
+                      QLatin1Char(')'),
                   QStringLiteral("Score")) {}
 
     void add(const records::GeneratedGame& g) {
-        constexpr int kPinsAt = 3;                          // F1pin
-        constexpr int kFoulsAt = kPinsAt + scoring::kRacks; // F1Foul
-        constexpr int kScoresAt = kFoulsAt + scoring::kRacks;
-        insert_.bind(1, date_.of(g.date), false);
-        insert_.bind(2, int(g.no));
+        insert_.bind(date, date_.of(g.date), false);
+        insert_.bind(no, int(g.no));
         for (int k = 0; k < scoring::kRacks; ++k) {
             char* text = pins_[size_t(k)].data();
             const scoring::Rack& rack = g.game.pins[size_t(k)];
@@ -201,19 +197,25 @@ public:
                                       records::pinFieldName(k + 1), p + 1, rack[size_t(p)]));
                 text[p] = char('0' + rack[size_t(p)]);
             }
-            insert_.bind(kPinsAt + k, text, scoring::kPins);
-            insert_.bind(kFoulsAt + k, g.game.fouls[size_t(k)] ? -1 : 0);
+            insert_.bind(columns_.pin(k + 1), text, scoring::kPins);
+            insert_.bind(columns_.foul(k + 1), g.game.fouls[size_t(k)] ? -1 : 0);
         }
-        insert_.bind(kScoresAt, int(g.score));
-        insert_.bind(kScoresAt + 1, int(g.handicap));
-        insert_.bind(kScoresAt + 2, int(g.total));
-        insert_.bind(kScoresAt + 3, ball1_.of(g.ball1), g.ball1.isNull());
-        insert_.bind(kScoresAt + 4, ball2_.of(g.ball2), g.ball2.isNull());
-        insert_.bind(kScoresAt + 5, attribute_.of(g.attribute), g.attribute.isNull());
+        insert_.bind(score, int(g.score));
+        insert_.bind(handicap, int(g.handicap));
+        insert_.bind(total, int(g.total));
+        insert_.bind(ball1, ball1_.of(g.ball1), g.ball1.isNull());
+        insert_.bind(ball2, ball2_.of(g.ball2), g.ball2.isNull());
+        insert_.bind(attribute, attribute_.of(g.attribute), g.attribute.isNull());
         insert_.insertOne();
     }
 
 private:
+    // Every field, bound from 1 on.
+    const records::ScoreColumns columns_{records::scoreFieldNames(), 1};
+    const int date = columns_.at(u"gamedate"), no = columns_.at(u"gameno"),
+              score = columns_.at(u"GameScore"), handicap = columns_.at(u"gameHDCP"),
+              total = columns_.at(u"hdcpScore"), ball1 = columns_.at(u"BowlOption1"),
+              ball2 = columns_.at(u"BowlOption2"), attribute = columns_.at(u"OptFlag2");
     Statement insert_;
     std::array<std::array<char, scoring::kPins>, scoring::kRacks> pins_{};
     Utf8Text date_, ball1_, ball2_, attribute_;

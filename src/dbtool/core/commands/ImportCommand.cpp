@@ -134,11 +134,11 @@ ExitCode importFiles(Database& db, const Request& r, Console& io) {
     db.write([&] {
         ImportWriter writer(db, r.replace);
         if (!r.balls.isEmpty())
-            balls.run(bowlFieldNames(), [&](const records::FieldGetter& field) {
+            balls.run(records::bowlFieldNames(), [&](const records::FieldGetter& field) {
                 const CheckedBall c = checkBall(field);
                 return c.row ? problemsOr({}, writer.addBall(*c.row)) : c.problems;
             });
-        games.run(platform::scoreFieldNames(), [&](const records::FieldGetter& field) {
+        games.run(records::scoreFieldNames(), [&](const records::FieldGetter& field) {
             const CheckedGame c = checkGame(field);
             return c.row ? problemsOr({}, writer.addGame(*c.row)) : c.problems;
         });

@@ -109,11 +109,11 @@ struct Refused {};
 void buildFile(const QString& tmp, JetReader& jet, const Request& r, Console& io, Outcome& o) {
     std::optional<JetTable> balls;
     if (const QString bowl = jet.tableName(QStringLiteral("Bowl")); !bowl.isEmpty())
-        balls = readTable(jet, bowl, bowlFieldNames());
+        balls = readTable(jet, bowl, records::bowlFieldNames());
     const QString score = jet.tableName(QStringLiteral("Score"));
     if (score.isEmpty())
         throw JetError(DbToolMessages::jetNoTable(QStringLiteral("Score")));
-    JetTable games = readTable(jet, score, platform::scoreFieldNames());
+    JetTable games = readTable(jet, score, records::scoreFieldNames());
     sortByKey(games);
 
     Database::create(tmp);
