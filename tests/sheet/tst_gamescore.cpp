@@ -1048,8 +1048,9 @@ void TestGameScore::positionIsRestoredAndStored() {
 
 // The sheet as the screenshot of the program draws it (two balls, game 1 of
 // 7 March 2024 with a strike, a spare, a foul and three balls in the 10th),
-// pixel for pixel the picture in docs/. When it differs, the sheet drawn is
-// left as sheet-drawn.png in the working folder.
+// pixel for pixel the picture in docs/ (which scripts/screenshots draws; a
+// change to the sheet's looks made on purpose draws it anew). When it
+// differs, the sheet drawn is left as sheet-drawn.png in the working folder.
 void TestGameScore::drawsItsReferencePicture() {
     QSqlQuery q(db_->connection());
     QVERIFY(q.prepare(QStringLiteral("INSERT INTO Bowl (BowlID, BowlName, BowlPound, BowlShell, "
