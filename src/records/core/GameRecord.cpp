@@ -130,21 +130,14 @@ bool isDateText(std::string_view t) {
     return true;
 }
 
-bool isPinText(std::string_view t) {
-    if (t.size() != size_t(scoring::kPins))
-        return false;
-    for (char c : t)
-        if (c < '1' || c > '3')
-            return false;
-    return true;
-}
-
 // Reads the fields of a row in the order in which a game is shown, and
 // either throws the first fault or collects them all.
 class CellReader {
 public:
     CellReader(const StoredRow& row, std::vector<GameProblem>* problems)
-        : row_(row), problems_(problems) {}
+        : first_(scoreFields().data()), problems_(problems) {
+        row.cells(cells_.data());
+    }
 
     // Returns false when the field had a fault (already reported).
     bool fault(const DbError& e) {
@@ -154,10 +147,10 @@ public:
         return false;
     }
 
-    StoredCell cell(const ScoreField& f) const { return row_.cell(f); }
+    const StoredCell& cell(const ScoreField& f) const { return cells_[size_t(&f - first_)]; }
 
     std::optional<qint64> number(const ScoreField& f, WholeRange range) {
-        const StoredCell c = row_.cell(f);
+        const StoredCell& c = cell(f);
         if (c.kind == StoredCell::Kind::Integer && c.integer >= range.lo && c.integer <= range.hi)
             return c.integer;
         NumberRead r;
@@ -199,7 +192,7 @@ public:
     }
 
     std::optional<bool> foul(const ScoreField& f) {
-        const StoredCell c = row_.cell(f);
+        const StoredCell& c = cell(f);
         if (c.kind == StoredCell::Kind::Integer && (c.integer == 0 || c.integer == -1))
             return c.integer == -1;
         if (c.kind == StoredCell::Kind::Null) {
@@ -221,7 +214,7 @@ public:
 
     // A text that must be there; the bytes of the row.
     std::optional<std::string_view> requiredText(const ScoreField& f) {
-        const StoredCell c = row_.cell(f);
+        const StoredCell& c = cell(f);
         if (c.kind == StoredCell::Kind::Null) {
             fault(nullError(f.name));
             return std::nullopt;
@@ -236,7 +229,7 @@ public:
     // A text that may be missing ("" then). When checking, a text that is
     // no valid UTF-8 or longer than its field is a fault.
     QString optionalText(const ScoreField& f, bool keep) {
-        const StoredCell c = row_.cell(f);
+        const StoredCell& c = cell(f);
         if (c.kind == StoredCell::Kind::Null)
             return {};
         if (c.kind != StoredCell::Kind::Text)
@@ -257,29 +250,42 @@ public:
     size_t faults() const { return problems_ ? problems_->size() : 0; }
 
 private:
-    const StoredRow& row_;
+    static constexpr size_t kFields = 2 + 2 * scoring::kRacks + 6;
+    std::array<StoredCell, kFields> cells_;
+    const ScoreField* first_;
     std::vector<GameProblem>* problems_;
     std::vector<QByteArray> texts_; // numbers stored where texts belong, as texts
 };
 
-const ScoreField& fieldOf(ScoreField::Slot slot, int rack = 0) {
-    static const auto table = [] {
-        std::vector<const ScoreField*> t(size_t(ScoreField::Slot::Attribute) + 1 + 2 * scoring::kRacks);
+// Each field of the record by its place in GameRecord, looked up once.
+struct Fields {
+    const ScoreField *date = nullptr, *no = nullptr, *gameScore = nullptr, *handicap = nullptr,
+                     *hdcpScore = nullptr, *ball1 = nullptr, *ball2 = nullptr,
+                     *attribute = nullptr;
+    std::array<const ScoreField*, scoring::kRacks> pins{}, fouls{};
+};
+
+const Fields& fields() {
+    static const Fields table = [] {
+        using Slot = ScoreField::Slot;
+        Fields t;
         for (const ScoreField& f : scoreFields()) {
-            size_t at = size_t(f.slot);
-            if (f.slot == ScoreField::Slot::Pins || f.slot == ScoreField::Slot::Foul)
-                at = size_t(ScoreField::Slot::Attribute) + 1 +
-                     size_t(f.slot == ScoreField::Slot::Foul ? scoring::kRacks : 0) +
-                     size_t(f.rack - 1);
-            t[at] = &f;
+            switch (f.slot) {
+            case Slot::Date: t.date = &f; break;
+            case Slot::Number: t.no = &f; break;
+            case Slot::Pins: t.pins[size_t(f.rack - 1)] = &f; break;
+            case Slot::Foul: t.fouls[size_t(f.rack - 1)] = &f; break;
+            case Slot::GameScore: t.gameScore = &f; break;
+            case Slot::Handicap: t.handicap = &f; break;
+            case Slot::HdcpScore: t.hdcpScore = &f; break;
+            case Slot::Ball1: t.ball1 = &f; break;
+            case Slot::Ball2: t.ball2 = &f; break;
+            case Slot::Attribute: t.attribute = &f; break;
+            }
         }
         return t;
     }();
-    if (slot == ScoreField::Slot::Pins || slot == ScoreField::Slot::Foul)
-        return *table[size_t(ScoreField::Slot::Attribute) + 1 +
-                      size_t(slot == ScoreField::Slot::Foul ? scoring::kRacks : 0) +
-                      size_t(rack - 1)];
-    return *table[size_t(slot)];
+    return table;
 }
 
 struct ReadOptions {
@@ -289,22 +295,21 @@ struct ReadOptions {
 
 // Every field of the record in the order of showing a game; the engine's
 // game from the pins, fouls and handicap. scorable: those all read.
-GameRecord readRecord(CellReader& r, ReadOptions o, scoring::Game* game, bool* scorable,
-                      std::optional<qint16>* storedScore, std::optional<qint16>* storedTotal) {
-    using Slot = ScoreField::Slot;
-    GameRecord g;
+void readRecord(CellReader& r, ReadOptions o, GameRecord& g, scoring::Game* game, bool* scorable,
+                std::optional<qint16>* storedScore, std::optional<qint16>* storedTotal) {
+    const Fields& F = fields();
     for (int rack = 1; rack <= scoring::kRacks; ++rack)
-        if (const auto f = r.foul(fieldOf(Slot::Foul, rack)))
+        if (const auto f = r.foul(*F.fouls[size_t(rack - 1)]))
             g.fouls[size_t(rack - 1)] = *f;
 
-    const auto handicap = r.int16(fieldOf(Slot::Handicap));
+    const auto handicap = r.int16(*F.handicap);
     if (handicap)
         g.handicap = *handicap;
 
     // Faults in the fouls, the handicap or the pins keep the scores from
     // being computed; those in the key do not.
     size_t scoringFaults = r.faults();
-    const ScoreField& dateField = fieldOf(Slot::Date);
+    const ScoreField& dateField = *F.date;
     if (const auto date = r.requiredText(dateField)) {
         if (isDateText(*date)) {
             if (o.texts)
@@ -315,28 +320,36 @@ GameRecord readRecord(CellReader& r, ReadOptions o, scoring::Game* game, bool* s
         }
     }
 
-    if (const auto no = r.number(fieldOf(Slot::Number), platform::kInt32Range))
+    if (const auto no = r.number(*F.no, platform::kInt32Range))
         g.key.no = static_cast<qint32>(*no);
 
     const size_t pinsStart = r.faults();
     bool pinsRead = true;
     for (int rack = 1; rack <= scoring::kRacks; ++rack) {
-        const ScoreField& f = fieldOf(Slot::Pins, rack);
+        const ScoreField& f = *F.pins[size_t(rack - 1)];
         const auto text = r.requiredText(f);
         if (!text) {
             pinsRead = false;
             continue;
         }
-        if (!isPinText(*text)) {
+        // Checked and decoded in one pass: a digit 1-3 per pin.
+        scoring::Rack rackPins{};
+        bool isPins = text->size() == size_t(scoring::kPins);
+        for (int p = 0; isPins && p < scoring::kPins; ++p) {
+            const unsigned state = unsigned((*text)[size_t(p)] - '0');
+            isPins = state - 1 <= 2;
+            rackPins[size_t(p)] = std::int16_t(state);
+        }
+        if (!isPins) {
             pinsRead = false;
-            r.fault(DbError(dberr::TypeMismatch, RecordsMessages::notPins(f.name, shownCell(r.cell(f)))));
+            r.fault(DbError(dberr::TypeMismatch,
+                            RecordsMessages::notPins(f.name, shownCell(r.cell(f)))));
             continue;
         }
         if (o.texts)
             g.pins[size_t(rack - 1)] = QString::fromLatin1(text->data(), scoring::kPins);
         if (game)
-            for (int p = 0; p < scoring::kPins; ++p)
-                game->pins[size_t(rack - 1)][size_t(p)] = std::int16_t((*text)[size_t(p)] - '0');
+            game->pins[size_t(rack - 1)] = rackPins;
     }
     scoringFaults += r.faults() - pinsStart;
     const bool read = scoringFaults == 0 && pinsRead && handicap.has_value();
@@ -348,17 +361,20 @@ GameRecord readRecord(CellReader& r, ReadOptions o, scoring::Game* game, bool* s
     }
 
     if (o.scores) {
-        *storedScore = r.int16(fieldOf(Slot::GameScore));
-        *storedTotal = r.int16(fieldOf(Slot::HdcpScore));
+        *storedScore = r.int16(*F.gameScore);
+        *storedTotal = r.int16(*F.hdcpScore);
         if (*storedScore)
             g.gameScore = **storedScore;
         if (*storedTotal)
             g.hdcpScore = **storedTotal;
     }
-    g.ball1Id = r.optionalText(fieldOf(Slot::Ball1), o.texts).trimmed();
-    g.ball2Id = r.optionalText(fieldOf(Slot::Ball2), o.texts).trimmed();
-    g.attribute = r.optionalText(fieldOf(Slot::Attribute), o.texts);
-    return g;
+    g.ball1Id = r.optionalText(*F.ball1, o.texts);
+    g.ball2Id = r.optionalText(*F.ball2, o.texts);
+    g.attribute = r.optionalText(*F.attribute, o.texts);
+    if (!g.ball1Id.isEmpty())
+        g.ball1Id = g.ball1Id.trimmed();
+    if (!g.ball2Id.isEmpty())
+        g.ball2Id = g.ball2Id.trimmed();
 }
 
 } // namespace
@@ -422,7 +438,7 @@ GameRecord gameRecord(const SheetValues& v) {
         row.pins[size_t(rack)] = pinString(v.game.pins[size_t(rack)], rack + 1);
     row.fouls = v.game.fouls;
     row.gameScore = v.score;
-    row.handicap = boxToInt16(fieldOf(ScoreField::Slot::Handicap).name,
+    row.handicap = boxToInt16(fields().handicap->name,
                               QString::fromStdString(v.game.handicap));
     row.hdcpScore = v.total;
     // An id is the first five characters of its list item, trimmed (a
@@ -446,6 +462,11 @@ StoredGame sheetGame(const GameRecord& g) {
     s.ball2Id = g.ball2Id;
     s.attribute = g.attribute;
     return s;
+}
+
+void StoredRow::cells(StoredCell* out) const {
+    for (const ScoreField& f : scoreFields())
+        *out++ = cell(f);
 }
 
 StoredCell VariantRow::cell(const ScoreField& f) const {
@@ -487,7 +508,7 @@ GameCheck checkGame(const StoredRow& row, bool record) {
     CellReader r(row, &c.problems);
     scoring::Game game;
     std::optional<qint16> storedScore, storedTotal;
-    c.record = readRecord(r, {true, record}, &game, &c.scorable, &storedScore, &storedTotal);
+    readRecord(r, {true, record}, c.record, &game, &c.scorable, &storedScore, &storedTotal);
     if (!c.scorable)
         return c;
     const scoring::ScoreResult computed = scoring::CalcScore(game);
@@ -500,7 +521,9 @@ GameCheck checkGame(const StoredRow& row, bool record) {
 
 GameRecord readGame(const StoredRow& row) {
     CellReader r(row, nullptr);
-    return readRecord(r, {false, true}, nullptr, nullptr, nullptr, nullptr);
+    GameRecord g;
+    readRecord(r, {false, true}, g, nullptr, nullptr, nullptr, nullptr);
+    return g;
 }
 
 scoring::Game toEngineGame(const StoredGame& g) {

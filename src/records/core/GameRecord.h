@@ -61,10 +61,12 @@ scoring::Game toEngineGame(const StoredGame& game);
 // One stored value as a reader found it. A text is a view of its UTF-8
 // bytes, valid while the reader's row is.
 struct StoredCell {
-    enum class Kind { Null, Integer, Real, Text };
+    enum class Kind : quint8 { Null, Integer, Real, Text };
     Kind kind = Kind::Null;
-    qint64 integer = 0;
-    double real = 0;
+    union {
+        qint64 integer = 0;
+        double real;
+    };
     std::string_view utf8;
 };
 
@@ -73,6 +75,9 @@ class StoredRow {
 public:
     virtual ~StoredRow() = default;
     virtual StoredCell cell(const ScoreField& field) const = 0;
+    // Every field's cell, in the order of scoreFields() (a reader may
+    // fetch them all in one go).
+    virtual void cells(StoredCell* out) const;
 };
 
 // Reads a field of the current record by name (null -> null QVariant).

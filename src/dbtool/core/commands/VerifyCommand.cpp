@@ -77,19 +77,37 @@ struct Count {
 // looked up by name once.
 class ScanRow : public records::StoredRow {
 public:
-    ScanRow(const RawScan& scan, const records::ScoreColumns& columns) : scan_(scan) {
+    ScanRow(const RawScan& scan, const records::ScoreColumns& columns)
+        : scan_(scan), first_(records::scoreFields().data()) {
         for (const records::ScoreField& f : records::scoreFields())
             column_.push_back(columns.at(f.name));
     }
+    void cells(records::StoredCell* out) const override {
+        const auto& fields = records::scoreFields();
+        for (size_t i = 0; i < fields.size(); ++i)
+            out[i] = cellAt(fields[i], column_[i]);
+    }
     records::StoredCell cell(const records::ScoreField& f) const override {
-        const int c = column_[size_t(&f - records::scoreFields().data())];
+        return cellAt(f, column_[size_t(&f - first_)]);
+    }
+
+private:
+    records::StoredCell cellAt(const records::ScoreField& f, int c) const {
         records::StoredCell v;
+        // A text field's value as text at once (a number there reads as
+        // its digits, as the check would show it anyway).
+        if (f.kind == records::FieldKind::Text) {
+            v.utf8 = scan_.text(c);
+            if (v.utf8.data())
+                v.kind = records::StoredCell::Kind::Text;
+            return v;
+        }
         switch (scan_.kind(c)) {
         case RawScan::Kind::Null:
             break;
         case RawScan::Kind::Integer:
             v.kind = records::StoredCell::Kind::Integer;
-            v.integer = scan_.integer(c);
+            v.integer = scan_.integerValue(c);
             break;
         case RawScan::Kind::Real:
             v.kind = records::StoredCell::Kind::Real;
@@ -104,8 +122,8 @@ public:
         return v;
     }
 
-private:
     const RawScan& scan_;
+    const records::ScoreField* first_;
     std::vector<int> column_;
 };
 
