@@ -103,16 +103,7 @@ void printText(QTextStream& out, const AnalysisFigures& f) {
     printLines(out, stats::pinLines(f));
 }
 
-ExitCode report(const QStringList& args, Console& io) {
-    StatsCommandLine r;
-    if (const auto problem = readStatsCommandLine(args, r, true)) {
-        io.err << DbToolMessages::reportProblem(*problem) << "\n";
-        return ExitCode::Failed;
-    }
-    if (r.help) {
-        io.out << DbToolMessages::reportHelp();
-        return ExitCode::Ok;
-    }
+ExitCode report(const StatsCommandLine& r, Console& io) {
     const stats::PreparedStats prepared = stats::prepareStats(r.boxes);
     if (!prepared.query) {
         io.err << prepared.message.text << "\n";
@@ -144,7 +135,17 @@ ExitCode report(const QStringList& args, Console& io) {
 } // namespace
 
 Command reportCommand() {
-    return {kName, report};
+    std::vector<Option> options = statsOptions(false);
+    options.push_back({.name = QStringLiteral("json"), .help = DbToolMessages::jsonHelp()});
+    options.push_back({.name = QStringLiteral("help"), .help = DbToolMessages::helpHelp()});
+    return {.name = kName,
+            .usage = QStringLiteral("FILE [options] [{json}]"),
+            .summary = DbToolMessages::reportSummary(),
+            .options = options,
+            .help = DbToolMessages::reportHelp,
+            .read = reader(readStatsCommandLine, report),
+            .helpRule = HelpRule::InOrder,
+            .optionWord = statsOptionWord};
 }
 
 } // namespace pinvora::dbtool

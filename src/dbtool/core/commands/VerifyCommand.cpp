@@ -326,25 +326,16 @@ qint64 checkOtherTables(Database& db, QTextStream& out) {
     return found;
 }
 
-ExitCode verify(const QStringList& args, Console& io) {
-    if (wantsHelp(args)) {
-        io.out << DbToolMessages::verifyHelp();
-        return ExitCode::Ok;
-    }
-    QString problem;
-    const std::optional<QString> path = onlyFile(args, problem);
-    if (!path)
-        return usageError(io, kName, problem, DbToolMessages::verifyHelp());
-
+ExitCode verify(const QString& path, Console& io) {
     Count n;
     try {
-        const std::unique_ptr<Database> db = Database::open(*path);
+        const std::unique_ptr<Database> db = Database::open(path);
         checkIntact(*db);
         n = GameCheck(*db, io.out).run();
         n.elsewhere = checkOtherTables(*db, io.out);
     } catch (const DbError& e) {
         throwIfOutOfMemory(e);
-        io.err << DbToolMessages::fileProblem(kName, *path, errorLine(e)) << '\n';
+        io.err << DbToolMessages::fileProblem(kName, path, errorLine(e)) << '\n';
         return ExitCode::FileUnusable;
     }
     if (n.bad == 0)
@@ -359,7 +350,11 @@ ExitCode verify(const QStringList& args, Console& io) {
 } // namespace
 
 Command verifyCommand() {
-    return {kName, verify};
+    return {.name = kName,
+            .usage = QStringLiteral("FILE"),
+            .summary = DbToolMessages::verifySummary(),
+            .help = DbToolMessages::verifyHelp,
+            .read = reader(onlyFile, verify)};
 }
 
 } // namespace pinvora::dbtool
