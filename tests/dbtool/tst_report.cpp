@@ -8,6 +8,7 @@
 #include "dbtool/core/DbToolMessages.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Ui.h"
+#include "stats/core/AnalysisFigureTable.h"
 #include "stats/core/AnalysisRun.h"
 #include "stats/core/StatsMessages.h"
 #include "stats/widgets/AnalysisButton.h"
@@ -141,6 +142,7 @@ private slots:
     void handFigures_data();
     void handFigures();
     void handLines();
+    void linesNameDeclaredCounts();
 
 private:
     QTemporaryDir dir_;
@@ -414,6 +416,21 @@ void TestReportCommand::handLines() {
         u'\n' + M::pinNumber(10) + u' ' +
         M::pinLine(QStringLiteral("30.30%"), QStringLiteral("0.00%"), QStringLiteral("0.00%")) +
         u'\n'));
+}
+
+// Every line is made of counts that have their keys, and every count is
+// shown by some line.
+void TestReportCommand::linesNameDeclaredCounts() {
+    QSet<QString> keys, shown;
+    for (const stats::FigureCount& c : stats::figureCounts())
+        keys.insert(QLatin1String(c.key));
+    for (const stats::FigureLine& l : stats::figureLines())
+        for (const char* k : {l.part, l.whole})
+            if (k) {
+                QVERIFY2(keys.contains(QLatin1String(k)), k);
+                shown.insert(QLatin1String(k));
+            }
+    QCOMPARE(shown, keys);
 }
 
 QTEST_MAIN(TestReportCommand)
