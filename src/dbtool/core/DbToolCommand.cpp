@@ -99,7 +99,7 @@ bool wantsHelp(const QStringList& args) {
     return args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"));
 }
 
-std::optional<QString> onlyFile(CommandLine& line, QString& path) {
+std::optional<QString> onlyFile(CommandLine& line, std::optional<QString>& path) {
     QStringList files;
     while (!line.atEnd()) {
         const CommandLine::Step s = line.next();

@@ -156,8 +156,9 @@ QString commandLines();
 bool wantsHelp(const QStringList& args);
 
 // The one FILE of a command line that takes no option (create, verify);
-// the problem when the line holds an option or not exactly one FILE.
-std::optional<QString> onlyFile(CommandLine& line, QString& path);
+// the problem when the line holds an option or not exactly one FILE, path
+// set otherwise.
+std::optional<QString> onlyFile(CommandLine& line, std::optional<QString>& path);
 
 // "description (number)".
 QString errorLine(const platform::DbError& e);

@@ -13,22 +13,22 @@ namespace {
 
 const QString kName = QStringLiteral("create");
 
-ExitCode create(const QString& path, Console& io) {
-    if (QFileInfo::exists(path)) {
-        io.err << DbToolMessages::alreadyExists(kName, path) << '\n';
+ExitCode create(const std::optional<QString>& path, Console& io) {
+    if (QFileInfo::exists(*path)) {
+        io.err << DbToolMessages::alreadyExists(kName, *path) << '\n';
         return ExitCode::Failed;
     }
     try {
         // The file is built under another name and renamed into place; the
         // folder's sync makes that rename last.
-        platform::Database::create(path);
-        syncFolderOf(path);
+        platform::Database::create(*path);
+        syncFolderOf(*path);
     } catch (const platform::DbError& e) {
         throwIfOutOfMemory(e);
-        io.err << DbToolMessages::fileProblem(kName, path, errorLine(e)) << '\n';
+        io.err << DbToolMessages::fileProblem(kName, *path, errorLine(e)) << '\n';
         return ExitCode::Failed;
     }
-    io.out << DbToolMessages::created(path) << '\n';
+    io.out << DbToolMessages::created(*path) << '\n';
     return ExitCode::Ok;
 }
 

@@ -326,16 +326,16 @@ qint64 checkOtherTables(Database& db, QTextStream& out) {
     return found;
 }
 
-ExitCode verify(const QString& path, Console& io) {
+ExitCode verify(const std::optional<QString>& path, Console& io) {
     Count n;
     try {
-        const std::unique_ptr<Database> db = Database::open(path);
+        const std::unique_ptr<Database> db = Database::open(*path);
         checkIntact(*db);
         n = GameCheck(*db, io.out).run();
         n.elsewhere = checkOtherTables(*db, io.out);
     } catch (const DbError& e) {
         throwIfOutOfMemory(e);
-        io.err << DbToolMessages::fileProblem(kName, path, errorLine(e)) << '\n';
+        io.err << DbToolMessages::fileProblem(kName, *path, errorLine(e)) << '\n';
         return ExitCode::FileUnusable;
     }
     if (n.bad == 0)
