@@ -2,8 +2,9 @@
 // What every command of pinvora-db is made of: its exit statuses, where it
 // writes, its command line, and the helpers the commands share. A command is
 // a file of its own under commands/ that defines `Command <name>Command()`,
-// declared and put in the list in CommandList.cpp; its texts go in
-// DbToolMessages.h.
+// declared and put in the list in CommandList.cpp: its name, its usage line,
+// its options (each once: the command line, the usage and the help are made
+// from them), its help and its reader. Its texts go in DbToolMessages.h.
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>

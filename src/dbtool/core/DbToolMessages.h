@@ -1,6 +1,8 @@
 #pragma once
 // The texts of pinvora-db: its usage, the help of every command, its usage
-// errors and what its commands print.
+// errors and what its commands print. The usage lines and the lists of
+// options are made from the commands' declarations (DbToolCommand.h); the
+// prose around them is here.
 
 #include "dbtool/core/DbToolCommand.h"
 
