@@ -22,16 +22,11 @@ const QString kName = QStringLiteral("card");
 struct Request {
     QString file, date, no;
     bool all = false;
+    std::optional<int> key; // the number as stored, without --all
 };
 
-std::optional<QString> readRequest(const QStringList& args, Request& r) {
+std::optional<QString> readRequest(CommandLine& line, Request& r) {
     using Kind = CommandLine::Step::Kind;
-    CommandLine line(args,
-                     {CommandLine::helpOption(),
-                      {QStringLiteral("date"), {}, QStringLiteral("D")},
-                      {QStringLiteral("no"), {}, QStringLiteral("N")},
-                      QCommandLineOption(QStringLiteral("all"))},
-                     CommandLine::dashWord);
     while (!line.atEnd()) {
         const CommandLine::Step s = line.next();
         if (s.kind == Kind::MissingValue)
@@ -54,6 +49,9 @@ std::optional<QString> readRequest(const QStringList& args, Request& r) {
     const bool one = !r.date.isEmpty() || !r.no.isEmpty();
     if (r.all == one || (one && (r.date.isEmpty() || r.no.isEmpty())))
         return DbToolMessages::cardWhichGames();
+    r.key = records::numberKey(r.no);
+    if (!r.all && !r.key)
+        return DbToolMessages::cardNotANumber(r.no);
     return std::nullopt;
 }
 
@@ -143,18 +141,8 @@ bool printGames(Database& db, const QString& sql, const QVariantList& params, Co
     return any;
 }
 
-ExitCode card(const QStringList& args, Console& io) {
-    if (wantsHelp(args)) {
-        io.out << DbToolMessages::cardHelp();
-        return ExitCode::Ok;
-    }
-    Request r;
-    if (const auto problem = readRequest(args, r))
-        return usageError(io, kName, *problem, DbToolMessages::cardHelp());
-    const auto no = records::numberKey(r.no);
-    if (!r.all && !no)
-        return usageError(io, kName, DbToolMessages::cardNotANumber(r.no),
-                          DbToolMessages::cardHelp());
+ExitCode card(const Request& r, Console& io) {
+    const auto& no = r.key;
     QString sql = QStringLiteral("SELECT ") +
                   records::ScoreColumns(records::scoreFieldNames()).selectList() +
                   QStringLiteral(" FROM Score");
@@ -186,7 +174,14 @@ ExitCode card(const QStringList& args, Console& io) {
 } // namespace
 
 Command cardCommand() {
-    return {kName, card};
+    return {.name = kName,
+            .usage = QStringLiteral("FILE [{date} {no} | {all}]"),
+            .summary = DbToolMessages::cardSummary(),
+            .options = {{.name = QStringLiteral("date"), .value = QStringLiteral("YYYY/MM/DD")},
+                        {.name = QStringLiteral("no"), .value = QStringLiteral("N")},
+                        {.name = QStringLiteral("all")}},
+            .help = DbToolMessages::cardHelp,
+            .read = reader(readRequest, card)};
 }
 
 } // namespace pinvora::dbtool

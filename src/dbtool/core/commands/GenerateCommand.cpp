@@ -259,13 +259,8 @@ struct Request {
 };
 
 // The command line in the order typed; the first problem is returned.
-std::optional<QString> readRequest(const QStringList& args, Request& r) {
+std::optional<QString> readRequest(CommandLine& line, Request& r) {
     using Kind = CommandLine::Step::Kind;
-    CommandLine line(args,
-                     {CommandLine::helpOption(),
-                      {QStringLiteral("games"), {}, QStringLiteral("N")},
-                      {QStringLiteral("seed"), {}, QStringLiteral("S")}},
-                     CommandLine::dashWord);
     while (!line.atEnd()) {
         const CommandLine::Step s = line.next();
         if (s.kind == Kind::MissingValue)
@@ -332,14 +327,7 @@ void removeBuilding(const QString& tmp) {
     QFile::remove(tmp + QStringLiteral("-journal"));
 }
 
-ExitCode generate(const QStringList& args, Console& io) {
-    if (wantsHelp(args)) {
-        io.out << DbToolMessages::generateHelp();
-        return ExitCode::Ok;
-    }
-    Request r;
-    if (const auto problem = readRequest(args, r))
-        return usageError(io, kName, *problem, DbToolMessages::generateHelp());
+ExitCode generate(const Request& r, Console& io) {
     if (QFileInfo::exists(r.path)) {
         io.err << DbToolMessages::alreadyExists(kName, r.path) << '\n';
         return ExitCode::Failed;
@@ -370,7 +358,13 @@ ExitCode generate(const QStringList& args, Console& io) {
 } // namespace
 
 Command generateCommand() {
-    return {kName, generate};
+    return {.name = kName,
+            .usage = QStringLiteral("FILE {games} [{seed}]"),
+            .summary = DbToolMessages::generateSummary(),
+            .options = {{.name = QStringLiteral("games"), .value = QStringLiteral("N")},
+                        {.name = QStringLiteral("seed"), .value = QStringLiteral("S")}},
+            .help = DbToolMessages::generateHelp,
+            .read = reader(readRequest, generate)};
 }
 
 } // namespace pinvora::dbtool

@@ -32,11 +32,10 @@ struct Request {
     bool skipBad = false;
 };
 
-std::optional<QString> readRequest(const QStringList& args, Request& r) {
+std::optional<QString> readRequest(CommandLine& line, Request& r) {
     return readTwoFiles(
-        args, {QCommandLineOption(QStringLiteral("skip-bad"))},
-        [&](const CommandLine::Step&) { r.skipBad = true; }, DbToolMessages::mdbAndFileExpected(),
-        r.in, r.out);
+        line, [&](const CommandLine::Step&) { r.skipBad = true; },
+        DbToolMessages::mdbAndFileExpected(), r.in, r.out);
 }
 
 // The rows of one table of the Jet file, mapped onto the program's fields.
@@ -132,14 +131,7 @@ QString temporaryName(const QString& out) {
             .arg(fi.fileName(), QUuid::createUuid().toString(QUuid::WithoutBraces)));
 }
 
-ExitCode importMdb(const QStringList& args, Console& io) {
-    if (wantsHelp(args)) {
-        io.out << DbToolMessages::importMdbHelp();
-        return ExitCode::Ok;
-    }
-    Request r;
-    if (const auto problem = readRequest(args, r))
-        return usageError(io, kName, *problem, DbToolMessages::importMdbHelp());
+ExitCode importMdb(const Request& r, Console& io) {
     if (QFileInfo::exists(r.out)) {
         io.err << DbToolMessages::alreadyExists(kName, r.out) << '\n';
         return ExitCode::Failed;
@@ -181,7 +173,12 @@ ExitCode importMdb(const QStringList& args, Console& io) {
 } // namespace
 
 Command importMdbCommand() {
-    return {kName, importMdb};
+    return {.name = kName,
+            .usage = QStringLiteral("IN.mdb OUT [{skip-bad}]"),
+            .summary = DbToolMessages::importMdbSummary(),
+            .options = {{.name = QStringLiteral("skip-bad")}},
+            .help = DbToolMessages::importMdbHelp,
+            .read = reader(readRequest, importMdb)};
 }
 
 } // namespace pinvora::dbtool

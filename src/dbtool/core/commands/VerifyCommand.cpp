@@ -234,16 +234,7 @@ qint64 checkOtherTables(Database& db, QTextStream& out) {
     return found;
 }
 
-ExitCode verify(const QStringList& args, Console& io) {
-    if (wantsHelp(args)) {
-        io.out << DbToolMessages::verifyHelp();
-        return ExitCode::Ok;
-    }
-    QString problem;
-    const std::optional<QString> path = onlyFile(args, problem);
-    if (!path)
-        return usageError(io, kName, problem, DbToolMessages::verifyHelp());
-
+ExitCode verify(const std::optional<QString>& path, Console& io) {
     Count n;
     try {
         const std::unique_ptr<Database> db = Database::open(*path);
@@ -268,7 +259,11 @@ ExitCode verify(const QStringList& args, Console& io) {
 } // namespace
 
 Command verifyCommand() {
-    return {kName, verify};
+    return {.name = kName,
+            .usage = QStringLiteral("FILE"),
+            .summary = DbToolMessages::verifySummary(),
+            .help = DbToolMessages::verifyHelp,
+            .read = reader(onlyFile, verify)};
 }
 
 } // namespace pinvora::dbtool
