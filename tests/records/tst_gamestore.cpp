@@ -6,6 +6,7 @@
 #include "TestSheet.h"
 #include "platform/core/Database.h"
 #include "platform/core/PlatformMessages.h"
+#include "platform/core/RawScan.h"
 #include "records/core/GameStore.h"
 #include "records/core/RecordsMessages.h"
 
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 
@@ -92,6 +94,57 @@ class TestGameStore : public QObject {
 
 private slots:
     void initTestCase() { QVERIFY(dir_.isValid()); }
+
+    // Every field of a record lands in its own column and comes back: a
+    // record whose values all differ, written by the store, then read by
+    // name through the select lists the long passes use.
+    void fieldsLandWhereTheTableSays() {
+        GameRecord r;
+        r.key = {QStringLiteral("2004/05/06"), 7};
+        for (int k = 0; k < scoring::kRacks; ++k) {
+            QString pins(scoring::kPins, u'1');
+            pins[k % scoring::kPins] = QChar(u'2' + (k / scoring::kPins));
+            r.pins[size_t(k)] = pins;
+            r.fouls[size_t(k)] = k % 3 == 1;
+        }
+        r.gameScore = 123;
+        r.handicap = 45;
+        r.hdcpScore = 168;
+        r.ball1Id = QStringLiteral("B1");
+        r.ball2Id = QStringLiteral("B22");
+        r.attribute = QStringLiteral("L");
+        const QString path = newPath();
+        Database::create(path);
+        auto db = Database::open(path);
+        GameStore(*db).add(r);
+
+        // Read back by the store, as the sheet reads it.
+        GameStore s(*db);
+        QVERIFY(s.find(r.key));
+        QCOMPARE(s.currentGame(), [&] {
+            GameRecord shown = r;
+            shown.gameScore = shown.hdcpScore = 0; // not read for showing
+            return shown;
+        }());
+
+        // Read by place in a select list of the fields in another order.
+        QStringList names = scoreFieldNames();
+        std::reverse(names.begin(), names.end());
+        const ScoreColumns columns(names, 1);
+        platform::RawScan scan(*db, QStringLiteral("SELECT rowid, ") + columns.selectList() +
+                                        QStringLiteral(" FROM Score"));
+        QVERIFY(scan.next());
+        for (const ScoreField& f : scoreFields()) {
+            const int c = columns.at(f.name);
+            const QVariant want = storedValue(r, f);
+            const QString got = QString::fromUtf8(scan.text(c));
+            QVERIFY2(got == want.toString(), qPrintable(f.name + u' ' + got));
+        }
+        for (int k = 1; k <= scoring::kRacks; ++k) {
+            QCOMPARE(columns.pin(k), columns.at(pinFieldName(k)));
+            QCOMPARE(columns.foul(k), columns.at(foulFieldName(k)));
+        }
+    }
 
     void placeRules_data() {
         QTest::addColumn<bool>("empty");
