@@ -269,6 +269,12 @@ private slots:
         QTest::newRow("pin string with a blank")
             << "F9pin" << QVariant(QStringLiteral("222222222 ")) << dberr::TypeMismatch << "F9pin";
         QTest::newRow("null pins") << "F10pin" << QVariant() << dberr::InvalidUseOfNull << "F10pin";
+        QTest::newRow("foul -2") << "F1Foul" << QVariant(qlonglong(-2)) << dberr::TypeMismatch
+                                 << "F1Foul";
+        QTest::newRow("gameno as a real") << "gameno" << QVariant(2.5) << dberr::TypeMismatch
+                                          << "gameno";
+        QTest::newRow("pins as a number")
+            << "F2pin" << QVariant(qlonglong(1231)) << dberr::TypeMismatch << "F2pin";
     }
 
     void faultsAreNamed() {
@@ -285,6 +291,11 @@ private slots:
             QCOMPARE(e.number(), number);
             QVERIFY2(e.description().contains(mentions), qPrintable(e.description()));
         }
+        // The check finds the same fault, and only it.
+        const GameCheck c = check(m);
+        QCOMPARE(int(c.problems.size()), 1);
+        QCOMPARE(c.problems.front().number, number);
+        QVERIFY2(c.problems.front().text.contains(mentions), qPrintable(c.problems.front().text));
     }
 
     void nullsInTheOptionalTextsAreEmpty() {

@@ -503,12 +503,96 @@ StoredCell VariantRow::cell(const ScoreField& f) const {
     return c;
 }
 
+namespace {
+
+bool plainInteger(const StoredCell& c, WholeRange range, qint64& value) {
+    value = c.integer;
+    return c.kind == StoredCell::Kind::Integer && c.integer >= range.lo && c.integer <= range.hi;
+}
+
+// An optional text in the form the program writes: none, or valid UTF-8
+// within the field's width.
+bool plainText(const StoredCell& c, const ScoreField& f, bool keep, QString& out) {
+    if (c.kind == StoredCell::Kind::Null)
+        return true;
+    if (c.kind != StoredCell::Kind::Text || !isValidUtf8(c.utf8) || utf8Chars(c.utf8) > f.width)
+        return false;
+    if (keep)
+        out = fromUtf8(c.utf8);
+    return true;
+}
+
+// The row read at once when every value has the form this program writes
+// (which the full reading accepts as it is); false sends the row through
+// the full reading, which names every fault.
+bool readPlain(const CellReader& r, bool texts, GameRecord& g, scoring::Game& game,
+               std::optional<qint16>& storedScore, std::optional<qint16>& storedTotal) {
+    const Fields& F = fields();
+    const StoredCell& date = r.cell(*F.date);
+    qint64 v = 0;
+    if (date.kind != StoredCell::Kind::Text || !isDateText(date.utf8) ||
+        !plainInteger(r.cell(*F.no), platform::kInt32Range, v))
+        return false;
+    g.key.no = qint32(v);
+    for (int k = 0; k < scoring::kRacks; ++k) {
+        const StoredCell& pins = r.cell(*F.pins[size_t(k)]);
+        if (pins.kind != StoredCell::Kind::Text || pins.utf8.size() != size_t(scoring::kPins))
+            return false;
+        scoring::Rack& rack = game.pins[size_t(k)];
+        for (int p = 0; p < scoring::kPins; ++p) {
+            const unsigned state = unsigned(pins.utf8[size_t(p)] - '0');
+            if (state - 1 > 2)
+                return false;
+            rack[size_t(p)] = std::int16_t(state);
+        }
+        const StoredCell& foul = r.cell(*F.fouls[size_t(k)]);
+        if (foul.kind != StoredCell::Kind::Integer || (foul.integer != 0 && foul.integer != -1))
+            return false;
+        g.fouls[size_t(k)] = foul.integer == -1;
+    }
+    qint64 handicap = 0, score = 0, total = 0;
+    if (!plainInteger(r.cell(*F.handicap), platform::kInt16Range, handicap) ||
+        !plainInteger(r.cell(*F.gameScore), platform::kInt16Range, score) ||
+        !plainInteger(r.cell(*F.hdcpScore), platform::kInt16Range, total))
+        return false;
+    if (!plainText(r.cell(*F.ball1), *F.ball1, texts, g.ball1Id) ||
+        !plainText(r.cell(*F.ball2), *F.ball2, texts, g.ball2Id) ||
+        !plainText(r.cell(*F.attribute), *F.attribute, texts, g.attribute))
+        return false;
+    if (texts) {
+        g.key.date = QString::fromLatin1(date.utf8.data(), qsizetype(date.utf8.size()));
+        for (int k = 0; k < scoring::kRacks; ++k) {
+            const std::string_view pins = r.cell(*F.pins[size_t(k)]).utf8;
+            g.pins[size_t(k)] = QString::fromLatin1(pins.data(), qsizetype(pins.size()));
+        }
+        g.ball1Id = g.ball1Id.trimmed();
+        g.ball2Id = g.ball2Id.trimmed();
+    }
+    g.handicap = qint16(handicap);
+    g.gameScore = qint16(score);
+    g.hdcpScore = qint16(total);
+    storedScore = g.gameScore;
+    storedTotal = g.hdcpScore;
+    game.fouls = g.fouls;
+    game.handicap = std::to_string(handicap);
+    return true;
+}
+
+} // namespace
+
 GameCheck checkGame(const StoredRow& row, bool record) {
     GameCheck c;
     CellReader r(row, &c.problems);
     scoring::Game game;
     std::optional<qint16> storedScore, storedTotal;
-    readRecord(r, {true, record}, c.record, &game, &c.scorable, &storedScore, &storedTotal);
+    if (readPlain(r, record, c.record, game, storedScore, storedTotal)) {
+        c.scorable = true;
+    } else {
+        c.record = GameRecord();
+        game = scoring::Game();
+        storedScore = storedTotal = std::nullopt;
+        readRecord(r, {true, record}, c.record, &game, &c.scorable, &storedScore, &storedTotal);
+    }
     if (!c.scorable)
         return c;
     const scoring::ScoreResult computed = scoring::CalcScore(game);
