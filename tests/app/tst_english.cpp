@@ -143,6 +143,29 @@ private:
         const int needH =
             lines.size() > 1 ? int(lines.size()) * fm.lineSpacing() - fm.leading() : 0;
         fits(l, l->text(), widest, room.width(), needH, room.height());
+        if (l->alignment() & Qt::AlignLeft)
+            clearOfBoxesOver(l, l->x() + room.left() + widest);
+    }
+
+    // A caption that a box (drawn over it) follows on its line: its text
+    // ends at least a pixel before the box's edge, never touching it.
+    void clearOfBoxesOver(QLabel* l, int textEnd) {
+        const QObjectList& siblings = l->parentWidget()->children();
+        for (qsizetype i = siblings.indexOf(l) + 1; i < siblings.size(); ++i) {
+            auto* w = qobject_cast<QWidget*>(siblings[i]);
+            if (!w || w->isHidden() || w->x() <= l->x())
+                continue;
+            // On the caption's line: most of the lower one's height is shared.
+            const QRect both = w->geometry() & l->geometry();
+            if (both.isEmpty() || 2 * both.height() < std::min(w->height(), l->height()))
+                continue;
+            if (textEnd >= w->x())
+                problem(l, QStringLiteral("\"%1\" ends at %2, at %3's edge %4")
+                               .arg(l->text())
+                               .arg(textEnd)
+                               .arg(describe(w))
+                               .arg(w->x()));
+        }
     }
 
     void checkButton(QPushButton* b) {

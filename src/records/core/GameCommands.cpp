@@ -1,6 +1,7 @@
 #include "records/core/GameCommands.h"
 
 #include "platform/core/DbError.h"
+#include "platform/core/StoredValue.h"
 #include "platform/core/Ui.h"
 #include "records/core/GameRecord.h"
 #include "records/core/GameStore.h"
@@ -126,6 +127,63 @@ void GameCommands::Next() {
 
 void GameCommands::Previous() {
     step(false);
+}
+
+namespace {
+
+// Nothing typed: every pin standing and no foul.
+bool emptyGame(const scoring::Game& game) {
+    for (int j = 0; j < scoring::kRacks; ++j) {
+        if (game.fouls[size_t(j)])
+            return false;
+        for (auto pin : game.pins[size_t(j)]) {
+            if (pin != scoring::Standing)
+                return false;
+        }
+    }
+    return true;
+}
+
+// An empty handicap box counts as no handicap, as the engine reads it.
+qint32 handicapOf(const QString& text) {
+    return numberKey(text).value_or(0);
+}
+
+} // namespace
+
+bool GameCommands::sheetUnregistered(const SheetValues& values, const QString& date) {
+    if (emptyGame(values.game))
+        return false;
+    const auto no = numberKey(values.gameNo);
+    if (!no || !store_.find(GameKey{date, *no}))
+        return true;
+    const StoredGame stored = store_.currentGame();
+    return stored.pins != values.game.pins || stored.fouls != values.game.fouls ||
+           stored.ball1Id != values.ball1Id.trimmed() ||
+           stored.ball2Id != values.ball2Id.trimmed() ||
+           stored.attribute != values.attribute.trimmed() ||
+           handicapOf(stored.handicap) != handicapOf(QString::fromStdString(values.game.handicap));
+}
+
+void GameCommands::NextGame() {
+    const SheetValues v = sheet_.sheetValues();
+    const auto date = dateKey(v.year, v.month, v.day);
+    if (v.year.isEmpty() || v.month.isEmpty() || v.day.isEmpty() || !date) {
+        ui_.message(M::enterDate());
+        return;
+    }
+    try {
+        if (sheetUnregistered(v, *date) && !ui_.ask(M::askLeaveUnregistered()))
+            return;
+        const std::optional<qint32> highest = store_.highestNumber(*date);
+        if (highest && *highest == platform::kInt32Range.hi) {
+            ui_.message(M::noNumberAfter(*date, *highest));
+            return;
+        }
+        sheet_.startNextGame(QString::number(highest ? *highest + 1 : 1));
+    } catch (const DbError& e) {
+        ui_.message(e.text());
+    }
 }
 
 } // namespace pinvora::records

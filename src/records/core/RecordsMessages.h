@@ -25,6 +25,14 @@ public:
         return tr("%1の%2ゲーム\nこのゲームデータを削除しますか？").arg(date).arg(no);
     }
     static QString noData() { return tr("データはありません。"); }
+    // The next game of a series.
+    static QString enterDate() { return tr("日付を入力してください"); }
+    static QString askLeaveUnregistered() {
+        return tr("このゲームは登録されていません。\n登録せずに次のゲームへ進みますか？");
+    }
+    static QString noNumberAfter(const QString& date, qint32 no) {
+        return tr("%1の%2ゲームより後の番号はありません。").arg(date).arg(no);
+    }
 
     // ---- the search window
     static QString searchTitle() { return tr("検索"); }
