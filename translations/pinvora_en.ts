@@ -542,6 +542,14 @@ Go on to the next game without registering it?</translation>
         <source>%1の%2ゲームより後の番号はありません。</source>
         <translation>There is no game number after game %2 of %1.</translation>
     </message>
+    <message>
+        <source>ダブルクリックまたは Enter: そのゲームをシートに表示
+日付を入力（2019、2019/5、2019/05/12）: その日以降の最初のゲームへ
+Home / End: 最初と最後のゲーム    PageUp / PageDown: 1 ページ</source>
+        <translation>Double-click or Enter: show the game on the sheet
+Type a date (2019, 2019/5, 2019/05/12): the first game on or after it
+Home / End: the first and the last game    PageUp / PageDown: a page</translation>
+    </message>
 </context>
 <context>
     <name>SheetMessages</name>

@@ -40,6 +40,11 @@ public:
     static QString noHeader() { return tr("No"); }
     static QString scoreHeader() { return tr("Score"); }
     static QString currentRowMark() { return tr("▶"); }
+    static QString searchHint() {
+        return tr("ダブルクリックまたは Enter: そのゲームをシートに表示\n"
+                  "日付を入力（2019、2019/5、2019/05/12）: その日以降の最初のゲームへ\n"
+                  "Home / End: 最初と最後のゲーム    PageUp / PageDown: 1 ページ");
+    }
 
     // ---- stored values (the field name and the value as shown)
     static QString noValue(const QString& field) { return tr("%1 に値がありません").arg(field); }
