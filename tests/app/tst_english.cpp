@@ -16,6 +16,7 @@
 #include "records/core/GameCommands.h"
 #include "records/widgets/GameFind.h"
 #include "sheet/widgets/GameScore.h"
+#include "sheet/widgets/KeyList.h"
 #include "sheet/widgets/SheetWidgets.h"
 #include "stats/core/StatsBoxes.h"
 #include "stats/widgets/CalcProgress.h"
@@ -391,6 +392,11 @@ QStringList EnglishTest::checkAllWindows(bool english) {
         problems << check.problems();
     };
     look(&sheet, QStringLiteral("score sheet"));
+    // The key list as the first start opens it (Main has shown it).
+    if (sheet.keyList())
+        look(sheet.keyList(), QStringLiteral("key list"));
+    else
+        problems << QStringLiteral("key list: not shown at the first start");
     {
         app::AboutForm about(&sheet, QStringLiteral("pinvora"));
         look(&about, QStringLiteral("about"));
