@@ -15,6 +15,7 @@
 #include "records/widgets/GameFind.h"
 
 #include <QApplication>
+#include <QHelpEvent>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSettings>
@@ -22,6 +23,7 @@
 #include <QTest>
 #include <QTextStream>
 #include <QTimer>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -420,7 +422,15 @@ private slots:
         QCOMPARE(w.currentRow(), 0);
         QTest::keyClick(w.grid(), Qt::Key_End);
         QCOMPARE(w.currentRow(), 2999);
-        QVERIFY(w.grid()->toolTip().contains(QStringLiteral("Enter")));
+        // Resting the mouse on a row names the double click and Enter.
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QPoint onRow = w.grid()->visualRect(w.model()->index(1, 0)).center();
+        QHelpEvent help(QEvent::ToolTip, onRow, w.grid()->viewport()->mapToGlobal(onRow));
+        QApplication::sendEvent(w.grid()->viewport(), &help);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), RecordsMessages::searchHint());
+        QVERIFY(RecordsMessages::searchHint().contains(QStringLiteral("Enter")));
     }
 
     // Taking the focus with the current row scrolled out of the window moves

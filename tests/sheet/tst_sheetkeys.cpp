@@ -517,6 +517,8 @@ void TestSheetKeys::nightOfThreeGames() {
     }
     QCOMPARE(ui_.beeps, 0);
     QVERIFY2(ui_.messages.isEmpty(), qPrintable(ui_.messages.join(u'|')));
+    // Only 登録 asks: each game registered is the game N leaves.
+    QCOMPARE(ui_.questions.size(), 3);
     for (int no = 1; no <= 3; ++no) {
         QVERIFY(store_->find(records::GameKey{QStringLiteral("2024/03/07"), no}));
         QCOMPARE(store_->currentGame().attribute, QStringLiteral("L"));
