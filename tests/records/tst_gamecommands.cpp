@@ -509,12 +509,12 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("expected");
         QTest::newRow("none stored") << QList<int>{} << QStringLiteral("1") << QStringLiteral("1");
-        QTest::newRow("after the first") << QList<int>{1} << QStringLiteral("1")
-                                         << QStringLiteral("2");
+        QTest::newRow("after the first")
+            << QList<int>{1} << QStringLiteral("1") << QStringLiteral("2");
         QTest::newRow("highest, not the one shown")
             << QList<int>{1, 2, 9} << QStringLiteral("2") << QStringLiteral("10");
-        QTest::newRow("past 2^31 - 2") << QList<int>{2147483646} << QStringLiteral("1")
-                                       << QStringLiteral("2147483647");
+        QTest::newRow("past 2^31 - 2")
+            << QList<int>{2147483646} << QStringLiteral("1") << QStringLiteral("2147483647");
     }
     void nextGameNumbers() {
         QFETCH(QList<int>, storedOnTheDate);
@@ -587,9 +587,8 @@ private slots:
         sheet_.v.game = scoring::Game{};
         ui_.messages.clear();
         cmd_->NextGame();
-        QCOMPARE(ui_.messages,
-                 QStringList{RecordsMessages::noNumberAfter(QStringLiteral("2020/01/01"),
-                                                            2147483647)});
+        QCOMPARE(ui_.messages, QStringList{RecordsMessages::noNumberAfter(
+                                   QStringLiteral("2020/01/01"), 2147483647)});
         QCOMPARE(sheet_.nextGames, 1);
     }
 

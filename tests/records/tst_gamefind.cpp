@@ -15,8 +15,8 @@
 #include "records/widgets/GameFind.h"
 
 #include <QApplication>
-#include <QHelpEvent>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -385,15 +385,24 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("from"); // the date the typed one stands for
         QTest::addColumn<int>("beeps");
-        QTest::newRow("a year") << "1998" << "1998/00/00" << 0;
-        QTest::newRow("year and month, unpadded") << "1999/7" << "1999/07/00" << 0;
-        QTest::newRow("a whole date: its first game") << "1999/07/02" << "1999/07/02" << 0;
-        QTest::newRow("a date without games: the next") << "1999/7/03" << "1999/07/03" << 0;
-        QTest::newRow("a trailing slash waits") << "1999/" << "1999/00/00" << 0;
-        QTest::newRow("before every game") << "1" << "0001/00/00" << 0;
-        QTest::newRow("after every game") << "9999" << "" << 1;
-        QTest::newRow("a third slash refused") << "1999/7/2/" << "1999/07/02" << 1;
-        QTest::newRow("a letter refused") << "1999x" << "1999/00/00" << 1;
+        QTest::newRow("a year") << "1998"
+                                << "1998/00/00" << 0;
+        QTest::newRow("year and month, unpadded") << "1999/7"
+                                                  << "1999/07/00" << 0;
+        QTest::newRow("a whole date: its first game") << "1999/07/02"
+                                                      << "1999/07/02" << 0;
+        QTest::newRow("a date without games: the next") << "1999/7/03"
+                                                        << "1999/07/03" << 0;
+        QTest::newRow("a trailing slash waits") << "1999/"
+                                                << "1999/00/00" << 0;
+        QTest::newRow("before every game") << "1"
+                                           << "0001/00/00" << 0;
+        QTest::newRow("after every game") << "9999"
+                                          << "" << 1;
+        QTest::newRow("a third slash refused") << "1999/7/2/"
+                                               << "1999/07/02" << 1;
+        QTest::newRow("a letter refused") << "1999x"
+                                          << "1999/00/00" << 1;
     }
     void typingADateGoesThere() {
         QFETCH(QString, typed);
@@ -411,9 +420,9 @@ private slots:
         w.moveLast();
         QTest::keyClicks(w.grid(), typed);
         QCOMPARE(ui_.beeps, beeps);
-        const auto first = std::lower_bound(
-            keys.begin(), keys.end(), from,
-            [](const GameKey& k, const QString& date) { return k.date < date; });
+        const auto first =
+            std::lower_bound(keys.begin(), keys.end(), from,
+                             [](const GameKey& k, const QString& date) { return k.date < date; });
         const int expected = from.isEmpty() ? 2999 : int(first - keys.begin());
         QCOMPARE(w.currentRow(), expected);
         QCOMPARE(table_->currentKey(), std::optional(keys[size_t(expected)]));

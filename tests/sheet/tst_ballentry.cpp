@@ -279,12 +279,11 @@ void TestBallEntry::refusalSaysWhy_data() {
     QTest::newRow("strike on a second ball")
         << "X9 X" << int(EntryRefusal::StrikeOnSecondBall) << 1 << 0;
     QTest::newRow("spare on a first ball") << "/" << int(EntryRefusal::SpareOnFirstBall) << 0 << 0;
-    QTest::newRow("foul on a second ball") << "8 F" << int(EntryRefusal::FoulOnSecondBall) << 0
-                                           << 0;
+    QTest::newRow("foul on a second ball")
+        << "8 F" << int(EntryRefusal::FoulOnSecondBall) << 0 << 0;
     QTest::newRow("after the last ball")
         << "XXXXXXXXXXXX1" << int(EntryRefusal::GameComplete) << 11 << 0;
-    QTest::newRow("nothing to take back") << "<" << int(EntryRefusal::NothingToTakeBack) << 0
-                                          << 0;
+    QTest::newRow("nothing to take back") << "<" << int(EntryRefusal::NothingToTakeBack) << 0 << 0;
 }
 
 void TestBallEntry::refusalSaysWhy() {

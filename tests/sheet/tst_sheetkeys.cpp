@@ -21,14 +21,14 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QLabel>
-#include <QToolTip>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 #include <memory>
 
 using namespace pinvora;

@@ -45,7 +45,7 @@ struct SheetCommands {
     std::function<void()> about{};        // ?
     std::function<void()> dbSet{};        // DB Set
     std::function<void()> ballRegister{}; // ボール 登録 (the command refills the ball lists itself)
-    std::function<void()> nextGame{};     // N on the racks, Ctrl+N anywhere on the sheet
+    std::function<void()> nextGame{}; // N on the racks, Ctrl+N anywhere on the sheet
 };
 
 // The sheet's buttons (the values are their numbers in the sheet's design).
