@@ -13,6 +13,7 @@
 #include "records/core/RecordsMessages.h"
 #include "resources/Bitmaps.h"
 #include "scoring/core/Engine.h"
+#include "sheet/core/SheetLayout.h"
 #include "sheet/core/SheetMessages.h"
 #include "sheet/widgets/GameScore.h"
 #include "sheet/widgets/KeyList.h"
@@ -173,6 +174,8 @@ private slots:
     void nightOfThreeGames();
     void nextGameFromATextBox();
     void f1OpensTheKeyList();
+    void keyListGoesBesideTheSheet_data();
+    void keyListGoesBesideTheSheet();
     void marksAreCrisp_data();
     void marksAreCrisp();
 
@@ -566,6 +569,33 @@ void TestSheetKeys::f1OpensTheKeyList() {
     s.showKeyList(true);
     QVERIFY(s.keyList()->text().startsWith(Msg::keyListHint()));
     QVERIFY(Msg::keyListHint().contains(QStringLiteral("F1")));
+}
+
+// The key list beside a sheet of 540 x 440 (outer) on a screen of 1920 x
+// 1040: right, left, below, above, and moved into the screen when no side
+// has room.
+void TestSheetKeys::keyListGoesBesideTheSheet_data() {
+    QTest::addColumn<QPoint>("sheetAt");
+    QTest::addColumn<QSize>("list");
+    QTest::addColumn<QPoint>("expected");
+    const QSize small(420, 170);
+    QTest::newRow("right") << QPoint(100, 50) << small << QPoint(648, 50);
+    QTest::newRow("left, the right edge too near") << QPoint(1300, 50) << small << QPoint(872, 50);
+    QTest::newRow("below, both sides too narrow")
+        << QPoint(500, 50) << QSize(900, 170) << QPoint(500, 498);
+    QTest::newRow("above") << QPoint(500, 590) << QSize(900, 170) << QPoint(500, 412);
+    QTest::newRow("no room: on the right, inside the screen")
+        << QPoint(500, 300) << QSize(1000, 400) << QPoint(920, 300);
+}
+
+void TestSheetKeys::keyListGoesBesideTheSheet() {
+    QFETCH(QPoint, sheetAt);
+    QFETCH(QSize, list);
+    QFETCH(QPoint, expected);
+    const QRect screen(0, 0, 1920, 1040);
+    const QPoint at = sheet::keyListPlace(QRect(sheetAt, QSize(540, 440)), list, screen);
+    QCOMPARE(at, expected);
+    QVERIFY(screen.contains(QRect(at, list)));
 }
 
 void TestSheetKeys::marksAreCrisp_data() {

@@ -10,6 +10,7 @@
 #include "records/core/GameRecord.h"
 #include "resources/Bitmaps.h"
 #include "scoring/core/ScoreText.h"
+#include "sheet/core/SheetLayout.h"
 #include "sheet/core/SheetMessages.h"
 #include "sheet/widgets/KeyList.h"
 #include "sheet/widgets/RackPins.h"
@@ -22,6 +23,7 @@
 #include <QIcon>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
 
 namespace pinvora::sheet {
@@ -179,13 +181,17 @@ void GameScore::focusRacks() {
 }
 
 void GameScore::showKeyList(bool withHint) {
-    if (!keyList_) {
+    const bool first = !keyList_;
+    if (first)
         keyList_ = new KeyList(this);
-        // Beside the sheet, on its right, where the racks stay in sight.
-        keyList_->adjustSize();
-        keyList_->move(frameGeometry().topRight() + QPoint(8, 0));
-    }
     keyList_->setHintShown(withHint);
+    if (first) {
+        // Beside the sheet, where the racks stay in sight.
+        keyList_->adjustSize();
+        const QScreen* on = screen();
+        keyList_->move(keyListPlace(frameGeometry(), keyList_->frameGeometry().size(),
+                                    on ? on->availableGeometry() : QRect()));
+    }
     keyList_->show();
     keyList_->raise();
 }
