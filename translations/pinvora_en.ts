@@ -407,6 +407,14 @@ Change the database file?</translation>
         <source>データベースファイル &apos;%1&apos; のインデックス &apos;DateNo&apos; が一意 (UNIQUE) のインデックスではないか、一部の行にしか作られていません。このファイルは使用できません。</source>
         <translation>Index &apos;DateNo&apos; of the database file &apos;%1&apos; is not a UNIQUE index or covers only some rows. This file cannot be used.</translation>
     </message>
+    <message>
+        <source>&apos;%1&apos; は新しい版 (%2) のデータベースファイルです。このプログラムが扱えるのは版 %3 までです。ファイルは変更していません。</source>
+        <translation>&apos;%1&apos; is a database file of a newer version (%2). This program reads versions up to %3. The file has not been changed.</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; を版 %2 にする処理</source>
+        <translation>Bringing &apos;%1&apos; up to version %2</translation>
+    </message>
 </context>
 <context>
     <name>RecordsMessages</name>
@@ -549,6 +557,18 @@ Home / End: 最初と最後のゲーム    PageUp / PageDown: 1 ページ</sourc
         <translation>Double-click or Enter: show the game on the sheet
 Type a date (2019, 2019/5, 2019/05/12): the first game on or after it
 Home / End: the first and the last game    PageUp / PageDown: a page</translation>
+    </message>
+    <message>
+        <source>%1 holds text that is not valid UTF-8</source>
+        <translation>%1 holds text that is not valid UTF-8</translation>
+    </message>
+    <message>
+        <source>GameScore stored %1, computed %2</source>
+        <translation>GameScore stored %1, computed %2</translation>
+    </message>
+    <message>
+        <source>hdcpScore stored %1, computed %2</source>
+        <translation>hdcpScore stored %1, computed %2</translation>
     </message>
 </context>
 <context>

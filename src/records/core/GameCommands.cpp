@@ -41,7 +41,7 @@ void GameCommands::Register() {
         if (!ui_.ask(stored ? M::askUpdate() : M::askAddNew()))
             return;
         // Every value is converted before anything is written.
-        const GameRow row = gameRow(sheet_.sheetValues());
+        const GameRecord row = gameRecord(sheet_.sheetValues());
         if (stored)
             store_.update(row); // the game keeps the key under which it was found
         else
@@ -51,7 +51,7 @@ void GameCommands::Register() {
     }
 }
 
-void GameCommands::addNew(const GameKey& key, const GameRow& row) {
+void GameCommands::addNew(const GameKey& key, const GameRecord& row) {
     try {
         store_.add(row);
     } catch (const DbError& e) {
@@ -83,7 +83,7 @@ void GameCommands::ShowGameRecord() {
     try {
         // The whole game is read and checked before the sheet changes, so
         // a faulty record leaves the sheet as it was.
-        sheet_.showStoredGame(store_.currentGame());
+        sheet_.showStoredGame(sheetGame(store_.currentGame()));
     } catch (const DbError& e) {
         ui_.message(e.text());
     }
@@ -144,25 +144,24 @@ bool emptyGame(const scoring::Game& game) {
     return true;
 }
 
-// An empty handicap box counts as no handicap, as the engine reads it.
-qint32 handicapOf(const QString& text) {
-    return numberKey(text).value_or(0);
-}
-
 } // namespace
 
-bool GameCommands::sheetUnregistered(const SheetValues& values, const QString& date) {
+bool GameCommands::sheetUnregistered(const SheetValues& values) {
     if (emptyGame(values.game))
         return false;
-    const auto no = numberKey(values.gameNo);
-    if (!no || !store_.find(GameKey{date, *no}))
+    // The game as 登録 would write it; one that cannot be written is not stored.
+    GameRecord shown;
+    try {
+        shown = gameRecord(values);
+    } catch (const DbError&) {
         return true;
-    const StoredGame stored = store_.currentGame();
-    return stored.pins != values.game.pins || stored.fouls != values.game.fouls ||
-           stored.ball1Id != values.ball1Id.trimmed() ||
-           stored.ball2Id != values.ball2Id.trimmed() ||
-           stored.attribute != values.attribute.trimmed() ||
-           handicapOf(stored.handicap) != handicapOf(QString::fromStdString(values.game.handicap));
+    }
+    if (!store_.find(shown.key))
+        return true;
+    const GameRecord stored = store_.currentGame();
+    return stored.pins != shown.pins || stored.fouls != shown.fouls ||
+           stored.handicap != shown.handicap || stored.ball1Id != shown.ball1Id ||
+           stored.ball2Id != shown.ball2Id || stored.attribute != shown.attribute;
 }
 
 void GameCommands::NextGame() {
@@ -173,7 +172,7 @@ void GameCommands::NextGame() {
         return;
     }
     try {
-        if (sheetUnregistered(v, *date) && !ui_.ask(M::askLeaveUnregistered()))
+        if (sheetUnregistered(v) && !ui_.ask(M::askLeaveUnregistered()))
             return;
         const std::optional<qint32> highest = store_.highestNumber(*date);
         if (highest && *highest == platform::kInt32Range.hi) {

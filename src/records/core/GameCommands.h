@@ -15,7 +15,7 @@ namespace pinvora::records {
 
 class GameStore;
 struct GameKey;
-struct GameRow;
+struct GameRecord;
 
 class GameCommands {
 public:
@@ -36,11 +36,11 @@ private:
     // The key boxes as a key, or the message and nothing.
     bool readKey(GameKey& key);
     // Whether the sheet holds a game that its key does not store as shown.
-    bool sheetUnregistered(const SheetValues& values, const QString& date);
+    bool sheetUnregistered(const SheetValues& values);
     void step(bool forward);
     // Adds the sheet's game; another program's game of the same key, added
     // while the question was open, is named as such.
-    void addNew(const GameKey& key, const GameRow& row);
+    void addNew(const GameKey& key, const GameRecord& row);
 
     SheetPort& sheet_;
     GameStore& store_;
