@@ -569,6 +569,7 @@ private slots:
         QCOMPARE(sheet_.v.gameNo, QStringLiteral("2"));
         // A game never registered is asked about too.
         sheet_.v.game = gameOf({"2222222222"});
+        sheet_.CalcScore();
         ui_.questions.clear();
         ui_.answers = {false};
         cmd_->NextGame();
