@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <memory>
 
 using namespace pinvora;
@@ -376,6 +377,37 @@ private slots:
         QTest::keyClick(w.grid(), Qt::Key_End, Qt::ControlModifier);
         QCOMPARE(w.currentRow(), 2999);
         QCOMPARE(w.model()->offset(), 3000 - rows);
+    }
+
+    // The typed text as the key it seeks: read as the sheet reads its date
+    // boxes, a missing month or day before every one (a day 0 can be stored).
+    void typedDateKeys_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("key"); // "" for none
+        QTest::addColumn<int>("refused");
+        QTest::newRow("year") << QStringLiteral("2019") << QStringLiteral("2019/00/00") << 0;
+        QTest::newRow("month") << QStringLiteral("2019/5") << QStringLiteral("2019/05/00") << 0;
+        QTest::newRow("whole") << QStringLiteral("97/9/30") << QStringLiteral("0097/09/30") << 0;
+        QTest::newRow("a slash first") << QStringLiteral("/2") << QStringLiteral("0002/00/00") << 1;
+        QTest::newRow("a fifth year digit")
+            << QStringLiteral("20190") << QStringLiteral("2019/00/00") << 1;
+        QTest::newRow("three day digits")
+            << QStringLiteral("2019/5/123") << QStringLiteral("2019/05/12") << 1;
+    }
+    void typedDateKeys() {
+        QFETCH(QString, typed);
+        QFETCH(QString, key);
+        QFETCH(int, refused);
+        TypedDate date;
+        int no = 0;
+        for (QChar c : typed)
+            no += date.type(c, 0) ? 0 : 1;
+        QCOMPARE(no, refused);
+        QCOMPARE(date.key().value_or(GameKey{}).date, key);
+        QCOMPARE(date.key().value_or(GameKey{}).no, std::numeric_limits<qint32>::min());
+        // A pause starts a new date.
+        QVERIFY(date.type(u'1', TypedDate::kPauseMs + 1));
+        QCOMPARE(date.text(), QStringLiteral("1"));
     }
 
     // A date typed in the list goes to the first game on or after it, read
