@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Reproduces the table of README's "Performance" section: every step of
+# Reproduces the tables of docs/performance.md: every step of
 # bench_scale at 10,000, 100,000 and 1,000,000 games. Each step and size runs
 # in two processes of its own: the step alone, for its peak memory; then the
 # step and its floor with their repetitions interleaved, for the times and

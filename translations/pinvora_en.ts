@@ -537,6 +537,28 @@ Another program changed this game. Nothing has been written. Please register it 
 Another program registered this game. Nothing has been written. Please register again.</translation>
     </message>
     <message>
+        <source>日付を入力してください</source>
+        <translation>Enter the date</translation>
+    </message>
+    <message>
+        <source>このゲームは登録されていません。
+登録せずに次のゲームへ進みますか？</source>
+        <translation>This game is not registered.
+Go on to the next game without registering it?</translation>
+    </message>
+    <message>
+        <source>%1の%2ゲームより後の番号はありません。</source>
+        <translation>There is no game number after game %2 of %1.</translation>
+    </message>
+    <message>
+        <source>ダブルクリックまたは Enter: そのゲームをシートに表示
+日付を入力（2019、2019/5、2019/05/12）: その日以降の最初のゲームへ
+Home / End: 最初と最後のゲーム    PageUp / PageDown: 1 ページ</source>
+        <translation>Double-click or Enter: show the game on the sheet
+Type a date (2019, 2019/5, 2019/05/12): the first game on or after it
+Home / End: the first and the last game    PageUp / PageDown: a page</translation>
+    </message>
+    <message>
         <source>%1 holds text that is not valid UTF-8</source>
         <translation>%1 holds text that is not valid UTF-8</translation>
     </message>
@@ -577,11 +599,11 @@ Another program registered this game. Nothing has been written. Please register 
     </message>
     <message>
         <source>使用ボール１</source>
-        <translation>1st ball</translation>
+        <translation>Ball 1</translation>
     </message>
     <message>
         <source>使用ボール２</source>
-        <translation>2nd ball</translation>
+        <translation>Ball 2</translation>
     </message>
     <message>
         <source>%1Frame</source>
@@ -661,7 +683,7 @@ Another program registered this game. Nothing has been written. Please register 
     </message>
     <message>
         <source>計算</source>
-        <translation>Score it</translation>
+        <translation>Calculate</translation>
     </message>
     <message>
         <source>検索</source>
@@ -674,14 +696,50 @@ Space または →  その投球を確定（指定のないピンは倒れた�
 X または *  ストライク    /  スペア    -  ガター・ミス
 （残りピンの後の / と - は二投め: 7/ 9- のように）
 F  一投めのファウル    Backspace または ←  一投戻して取り消す
-Esc  入力欄からピンへ戻る    Enter  計算</source>
+Esc  入力欄からピンへ戻る    Enter  計算
+N（どこでも Ctrl+N）  登録の後、同じ日の次のゲームへ
+F1  このキーの一覧</source>
         <translation>Keys (outside the text boxes):
 1-9, 0 (pin 10)  mark a pin left standing after the ball (again to unmark)
 Space or →  throw the ball (every unmarked pin falls)
 X or *  strike    /  spare    -  miss (nothing down)
 (/ and - after a leave are the second ball, as in 7/ or 9-)
 F  foul on the first ball    Backspace or ←  take back one ball
-Esc  from a text box back to the pins    Enter  score it</translation>
+Esc  from a text box back to the pins    Enter  calculate
+N (Ctrl+N anywhere)  after Register, the next game of the same day
+F1  this list of keys</translation>
+    </message>
+    <message>
+        <source>キー入力</source>
+        <translation>Keys</translation>
+    </message>
+    <message>
+        <source>この一覧はいつでも F1 キーで開けます。</source>
+        <translation>F1 opens this list at any time.</translation>
+    </message>
+    <message>
+        <source>%1番ピンはもう倒れています（数字はその投球の後に残ったピン）</source>
+        <translation>Pin %1 is already down (digits are the pins left standing after the ball)</translation>
+    </message>
+    <message>
+        <source>二投めにストライクはありません</source>
+        <translation>No strike on a second ball</translation>
+    </message>
+    <message>
+        <source>スペアは二投めです（残りピンの後に / : 7/ のように）</source>
+        <translation>A spare is a second ball (/ after the pins left, as in 7/)</translation>
+    </message>
+    <message>
+        <source>F（ファウル）は一投めだけです</source>
+        <translation>F (foul) is for a first ball only</translation>
+    </message>
+    <message>
+        <source>このゲームは最後の投球まで入っています</source>
+        <translation>This game is complete to its last ball</translation>
+    </message>
+    <message>
+        <source>取り消す投球がありません</source>
+        <translation>No ball to take back</translation>
     </message>
 </context>
 <context>
@@ -764,11 +822,11 @@ Esc  from a text box back to the pins    Enter  score it</translation>
     </message>
     <message>
         <source>ＨＤＣＰ</source>
-        <translation>Handicap</translation>
+        <translation>Hdcp total</translation>
     </message>
     <message>
         <source>Ｈ-ＡＶＥ．</source>
-        <translation>Hdcp avg.</translation>
+        <translation>Hdcp total avg.</translation>
     </message>
     <message>
         <source>１番ピン</source>
@@ -840,7 +898,7 @@ Esc  from a text box back to the pins    Enter  score it</translation>
     </message>
     <message>
         <source>  1投め        2投め         計</source>
-        <translation>  1st ball     2nd ball      Total</translation>
+        <translation>  1st shot    2nd shot     Total</translation>
     </message>
     <message>
         <source>スコア</source>
@@ -872,11 +930,11 @@ Esc  from a text box back to the pins    Enter  score it</translation>
     </message>
     <message>
         <source>使用ボール１</source>
-        <translation>1st ball</translation>
+        <translation>Ball 1</translation>
     </message>
     <message>
         <source>使用ボール２</source>
-        <translation>2nd ball</translation>
+        <translation>Ball 2</translation>
     </message>
     <message>
         <source>シェル材質</source>
@@ -904,8 +962,8 @@ Esc  from a text box back to the pins    Enter  score it</translation>
 ボールのデータを検索対象にした場合、使用ボール１の検索は無視されます
 </source>
         <translation>Ball data (coverstock, weight and so on) applies to
-the 1st ball of each game.
-When ball data is used, the 1st ball choice is ignored.
+Ball 1 of each game.
+When ball data is used, the Ball 1 choice is ignored.
 </translation>
     </message>
     <message>

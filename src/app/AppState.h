@@ -13,6 +13,8 @@ namespace pinvora::app {
 
 inline const QString kSetSection = QStringLiteral("PNVR-Set");
 inline const QString kDbPathKey = QStringLiteral("DBPath");
+// "1" once the key list has been shown by itself at a first start.
+inline const QString kKeyListShownKey = QStringLiteral("KeyListShown");
 inline const QString kDefaultDbFile = QStringLiteral("pinvora.mdb");
 
 struct AppState {

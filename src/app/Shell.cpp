@@ -67,6 +67,7 @@ sheet::SheetCommands Shell::buildCommands() {
     c.about = guarded([this] { about(); });
     c.dbSet = guarded([this] { dbSet(); });
     c.ballRegister = guarded([this] { ballRegister(); });
+    c.nextGame = guarded([this] { commands_->NextGame(); });
     return c;
 }
 
@@ -154,6 +155,12 @@ std::unique_ptr<Shell> Main(platform::Settings& settings, platform::Ui& ui,
             sheet->box(sheet::SheetBox::Day)->setText(QString::number(ui.now().date().day()));
             sheet->box(sheet::SheetBox::GameNumber)->setText(QStringLiteral("1"));
             sheet->show();
+            // A first start tells once where the keys are: their window
+            // opens by itself, saying that F1 opens it.
+            if (settings.read(kSetSection, kKeyListShownKey).isEmpty()) {
+                sheet->showKeyList(true);
+                settings.write(kSetSection, kKeyListShownKey, QStringLiteral("1"));
+            }
             return shell;
         } catch (const platform::DbError& e) {
             shell->closeDatabase();

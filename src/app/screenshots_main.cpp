@@ -14,6 +14,7 @@
 #include "records/core/GameCommands.h"
 #include "records/widgets/GameFind.h"
 #include "sheet/widgets/GameScore.h"
+#include "sheet/widgets/KeyList.h"
 #include "stats/widgets/ScoreCalc.h"
 
 #include <QApplication>
@@ -199,6 +200,14 @@ bool snapStatistics(app::Shell& shell, const QDir& out) {
     return ok;
 }
 
+// The key list as a first start opens it, with its hint.
+bool snapKeys(app::Shell& shell, const QDir& out) {
+    shell.sheet()->showKeyList(true);
+    const bool ok = snap(shell.sheet()->keyList(), out, QStringLiteral("keys"));
+    shell.sheet()->keyList()->hide();
+    return ok;
+}
+
 // Every window in turn, the sheet first; each one is drawn even when an
 // earlier one failed.
 bool snapWindows(app::Shell& shell, const QDir& out) {
@@ -208,6 +217,7 @@ bool snapWindows(app::Shell& shell, const QDir& out) {
     ok = snapSearch(shell, out) && ok;
     ok = snapBalls(shell, out) && ok;
     ok = snapStatistics(shell, out) && ok;
+    ok = snapKeys(shell, out) && ok;
     return ok;
 }
 

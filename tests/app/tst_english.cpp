@@ -16,6 +16,7 @@
 #include "records/core/GameCommands.h"
 #include "records/widgets/GameFind.h"
 #include "sheet/widgets/GameScore.h"
+#include "sheet/widgets/KeyList.h"
 #include "sheet/widgets/SheetWidgets.h"
 #include "stats/core/StatsBoxes.h"
 #include "stats/widgets/CalcProgress.h"
@@ -143,6 +144,29 @@ private:
         const int needH =
             lines.size() > 1 ? int(lines.size()) * fm.lineSpacing() - fm.leading() : 0;
         fits(l, l->text(), widest, room.width(), needH, room.height());
+        if (l->alignment() & Qt::AlignLeft)
+            clearOfBoxesOver(l, l->x() + room.left() + widest);
+    }
+
+    // A caption that a box (drawn over it) follows on its line: its text
+    // ends at least a pixel before the box's edge, never touching it.
+    void clearOfBoxesOver(QLabel* l, int textEnd) {
+        const QObjectList& siblings = l->parentWidget()->children();
+        for (qsizetype i = siblings.indexOf(l) + 1; i < siblings.size(); ++i) {
+            auto* w = qobject_cast<QWidget*>(siblings[i]);
+            if (!w || w->isHidden() || w->x() <= l->x())
+                continue;
+            // On the caption's line: most of the lower one's height is shared.
+            const QRect both = w->geometry() & l->geometry();
+            if (both.isEmpty() || 2 * both.height() < std::min(w->height(), l->height()))
+                continue;
+            if (textEnd >= w->x())
+                problem(l, QStringLiteral("\"%1\" ends at %2, at %3's edge %4")
+                               .arg(l->text())
+                               .arg(textEnd)
+                               .arg(describe(w))
+                               .arg(w->x()));
+        }
     }
 
     void checkButton(QPushButton* b) {
@@ -368,6 +392,11 @@ QStringList EnglishTest::checkAllWindows(bool english) {
         problems << check.problems();
     };
     look(&sheet, QStringLiteral("score sheet"));
+    // The key list as the first start opens it (Main has shown it).
+    if (sheet.keyList())
+        look(sheet.keyList(), QStringLiteral("key list"));
+    else
+        problems << QStringLiteral("key list: not shown at the first start");
     {
         app::AboutForm about(&sheet, QStringLiteral("pinvora"));
         look(&about, QStringLiteral("about"));

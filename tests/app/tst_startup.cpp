@@ -12,7 +12,9 @@
 #include "platform/widgets/WindowPlacement.h"
 #include "records/core/GameListModel.h"
 #include "records/widgets/GameFind.h"
+#include "sheet/core/SheetMessages.h"
 #include "sheet/widgets/GameScore.h"
+#include "sheet/widgets/KeyList.h"
 #include "stats/widgets/ScoreCalc.h"
 
 #include <QComboBox>
@@ -99,6 +101,7 @@ private slots:
     void notARegularFileRefusedAtOnce();
     void resetModeWithUnwritableSettingsKeepsRunning();
     void storedPathOpensWithoutChooser();
+    void firstStartShowsTheKeyListOnce();
     void failureShowsMessageThenChooser_data();
     void failureShowsMessageThenChooser();
     void secondFailureAsksAgain();
@@ -289,6 +292,26 @@ void StartupTest::storedPathOpensWithoutChooser() {
     QCOMPARE(shell->state().AppDatabase->path(), dataFolder + QStringLiteral("/games.mdb"));
     QVERIFY(shell->state().DbPathSet);
     QVERIFY(shell->sheet()->isVisible());
+}
+
+// The sheet comes up with the keys on its racks. The first start opens the
+// key list by itself, naming F1; later starts leave it closed.
+void StartupTest::firstStartShowsTheKeyListOnce() {
+    for (int start = 0; start < 2; ++start) {
+        const auto shell = runningShell();
+        QVERIFY(shell);
+        sheet::GameScore* sheet = shell->sheet();
+        sheet->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(sheet));
+        QCOMPARE(QApplication::focusWidget(), sheet);
+        if (start == 0) {
+            QVERIFY(sheet->keyList() && sheet->keyList()->isVisible());
+            QVERIFY(sheet->keyList()->text().startsWith(sheet::SheetMessages::keyListHint()));
+        } else {
+            QVERIFY(!sheet->keyList());
+        }
+    }
+    QCOMPARE(ui.messages, QStringList{});
 }
 
 void StartupTest::failureShowsMessageThenChooser_data() {

@@ -501,6 +501,98 @@ private slots:
         QCOMPARE(sheet_.shows, 0);
     }
 
+    // The next game of a series: the highest number stored for the sheet's
+    // date plus one, whatever number the sheet shows and whatever other
+    // dates hold; 1 on a date without games.
+    void nextGameNumbers_data() {
+        QTest::addColumn<QList<int>>("storedOnTheDate");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("none stored") << QList<int>{} << QStringLiteral("1") << QStringLiteral("1");
+        QTest::newRow("after the first")
+            << QList<int>{1} << QStringLiteral("1") << QStringLiteral("2");
+        QTest::newRow("highest, not the one shown")
+            << QList<int>{1, 2, 9} << QStringLiteral("2") << QStringLiteral("10");
+        QTest::newRow("past 2^31 - 2")
+            << QList<int>{2147483646} << QStringLiteral("1") << QStringLiteral("2147483647");
+    }
+    void nextGameNumbers() {
+        QFETCH(QList<int>, storedOnTheDate);
+        QFETCH(QString, shown);
+        QFETCH(QString, expected);
+        // Other dates on both sides, with higher numbers.
+        registerGame(QStringLiteral("2019"), QStringLiteral("5"), QStringLiteral("11"),
+                     QStringLiteral("40"));
+        registerGame(QStringLiteral("2019"), QStringLiteral("5"), QStringLiteral("13"),
+                     QStringLiteral("50"));
+        for (int no : storedOnTheDate)
+            registerGame(QStringLiteral("2019"), QStringLiteral("5"), QStringLiteral("12"),
+                         QString::number(no));
+        const auto gamesBefore = count();
+        setKey(QStringLiteral("2019"), QStringLiteral("05"), QStringLiteral("12"), shown);
+        sheet_.v.game = scoring::Game{};
+        sheet_.v.ball1Id = QStringLiteral("B01");
+        sheet_.v.attribute = QStringLiteral("L");
+        sheet_.v.game.handicap = "12";
+        ui_.questions.clear();
+        cmd_->NextGame();
+        QVERIFY2(ui_.messages.isEmpty(), qPrintable(ui_.messages.join(QLatin1Char('|'))));
+        QVERIFY(ui_.questions.isEmpty());
+        QCOMPARE(sheet_.nextGames, 1);
+        QCOMPARE(sheet_.v.gameNo, expected);
+        // The date, balls, attribute and handicap stay; nothing is written.
+        QCOMPARE(sheet_.v.day, QStringLiteral("12"));
+        QCOMPARE(sheet_.v.ball1Id, QStringLiteral("B01"));
+        QCOMPARE(sheet_.v.attribute, QStringLiteral("L"));
+        QCOMPARE(sheet_.v.game.handicap, std::string("12"));
+        QCOMPARE(sheet_.v.game.pins[0], rackOf("1111111111"));
+        QCOMPARE(count(), gamesBefore);
+    }
+
+    // A game typed but not stored as shown is lost by the next game only
+    // when the user says so; no usable date or no number left: a message.
+    void nextGameGuards() {
+        registerGame(QStringLiteral("2019"), QStringLiteral("5"), QStringLiteral("12"),
+                     QStringLiteral("1"));
+        // Changed after 登録: asked, and No keeps the sheet.
+        sheet_.v.game.pins[1] = rackOf("2222211111");
+        ui_.questions.clear();
+        ui_.answers = {false};
+        cmd_->NextGame();
+        QCOMPARE(ui_.questions, QStringList{RecordsMessages::askLeaveUnregistered()});
+        QCOMPARE(sheet_.nextGames, 0);
+        QCOMPARE(sheet_.v.game.pins[1], rackOf("2222211111"));
+        // Yes goes on.
+        ui_.answers = {true};
+        cmd_->NextGame();
+        QCOMPARE(sheet_.nextGames, 1);
+        QCOMPARE(sheet_.v.gameNo, QStringLiteral("2"));
+        // A game never registered is asked about too.
+        sheet_.v.game = gameOf({"2222222222"});
+        sheet_.CalcScore();
+        ui_.questions.clear();
+        ui_.answers = {false};
+        cmd_->NextGame();
+        QCOMPARE(ui_.questions.size(), 1);
+        QCOMPARE(sheet_.nextGames, 1);
+
+        setKey(QStringLiteral("2019"), QStringLiteral("13"), QString(), QStringLiteral("1"));
+        cmd_->NextGame();
+        QCOMPARE(ui_.messages, QStringList{RecordsMessages::enterDate()});
+        QCOMPARE(sheet_.nextGames, 1);
+
+        insertRaw({{QStringLiteral("gamedate"), QStringLiteral("2020/01/01")},
+                   {QStringLiteral("gameno"), 2147483647}});
+        setKey(QStringLiteral("2020"), QStringLiteral("1"), QStringLiteral("1"),
+               QStringLiteral("1"));
+        sheet_.v.game = scoring::Game{};
+        ui_.messages.clear();
+        cmd_->NextGame();
+        QCOMPARE(ui_.messages, QStringList{RecordsMessages::noNumberAfter(
+                                   QStringLiteral("2020/01/01"), 2147483647)});
+        QCOMPARE(sheet_.nextGames, 1);
+    }
+
     void refusedWritesLoseNothing() {
         registerGame(QStringLiteral("1997"), QStringLiteral("9"), QStringLiteral("30"),
                      QStringLiteral("1"), gameOf({"2222222222"}));

@@ -16,15 +16,19 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
 #include <QTimer>
+#include <QToolTip>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <functional>
+#include <limits>
 #include <memory>
 
 using namespace pinvora;
@@ -373,6 +377,101 @@ private slots:
         QTest::keyClick(w.grid(), Qt::Key_End, Qt::ControlModifier);
         QCOMPARE(w.currentRow(), 2999);
         QCOMPARE(w.model()->offset(), 3000 - rows);
+    }
+
+    // The typed text as the key it seeks: read as the sheet reads its date
+    // boxes, a missing month or day before every one (a day 0 can be stored).
+    void typedDateKeys_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("key"); // "" for none
+        QTest::addColumn<int>("refused");
+        QTest::newRow("year") << QStringLiteral("2019") << QStringLiteral("2019/00/00") << 0;
+        QTest::newRow("month") << QStringLiteral("2019/5") << QStringLiteral("2019/05/00") << 0;
+        QTest::newRow("whole") << QStringLiteral("97/9/30") << QStringLiteral("0097/09/30") << 0;
+        QTest::newRow("a slash first") << QStringLiteral("/2") << QStringLiteral("0002/00/00") << 1;
+        QTest::newRow("a fifth year digit")
+            << QStringLiteral("20190") << QStringLiteral("2019/00/00") << 1;
+        QTest::newRow("three day digits")
+            << QStringLiteral("2019/5/123") << QStringLiteral("2019/05/12") << 1;
+    }
+    void typedDateKeys() {
+        QFETCH(QString, typed);
+        QFETCH(QString, key);
+        QFETCH(int, refused);
+        TypedDate date;
+        int no = 0;
+        for (QChar c : typed)
+            no += date.type(c, 0) ? 0 : 1;
+        QCOMPARE(no, refused);
+        QCOMPARE(date.key().value_or(GameKey{}).date, key);
+        QCOMPARE(date.key().value_or(GameKey{}).no, std::numeric_limits<qint32>::min());
+        // A pause starts a new date.
+        QVERIFY(date.type(u'1', TypedDate::kPauseMs + 1));
+        QCOMPARE(date.text(), QStringLiteral("1"));
+    }
+
+    // A date typed in the list goes to the first game on or after it, read
+    // as the sheet reads a date; past the last game: the last, and a beep.
+    // A character that cannot be part of a date beeps and moves nothing.
+    void typingADateGoesThere_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("from"); // the date the typed one stands for
+        QTest::addColumn<int>("beeps");
+        QTest::newRow("a year") << "1998"
+                                << "1998/00/00" << 0;
+        QTest::newRow("year and month, unpadded") << "1999/7"
+                                                  << "1999/07/00" << 0;
+        QTest::newRow("a whole date: its first game") << "1999/07/02"
+                                                      << "1999/07/02" << 0;
+        QTest::newRow("a date without games: the next") << "1999/7/03"
+                                                        << "1999/07/03" << 0;
+        QTest::newRow("a trailing slash waits") << "1999/"
+                                                << "1999/00/00" << 0;
+        QTest::newRow("before every game") << "1"
+                                           << "0001/00/00" << 0;
+        QTest::newRow("after every game") << "9999"
+                                          << "" << 1;
+        QTest::newRow("a third slash refused") << "1999/7/2/"
+                                               << "1999/07/02" << 1;
+        QTest::newRow("a letter refused") << "1999x"
+                                          << "1999/00/00" << 1;
+    }
+    void typingADateGoesThere() {
+        QFETCH(QString, typed);
+        QFETCH(QString, from);
+        QFETCH(int, beeps);
+        static std::vector<GameKey> keys;
+        if (keys.empty())
+            keys = makeManyGames(3000);
+        else
+            QVERIFY(makeManyGames(3000) == keys);
+        QVERIFY(keys.front().date < QStringLiteral("1998") &&
+                keys.back().date > QStringLiteral("2000"));
+        GameFind w(*settings_, ui_, findValues());
+        w.bindStore(*table_);
+        w.moveLast();
+        QTest::keyClicks(w.grid(), typed);
+        QCOMPARE(ui_.beeps, beeps);
+        const auto first =
+            std::lower_bound(keys.begin(), keys.end(), from,
+                             [](const GameKey& k, const QString& date) { return k.date < date; });
+        const int expected = from.isEmpty() ? 2999 : int(first - keys.begin());
+        QCOMPARE(w.currentRow(), expected);
+        QCOMPARE(table_->currentKey(), std::optional(keys[size_t(expected)]));
+        // Home and End alone go to the ends.
+        QTest::keyClick(w.grid(), Qt::Key_Home);
+        QCOMPARE(w.currentRow(), 0);
+        QTest::keyClick(w.grid(), Qt::Key_End);
+        QCOMPARE(w.currentRow(), 2999);
+        // Resting the mouse on a row names the double click and Enter.
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QPoint onRow = w.grid()->visualRect(w.model()->index(1, 0)).center();
+        QHelpEvent help(QEvent::ToolTip, onRow, w.grid()->viewport()->mapToGlobal(onRow));
+        QApplication::sendEvent(w.grid()->viewport(), &help);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), RecordsMessages::searchHint());
+        QVERIFY(RecordsMessages::searchHint().contains(QStringLiteral("Enter")));
     }
 
     // Taking the focus with the current row scrolled out of the window moves

@@ -12,6 +12,7 @@ using namespace pinvora;
 using sheet::BallEntry;
 using sheet::BallPosition;
 using sheet::EntryKey;
+using sheet::EntryRefusal;
 using sheet::SheetModel;
 
 namespace {
@@ -58,6 +59,8 @@ private slots:
     void stripBallOfEveryBall_data();
     void stripBallOfEveryBall();
     void keysGiveWhatClicksGive();
+    void refusalSaysWhy_data();
+    void refusalSaysWhy();
 };
 
 void TestBallEntry::keys_data() {
@@ -261,6 +264,44 @@ void TestBallEntry::keysGiveWhatClicksGive() {
     QCOMPARE(typed.game().pins, clicked.game().pins);
     QCOMPARE(typed.game().fouls, clicked.game().fouls);
     QCOMPARE(positionText(entry.position()), QStringLiteral("done"));
+}
+
+// The last key of each row is refused; the entry says why, at which rack
+// and (a pin already down) which pin. A key that fits afterwards clears it.
+void TestBallEntry::refusalSaysWhy_data() {
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("rack");
+    QTest::addColumn<int>("pin");
+    QTest::newRow("pin down on the second ball: 7 written as a count")
+        << "123 7" << int(EntryRefusal::PinDown) << 0 << 7;
+    QTest::newRow("pin down in frame 5") << "XXXX0 5" << int(EntryRefusal::PinDown) << 4 << 5;
+    QTest::newRow("strike on a second ball")
+        << "X9 X" << int(EntryRefusal::StrikeOnSecondBall) << 1 << 0;
+    QTest::newRow("spare on a first ball") << "/" << int(EntryRefusal::SpareOnFirstBall) << 0 << 0;
+    QTest::newRow("foul on a second ball")
+        << "8 F" << int(EntryRefusal::FoulOnSecondBall) << 0 << 0;
+    QTest::newRow("after the last ball")
+        << "XXXXXXXXXXXX1" << int(EntryRefusal::GameComplete) << 11 << 0;
+    QTest::newRow("nothing to take back") << "<" << int(EntryRefusal::NothingToTakeBack) << 0 << 0;
+}
+
+void TestBallEntry::refusalSaysWhy() {
+    QFETCH(QString, keys);
+    QFETCH(int, kind);
+    QFETCH(int, rack);
+    QFETCH(int, pin);
+    SheetModel m;
+    BallEntry entry;
+    QCOMPARE(type(entry, m, keys.chopped(1)), 0);
+    QCOMPARE(int(entry.refusal().kind), int(EntryRefusal::None));
+    QCOMPARE(type(entry, m, keys.right(1)), 1);
+    QCOMPARE(int(entry.refusal().kind), kind);
+    QCOMPARE(entry.refusal().rack, rack);
+    QCOMPARE(entry.refusal().pin, pin);
+    // Back fits wherever a ball was bowled; a strike fits on the fresh sheet.
+    QCOMPARE(type(entry, m, keys.size() > 1 ? QStringLiteral("<") : QStringLiteral("X")), 0);
+    QCOMPARE(int(entry.refusal().kind), int(EntryRefusal::None));
 }
 
 QTEST_GUILESS_MAIN(TestBallEntry)

@@ -10,21 +10,26 @@
 #include "platform/widgets/FrameBox.h"
 #include "records/core/GameCommands.h"
 #include "records/core/GameStore.h"
+#include "records/core/RecordsMessages.h"
 #include "resources/Bitmaps.h"
 #include "scoring/core/Engine.h"
+#include "sheet/core/SheetLayout.h"
 #include "sheet/core/SheetMessages.h"
 #include "sheet/widgets/GameScore.h"
+#include "sheet/widgets/KeyList.h"
 #include "sheet/widgets/RackPins.h"
 #include "sheet/widgets/SheetWidgets.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 #include <memory>
 
 using namespace pinvora;
@@ -164,6 +169,13 @@ private slots:
     void numberBoxSelectsOnClick();
     void tabFollowsReadingOrder();
     void keyListOverTheRacks();
+    void typingStartsOnTheRacks();
+    void refusedKeySaysWhyAtTheRack();
+    void nightOfThreeGames();
+    void nextGameFromATextBox();
+    void f1OpensTheKeyList();
+    void keyListGoesBesideTheSheet_data();
+    void keyListGoesBesideTheSheet();
     void marksAreCrisp_data();
     void marksAreCrisp();
 
@@ -212,7 +224,8 @@ void TestSheetKeys::makeSheet() {
     sheet_ = std::make_unique<GameScore>(*db_, *settings_, ui_);
     store_ = std::make_unique<records::GameStore>(*db_);
     commands_ = std::make_unique<records::GameCommands>(*sheet_, *store_, ui_);
-    sheet_->setCommands({.registerGame = [this] { commands_->Register(); }});
+    sheet_->setCommands({.registerGame = [this] { commands_->Register(); },
+                         .nextGame = [this] { commands_->NextGame(); }});
     sheet_->show();
     sheet_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(sheet_.get()));
@@ -433,6 +446,156 @@ void TestSheetKeys::tabFollowsReadingOrder() {
 void TestSheetKeys::keyListOverTheRacks() {
     for (int f = 0; f < 10; ++f)
         QCOMPARE(sheet_->pinBox(f)->toolTip(), Msg::entryKeys());
+}
+
+// A fresh sheet, クリア and a game shown all leave the keys on the racks:
+// X is rack 1's strike at once, never a character in the year box.
+void TestSheetKeys::typingStartsOnTheRacks() {
+    GameScore& s = *sheet_;
+    QCOMPARE(QApplication::focusWidget(), &s);
+    type(QStringLiteral("X"));
+    QCOMPARE(rackText(s, 0), kStrike);
+    QVERIFY(s.box(SheetBox::Year)->text().isEmpty());
+
+    s.box(SheetBox::Year)->setFocus();
+    QTest::mouseClick(s.button(SheetButton::Clear), Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), &s);
+    type(QStringLiteral("9"));
+    QVERIFY(s.entry().marked(9));
+
+    s.box(SheetBox::Attribute)->setFocus();
+    records::StoredGame stored;
+    stored.year = QStringLiteral("2019");
+    stored.month = QStringLiteral("05");
+    stored.day = QStringLiteral("12");
+    stored.gameNo = QStringLiteral("1");
+    for (auto& rack : stored.pins)
+        rack.fill(scoring::Standing);
+    s.showStoredGame(stored);
+    QCOMPARE(QApplication::focusWidget(), &s);
+    // Tab still reaches the date first.
+    QTest::keyClick(&s, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), s.box(SheetBox::Year));
+}
+
+// A count typed where a leave is wanted: the beep, and the reason as a tip
+// at the rack.
+void TestSheetKeys::refusedKeySaysWhyAtTheRack() {
+    GameScore& s = *sheet_;
+    type(QStringLiteral("X7 "));
+    QCOMPARE(ui_.beeps, 0);
+    type(QStringLiteral("1"));
+    QCOMPARE(ui_.beeps, 1);
+    QVERIFY(QToolTip::isVisible());
+    QCOMPARE(QToolTip::text(), Msg::pinAlreadyDown(1));
+    // A key that fits takes the tip away.
+    type(QStringLiteral("/"));
+    QTRY_VERIFY(!QToolTip::isVisible());
+    QCOMPARE(rackText(s, 1), QStringLiteral("2222223222"));
+}
+
+// Three games of one night, from the fresh sheet as start-up leaves it to
+// the third 登録: the keys of each game, 登録 with its question, and N
+// between games; nothing else. The games are stored as 1, 2 and 3 of the
+// date, balls and attribute kept.
+void TestSheetKeys::nightOfThreeGames() {
+    GameScore& s = *sheet_;
+    s.box(SheetBox::Year)->setText(QStringLiteral("2024"));
+    s.box(SheetBox::Month)->setText(QStringLiteral("3"));
+    s.box(SheetBox::Day)->setText(QStringLiteral("7"));
+    s.box(SheetBox::GameNumber)->setText(QStringLiteral("1"));
+    s.box(SheetBox::Attribute)->setText(QStringLiteral("L"));
+    const QStringList games{QStringLiteral("X890/F90 890 0 0-X90/-7890 7890 0 X0/"),
+                            QStringLiteral("XXXXXXXXXXX-"),
+                            QStringLiteral("67890/67890/67890/67890/67890/67890/67890/67890/"
+                                           "67890/67890/567890 ")};
+    int actions = 0;
+    for (int g = 0; g < games.size(); ++g) {
+        if (g > 0)
+            actions += type(QStringLiteral("n"));
+        QCOMPARE(s.box(SheetBox::GameNumber)->text(), QString::number(g + 1));
+        actions += type(games[g]);
+        QVERIFY(s.entry().position().complete());
+        actions += registerGame();
+    }
+    QCOMPARE(ui_.beeps, 0);
+    QVERIFY2(ui_.messages.isEmpty(), qPrintable(ui_.messages.join(u'|')));
+    // Only 登録 asks: each game registered is the game N leaves.
+    QCOMPARE(ui_.questions.size(), 3);
+    for (int no = 1; no <= 3; ++no) {
+        QVERIFY(store_->find(records::GameKey{QStringLiteral("2024/03/07"), no}));
+        QCOMPARE(store_->currentGame().attribute, QStringLiteral("L"));
+    }
+    qInfo("a night of three games: %d actions (keys %lld, 登録 and its question 2 each, N 2)",
+          actions, games.join(QString()).size());
+    QCOMPARE(actions, int(games.join(QString()).size()) + 3 * 2 + 2);
+}
+
+// Ctrl+N works from a text box too; a plain N there is the box's own.
+void TestSheetKeys::nextGameFromATextBox() {
+    GameScore& s = *sheet_;
+    s.box(SheetBox::Year)->setText(QStringLiteral("2024"));
+    s.box(SheetBox::Month)->setText(QStringLiteral("3"));
+    s.box(SheetBox::Day)->setText(QStringLiteral("7"));
+    s.box(SheetBox::GameNumber)->setText(QStringLiteral("1"));
+    type(QStringLiteral("XXXXXXXXXXXX"));
+    registerGame();
+    QLineEdit* attribute = s.box(SheetBox::Attribute);
+    attribute->setFocus();
+    QTest::keyClick(attribute, 'n');
+    QCOMPARE(attribute->text(), QStringLiteral("n"));
+    QCOMPARE(s.box(SheetBox::GameNumber)->text(), QStringLiteral("1"));
+    // The typed n makes the sheet differ from game 1 as stored: asked, Yes.
+    QTest::keyClick(attribute, 'n', Qt::ControlModifier);
+    QCOMPARE(ui_.questions.last(), records::RecordsMessages::askLeaveUnregistered());
+    QCOMPARE(s.box(SheetBox::GameNumber)->text(), QStringLiteral("2"));
+    QCOMPARE(rackText(s, 0), kOpen);
+    QCOMPARE(attribute->text(), QStringLiteral("n"));
+    QCOMPARE(QApplication::focusWidget(), &s);
+}
+
+// F1 opens the list of keys beside the sheet, without taking its keys.
+void TestSheetKeys::f1OpensTheKeyList() {
+    GameScore& s = *sheet_;
+    QVERIFY(!s.keyList());
+    QTest::keyClick(&s, Qt::Key_F1);
+    QVERIFY(s.keyList() && s.keyList()->isVisible());
+    QCOMPARE(s.keyList()->text(), Msg::entryKeys());
+    QVERIFY(!s.keyList()->geometry().intersects(s.geometry()));
+    QCOMPARE(QApplication::focusWidget(), &s);
+    type(QStringLiteral("X"));
+    QCOMPARE(rackText(s, 0), kStrike);
+    // The first start's hint names F1.
+    s.showKeyList(true);
+    QVERIFY(s.keyList()->text().startsWith(Msg::keyListHint()));
+    QVERIFY(Msg::keyListHint().contains(QStringLiteral("F1")));
+}
+
+// The key list beside a sheet of 540 x 440 (outer) on a screen of 1920 x
+// 1040: right, left, below, above, and moved into the screen when no side
+// has room.
+void TestSheetKeys::keyListGoesBesideTheSheet_data() {
+    QTest::addColumn<QPoint>("sheetAt");
+    QTest::addColumn<QSize>("list");
+    QTest::addColumn<QPoint>("expected");
+    const QSize small(420, 170);
+    QTest::newRow("right") << QPoint(100, 50) << small << QPoint(648, 50);
+    QTest::newRow("left, the right edge too near") << QPoint(1300, 50) << small << QPoint(872, 50);
+    QTest::newRow("below, both sides too narrow")
+        << QPoint(500, 50) << QSize(900, 170) << QPoint(500, 498);
+    QTest::newRow("above") << QPoint(500, 590) << QSize(900, 170) << QPoint(500, 412);
+    QTest::newRow("no room: on the right, inside the screen")
+        << QPoint(500, 300) << QSize(1000, 400) << QPoint(920, 300);
+}
+
+void TestSheetKeys::keyListGoesBesideTheSheet() {
+    QFETCH(QPoint, sheetAt);
+    QFETCH(QSize, list);
+    QFETCH(QPoint, expected);
+    const QRect screen(0, 0, 1920, 1040);
+    const QPoint at = sheet::keyListPlace(QRect(sheetAt, QSize(540, 440)), list, screen);
+    QCOMPARE(at, expected);
+    QVERIFY(screen.contains(QRect(at, list)));
 }
 
 void TestSheetKeys::marksAreCrisp_data() {

@@ -44,6 +44,16 @@ public:
         v.game.pins = g.pins;
         CalcScore();
     }
+
+    int nextGames = 0;
+    void startNextGame(const QString& gameNo) override {
+        ++nextGames;
+        for (auto& rack : v.game.pins)
+            rack.fill(scoring::Standing);
+        v.game.fouls.fill(false);
+        v.gameNo = gameNo;
+        CalcScore();
+    }
 };
 
 // A rack from its pin string, "2222222322".

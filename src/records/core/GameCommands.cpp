@@ -1,6 +1,7 @@
 #include "records/core/GameCommands.h"
 
 #include "platform/core/DbError.h"
+#include "platform/core/StoredValue.h"
 #include "platform/core/Ui.h"
 #include "records/core/GameRecord.h"
 #include "records/core/GameStore.h"
@@ -126,6 +127,62 @@ void GameCommands::Next() {
 
 void GameCommands::Previous() {
     step(false);
+}
+
+namespace {
+
+// Nothing typed: every pin standing and no foul.
+bool emptyGame(const scoring::Game& game) {
+    for (int j = 0; j < scoring::kRacks; ++j) {
+        if (game.fouls[size_t(j)])
+            return false;
+        for (auto pin : game.pins[size_t(j)]) {
+            if (pin != scoring::Standing)
+                return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool GameCommands::sheetUnregistered(const SheetValues& values) {
+    if (emptyGame(values.game))
+        return false;
+    // The game as 登録 would write it; one that cannot be written is not stored.
+    GameRecord shown;
+    try {
+        shown = gameRecord(values);
+    } catch (const DbError&) {
+        return true;
+    }
+    if (!store_.find(shown.key))
+        return true;
+    const GameRecord stored = store_.currentGame();
+    return stored.pins != shown.pins || stored.fouls != shown.fouls ||
+           stored.handicap != shown.handicap || stored.ball1Id != shown.ball1Id ||
+           stored.ball2Id != shown.ball2Id || stored.attribute != shown.attribute;
+}
+
+void GameCommands::NextGame() {
+    const SheetValues v = sheet_.sheetValues();
+    const auto date = dateKey(v.year, v.month, v.day);
+    if (v.year.isEmpty() || v.month.isEmpty() || v.day.isEmpty() || !date) {
+        ui_.message(M::enterDate());
+        return;
+    }
+    try {
+        if (sheetUnregistered(v) && !ui_.ask(M::askLeaveUnregistered()))
+            return;
+        const std::optional<qint32> highest = store_.highestNumber(*date);
+        if (highest && *highest == platform::kInt32Range.hi) {
+            ui_.message(M::noNumberAfter(*date, *highest));
+            return;
+        }
+        sheet_.startNextGame(QString::number(highest ? *highest + 1 : 1));
+    } catch (const DbError& e) {
+        ui_.message(e.text());
+    }
 }
 
 } // namespace pinvora::records

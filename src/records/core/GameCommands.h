@@ -1,6 +1,7 @@
 #pragma once
 // The score sheet's commands on stored games: 登録 (Register), 削除 (Delete),
-// ">>" (Next), "<<" (Previous), and loading the current game (ShowGameRecord).
+// ">>" (Next), "<<" (Previous), loading the current game (ShowGameRecord)
+// and starting the next game of a series on the same date (NextGame).
 // They work through the shared game store and reach the person only
 // through Ui.
 
@@ -25,10 +26,17 @@ public:
     void Next();           // ">>" (Command7)
     void Previous();       // "<<" (Command6)
     void ShowGameRecord(); // the store's current game onto the sheet
+    // The next game of the sheet's date: the sheet cleared for it, its
+    // number one more than the highest stored for that date (1 when there
+    // is none). A game on the sheet that is not stored as shown is lost by
+    // this, so the user is asked first.
+    void NextGame();
 
 private:
     // The key boxes as a key, or the message and nothing.
     bool readKey(GameKey& key);
+    // Whether the sheet holds a game that its key does not store as shown.
+    bool sheetUnregistered(const SheetValues& values);
     void step(bool forward);
     // Adds the sheet's game; another program's game of the same key, added
     // while the question was open, is named as such.

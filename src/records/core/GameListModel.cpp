@@ -197,4 +197,41 @@ void GameListModel::setCurrentRow(int row) {
             emit headerDataChanged(Qt::Vertical, r, r);
 }
 
+bool TypedDate::type(QChar c, qint64 sinceLastMs) {
+    if (sinceLastMs > kPauseMs)
+        text_.clear();
+    if (!c.isDigit() && c != u'/')
+        return false;
+    const QString grown = text_ + c;
+    const QStringList parts = grown.split(u'/');
+    if (parts.size() > 3 || parts[0].isEmpty() || parts[0].size() > 4)
+        return false;
+    for (qsizetype i = 1; i < parts.size(); ++i) {
+        if (parts[i].size() > 2)
+            return false;
+    }
+    text_ = grown;
+    return true;
+}
+
+std::optional<GameKey> TypedDate::key() const {
+    const QStringList parts = text_.split(u'/');
+    const auto part = [&](qsizetype i) {
+        return i < parts.size() && !parts[i].isEmpty() ? parts[i] : QStringLiteral("0");
+    };
+    const auto date = dateKey(parts[0], part(1), part(2));
+    if (parts[0].isEmpty() || !date)
+        return std::nullopt;
+    return GameKey{*date, std::numeric_limits<qint32>::min()};
+}
+
+std::optional<GameListModel::Seek> GameListModel::seek(const GameKey& key) const {
+    if (!store_ || count_ == 0)
+        return std::nullopt;
+    const qint64 before = store_->offsetOf(key);
+    if (before >= count_)
+        return Seek{static_cast<int>(count_ - 1), true};
+    return Seek{static_cast<int>(before), false};
+}
+
 } // namespace pinvora::records

@@ -16,6 +16,28 @@
 
 namespace pinvora::records {
 
+// A date typed into the search list, character by character: "2019",
+// "2019/5", "2019/05/12", read as the sheet reads its date boxes (a missing
+// month or day stands before every one of its year or month). A pause
+// longer than kPauseMs starts a new date.
+class TypedDate {
+public:
+    static constexpr qint64 kPauseMs = 1000;
+
+    // Adds a digit or '/' typed `sinceLastMs` after the previous key; false
+    // (nothing kept) for any other character and for a text that cannot
+    // grow into a date: a fifth year digit, a third '/', three digits of a
+    // month or day.
+    bool type(QChar c, qint64 sinceLastMs);
+    const QString& text() const { return text_; }
+    void clear() { text_.clear(); }
+    // The first key a game of the typed date can have; none before a digit.
+    std::optional<GameKey> key() const;
+
+private:
+    QString text_;
+};
+
 class GameListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -52,6 +74,14 @@ public:
     std::optional<GameKey> keyAt(int row) const;
     // The text shown for an absolute row and a column ("" when unreadable).
     QString textAt(int row, int column) const;
+
+    // The first game on or after the key, as an absolute row; past the last
+    // game (pastLast) the last one. Throws DbError. None on an empty list.
+    struct Seek {
+        int row = 0;
+        bool pastLast = false;
+    };
+    std::optional<Seek> seek(const GameKey& key) const;
 
     // The record selector of this absolute row shows the current-record mark.
     void setCurrentRow(int row);

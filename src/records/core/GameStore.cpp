@@ -590,4 +590,15 @@ qint64 GameStore::offsetOf(const GameKey& key) const {
                          {key.date, key.no});
 }
 
+std::optional<qint32> GameStore::highestNumber(const QString& date) const {
+    // max() over one date is a single seek to the end of its range in DateNo.
+    platform::Recordset rs = d->db.openRecordset(
+        QStringLiteral("SELECT max(gameno) FROM Score INDEXED BY DateNo WHERE gamedate = ?"),
+        {date});
+    const QVariant highest = rs.field(0);
+    if (highest.isNull())
+        return std::nullopt;
+    return static_cast<qint32>(highest.toLongLong());
+}
+
 } // namespace pinvora::records

@@ -92,6 +92,10 @@ public:
     // The number of games before the key.
     qint64 offsetOf(const GameKey& key) const;
 
+    // The highest game number stored for the date ("2019/05/12"); none when
+    // no numbered game has that date. The place stays.
+    std::optional<qint32> highestNumber(const QString& date) const;
+
 private:
     struct Impl;
     std::unique_ptr<Impl> d;

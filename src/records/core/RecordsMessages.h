@@ -25,6 +25,14 @@ public:
         return tr("%1の%2ゲーム\nこのゲームデータを削除しますか？").arg(date).arg(no);
     }
     static QString noData() { return tr("データはありません。"); }
+    // The next game of a series.
+    static QString enterDate() { return tr("日付を入力してください"); }
+    static QString askLeaveUnregistered() {
+        return tr("このゲームは登録されていません。\n登録せずに次のゲームへ進みますか？");
+    }
+    static QString noNumberAfter(const QString& date, qint32 no) {
+        return tr("%1の%2ゲームより後の番号はありません。").arg(date).arg(no);
+    }
 
     // ---- the search window
     static QString searchTitle() { return tr("検索"); }
@@ -32,6 +40,11 @@ public:
     static QString noHeader() { return tr("No"); }
     static QString scoreHeader() { return tr("Score"); }
     static QString currentRowMark() { return tr("▶"); }
+    static QString searchHint() {
+        return tr("ダブルクリックまたは Enter: そのゲームをシートに表示\n"
+                  "日付を入力（2019、2019/5、2019/05/12）: その日以降の最初のゲームへ\n"
+                  "Home / End: 最初と最後のゲーム    PageUp / PageDown: 1 ページ");
+    }
 
     // ---- stored values (the field name and the value as shown)
     static QString noValue(const QString& field) { return tr("%1 に値がありません").arg(field); }

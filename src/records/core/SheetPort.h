@@ -41,6 +41,10 @@ public:
     // Puts a stored game on the sheet in the loading order (foul boxes first,
     // ..., pins last, ball lists by id) and recalculates.
     virtual void showStoredGame(const StoredGame& game) = 0;
+    // The next game of a series: every pin standing and every foul box
+    // clear as クリア leaves them, then calculated; the date, the balls, the
+    // attribute and the handicap stay; the game number box gets the number.
+    virtual void startNextGame(const QString& gameNo) = 0;
 };
 
 } // namespace pinvora::records

@@ -211,7 +211,7 @@ void GameFindGrid::keyPressEvent(QKeyEvent* event) {
         return;
     case Qt::Key_Home:
     case Qt::Key_End:
-        if (mods & Qt::ControlModifier) {
+        if ((mods & ~Qt::ControlModifier) == Qt::NoModifier) {
             moveTo(event->key() == Qt::Key_Home ? 0 : std::numeric_limits<int>::max());
             event->accept();
             return;
@@ -220,7 +220,34 @@ void GameFindGrid::keyPressEvent(QKeyEvent* event) {
     default:
         break;
     }
+    const QString text = event->text();
+    if ((mods & ~Qt::ShiftModifier) == Qt::NoModifier && text.size() == 1 && text[0].isPrint()) {
+        if (!typeDate(text[0]))
+            emit refused();
+        event->accept();
+        return;
+    }
     QTableView::keyPressEvent(event);
+}
+
+bool GameFindGrid::typeDate(QChar c) {
+    const qint64 since = sinceTyped_.isValid() ? sinceTyped_.elapsed() : TypedDate::kPauseMs + 1;
+    sinceTyped_.start();
+    if (!typed_.type(c, since))
+        return false;
+    const std::optional<GameKey> key = typed_.key();
+    if (!key || !list_)
+        return true; // a '/' alone waits for its digits
+    try {
+        const auto found = list_->seek(*key);
+        if (!found)
+            return false;
+        moveTo(found->row);
+        return !found->pastLast;
+    } catch (const platform::DbError& e) {
+        emit seekFailed(e.text());
+        return true;
+    }
 }
 
 void GameFindGrid::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -292,6 +319,10 @@ GameFind::GameFind(platform::Settings& settings, platform::Ui& ui, FindValues& v
 
     connect(grid_, &GameFindGrid::rowPicked, this, &GameFind::pickRow);
     connect(grid_, &GameFindGrid::currentRowMoved, this, &GameFind::currentRowChanged);
+    connect(grid_, &GameFindGrid::refused, this, [this] { ui_.beep(); });
+    connect(grid_, &GameFindGrid::seekFailed, this, &GameFind::reportLater);
+    // What a click does not say: how to choose, and how to get there.
+    grid_->setToolTip(RecordsMessages::searchHint());
     // Drawing cannot show a box; the failure is shown once drawing is done.
     connect(model_, &GameListModel::fetchFailed, this, &GameFind::reportLater,
             Qt::QueuedConnection);

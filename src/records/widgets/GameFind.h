@@ -4,7 +4,10 @@
 // moves the store's current game; a double click or Enter picks the row and
 // closes.
 
+#include "records/core/GameListModel.h"
+
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QString>
 #include <QTableView>
 
@@ -18,7 +21,6 @@ class Ui;
 namespace pinvora::records {
 
 class GameCommands;
-class GameListModel;
 class GameStore;
 
 // What the last opening of the search window chose; kept for the program's
@@ -35,9 +37,10 @@ FindValues& findValues();
 // The grid: read-only, no sizing; its one choosing event is rowPicked,
 // raised by a double click on a row or by Enter. It shows a window of the
 // list and moves that window with its own scroll bar (there only while the
-// list is longer than the window), the arrow and page keys, Ctrl+Home /
-// Ctrl+End and the wheel; rows are counted from the first record of the
-// table ("absolute").
+// list is longer than the window), the arrow and page keys, Home / End
+// (with or without Ctrl) and the wheel; a date typed while it has the focus
+// ("2019", "2019/5", "2019/05/12") goes to the first game on or after it.
+// Rows are counted from the first record of the table ("absolute").
 class GameFindGrid : public QTableView {
     Q_OBJECT
 public:
@@ -58,6 +61,11 @@ public:
 signals:
     void rowPicked();
     void currentRowMoved(int row);
+    // A typed date past the last game (which is then current), or a
+    // character that cannot be part of a date.
+    void refused();
+    // The typed date could not be looked up.
+    void seekFailed(const QString& text);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -65,17 +73,22 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    // Typing goes to the date, never to a search of the rows shown.
+    void keyboardSearch(const QString&) override {}
 
 private:
     void scrollToOffset(int offset);
     void showCurrent();
     void viewCurrentChanged(const QModelIndex& current);
     int visibleRows() const;
+    bool typeDate(QChar c);
 
     GameListModel* list_ = nullptr;
     QScrollBar* bar_;
     int current_ = -1;
     bool syncing_ = false;
+    TypedDate typed_;
+    QElapsedTimer sinceTyped_;
 };
 
 class GameFind : public QDialog {

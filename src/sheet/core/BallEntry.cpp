@@ -90,6 +90,10 @@ std::optional<EntryKey> entryKeyOf(char32_t typed) {
     }
 }
 
+bool isNextGameKey(char32_t typed) {
+    return typed == U'N' || typed == U'n';
+}
+
 BallPosition nextBall(const SheetModel& s, BallPosition at) {
     if (at.complete())
         return kComplete;
@@ -143,10 +147,20 @@ void BallEntry::moveTo(BallPosition at) {
 }
 
 bool BallEntry::press(SheetModel& sheet, EntryKey key) {
+    refusal_ = EntryRefusal{};
+    return apply(sheet, key);
+}
+
+bool BallEntry::refuse(EntryRefusal::Kind kind, int pin) {
+    refusal_ = EntryRefusal{kind, at_.complete() ? SheetModel::kRacks - 1 : at_.rack, pin};
+    return false;
+}
+
+bool BallEntry::apply(SheetModel& sheet, EntryKey key) {
     if (key.kind == EntryKey::Back)
         return back(sheet);
     if (at_.complete())
-        return false;
+        return refuse(EntryRefusal::GameComplete);
     const std::array<bool, kPins> none{};
     std::array<bool, kPins> all;
     all.fill(true);
@@ -156,19 +170,25 @@ bool BallEntry::press(SheetModel& sheet, EntryKey key) {
     case EntryKey::Commit:
         return commit(sheet, marks_);
     case EntryKey::Strike:
-        return at_.ball == 0 && commit(sheet, none);
+        if (at_.ball != 0)
+            return refuse(EntryRefusal::StrikeOnSecondBall);
+        return commit(sheet, none);
     case EntryKey::Spare:
         // After a first ball's leave, as a bowler writes "7/": both balls.
         if (at_.ball == 0 && anyMarked())
             commit(sheet, marks_);
-        return at_.ball == 1 && commit(sheet, none);
+        if (at_.ball != 1)
+            return refuse(EntryRefusal::SpareOnFirstBall);
+        return commit(sheet, none);
     case EntryKey::Miss:
         // Likewise "9-": the first ball leaves the marked pins, the second takes none.
         if (at_.ball == 0 && anyMarked())
             commit(sheet, marks_);
         return commit(sheet, all);
     case EntryKey::Foul:
-        return at_.ball == 0 && foul(sheet);
+        if (at_.ball != 0)
+            return refuse(EntryRefusal::FoulOnSecondBall);
+        return foul(sheet);
     case EntryKey::Back:
         break;
     }
@@ -184,8 +204,10 @@ bool BallEntry::anyMarked() const {
 }
 
 bool BallEntry::toggle(const SheetModel& sheet, int pin) {
-    if (pin < 1 || pin > kPins || !stoodBefore(sheet, at_, pin))
+    if (pin < 1 || pin > kPins)
         return false;
+    if (!stoodBefore(sheet, at_, pin))
+        return refuse(EntryRefusal::PinDown, pin);
     marks_[pin - 1] = !marks_[pin - 1];
     return true;
 }
@@ -217,7 +239,7 @@ bool BallEntry::foul(SheetModel& sheet) {
 bool BallEntry::back(SheetModel& sheet) {
     const std::optional<BallPosition> before = previousBall(sheet, at_);
     if (!before)
-        return false;
+        return refuse(EntryRefusal::NothingToTakeBack);
     undo(sheet, *before);
     sheet.calculate();
     moveTo(*before);

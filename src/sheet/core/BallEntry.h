@@ -49,6 +49,25 @@ struct EntryKey {
 // X x * (strike), / (spare), - (miss), F f (foul), backspace (back).
 std::optional<EntryKey> entryKeyOf(char32_t typed);
 
+// The key on the racks that starts the next game of a series: N or n.
+bool isNextGameKey(char32_t typed);
+
+// Why a key did not fit the current ball.
+struct EntryRefusal {
+    enum Kind {
+        None,
+        PinDown,            // the pin was already down before this ball
+        StrikeOnSecondBall, // X after a first ball
+        SpareOnFirstBall,   // / with no first ball's leave typed
+        FoulOnSecondBall,   // F after a first ball
+        GameComplete,       // any key after the last ball
+        NothingToTakeBack,  // Backspace before rack 1's first ball
+    };
+    Kind kind = None;
+    int rack = 0; // the rack of the ball refused
+    int pin = 0;  // 1..10 for PinDown
+};
+
 // The ball that follows `at` once it is on the sheet, and the one before it:
 // a strike moves on to the next rack, a second ball to the next frame, and
 // frame 10 gets a fresh rack after a strike or spare and a third ball only
@@ -71,10 +90,14 @@ public:
     bool press(SheetModel& sheet, EntryKey key);
 
     BallPosition position() const { return at_; }
+    // Why the last press() was refused; None after one that fitted.
+    const EntryRefusal& refusal() const { return refusal_; }
     // Pin 1..10 marked as left standing by the ball being typed.
     bool marked(int pin) const { return marks_.at(pin - 1); }
 
 private:
+    bool apply(SheetModel& sheet, EntryKey key);
+    bool refuse(EntryRefusal::Kind kind, int pin = 0);
     bool anyMarked() const;
     bool toggle(const SheetModel& sheet, int pin);
     bool commit(SheetModel& sheet, const std::array<bool, SheetModel::kPins>& leave);
@@ -84,6 +107,7 @@ private:
 
     BallPosition at_;
     std::array<bool, SheetModel::kPins> marks_{};
+    EntryRefusal refusal_;
 };
 
 } // namespace pinvora::sheet

@@ -1,5 +1,7 @@
 #include "sheet/core/SheetLayout.h"
 
+#include <algorithm>
+
 namespace pinvora::sheet {
 
 namespace {
@@ -41,6 +43,26 @@ StripLayout stripLayout() {
     s.numberBoxes[10] = QRect(s10.left() + 5, s10.top() + 2, kPointWidth, kPointHeight);
     s.numberBoxes[11] = QRect(s10.left() + 5, s10.top() + 22, kPointWidth, kPointHeight);
     return s;
+}
+
+QPoint keyListPlace(const QRect& sheet, const QSize& list, const QRect& screen, int gap) {
+    const QPoint tries[] = {
+        {sheet.right() + 1 + gap, sheet.top()},
+        {sheet.left() - gap - list.width(), sheet.top()},
+        {sheet.left(), sheet.bottom() + 1 + gap},
+        {sheet.left(), sheet.top() - gap - list.height()},
+    };
+    if (!screen.isValid())
+        return tries[0];
+    for (const QPoint& at : tries) {
+        if (screen.contains(QRect(at, list)))
+            return at;
+    }
+    // Moved in from the right and bottom first, so that its top left shows.
+    QPoint at = tries[0];
+    at.setX(std::max(screen.left(), std::min(at.x(), screen.right() + 1 - list.width())));
+    at.setY(std::max(screen.top(), std::min(at.y(), screen.bottom() + 1 - list.height())));
+    return at;
 }
 
 } // namespace pinvora::sheet

@@ -26,4 +26,10 @@ struct StripLayout {
 // (900 and 897 twips); frame 10's is widened by ten pixels.
 StripLayout stripLayout();
 
+// Where the key list's window (outer size `list`) goes beside the sheet
+// (outer rectangle `sheet`), `gap` pixels off it and inside the screen's
+// usable area: on its right, else its left, else below, else above; when
+// none has room, on its right moved into the screen as far as it goes.
+QPoint keyListPlace(const QRect& sheet, const QSize& list, const QRect& screen, int gap = 8);
+
 } // namespace pinvora::sheet

@@ -58,8 +58,26 @@ public:
                   "X または *  ストライク    /  スペア    -  ガター・ミス\n"
                   "（残りピンの後の / と - は二投め: 7/ 9- のように）\n"
                   "F  一投めのファウル    Backspace または ←  一投戻して取り消す\n"
-                  "Esc  入力欄からピンへ戻る    Enter  計算");
+                  "Esc  入力欄からピンへ戻る    Enter  計算\n"
+                  "N（どこでも Ctrl+N）  登録の後、同じ日の次のゲームへ\n"
+                  "F1  このキーの一覧");
     }
+
+    // The key list window (F1), and the line that opens it once at the first start.
+    static QString keyListTitle() { return tr("キー入力"); }
+    static QString keyListHint() { return tr("この一覧はいつでも F1 キーで開けます。"); }
+
+    // Why a typed key did not fit the ball, shown at its rack.
+    static QString pinAlreadyDown(int pin) {
+        return tr("%1番ピンはもう倒れています（数字はその投球の後に残ったピン）").arg(pin);
+    }
+    static QString strikeOnSecondBall() { return tr("二投めにストライクはありません"); }
+    static QString spareOnFirstBall() {
+        return tr("スペアは二投めです（残りピンの後に / : 7/ のように）");
+    }
+    static QString foulOnSecondBall() { return tr("F（ファウル）は一投めだけです"); }
+    static QString gameComplete() { return tr("このゲームは最後の投球まで入っています"); }
+    static QString nothingToTakeBack() { return tr("取り消す投球がありません"); }
 };
 
 } // namespace pinvora::sheet

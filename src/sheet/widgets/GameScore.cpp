@@ -10,7 +10,9 @@
 #include "records/core/GameRecord.h"
 #include "resources/Bitmaps.h"
 #include "scoring/core/ScoreText.h"
+#include "sheet/core/SheetLayout.h"
 #include "sheet/core/SheetMessages.h"
+#include "sheet/widgets/KeyList.h"
 #include "sheet/widgets/RackPins.h"
 #include "sheet/widgets/SheetControls.h"
 #include "sheet/widgets/SheetWidgets.h"
@@ -21,6 +23,7 @@
 #include <QIcon>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalBlocker>
 
 namespace pinvora::sheet {
@@ -58,6 +61,9 @@ GameScore::GameScore(platform::Database& db, platform::Settings& settings, platf
     LoadBowlList();
     c_->layoutStrip();
     showEntry();
+    // Rack 1 is drawn as the current ball, so typing goes there first; the
+    // date stays a click or a Tab away.
+    focusRacks();
 }
 
 GameScore::~GameScore() = default;
@@ -91,6 +97,7 @@ void GameScore::connectButtons() {
         {SheetButton::DbSet, &SheetCommands::dbSet},
         {SheetButton::BallRegister, &SheetCommands::ballRegister},
     };
+    // (The next game has no button: its keys run commands_.nextGame.)
     for (const auto& [which, member] : routed) {
         connect(button(which), &QPushButton::clicked, this,
                 [this, member] { runCommand(commands_.*member); });
@@ -156,6 +163,37 @@ void GameScore::clearCommand() {
     c_->text4->setText(today.toString(QStringLiteral("dd")));
     c_->text5->clear();
     restartEntry();
+    focusRacks();
+}
+
+void GameScore::startNextGame(const QString& gameNo) {
+    // As クリア, but the date stays and the number is the next one.
+    model_.clear();
+    showRacks();
+    showResult();
+    c_->text5->setText(gameNo);
+    restartEntry();
+    focusRacks();
+}
+
+void GameScore::focusRacks() {
+    setFocus(Qt::OtherFocusReason);
+}
+
+void GameScore::showKeyList(bool withHint) {
+    const bool first = !keyList_;
+    if (first)
+        keyList_ = new KeyList(this);
+    keyList_->setHintShown(withHint);
+    if (first) {
+        // Beside the sheet, where the racks stay in sight.
+        keyList_->adjustSize();
+        const QScreen* on = screen();
+        keyList_->move(keyListPlace(frameGeometry(), keyList_->frameGeometry().size(),
+                                    on ? on->availableGeometry() : QRect()));
+    }
+    keyList_->show();
+    keyList_->raise();
 }
 
 // ---------------------------------------------------------------------------
@@ -242,6 +280,7 @@ void GameScore::showStoredGame(const records::StoredGame& game) {
     showRacks();
     showResult();
     restartEntry();
+    focusRacks();
 }
 
 void GameScore::closeEvent(QCloseEvent* event) {

@@ -28,6 +28,7 @@ class Ui;
 
 namespace pinvora::sheet {
 
+class KeyList;
 class MarkPicture;
 class RackPins;
 struct SheetControls;
@@ -44,6 +45,7 @@ struct SheetCommands {
     std::function<void()> about{};        // ?
     std::function<void()> dbSet{};        // DB Set
     std::function<void()> ballRegister{}; // ボール 登録 (the command refills the ball lists itself)
+    std::function<void()> nextGame{}; // N on the racks, Ctrl+N anywhere on the sheet
 };
 
 // The sheet's buttons (the values are their numbers in the sheet's design).
@@ -87,6 +89,12 @@ public:
     records::SheetValues sheetValues() const override;
     void CalcScore() override;
     void showStoredGame(const records::StoredGame& game) override;
+    void startNextGame(const QString& gameNo) override;
+
+    // The keys' window (F1), opened beside the sheet; with the hint that F1
+    // opens it when asked (the first start). Created on first use.
+    void showKeyList(bool withHint = false);
+    KeyList* keyList() const { return keyList_; }
 
     // The game as the sheet holds it.
     const SheetModel& model() const { return model_; }
@@ -144,6 +152,10 @@ private:
     // the key was used.
     bool windowKey(QObject* target, QKeyEvent* key);
     void typeBall(EntryKey key);
+    // The keys go to the racks: typing enters balls at once.
+    void focusRacks();
+    // Why the ball refused the key, shown at its rack.
+    void showRefusal(const EntryRefusal& refusal);
 
     platform::Database& db_;
     platform::Settings& settings_;
@@ -152,6 +164,7 @@ private:
     SheetModel model_;
     BallEntry entry_;
     std::unique_ptr<SheetControls> c_;
+    KeyList* keyList_ = nullptr;
 };
 
 } // namespace pinvora::sheet

@@ -3,6 +3,7 @@
 #include "platform/core/Ui.h"
 #include "platform/widgets/FrameBox.h"
 #include "platform/widgets/TextBoxes.h"
+#include "sheet/core/SheetMessages.h"
 #include "sheet/widgets/GameScore.h"
 #include "sheet/widgets/RackPins.h"
 #include "sheet/widgets/SheetControls.h"
@@ -10,6 +11,7 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QToolTip>
 
 namespace pinvora::sheet {
 
@@ -49,11 +51,26 @@ std::optional<EntryKey> entryKeyOf(const QKeyEvent* key) {
     return sheet::entryKeyOf(text.at(0).unicode());
 }
 
+bool isNextGame(const QKeyEvent* key) {
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const QString text = key->text();
+    return text.size() == 1 && isNextGameKey(text.at(0).unicode());
+}
+
 } // namespace
 
 bool GameScore::windowKey(QObject* target, QKeyEvent* key) {
     if (isEnter(key)) {
         CalcScore();
+        return true;
+    }
+    if (key->key() == Qt::Key_F1 && key->modifiers() == Qt::NoModifier) {
+        showKeyList();
+        return true;
+    }
+    if (key->key() == Qt::Key_N && key->modifiers() == Qt::ControlModifier) {
+        runCommand(commands_.nextGame);
         return true;
     }
     // A key for the window itself may be one that a text box let through.
@@ -71,6 +88,10 @@ bool GameScore::windowKey(QObject* target, QKeyEvent* key) {
     }
     if (const std::optional<EntryKey> entry = entryKeyOf(key)) {
         typeBall(*entry);
+        return true;
+    }
+    if (isNextGame(key)) {
+        runCommand(commands_.nextGame);
         return true;
     }
     return false;
@@ -96,13 +117,44 @@ void GameScore::keyPressEvent(QKeyEvent* event) {
 void GameScore::typeBall(EntryKey key) {
     if (!entry_.press(model_, key)) {
         ui_.beep();
+        showRefusal(entry_.refusal());
         return;
     }
+    QToolTip::hideText();
     if (key.kind != EntryKey::Pin) {
         showRacks();
         showResult();
     }
     showEntry();
+}
+
+void GameScore::showRefusal(const EntryRefusal& refusal) {
+    QString why;
+    switch (refusal.kind) {
+    case EntryRefusal::PinDown:
+        why = SheetMessages::pinAlreadyDown(refusal.pin);
+        break;
+    case EntryRefusal::StrikeOnSecondBall:
+        why = SheetMessages::strikeOnSecondBall();
+        break;
+    case EntryRefusal::SpareOnFirstBall:
+        why = SheetMessages::spareOnFirstBall();
+        break;
+    case EntryRefusal::FoulOnSecondBall:
+        why = SheetMessages::foulOnSecondBall();
+        break;
+    case EntryRefusal::GameComplete:
+        why = SheetMessages::gameComplete();
+        break;
+    case EntryRefusal::NothingToTakeBack:
+        why = SheetMessages::nothingToTakeBack();
+        break;
+    case EntryRefusal::None:
+        return;
+    }
+    // Below the rack's pins, over its commands, for as long as a tip stays.
+    RackPins* rack = c_->racks[refusal.rack];
+    QToolTip::showText(rack->mapToGlobal(QPoint(0, rack->height())), why, rack);
 }
 
 void GameScore::restartEntry() {

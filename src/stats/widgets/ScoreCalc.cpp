@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace pinvora::stats {
 
@@ -89,6 +90,45 @@ QLabel* makeLabel(QWidget* parent, const QRect& r, const QString& text, const QC
         l->setIndent(0);
     }
     return l;
+}
+
+// Captions in a column, each with the box that follows it on its line.
+// Where a caption (in another language) needs more than the space before
+// its box, every box of the column starts further right by what the widest
+// caption lacks, each keeping at least `keep` pixels; a caption that still
+// does not fit is drawn in a smaller size of its font. Captions that fit
+// leave everything where it was.
+void makeRoom(const std::vector<std::pair<QLabel*, QWidget*>>& rows, int keep) {
+    const auto need = [](const QLabel* c) {
+        return c->fontMetrics().horizontalAdvance(c->text()) + 2 * c->frameWidth() + 2;
+    };
+    int lack = 0;
+    for (const auto& [caption, box] : rows)
+        lack = std::max(lack, need(caption) - (box->x() - caption->x()));
+    if (lack <= 0)
+        return;
+    int shift = lack;
+    for (const auto& [caption, box] : rows)
+        shift = std::min(shift, std::max(0, box->width() - keep));
+    for (const auto& [caption, box] : rows) {
+        box->setGeometry(box->x() + shift, box->y(), box->width() - shift, box->height());
+        const int room = box->x() - caption->x();
+        if (need(caption) > room) {
+            // Smaller down to 85 % of the size, then narrower: the height
+            // of the line stays readable.
+            const double scale = double(room - 2 * caption->frameWidth() - 2) /
+                                 (need(caption) - 2 * caption->frameWidth() - 2);
+            const double size = std::max(0.85, scale);
+            QFont f = caption->font();
+            if (f.pointSizeF() > 0)
+                f.setPointSizeF(f.pointSizeF() * size);
+            else
+                f.setPixelSize(std::max(1, int(f.pixelSize() * size)));
+            if (scale < size)
+                f.setStretch(std::max(50, int(100 * scale / size)));
+            caption->setFont(f);
+        }
+    }
 }
 
 // A text box; with chars, a number box whose refused keys are dropped
@@ -196,6 +236,11 @@ void ScoreCalc::buildTotals() {
         value->setAlignment(Qt::AlignRight | Qt::AlignTop);
         totalValues_[row] = value;
     }
+    std::vector<std::pair<QLabel*, QWidget*>> rows;
+    for (std::size_t k = 0; k < kTotalRows; ++k)
+        rows.emplace_back(totalCaptions_[k], totalValues_[k]);
+    // A value keeps room for seven digits: the pins of 30,000 perfect games.
+    makeRoom(rows, totalValues_[0]->fontMetrics().horizontalAdvance(QStringLiteral("9999999")) + 6);
 }
 
 void ScoreCalc::buildButtons() {
@@ -245,6 +290,10 @@ void ScoreCalc::buildOptions() {
     addRow({kMakerBox, 2520, 810, 3465, 765, 2220, StatsMessages::maker()});
     addRow({kLowWeightBox, 3240, 1170, 3375, 1440, 915, StatsMessages::weight()});
     addRow({kHighWeightBox, 4365, 1485, 4635, 1440, 915, StatsMessages::weightTo()});
+    std::vector<std::pair<QLabel*, QWidget*>> right;
+    for (OptionBox b : {kShellBox, kBallAttributeBox, kMakerBox})
+        right.emplace_back(optionCaptions_[b], optionBoxes_[b]);
+    makeRoom(right, optionBoxes_[kShellBox]->width() * 3 / 4);
 }
 
 StatsRequest ScoreCalc::request(bool useOptions) const {
