@@ -120,6 +120,9 @@ std::optional<QString> readStatsCommandLine(const QStringList& args, StatsComman
     }
     if (r.file.isEmpty())
         return DbToolMessages::noFile();
+    // No start date: from before the first game, so every game is taken.
+    if (!given.contains(QStringLiteral("--from")))
+        r.boxes.dateBoxes[stats::kStartYearBox] = QStringLiteral("0");
     return std::nullopt;
 }
 

@@ -19,7 +19,8 @@ struct StatsCommandLine {
 };
 
 // Reads args into r; the problem's text when there is one. takesJson: the
-// command knows "--json".
+// command knows "--json". Without "--from" the range starts before any
+// stored date, so that every game up to "--to" is taken.
 std::optional<QString> readStatsCommandLine(const QStringList& args, StatsCommandLine& r,
                                             bool takesJson = false);
 

@@ -102,6 +102,7 @@ bool readGame(const platform::RawScan& scan, AnalysisGame& g) {
         (c == kScoreColumn ? g.score : g.total) = static_cast<int>(*v);
     }
     g.date = scan.text(kDateColumn);
+    g.gameNo = scan.integer(kNoColumn);
     return true;
 }
 

@@ -54,7 +54,17 @@ std::vector<AnalysisLine> leaveLines(const AnalysisFigures& f, std::size_t count
 // left alone and converted.
 std::vector<AnalysisLine> pinLines(const AnalysisFigures& f);
 
+// By game number ("第1ゲーム  12 ゲーム  平均 178.25") and by month.
+std::vector<AnalysisLine> gameNumberLines(const AnalysisFigures& f);
+std::vector<AnalysisLine> monthLines(const AnalysisFigures& f);
+// The pins lost by leave, every leave missed at least once, most first.
+std::vector<AnalysisLine> pinsLostLines(const AnalysisFigures& f);
+// The leaves worth practising (AnalysisFigures::practiceList).
+std::vector<AnalysisLine> practiceLines(const AnalysisFigures& f);
+
 // "12.34%".
 QString percentText(double percent);
+// The rate of part in whole as percentText, "–" when whole is 0.
+QString rateText(std::int64_t part, std::int64_t whole);
 
 } // namespace pinvora::stats

@@ -58,6 +58,32 @@ QJsonArray histogramJson(const AnalysisFigures& f) {
     return list;
 }
 
+QJsonArray gameNumbersJson(const AnalysisFigures& f) {
+    QJsonArray list;
+    for (const stats::GameNumberTally& t : f.byGameNumber)
+        list.append(QJsonObject{
+            {"gameno", count(t.gameNo)}, {"games", count(t.games)}, {"pins", count(t.pins)}});
+    return list;
+}
+
+QJsonArray monthsJson(const AnalysisFigures& f) {
+    QJsonArray list;
+    for (const stats::MonthTally& t : f.byMonth)
+        list.append(QJsonObject{{"month", QString::fromStdString(t.month)},
+                                {"games", count(t.games)},
+                                {"pins", count(t.pins)}});
+    return list;
+}
+
+QJsonArray pinsLostJson(const AnalysisFigures& f) {
+    QJsonArray list;
+    for (const stats::LeaveLossEntry& e : f.pinsLostByLeave())
+        list.append(QJsonObject{{"pins", QString::fromStdString(stats::leaveText(e.pins))},
+                                {"missed", count(e.missed)},
+                                {"pins_lost", count(e.pinsLost)}});
+    return list;
+}
+
 QJsonObject figuresJson(const AnalysisFigures& f, std::int64_t skipped) {
     return {
         {"games", count(f.games)},
@@ -85,6 +111,15 @@ QJsonObject figuresJson(const AnalysisFigures& f, std::int64_t skipped) {
         {"leaves", leavesJson(f)},
         {"per_pin", perPinJson(f)},
         {"histogram", histogramJson(f)},
+        {"double_chances", count(f.doubleChances)},
+        {"doubles", count(f.doubles)},
+        {"fill_balls", count(f.fillBalls)},
+        {"fill_pins", count(f.fillPins)},
+        {"by_game_number", gameNumbersJson(f)},
+        {"by_month", monthsJson(f)},
+        {"median_score", f.medianScore},
+        {"score_stddev", f.scoreStddev},
+        {"pins_lost", pinsLostJson(f)},
     };
 }
 
@@ -93,7 +128,8 @@ void printLines(QTextStream& out, const std::vector<stats::AnalysisLine>& lines)
         out << l.caption << ' ' << l.value << "\n";
 }
 
-// The window's figures, its leaves and its per-pin lines.
+// The window's figures, its leaves, its per-pin lines, the averages by game
+// number and by month, the pins lost by leave and what to practise.
 void printText(QTextStream& out, const AnalysisFigures& f) {
     using stats::StatsMessages;
     printLines(out, stats::analysisLines(f));
@@ -101,6 +137,15 @@ void printText(QTextStream& out, const AnalysisFigures& f) {
     printLines(out, stats::leaveLines(f));
     out << "\n" << StatsMessages::pinsHeader() << "\n";
     printLines(out, stats::pinLines(f));
+    out << "\n" << StatsMessages::byGameNumberHeader() << "\n";
+    printLines(out, stats::gameNumberLines(f));
+    out << "\n" << StatsMessages::byMonthHeader() << "\n";
+    printLines(out, stats::monthLines(f));
+    out << "\n" << StatsMessages::practiceHeader() << "\n";
+    printLines(out, stats::practiceLines(f));
+    out << "\n" << StatsMessages::pinsLostHeader() << "\n";
+    printLines(out, stats::pinsLostLines(f));
+    out << StatsMessages::pinsLostRule() << "\n";
 }
 
 ExitCode report(const QStringList& args, Console& io) {
