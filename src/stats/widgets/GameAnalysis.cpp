@@ -11,7 +11,10 @@
 
 #include <QChart>
 #include <QChartView>
+#include <QDir>
 #include <QFileDialog>
+#include <QScrollBar>
+#include <QStandardPaths>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -72,6 +75,10 @@ void GameAnalysis::build() {
         StatsMessages::pinMapTab());
     tabs_->addTab(chartPage({histogramChart}, {QStringLiteral("histogram")}),
                   StatsMessages::histogramTab());
+    tabs_->addTab(chartPage({gameNumberChart, monthChart},
+                            {QStringLiteral("game-number"), QStringLiteral("month")}),
+                  StatsMessages::byGameNumberTab());
+    tabs_->addTab(leavesPage(), StatsMessages::leavesTab());
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int tab) { drawChartsOf(tab); });
 
     closeButton_ = button(StatsMessages::closeAnalysis(), this);
@@ -101,24 +108,62 @@ QTableWidget* GameAnalysis::lineTable(const std::vector<AnalysisLine>& lines,
     return t;
 }
 
+namespace {
+
+// A table as tall as its rows and header, so that no row is cut and no
+// scroll bar shows.
+void fitRows(QTableWidget* t) {
+    t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    t->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    int h = t->horizontalHeader()->sizeHint().height() + 2 * t->frameWidth();
+    for (int r = 0; r < t->rowCount(); ++r)
+        h += t->rowHeight(r);
+    t->setFixedHeight(h);
+}
+
+} // namespace
+
 QWidget* GameAnalysis::figuresPage() {
     auto* page = new QWidget;
     figuresTable_ = lineTable(analysisLines(*figures_), StatsMessages::analysisTitle());
-    leavesTable_ = lineTable(leaveLines(*figures_), StatsMessages::leavesHeader());
     pinsTable_ = lineTable(pinLines(*figures_), StatsMessages::pinsHeader());
+    fitRows(figuresTable_);
+    fitRows(pinsTable_);
     auto* rule = new QLabel(StatsMessages::singlePinGain() + QStringLiteral("：") +
                             StatsMessages::singlePinGainRule());
     rule->setWordWrap(true);
 
     auto* left = new QVBoxLayout;
-    left->addWidget(figuresTable_, 1);
-    left->addWidget(rule);
+    left->addWidget(figuresTable_);
+    left->addStretch(1);
     auto* right = new QVBoxLayout;
-    right->addWidget(leavesTable_, 3);
-    right->addWidget(pinsTable_, 2);
+    right->addWidget(pinsTable_);
+    right->addWidget(rule);
+    right->addStretch(1);
     auto* row = new QHBoxLayout(page);
     row->addLayout(left, 1);
     row->addLayout(right, 1);
+    return page;
+}
+
+QWidget* GameAnalysis::leavesPage() {
+    auto* page = new QWidget;
+    leavesTable_ = lineTable(leaveLines(*figures_, kPinSets), StatsMessages::leavesHeader());
+    pinsLostTable_ = lineTable(pinsLostLines(*figures_), StatsMessages::pinsLostHeader());
+    practiceTable_ = lineTable(practiceLines(*figures_), StatsMessages::practiceHeader());
+    fitRows(practiceTable_);
+    auto* rule = new QLabel(StatsMessages::pinsLostHeader() + QStringLiteral("：") +
+                            StatsMessages::pinsLostRule());
+    rule->setWordWrap(true);
+
+    auto* lists = new QHBoxLayout;
+    lists->addWidget(leavesTable_, 1);
+    lists->addWidget(pinsLostTable_, 1);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(practiceTable_);
+    layout->addLayout(lists, 1);
+    layout->addWidget(rule);
     return page;
 }
 
@@ -163,8 +208,13 @@ void GameAnalysis::drawChart(std::size_t i) {
     makers_[i] = nullptr;
 }
 
+QString GameAnalysis::suggestedPath(const QString& name) {
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return pictures.isEmpty() ? name : QDir(pictures).filePath(name);
+}
+
 bool GameAnalysis::saveChart(std::size_t i) {
-    const QString path = askPath_(this, chartNames_.at(i) + QStringLiteral(".png"));
+    const QString path = askPath_(this, suggestedPath(chartNames_.at(i) + QStringLiteral(".png")));
     if (path.isEmpty())
         return false;
     drawChart(i);

@@ -1,7 +1,8 @@
 #pragma once
-// The analysis window "分析": the figures, the most frequent leaves and the
-// per-pin rates as tables, and the charts (score trend, pin maps, score
-// histogram), each of which can be saved as a PNG picture. It draws the
+// The analysis window "分析": the figures and the per-pin rates as tables,
+// the charts (score trend, pin maps, score histogram, averages by game
+// number and by month), each of which can be saved as a PNG picture, and
+// the leaves: how often, what they cost, which to practise. It draws the
 // figures of AnalysisRun.h and nothing else.
 
 #include "stats/core/AnalysisAhead.h"
@@ -42,7 +43,10 @@ public:
     QTableWidget* figuresTable() const { return figuresTable_; }
     QTableWidget* leavesTable() const { return leavesTable_; }
     QTableWidget* pinsTable() const { return pinsTable_; }
-    // trend, left after the first ball, second-ball conversion, histogram;
+    QTableWidget* pinsLostTable() const { return pinsLostTable_; }
+    QTableWidget* practiceTable() const { return practiceTable_; }
+    // trend, left after the first ball, second-ball conversion, histogram,
+    // by game number, by month;
     // each chart is drawn into its view when its tab first shows (or when it
     // is saved), so that the window opens without waiting for them
     const std::vector<QChartView*>& chartViews() const { return views_; }
@@ -54,6 +58,8 @@ public:
     // Saves chart number i as a PNG file at the path the asker gives; a
     // failure is told to the user. True when a file was written.
     bool saveChart(std::size_t i);
+    // Where the save dialog starts: name in the user's pictures folder.
+    static QString suggestedPath(const QString& name);
 
 protected:
     void done(int r) override;
@@ -61,6 +67,7 @@ protected:
 private:
     void build();
     QWidget* figuresPage();
+    QWidget* leavesPage();
     using ChartMaker = std::function<QChart*(const AnalysisFigures&)>;
     QWidget* chartPage(const std::vector<ChartMaker>& charts, const std::vector<QString>& names);
     QTableWidget* lineTable(const std::vector<AnalysisLine>& lines, const QString& header);
@@ -76,6 +83,8 @@ private:
     QTableWidget* figuresTable_ = nullptr;
     QTableWidget* leavesTable_ = nullptr;
     QTableWidget* pinsTable_ = nullptr;
+    QTableWidget* pinsLostTable_ = nullptr;
+    QTableWidget* practiceTable_ = nullptr;
     std::vector<QChartView*> views_;
     std::vector<ChartMaker> makers_; // emptied once the chart is drawn
     std::vector<QString> chartNames_;
