@@ -1166,5 +1166,36 @@ Is the paper set to at least 180 mm wide and 100 mm high?</translation>
         <source>取り損ねたスペアはありません。</source>
         <translation>No spare was missed.</translation>
     </message>
+    <message>
+        <source>残りピンを選ぶと、それが残ったフレームを表示します。</source>
+        <translation>Choose a leave to list the frames it was left in.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 が残ったフレーム（最近の %n 件）</source>
+        <translation>
+            <numerusform>Frames that left %1 (the latest %n)</numerusform>
+            <numerusform>Frames that left %1 (the latest %n)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>フレーム</source>
+        <translation>Frame</translation>
+    </message>
+    <message>
+        <source>カバー</source>
+        <translation>Converted</translation>
+    </message>
+    <message>
+        <source>○</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <source>×</source>
+        <translation>no</translation>
+    </message>
+    <message>
+        <source>スコアシートに表示</source>
+        <translation>Show on the score sheet</translation>
+    </message>
 </context>
 </TS>

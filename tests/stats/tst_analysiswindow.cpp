@@ -12,6 +12,7 @@
 #include "platform/core/Language.h"
 #include "stats/core/AnalysisAhead.h"
 #include "stats/core/ChartScale.h"
+#include "stats/core/LeaveFrames.h"
 #include "stats/core/StatsMessages.h"
 #include "stats/widgets/AnalysisButton.h"
 #include "stats/widgets/AnalysisCharts.h"
@@ -132,6 +133,7 @@ private slots:
     void tablesShowEveryRow_data();
     void tablesShowEveryRow();
     void countsReadAsWritten();
+    void fromALeaveToItsFrames();
     void aheadGivesTheDirectFigures();
     void aheadStopsAndWaits();
     void aheadTellsItsErrors();
@@ -425,6 +427,74 @@ void TestAnalysisWindow::countsReadAsWritten() {
     QCOMPARE(StatsMessages::pinsLostLine(1, 9), QStringLiteral("missed 1 time  9 pins lost"));
     QCOMPARE(StatsMessages::averageLine(2, QStringLiteral("150.00")),
              QStringLiteral("2 games  average 150.00"));
+}
+
+// A leave of the ledger lists where it was left, the latest chosen and
+// drawn as its card; showing it on the sheet closes both windows and hands
+// over its game.
+void TestAnalysisWindow::fromALeaveToItsFrames() {
+    auto db = Database::open(file_);
+    ScoreCalc w(*db, *settings_, ui_);
+    QString shownDate;
+    qint64 shownNo = -1;
+    w.setShowGame([&](const QString& date, qint64 no) {
+        QVERIFY(!w.isVisible()); // the windows above the sheet closed first
+        shownDate = date;
+        shownNo = no;
+    });
+    w.show();
+    w.dateBox(kStartYearBox)->setText(QStringLiteral("2024"));
+    QTest::mouseClick(w.startButton(), Qt::LeftButton);
+    ChosenGame expected;
+    onAnalysisWindow([&](GameAnalysis& a) {
+        a.tabs()->setCurrentWidget(a.pinsLostTable()->parentWidget());
+        const std::vector<LeaveLossEntry> ledger = a.figures().pinsLostByLeave();
+        QVERIFY(ledger.size() >= 2);
+        for (std::size_t row : {std::size_t(1), std::size_t(0)}) {
+            a.pinsLostTable()->setCurrentCell(static_cast<int>(row), 0);
+            const LeaveLossEntry& e = ledger[row];
+            const std::int64_t chances = a.figures().leaves[e.pins].count;
+            QCOMPARE(static_cast<std::int64_t>(a.frames().size()),
+                     std::min<std::int64_t>(chances, kLeaveFramesShown));
+            QCOMPARE(a.framesTable()->rowCount(), static_cast<int>(a.frames().size()));
+            std::int64_t missed = 0;
+            for (const LeaveFrame& f : a.frames()) {
+                missed += !f.converted;
+                bool found = false;
+                for (const SpareChance& c : spareChances(f.game))
+                    found = found || (c.leave == e.pins && std::min(c.rack + 1, 10) == f.frame &&
+                                      c.converted == f.converted);
+                QVERIFY(found);
+            }
+            if (chances <= static_cast<std::int64_t>(kLeaveFramesShown))
+                QCOMPARE(missed, e.missed);
+        }
+        // the latest frame chosen, its game drawn as a card
+        const int last = a.framesTable()->rowCount() - 1;
+        QCOMPARE(a.framesTable()->currentRow(), last);
+        const LeaveFrame& f = a.frames().back();
+        QCOMPARE(a.framesTable()->item(last, 0)->text(), f.date);
+        QCOMPARE(a.cardTable()->item(1, 9)->text(),
+                 QString::number(scoring::CalcScore(f.game).score));
+        QVERIFY(!a.cardTable()->item(0, f.frame - 1)->text().isEmpty());
+        expected = {f.date, f.gameNo};
+        QVERIFY(a.showOnSheetButton()->isEnabled());
+        QTest::mouseClick(a.showOnSheetButton(), Qt::LeftButton);
+    });
+    QTest::mouseClick(w.analysisButton(), Qt::LeftButton);
+    QCOMPARE(shownDate, expected.date);
+    QCOMPARE(shownNo, expected.no);
+    QVERIFY(!w.isVisible());
+
+    // without a sheet to show it on, the choice is not offered
+    GameAnalysis alone(sampleFigures(), *settings_, ui_);
+    alone.setLinks({[&db](PinSet leave) {
+                        return leaveFrames(*db, selectionFrom(QStringLiteral("2024")), leave);
+                    },
+                    false});
+    alone.showLeave(alone.figures().pinsLostByLeave()[0].pins);
+    QVERIFY(!alone.frames().empty());
+    QVERIFY(!alone.showOnSheetButton()->isEnabled());
 }
 
 void TestAnalysisWindow::aheadGivesTheDirectFigures() {

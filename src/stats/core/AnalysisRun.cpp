@@ -112,6 +112,15 @@ QString analysisSql(const StatsQuery& query) {
     return selectionSql(query, columnNames()) + QStringLiteral(" ORDER BY gamedate, gameno");
 }
 
+void forEachAnalysisGame(platform::Database& db, const StatsQuery& query,
+                         const std::function<void(const AnalysisGame&)>& each) {
+    platform::RawScan scan(db, analysisSql(query), query.params);
+    AnalysisGame g;
+    while (scan.next())
+        if (readGame(scan, g))
+            each(g);
+}
+
 AnalysisOutcome runAnalysis(platform::Database& db, const StatsQuery& query,
                             const StatsProgress& progress) {
     platform::RawScan scan(db, analysisSql(query), query.params);

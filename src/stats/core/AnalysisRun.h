@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -35,6 +36,11 @@ struct AnalysisOutcome {
 // platform::DbError naming the field and the game; database errors too.
 AnalysisOutcome runAnalysis(platform::Database& db, const StatsQuery& query,
                             const StatsProgress& progress = {});
+
+// Every game of the pass, read as runAnalysis reads it (rows it leaves out
+// are left out), handed to each in date order.
+void forEachAnalysisGame(platform::Database& db, const StatsQuery& query,
+                         const std::function<void(const AnalysisGame&)>& each);
 
 // The select list and order of the pass (its SQL, for the benchmark's floor).
 QString analysisSql(const StatsQuery& query);

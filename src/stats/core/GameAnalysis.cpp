@@ -77,6 +77,8 @@ struct GameAnalyzer::RackWalk {
     };
     std::array<Missed, scoring::kRacks> missed{};
     int missedCount = 0;
+    // Every spare chance, when asked for (spareChances).
+    std::vector<SpareChance>* chances = nullptr;
 
     RackWalk(AnalysisFigures& figures, const scoring::Game& game) : f(figures), g(game) {
         missedSingle.fill(-1);
@@ -100,6 +102,8 @@ struct GameAnalyzer::RackWalk {
             ++t.count;
             t.converted += standing == 0;
             fr.spare = standing == 0;
+            if (chances)
+                chances->push_back({j, leave, standing == 0});
             if (standing != 0)
                 missed[static_cast<std::size_t>(missedCount++)] = {j, leave, standing};
             ++f.secondLeaves[standing];
@@ -347,6 +351,17 @@ void GameAnalyzer::addSeries(std::string_view date, int score) {
     seriesSum_ += score;
     if (f_.games == 0 || seriesSum_ > f_.highSeries)
         f_.highSeries = seriesSum_;
+}
+
+std::vector<SpareChance> spareChances(const scoring::Game& game) {
+    // The walk counts into figures of its own, which are not read: only
+    // the list of chances is wanted here.
+    static thread_local AnalysisFigures scratch;
+    std::vector<SpareChance> out;
+    GameAnalyzer::RackWalk w(scratch, game);
+    w.chances = &out;
+    w.walk();
+    return out;
 }
 
 int histogramBin(int score) {

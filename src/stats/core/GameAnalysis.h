@@ -146,6 +146,15 @@ struct AnalysisFigures {
     std::vector<LeaveEntry> leavesByCount() const;
 };
 
+// A spare chance of a game: its rack (0-11), the leave of its first ball
+// and whether the second ball took it, by the rules of GameAnalyzer.
+struct SpareChance {
+    int rack = 0;
+    PinSet leave = 0;
+    bool converted = false;
+};
+std::vector<SpareChance> spareChances(const scoring::Game& game);
+
 // The histogram bin of a score: its tens, below 0 in the first bin, above
 // 300 in the last.
 int histogramBin(int score);
@@ -167,8 +176,9 @@ public:
     // The figures of the games so far, every count made from the tallies.
     AnalysisFigures figures() const;
 
+    struct RackWalk; // the walk over one game's racks
+
 private:
-    struct RackWalk;
     void addSeries(std::string_view date, int score);
     void addScore(const AnalysisGame& g);
 

@@ -245,6 +245,16 @@ public:
             .arg(conversion, lostPerGame, average);
     }
     static QString noPractice() { return tr("取り損ねたスペアはありません。"); }
+    static QString framesHint() { return tr("残りピンを選ぶと、それが残ったフレームを表示します。"); }
+    // "4-6 が残ったフレーム（最近の 12 件）"
+    static QString framesOf(const QString& leave, qint64 count) {
+        return tr("%1 が残ったフレーム（最近の %n 件）", nullptr, static_cast<int>(count)).arg(leave);
+    }
+    static QString frameHeader() { return tr("フレーム"); }
+    static QString convertedHeader() { return tr("カバー"); }
+    static QString convertedYes() { return tr("○"); }
+    static QString convertedNo() { return tr("×"); }
+    static QString showOnSheet() { return tr("スコアシートに表示"); }
 };
 
 } // namespace pinvora::stats

@@ -157,14 +157,130 @@ QWidget* GameAnalysis::leavesPage() {
                             StatsMessages::pinsLostRule());
     rule->setWordWrap(true);
 
+    std::vector<PinSet> practice, leaves, lost;
+    for (const PracticeEntry& e : figures_->practiceList())
+        practice.push_back(e.pins);
+    for (const LeaveEntry& e : figures_->leavesByCount())
+        leaves.push_back(e.pins);
+    for (const LeaveLossEntry& e : figures_->pinsLostByLeave())
+        lost.push_back(e.pins);
+    connectLeaves(practiceTable_, std::move(practice));
+    connectLeaves(leavesTable_, std::move(leaves));
+    connectLeaves(pinsLostTable_, std::move(lost));
+
     auto* lists = new QHBoxLayout;
     lists->addWidget(leavesTable_, 1);
     lists->addWidget(pinsLostTable_, 1);
+    lists->addWidget(framesPanel(), 1);
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(practiceTable_);
     layout->addLayout(lists, 1);
     layout->addWidget(rule);
     return page;
+}
+
+QWidget* GameAnalysis::framesPanel() {
+    auto* panel = new QWidget;
+    framesTitle_ = new QLabel(StatsMessages::framesHint());
+    framesTitle_->setWordWrap(true);
+    framesTable_ = new QTableWidget(0, 4);
+    framesTable_->setHorizontalHeaderLabels({StatsMessages::dateAxis(),
+                                             StatsMessages::gameNumberAxis(),
+                                             StatsMessages::frameHeader(),
+                                             StatsMessages::convertedHeader()});
+    framesTable_->verticalHeader()->hide();
+    framesTable_->verticalHeader()->setDefaultSectionSize(20);
+    framesTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    framesTable_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    framesTable_->setSelectionMode(QAbstractItemView::SingleSelection);
+    framesTable_->horizontalHeader()->setStretchLastSection(true);
+    connect(framesTable_, &QTableWidget::currentCellChanged, this,
+            [this](int row) { showFrame(row); });
+
+    cardTable_ = new QTableWidget(2, scoring::kFrames);
+    QStringList frames;
+    for (int f = 1; f <= scoring::kFrames; ++f)
+        frames << QString::number(f);
+    cardTable_->setHorizontalHeaderLabels(frames);
+    cardTable_->verticalHeader()->hide();
+    cardTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    cardTable_->setSelectionMode(QAbstractItemView::NoSelection);
+    cardTable_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    cardTable_->verticalHeader()->setDefaultSectionSize(20);
+    fitRows(cardTable_);
+
+    showOnSheet_ = button(StatsMessages::showOnSheet(), panel);
+    showOnSheet_->setEnabled(false);
+    connect(showOnSheet_, &QPushButton::clicked, this, [this] {
+        const int row = framesTable_->currentRow();
+        if (row < 0 || row >= static_cast<int>(frames_.size()))
+            return;
+        chosen_ = ChosenGame{frames_[static_cast<std::size_t>(row)].date,
+                             frames_[static_cast<std::size_t>(row)].gameNo};
+        accept();
+    });
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(framesTitle_);
+    layout->addWidget(framesTable_, 1);
+    layout->addWidget(cardTable_);
+    layout->addWidget(showOnSheet_, 0, Qt::AlignRight);
+    return panel;
+}
+
+void GameAnalysis::connectLeaves(QTableWidget* t, std::vector<PinSet> pins) {
+    t->setSelectionBehavior(QAbstractItemView::SelectRows);
+    t->setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(t, &QTableWidget::currentCellChanged, this, [this, pins = std::move(pins)](int row) {
+        if (row >= 0 && row < static_cast<int>(pins.size()))
+            showLeave(pins[static_cast<std::size_t>(row)]);
+    });
+}
+
+void GameAnalysis::setLinks(AnalysisLinks links) {
+    links_ = std::move(links);
+}
+
+void GameAnalysis::showLeave(PinSet leave) {
+    frames_ = links_.leaveFrames ? links_.leaveFrames(leave) : std::vector<LeaveFrame>{};
+    framesTitle_->setText(StatsMessages::framesOf(QString::fromStdString(leaveText(leave)),
+                                                  static_cast<qint64>(frames_.size())));
+    framesTable_->setRowCount(0);
+    framesTable_->setRowCount(static_cast<int>(frames_.size()));
+    for (std::size_t i = 0; i < frames_.size(); ++i) {
+        const LeaveFrame& f = frames_[i];
+        const QStringList cells{f.date, QString::number(f.gameNo), QString::number(f.frame),
+                                f.converted ? StatsMessages::convertedYes()
+                                            : StatsMessages::convertedNo()};
+        for (int c = 0; c < cells.size(); ++c)
+            framesTable_->setItem(static_cast<int>(i), c, new QTableWidgetItem(cells.at(c)));
+    }
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < scoring::kFrames; ++c)
+            cardTable_->setItem(r, c, new QTableWidgetItem);
+    showOnSheet_->setEnabled(false);
+    if (!frames_.empty())
+        framesTable_->setCurrentCell(static_cast<int>(frames_.size()) - 1, 0); // the latest
+}
+
+void GameAnalysis::showFrame(int row) {
+    const bool valid = row >= 0 && row < static_cast<int>(frames_.size());
+    showOnSheet_->setEnabled(valid && links_.canShowGame);
+    if (!valid)
+        return;
+    const LeaveFrame& f = frames_[static_cast<std::size_t>(row)];
+    const CardTexts card = cardTexts(f.game);
+    for (int c = 0; c < scoring::kFrames; ++c) {
+        auto* marks = new QTableWidgetItem(card.marks[static_cast<std::size_t>(c)]);
+        auto* points = new QTableWidgetItem(card.points[static_cast<std::size_t>(c)]);
+        for (QTableWidgetItem* item : {marks, points}) {
+            item->setTextAlignment(Qt::AlignCenter);
+            if (c + 1 == f.frame)
+                item->setBackground(QColor(255, 230, 150)); // the frame of the leave
+        }
+        cardTable_->setItem(0, c, marks);
+        cardTable_->setItem(1, c, points);
+    }
 }
 
 QWidget* GameAnalysis::chartPage(const std::vector<ChartMaker>& charts,
@@ -239,7 +355,7 @@ void GameAnalysis::done(int r) {
 }
 
 bool openAnalysis(QWidget* parent, AnalysisAhead& analysis, platform::Settings& settings,
-                  platform::Ui& ui) {
+                  platform::Ui& ui, const AnalysisLinks& links, std::optional<ChosenGame>* chosen) {
     AnalysisOutcome out;
     {
         CalcProgress progress(parent, 500);
@@ -259,7 +375,11 @@ bool openAnalysis(QWidget* parent, AnalysisAhead& analysis, platform::Settings& 
         return false;
     }
     GameAnalysis w(out.figures, settings, ui, parent);
-    w.exec();
+    AnalysisLinks shown = links;
+    shown.canShowGame = links.canShowGame && chosen;
+    w.setLinks(std::move(shown));
+    if (w.exec() == QDialog::Accepted && chosen)
+        *chosen = w.chosenGame();
     return true;
 }
 

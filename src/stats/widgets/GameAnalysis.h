@@ -7,14 +7,17 @@
 
 #include "stats/core/AnalysisAhead.h"
 #include "stats/core/AnalysisRun.h"
+#include "stats/core/LeaveFrames.h"
 
 #include <QDialog>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QChart;
 class QChartView;
+class QLabel;
 class QPushButton;
 class QTabWidget;
 class QTableWidget;
@@ -26,6 +29,20 @@ class Ui;
 } // namespace pinvora::platform
 
 namespace pinvora::stats {
+
+// What the window reaches beyond its figures: the frames of a leave (a
+// second pass over the selection), and whether a game can be shown on the
+// score sheet.
+struct AnalysisLinks {
+    std::function<std::vector<LeaveFrame>(PinSet)> leaveFrames;
+    bool canShowGame = false;
+};
+
+// The game chosen to be shown on the score sheet.
+struct ChosenGame {
+    QString date;
+    qint64 no = 0;
+};
 
 class GameAnalysis : public QDialog {
     Q_OBJECT
@@ -55,6 +72,18 @@ public:
 
     // The file dialog by default; tests give their own.
     void setSavePathAsker(SavePathAsker asker) { askPath_ = std::move(asker); }
+
+    // From a leave to its frames: choosing a row of the leaves, the ledger
+    // or the practice list lists where that leave happened; choosing one of
+    // those draws its game as a score card; showOnSheet closes the window
+    // with that game chosen.
+    void setLinks(AnalysisLinks links);
+    void showLeave(PinSet leave);
+    QTableWidget* framesTable() const { return framesTable_; }
+    QTableWidget* cardTable() const { return cardTable_; }
+    QPushButton* showOnSheetButton() const { return showOnSheet_; }
+    const std::vector<LeaveFrame>& frames() const { return frames_; }
+    const std::optional<ChosenGame>& chosenGame() const { return chosen_; }
     // Saves chart number i as a PNG file at the path the asker gives; a
     // failure is told to the user. True when a file was written.
     bool saveChart(std::size_t i);
@@ -68,6 +97,9 @@ private:
     void build();
     QWidget* figuresPage();
     QWidget* leavesPage();
+    QWidget* framesPanel();
+    void connectLeaves(QTableWidget* t, std::vector<PinSet> pins);
+    void showFrame(int row);
     using ChartMaker = std::function<QChart*(const AnalysisFigures&)>;
     QWidget* chartPage(const std::vector<ChartMaker>& charts, const std::vector<QString>& names);
     QTableWidget* lineTable(const std::vector<AnalysisLine>& lines, const QString& header);
@@ -85,6 +117,13 @@ private:
     QTableWidget* pinsTable_ = nullptr;
     QTableWidget* pinsLostTable_ = nullptr;
     QTableWidget* practiceTable_ = nullptr;
+    QTableWidget* framesTable_ = nullptr;
+    QTableWidget* cardTable_ = nullptr;
+    QLabel* framesTitle_ = nullptr;
+    QPushButton* showOnSheet_ = nullptr;
+    AnalysisLinks links_;
+    std::vector<LeaveFrame> frames_;
+    std::optional<ChosenGame> chosen_;
     std::vector<QChartView*> views_;
     std::vector<ChartMaker> makers_; // emptied once the chart is drawn
     std::vector<QString> chartNames_;
@@ -98,7 +137,9 @@ private:
 // an empty selection is told to the user and nothing opens; false then, when
 // the pass is of no further use. Cancelling the wait opens nothing and
 // leaves the pass running.
+// links: as setLinks; chosen: the game chosen for the score sheet, if any.
 bool openAnalysis(QWidget* parent, AnalysisAhead& analysis, platform::Settings& settings,
-                  platform::Ui& ui);
+                  platform::Ui& ui, const AnalysisLinks& links = {},
+                  std::optional<ChosenGame>* chosen = nullptr);
 
 } // namespace pinvora::stats
