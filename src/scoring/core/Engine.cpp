@@ -18,6 +18,35 @@ constexpr Glyph digitGlyph(int d) {
 
 // One run of the calculation over one game. The counts and marks live in
 // the result, which starts empty on every run, so nothing carries over.
+// The game's points from the pins each rack counts, and those up to each
+// frame into framePoints when it is given.
+std::int16_t addFramePoints(const std::array<std::int16_t, kRacks - 1>& F,
+                            const std::array<std::int16_t, kRacks - 1>& S, std::int16_t third,
+                            std::array<std::int16_t, kFrames>* framePoints) {
+    std::int16_t pt = 0;
+    for (int i = 0; i < kLastFrameRack; ++i) {
+        int add;
+        if (F[i] == 10) {
+            if (F[i + 1] == 10)
+                add = F[i] + F[i + 1] + F[i + 2];
+            else
+                add = F[i] + F[i + 1] + S[i + 1];
+        } else if (F[i] + S[i] == 10) {
+            add = F[i] + S[i] + F[i + 1];
+        } else {
+            add = F[i] + S[i];
+        }
+        pt = static_cast<std::int16_t>(pt + add);
+        if (framePoints)
+            (*framePoints)[i] = pt;
+    }
+    const int j = kLastFrameRack;
+    pt = static_cast<std::int16_t>(pt + F[j] + S[j] + third + F[j + 1] + S[j + 1]);
+    if (framePoints)
+        (*framePoints)[j] = pt;
+    return pt;
+}
+
 class ScoreCalc {
 public:
     ScoreCalc(const Game& game, ScoreResult& result) : game_(game), r_(result) {}
@@ -150,29 +179,8 @@ private:
     }
 
     void addPoints() {
-        const auto& F = r_.firstBallPins;
-        const auto& S = r_.secondBallPins;
-        std::int16_t pt = 0;
-
-        for (int i = 0; i < kLastFrameRack; ++i) {
-            int add;
-            if (F[i] == 10) {
-                if (F[i + 1] == 10)
-                    add = F[i] + F[i + 1] + F[i + 2];
-                else
-                    add = F[i] + F[i + 1] + S[i + 1];
-            } else if (F[i] + S[i] == 10) {
-                add = F[i] + S[i] + F[i + 1];
-            } else {
-                add = F[i] + S[i];
-            }
-            pt = static_cast<std::int16_t>(pt + add);
-            r_.framePoints[i] = pt;
-        }
-
-        const int j = kLastFrameRack;
-        pt = static_cast<std::int16_t>(pt + F[j] + S[j] + r_.thirdRackPins + F[j + 1] + S[j + 1]);
-        r_.framePoints[j] = pt;
+        const std::int16_t pt = addFramePoints(r_.firstBallPins, r_.secondBallPins,
+                                               r_.thirdRackPins, &r_.framePoints);
         r_.score = pt;
 
         const std::int16_t h = ParseHandicap(game_.handicap);
@@ -223,6 +231,34 @@ std::int16_t ParseHandicap(const std::string& text) {
     if (value > 32767)
         return 0;
     return static_cast<std::int16_t>(value);
+}
+
+PinCounts CountPins(const Game& game) {
+    PinCounts c;
+    const auto count = [&game](int rack, bool second) {
+        int n = 0;
+        for (std::int16_t pin : game.pins[static_cast<std::size_t>(rack)])
+            n += pin == (second ? SecondBall : FirstBall);
+        return static_cast<std::int16_t>(n);
+    };
+    for (int j = 0; j <= kLastFrameRack; ++j) {
+        c.first[j] = count(j, false);
+        c.second[j] = count(j, true);
+    }
+    const int j = kLastFrameRack;
+    if (c.first[j] == 10) {
+        c.first[j + 1] = count(j + 1, false);
+        c.second[j + 1] = count(j + 1, true);
+        if (c.first[j + 1] == 10)
+            c.third = count(j + 2, false);
+    } else if ((game.fouls[j] ? 0 : c.first[j]) + c.second[j] == 10) {
+        c.first[j + 1] = count(j + 1, false); // the bonus ball after a spare
+    }
+    return c;
+}
+
+std::int16_t PointsOf(const PinCounts& counts) {
+    return addFramePoints(counts.first, counts.second, counts.third, nullptr);
 }
 
 ScoreResult CalcScore(const Game& game) {

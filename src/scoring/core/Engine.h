@@ -72,6 +72,19 @@ struct ScoreResult {
 // Runs the whole calculation; the result depends on nothing but the game.
 ScoreResult CalcScore(const Game& game);
 
+// The pins each rack counts for the points, exactly as CalcScore counts them
+// (its firstBallPins, secondBallPins and thirdRackPins), without the marks.
+struct PinCounts {
+    std::array<std::int16_t, kRacks - 1> first{};
+    std::array<std::int16_t, kRacks - 1> second{};
+    std::int16_t third = 0;
+};
+PinCounts CountPins(const Game& game);
+
+// The game's points as CalcScore adds them up from counts: what the game
+// would score with other counts, without scoring it again.
+std::int16_t PointsOf(const PinCounts& counts);
+
 // The handicap as the calculation reads it: a whole number in the 16-bit
 // range after trimming blanks, else 0 (an empty box is 0 too).
 std::int16_t ParseHandicap(const std::string& text);

@@ -157,50 +157,46 @@ struct GameAnalyzer::RackWalk {
         }
     }
 
-    // Rack j converted by its second ball: the pins given stand no more.
-    // Frame 10's first rack made a spare earns no bonus ball (none was
-    // thrown), so the racks after it are stood up.
-    static void convert(scoring::Game& game, int j, PinSet pins) {
-        for (int p = 0; p < scoring::kPins; ++p)
-            if (pins & (1u << p))
-                game.pins[static_cast<std::size_t>(j)][static_cast<std::size_t>(p)] = SecondBall;
-        if (j == kLastFrameRack)
-            for (int k = j + 1; k < scoring::kRacks; ++k) {
-                game.pins[static_cast<std::size_t>(k)].fill(Standing);
-                game.fouls[static_cast<std::size_t>(k)] = false;
-            }
+    // The pins each rack counts with rack j converted by its second ball:
+    // pins more for it. Frame 10's first rack made a spare earns no bonus
+    // ball (none was thrown), so the racks after it count nothing.
+    static void convert(scoring::PinCounts& counts, int j, int pins) {
+        counts.second[static_cast<std::size_t>(j)] =
+            static_cast<std::int16_t>(counts.second[static_cast<std::size_t>(j)] + pins);
+        if (j == kLastFrameRack) {
+            counts.first[static_cast<std::size_t>(j + 1)] = 0;
+            counts.second[static_cast<std::size_t>(j + 1)] = 0;
+            counts.third = 0;
+        }
     }
 
-    // Each missed spare chance on its own: the game scored again with only
-    // that rack converted, minus the game's score, by its leave.
-    void countPinsLost(int score) const {
+    // Each missed spare chance on its own: the game's points again (the
+    // engine's own counts and addition) with only that rack converted,
+    // minus its score.
+    void countPinsLost(const scoring::PinCounts& scored, int score) const {
         for (int i = 0; i < missedCount; ++i) {
             const Missed& m = missed[static_cast<std::size_t>(i)];
-            scoring::Game better = g;
-            convert(better, m.rack, m.standing);
+            scoring::PinCounts better = scored;
+            convert(better, m.rack, pinCount(m.standing));
             LeaveLoss& loss = f.pinsLost[m.leave];
             ++loss.missed;
-            loss.pinsLost += scoring::CalcScore(better).score - score;
+            loss.pinsLost += scoring::PointsOf(better) - score;
         }
     }
 
-    // The game scored again with every missed single pin taken by its
+    // The game's points again with every missed single pin taken by its
     // rack's second ball. The bonus of such a spare is the next ball that
-    // was actually thrown; frame 10's first rack made a spare earns no bonus
-    // ball (none was thrown), so the racks after it are stood up.
-    int singlePinGain(int score) const {
-        scoring::Game better = g;
+    // was actually thrown.
+    int singlePinGain(const scoring::PinCounts& scored, int score) const {
+        scoring::PinCounts better = scored;
         bool any = false;
         for (int j = 0; j < scoring::kRacks; ++j) {
-            const int p = missedSingle[static_cast<std::size_t>(j)];
-            if (p < 0)
+            if (missedSingle[static_cast<std::size_t>(j)] < 0)
                 continue;
             any = true;
-            convert(better, j, pinBit(p + 1));
+            convert(better, j, 1);
         }
-        if (!any)
-            return 0;
-        return scoring::CalcScore(better).score - score;
+        return any ? scoring::PointsOf(better) - score : 0;
     }
 };
 
@@ -322,9 +318,10 @@ void GameAnalyzer::add(const AnalysisGame& g) {
     w.walk();
     w.countSequences();
     if (w.missedCount > 0) { // only a game with a miss is scored again
-        const int score = scoring::CalcScore(g.game).score;
-        w.countPinsLost(score);
-        f_.singlePinGainTotal += w.singlePinGain(score);
+        const scoring::PinCounts counts = scoring::CountPins(g.game);
+        const int score = scoring::PointsOf(counts);
+        w.countPinsLost(counts, score);
+        f_.singlePinGainTotal += w.singlePinGain(counts, score);
     }
     f_.openFrames += w.openFrames;
     f_.cleanGames += w.openFrames == 0;

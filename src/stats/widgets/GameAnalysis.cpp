@@ -171,10 +171,10 @@ QWidget* GameAnalysis::leavesPage() {
     auto* lists = new QHBoxLayout;
     lists->addWidget(leavesTable_, 1);
     lists->addWidget(pinsLostTable_, 1);
-    lists->addWidget(framesPanel(), 1);
     auto* layout = new QVBoxLayout(page);
     layout->addWidget(practiceTable_);
     layout->addLayout(lists, 1);
+    layout->addWidget(framesPanel(), 1);
     layout->addWidget(rule);
     return page;
 }
@@ -219,12 +219,16 @@ QWidget* GameAnalysis::framesPanel() {
                              frames_[static_cast<std::size_t>(row)].gameNo};
         accept();
     });
-    auto* layout = new QVBoxLayout(panel);
+    // the frames on the left; the chosen game's card and the button right
+    auto* card = new QVBoxLayout;
+    card->addWidget(framesTitle_);
+    card->addWidget(cardTable_);
+    card->addStretch(1);
+    card->addWidget(showOnSheet_, 0, Qt::AlignRight);
+    auto* layout = new QHBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(framesTitle_);
     layout->addWidget(framesTable_, 1);
-    layout->addWidget(cardTable_);
-    layout->addWidget(showOnSheet_, 0, Qt::AlignRight);
+    layout->addLayout(card, 1);
     return panel;
 }
 
@@ -259,8 +263,10 @@ void GameAnalysis::showLeave(PinSet leave) {
         for (int c = 0; c < scoring::kFrames; ++c)
             cardTable_->setItem(r, c, new QTableWidgetItem);
     showOnSheet_->setEnabled(false);
-    if (!frames_.empty())
-        framesTable_->setCurrentCell(static_cast<int>(frames_.size()) - 1, 0); // the latest
+    if (!frames_.empty()) { // the latest
+        framesTable_->setCurrentCell(static_cast<int>(frames_.size()) - 1, 0);
+        framesTable_->scrollToBottom();
+    }
 }
 
 void GameAnalysis::showFrame(int row) {
