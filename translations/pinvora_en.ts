@@ -1197,5 +1197,17 @@ Is the paper set to at least 180 mm wide and 100 mm high?</translation>
         <source>スコアシートに表示</source>
         <translation>Show on the score sheet</translation>
     </message>
+    <message>
+        <source>PDF保存</source>
+        <translation>Save PDF</translation>
+    </message>
+    <message>
+        <source>分析の保存</source>
+        <translation>Save the analysis</translation>
+    </message>
+    <message>
+        <source>PDF ファイル (*.pdf)</source>
+        <translation>PDF files (*.pdf)</translation>
+    </message>
 </context>
 </TS>

@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScatterSeries>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -127,6 +128,7 @@ private slots:
     void opensOverTheSelection();
     void rendersItsCharts();
     void savesChartsAsPng();
+    void savesOnePdf();
     void pinMapColours();
     void chartsTellTheTruth_data();
     void chartsTellTheTruth();
@@ -280,6 +282,34 @@ void TestAnalysisWindow::savesChartsAsPng() {
     QVERIFY(!w.saveChart(0));
     answer = dir_.filePath(QStringLiteral("no/such/folder/trend.png"));
     QVERIFY(!w.saveChart(0));
+    QCOMPARE(ui_.messages, QStringList{StatsMessages::saveFailed(answer)});
+}
+
+// One PDF: the figures and lists, then the six charts two a page.
+void TestAnalysisWindow::savesOnePdf() {
+    GameAnalysis w(sampleFigures(), *settings_, ui_);
+    QString asked;
+    QString answer = dir_.filePath(QStringLiteral("analysis.pdf"));
+    w.setSavePathAsker([&](QWidget*, const QString& suggested) {
+        asked = suggested;
+        return answer;
+    });
+    QTest::mouseClick(w.pdfButton(), Qt::LeftButton);
+    QCOMPARE(asked, QDir(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation))
+                        .filePath(QStringLiteral("analysis.pdf")));
+    QFile pdf(answer);
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    const QByteArray data = pdf.readAll();
+    QVERIFY(data.startsWith("%PDF-"));
+    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?!s)"));
+    QVERIFY(QString::fromLatin1(data).count(page) >= 4); // figures, then 3 pages of charts
+    // every chart was drawn for it
+    for (QChartView* v : w.chartViews())
+        QVERIFY(!v->chart()->series().isEmpty());
+    QVERIFY(ui_.messages.isEmpty());
+
+    answer = dir_.filePath(QStringLiteral("no/such/folder/analysis.pdf"));
+    QVERIFY(!w.savePdf());
     QCOMPARE(ui_.messages, QStringList{StatsMessages::saveFailed(answer)});
 }
 

@@ -24,26 +24,11 @@ std::int16_t addFramePoints(const std::array<std::int16_t, kRacks - 1>& F,
                             const std::array<std::int16_t, kRacks - 1>& S, std::int16_t third,
                             std::array<std::int16_t, kFrames>* framePoints) {
     std::int16_t pt = 0;
-    for (int i = 0; i < kLastFrameRack; ++i) {
-        int add;
-        if (F[i] == 10) {
-            if (F[i + 1] == 10)
-                add = F[i] + F[i + 1] + F[i + 2];
-            else
-                add = F[i] + F[i + 1] + S[i + 1];
-        } else if (F[i] + S[i] == 10) {
-            add = F[i] + S[i] + F[i + 1];
-        } else {
-            add = F[i] + S[i];
-        }
-        pt = static_cast<std::int16_t>(pt + add);
+    for (int i = 0; i < kFrames; ++i) {
+        pt = static_cast<std::int16_t>(pt + FrameAdd(F, S, third, i));
         if (framePoints)
-            (*framePoints)[i] = pt;
+            (*framePoints)[static_cast<std::size_t>(i)] = pt;
     }
-    const int j = kLastFrameRack;
-    pt = static_cast<std::int16_t>(pt + F[j] + S[j] + third + F[j + 1] + S[j + 1]);
-    if (framePoints)
-        (*framePoints)[j] = pt;
     return pt;
 }
 
@@ -235,24 +220,26 @@ std::int16_t ParseHandicap(const std::string& text) {
 
 PinCounts CountPins(const Game& game) {
     PinCounts c;
-    const auto count = [&game](int rack, bool second) {
-        int n = 0;
-        for (std::int16_t pin : game.pins[static_cast<std::size_t>(rack)])
-            n += pin == (second ? SecondBall : FirstBall);
-        return static_cast<std::int16_t>(n);
+    // the pins of rack j taken by its first and by its second ball
+    const auto count = [&game](int j, std::int16_t& first, std::int16_t& second) {
+        int n = 0, s = 0;
+        for (std::int16_t pin : game.pins[static_cast<std::size_t>(j)]) {
+            n += pin == FirstBall;
+            s += pin == SecondBall;
+        }
+        first = static_cast<std::int16_t>(n);
+        second = static_cast<std::int16_t>(s);
     };
-    for (int j = 0; j <= kLastFrameRack; ++j) {
-        c.first[j] = count(j, false);
-        c.second[j] = count(j, true);
-    }
+    for (int j = 0; j <= kLastFrameRack; ++j)
+        count(j, c.first[j], c.second[j]);
     const int j = kLastFrameRack;
+    std::int16_t unused = 0;
     if (c.first[j] == 10) {
-        c.first[j + 1] = count(j + 1, false);
-        c.second[j + 1] = count(j + 1, true);
+        count(j + 1, c.first[j + 1], c.second[j + 1]);
         if (c.first[j + 1] == 10)
-            c.third = count(j + 2, false);
+            count(j + 2, c.third, unused);
     } else if ((game.fouls[j] ? 0 : c.first[j]) + c.second[j] == 10) {
-        c.first[j + 1] = count(j + 1, false); // the bonus ball after a spare
+        count(j + 1, c.first[j + 1], unused); // the bonus ball after a spare
     }
     return c;
 }
@@ -260,6 +247,8 @@ PinCounts CountPins(const Game& game) {
 std::int16_t PointsOf(const PinCounts& counts) {
     return addFramePoints(counts.first, counts.second, counts.third, nullptr);
 }
+
+
 
 ScoreResult CalcScore(const Game& game) {
     ScoreResult result;

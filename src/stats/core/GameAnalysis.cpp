@@ -67,7 +67,7 @@ struct GameAnalyzer::RackWalk {
         bool spare = false; // a spare chance converted
         int pins = 0;       // as the first-ball average counts them
     };
-    std::array<Fresh, scoring::kRacks> fresh{};
+    std::array<Fresh, scoring::kRacks> fresh; // the first freshCount set
     int freshCount = 0;
     // Every missed spare chance: its rack, its leave and what still stood.
     struct Missed {
@@ -75,7 +75,7 @@ struct GameAnalyzer::RackWalk {
         PinSet leave = 0;
         PinSet standing = 0;
     };
-    std::array<Missed, scoring::kRacks> missed{};
+    std::array<Missed, scoring::kRacks> missed; // the first missedCount set
     int missedCount = 0;
     // Every spare chance, when asked for (spareChances).
     std::vector<SpareChance>* chances = nullptr;
@@ -172,22 +172,28 @@ struct GameAnalyzer::RackWalk {
 
     // Each missed spare chance on its own: the game's points again (the
     // engine's own counts and addition) with only that rack converted,
-    // minus its score.
-    void countPinsLost(const scoring::PinCounts& scored, int score) const {
+    // minus its score: what the frames reading that rack add, before and
+    // after.
+    // A rack's second ball is read by its own frame and, after a strike,
+    // by the frame before; frame 10's racks by frame 10 (and frame 9).
+    void countPinsLost(const scoring::PinCounts& scored) const {
+        scoring::PinCounts better = scored; // changed for one rack, then put back
         for (int i = 0; i < missedCount; ++i) {
             const Missed& m = missed[static_cast<std::size_t>(i)];
-            scoring::PinCounts better = scored;
+            const int frame = std::min(m.rack, kLastFrameRack);
             convert(better, m.rack, pinCount(m.standing));
             LeaveLoss& loss = f.pinsLost[m.leave];
             ++loss.missed;
-            loss.pinsLost += scoring::PointsOf(better) - score;
+            loss.pinsLost += scoring::FramesAdd(better, frame - 1, frame) -
+                             scoring::FramesAdd(scored, frame - 1, frame);
+            better = scored;
         }
     }
 
     // The game's points again with every missed single pin taken by its
     // rack's second ball. The bonus of such a spare is the next ball that
     // was actually thrown.
-    int singlePinGain(const scoring::PinCounts& scored, int score) const {
+    int singlePinGain(const scoring::PinCounts& scored) const {
         scoring::PinCounts better = scored;
         bool any = false;
         for (int j = 0; j < scoring::kRacks; ++j) {
@@ -196,7 +202,7 @@ struct GameAnalyzer::RackWalk {
             any = true;
             convert(better, j, 1);
         }
-        return any ? scoring::PointsOf(better) - score : 0;
+        return any ? scoring::PointsOf(better) - scoring::PointsOf(scored) : 0;
     }
 };
 
@@ -279,7 +285,7 @@ AnalysisFigures GameAnalyzer::figures() const {
     return f;
 }
 
-void GameAnalyzer::addScore(const AnalysisGame& g) {
+void GameAnalyzer::addScore(const AnalysisGame& g, bool sameDay) {
     f_.scoreSum += g.score;
     scoreSquares_ += static_cast<std::int64_t>(g.score) * g.score;
     if (g.score >= 0 && g.score <= 300) {
@@ -306,9 +312,13 @@ void GameAnalyzer::addScore(const AnalysisGame& g) {
     t->pins += g.score;
 
     // The rows come in date order, so a month is a run of rows.
-    const std::string_view month = g.date.substr(0, std::min<std::size_t>(g.date.size(), 7));
-    if (f_.byMonth.empty() || f_.byMonth.back().month != month)
-        f_.byMonth.push_back({std::string(month), 0, 0});
+    if (!sameDay) {
+        const std::string_view month = g.date.substr(0, std::min<std::size_t>(g.date.size(), 7));
+        if (f_.byMonth.empty() || f_.byMonth.back().month != month)
+            f_.byMonth.push_back({std::string(month), 0, 0});
+        if (const auto day = dayNumber(g.date))
+            day_ = *day;
+    }
     ++f_.byMonth.back().games;
     f_.byMonth.back().pins += g.score;
 }
@@ -319,21 +329,20 @@ void GameAnalyzer::add(const AnalysisGame& g) {
     w.countSequences();
     if (w.missedCount > 0) { // only a game with a miss is scored again
         const scoring::PinCounts counts = scoring::CountPins(g.game);
-        const int score = scoring::PointsOf(counts);
-        w.countPinsLost(counts, score);
-        f_.singlePinGainTotal += w.singlePinGain(counts, score);
+        w.countPinsLost(counts);
+        f_.singlePinGainTotal += w.singlePinGain(counts);
     }
     f_.openFrames += w.openFrames;
     f_.cleanGames += w.openFrames == 0;
-    addScore(g);
+    // the month and the day of a game of the same date as the last one
+    const bool sameDay = f_.games > 0 && g.date == seriesDate_;
+    addScore(g, sameDay);
 
     if (f_.games == 0 || g.score > f_.highGame)
         f_.highGame = g.score;
     if (f_.games == 0 || g.score < f_.lowGame)
         f_.lowGame = g.score;
     ++f_.histogram[static_cast<std::size_t>(histogramBin(g.score))];
-    if (const auto day = dayNumber(g.date))
-        day_ = *day;
     f_.trend.add(g.score, g.total, day_);
     addSeries(g.date, g.score);
     ++f_.games;

@@ -180,7 +180,7 @@ public:
 
 private:
     void addSeries(std::string_view date, int score);
-    void addScore(const AnalysisGame& g);
+    void addScore(const AnalysisGame& g, bool sameDay);
 
     AnalysisFigures f_;
     std::string seriesDate_; // the date of the running series

@@ -149,6 +149,9 @@ public:
     static QString savePng() { return tr("PNG保存"); }
     static QString saveTitle() { return tr("グラフの保存"); }
     static QString pngFilter() { return tr("PNG 画像 (*.png)"); }
+    static QString savePdf() { return tr("PDF保存"); }
+    static QString savePdfTitle() { return tr("分析の保存"); }
+    static QString pdfFilter() { return tr("PDF ファイル (*.pdf)"); }
     static QString saveFailed(const QString& path) {
         return tr("%1 に保存できませんでした。").arg(path);
     }

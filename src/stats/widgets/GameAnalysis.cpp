@@ -4,6 +4,7 @@
 #include "platform/core/Settings.h"
 #include "platform/core/Ui.h"
 #include "platform/widgets/Fonts.h"
+#include "platform/widgets/PdfPages.h"
 #include "platform/widgets/WindowPlacement.h"
 #include "stats/core/StatsMessages.h"
 #include "stats/widgets/AnalysisCharts.h"
@@ -13,6 +14,8 @@
 #include <QChartView>
 #include <QDir>
 #include <QFileDialog>
+#include <QGraphicsScene>
+#include <QPainter>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QHBoxLayout>
@@ -33,8 +36,18 @@ constexpr int kHeight = 640;
 constexpr int kTrendPoints = kWidth; // at most one point per pixel
 
 QString askWithDialog(QWidget* parent, const QString& suggested) {
-    return QFileDialog::getSaveFileName(parent, StatsMessages::saveTitle(), suggested,
-                                        StatsMessages::pngFilter());
+    const bool pdf = suggested.endsWith(QLatin1String(".pdf"));
+    return QFileDialog::getSaveFileName(
+        parent, pdf ? StatsMessages::savePdfTitle() : StatsMessages::saveTitle(), suggested,
+        pdf ? StatsMessages::pdfFilter() : StatsMessages::pngFilter());
+}
+
+std::vector<std::pair<QString, QString>> pdfRows(const std::vector<AnalysisLine>& lines) {
+    std::vector<std::pair<QString, QString>> rows;
+    rows.reserve(lines.size());
+    for (const AnalysisLine& l : lines)
+        rows.emplace_back(l.caption, l.value);
+    return rows;
 }
 
 QPushButton* button(const QString& text, QWidget* parent) {
@@ -83,7 +96,10 @@ void GameAnalysis::build() {
 
     closeButton_ = button(StatsMessages::closeAnalysis(), this);
     connect(closeButton_, &QPushButton::clicked, this, [this] { close(); });
+    pdfButton_ = button(StatsMessages::savePdf(), this);
+    connect(pdfButton_, &QPushButton::clicked, this, [this] { savePdf(); });
     auto* bottom = new QHBoxLayout;
+    bottom->addWidget(pdfButton_);
     bottom->addStretch();
     bottom->addWidget(closeButton_);
     auto* layout = new QVBoxLayout(this);
@@ -347,6 +363,56 @@ bool GameAnalysis::saveChart(std::size_t i) {
         view->resize(tabs_->currentWidget()->size());
     if (!view->grab().save(path, "PNG")) {
         ui_.message(StatsMessages::saveFailed(path));
+        return false;
+    }
+    return true;
+}
+
+// The figures, the lists and every chart, in the window's language; the
+// charts drawn at a size of their own, a page wide.
+bool GameAnalysis::savePdf() {
+    const QString path = askPath_(this, suggestedPath(QStringLiteral("analysis.pdf")));
+    if (path.isEmpty())
+        return false;
+    using M = StatsMessages;
+    platform::PdfPages pdf(path, M::analysisTitle());
+    if (!pdf.isOpen()) {
+        ui_.message(M::saveFailed(path));
+        return false;
+    }
+    pdf.rows(pdfRows(analysisLines(*figures_)));
+    pdf.paragraph(M::singlePinGain() + QStringLiteral("：") + M::singlePinGainRule());
+    pdf.heading(M::practiceHeader());
+    const auto practice = practiceLines(*figures_);
+    if (practice.empty())
+        pdf.paragraph(M::noPractice());
+    pdf.rows(pdfRows(practice));
+    pdf.heading(M::pinsHeader());
+    pdf.rows(pdfRows(pinLines(*figures_)));
+    pdf.heading(M::byGameNumberHeader());
+    pdf.rows(pdfRows(gameNumberLines(*figures_)));
+    pdf.heading(M::byMonthHeader());
+    pdf.rows(pdfRows(monthLines(*figures_)));
+    pdf.heading(M::pinsLostHeader());
+    pdf.paragraph(M::pinsLostRule());
+    pdf.rows(pdfRows(pinsLostLines(*figures_)));
+    pdf.heading(M::leavesHeader());
+    pdf.rows(pdfRows(leaveLines(*figures_, kPinSets)));
+    pdf.newPage();
+    for (std::size_t i = 0; i < views_.size(); ++i) {
+        drawChart(i);
+        QChart* chart = views_[i]->chart();
+        pdf.picture(115, [chart](QPainter& p, const QRectF& box) {
+            // laid out at a screen size, then scaled to the box
+            const QSizeF size(960, 960 * box.height() / box.width());
+            const QSizeF was = chart->size();
+            chart->resize(size);
+            chart->scene()->render(&p, box, QRectF(chart->pos(), size));
+            chart->resize(was);
+        });
+    }
+    if (!pdf.finish()) {
+        ui_.message(M::saveFailed(path));
         return false;
     }
     return true;

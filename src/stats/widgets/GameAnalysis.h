@@ -2,8 +2,9 @@
 // The analysis window "分析": the figures and the per-pin rates as tables,
 // the charts (score trend, pin maps, score histogram, averages by game
 // number and by month), each of which can be saved as a PNG picture, and
-// the leaves: how often, what they cost, which to practise. It draws the
-// figures of AnalysisRun.h and nothing else.
+// the leaves: how often, what they cost, which to practise; all of it can
+// be saved as one PDF file. It draws the figures of AnalysisRun.h and
+// nothing else.
 
 #include "stats/core/AnalysisAhead.h"
 #include "stats/core/AnalysisRun.h"
@@ -69,6 +70,7 @@ public:
     const std::vector<QChartView*>& chartViews() const { return views_; }
     const std::vector<QPushButton*>& saveButtons() const { return saveButtons_; }
     QPushButton* closeButton() const { return closeButton_; }
+    QPushButton* pdfButton() const { return pdfButton_; }
 
     // The file dialog by default; tests give their own.
     void setSavePathAsker(SavePathAsker asker) { askPath_ = std::move(asker); }
@@ -87,6 +89,9 @@ public:
     // Saves chart number i as a PNG file at the path the asker gives; a
     // failure is told to the user. True when a file was written.
     bool saveChart(std::size_t i);
+    // Saves the figures, the lists and every chart as one PDF file at the
+    // path the asker gives (PdfPages, A4); a failure is told to the user.
+    bool savePdf();
     // Where the save dialog starts: name in the user's pictures folder.
     static QString suggestedPath(const QString& name);
 
@@ -129,6 +134,7 @@ private:
     std::vector<QString> chartNames_;
     std::vector<QPushButton*> saveButtons_;
     QPushButton* closeButton_ = nullptr;
+    QPushButton* pdfButton_ = nullptr;
     bool closed_ = false;
 };
 
