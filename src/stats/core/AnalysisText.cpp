@@ -1,5 +1,6 @@
 // The figures of an analysis as the lines of the window and of
 // "pinvora-db report".
+#include "stats/core/AnalysisFigureTable.h"
 #include "stats/core/AnalysisRun.h"
 #include "stats/core/StatsMessages.h"
 
@@ -11,12 +12,12 @@ QString fixed2(double v) {
     return QString::number(v, 'f', 2);
 }
 
-QString ofChances(std::int64_t part, std::int64_t whole) {
-    return StatsMessages::ofChances(part, whole, rateText(part, whole));
-}
-
 double percentOf(std::int64_t part, std::int64_t whole) {
     return whole > 0 ? 100.0 * static_cast<double>(part) / static_cast<double>(whole) : 0.0;
+}
+
+QString ofChances(std::int64_t part, std::int64_t whole) {
+    return StatsMessages::ofChances(part, whole, rateText(part, whole));
 }
 
 } // namespace
@@ -29,32 +30,40 @@ QString rateText(std::int64_t part, std::int64_t whole) {
     return whole > 0 ? percentText(percentOf(part, whole)) : StatsMessages::noRate();
 }
 
+namespace {
+
+// A line's value, of the counts it names alone.
+QString lineText(const FigureLine& l, const AnalysisFigures& f) {
+    using S = FigureLine::Shown;
+    const std::int64_t part = figureCount(f, l.part);
+    const std::int64_t whole = l.whole ? figureCount(f, l.whole) : 0;
+    switch (l.shown) {
+    case S::Count:
+        return QString::number(part);
+    case S::OfChances:
+        return ofChances(part, whole);
+    case S::PerGame:
+        return StatsMessages::perGame(fixed2(lineValue(l, f)), part);
+    case S::Average:
+        return fixed2(lineValue(l, f));
+    case S::AverageOf:
+        return StatsMessages::fillBallValue(
+            whole > 0 ? fixed2(lineValue(l, f)) : StatsMessages::noRate(), whole);
+    case S::Value:
+        return fixed2(figureValue(f, l.part));
+    case S::Gain:
+        return QStringLiteral("+") + fixed2(lineValue(l, f));
+    }
+    return {};
+}
+
+} // namespace
+
 std::vector<AnalysisLine> analysisLines(const AnalysisFigures& f) {
-    using M = StatsMessages;
-    return {
-        {M::gamesFigure(), QString::number(f.games)},
-        {M::averageFigure(), fixed2(f.average())},
-        {M::medianScore(), fixed2(f.medianScore)},
-        {M::scoreStddev(), fixed2(f.scoreStddev)},
-        {M::strikeRate(), ofChances(f.strikes, f.strikeChances)},
-        {M::doubles(), ofChances(f.doubles, f.doubleChances)},
-        {M::spareRate(), ofChances(f.spares, f.spareChances)},
-        {M::openFrames(), M::perGame(fixed2(f.openFramesPerGame()), f.openFrames)},
-        {M::cleanGames(), ofChances(f.cleanGames, f.games)},
-        {M::firstBallAverage(), fixed2(f.firstBallAverage())},
-        {M::fillBallAverage(),
-         M::fillBallValue(f.fillBalls > 0 ? fixed2(f.fillBallAverage()) : M::noRate(),
-                          f.fillBalls)},
-        {M::fouls(), M::perGame(fixed2(f.foulsPerGame()), f.fouls)},
-        {M::highGame(), QString::number(f.highGame)},
-        {M::lowGame(), QString::number(f.lowGame)},
-        {M::highSeries(), QString::number(f.highSeries)},
-        {M::splits(), ofChances(f.splits, f.spareChances)},
-        {M::splitConversion(), ofChances(f.splitsConverted, f.splits)},
-        {M::singlePinConversion(), ofChances(f.singlePinConverted, f.singlePinLeaves)},
-        {M::multiPinConversion(), ofChances(f.multiPinConverted, f.multiPinLeaves)},
-        {M::singlePinGain(), QStringLiteral("+") + fixed2(f.singlePinGain())},
-    };
+    std::vector<AnalysisLine> lines;
+    for (const FigureLine& l : figureLines())
+        lines.push_back({l.caption(), lineText(l, f)});
+    return lines;
 }
 
 std::vector<AnalysisLine> leaveLines(const AnalysisFigures& f, std::size_t count) {
@@ -73,11 +82,13 @@ std::vector<AnalysisLine> pinLines(const AnalysisFigures& f) {
     std::vector<AnalysisLine> lines;
     for (int pin = 1; pin <= scoring::kPins; ++pin) {
         const PinFigures& p = f.perPin[static_cast<std::size_t>(pin - 1)];
+        const auto n = [&](std::string_view key) { return pinCount(p, key); };
+        const std::int64_t second = n("second_chances");
         lines.push_back({StatsMessages::pinNumber(pin),
                          StatsMessages::pinLine(
-                             rateText(p.leftAfterFirst, p.firstChances),
-                             rateText(p.secondChances - p.leftAfterSecond, p.secondChances),
-                             rateText(p.singleConverted, p.singleLeft))});
+                             rateText(n("left_after_first"), n("first_chances")),
+                             rateText(second - n("left_after_second"), second),
+                             rateText(n("single_converted"), n("single_left")))});
     }
     return lines;
 }
@@ -110,10 +121,9 @@ std::vector<AnalysisLine> practiceLines(const AnalysisFigures& f) {
     std::vector<AnalysisLine> lines;
     for (const PracticeEntry& e : f.practiceList())
         lines.push_back({QString::fromStdString(leaveText(e.pins)),
-                         StatsMessages::practiceLine(
-                             StatsMessages::ofChances(e.converted, e.count,
-                                                      rateText(e.converted, e.count)),
-                             fixed2(e.lostPerGame), fixed2(e.averageIfConverted))});
+                         StatsMessages::practiceLine(ofChances(e.converted, e.count),
+                                                     fixed2(e.lostPerGame),
+                                                     fixed2(e.averageIfConverted))});
     return lines;
 }
 

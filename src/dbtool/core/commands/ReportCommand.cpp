@@ -6,6 +6,7 @@
 #include "dbtool/core/StatsOptions.h"
 #include "platform/core/Database.h"
 #include "platform/core/DbError.h"
+#include "stats/core/AnalysisFigureTable.h"
 #include "stats/core/AnalysisRun.h"
 #include "stats/core/StatsMessages.h"
 
@@ -39,14 +40,11 @@ QJsonArray leavesJson(const AnalysisFigures& f) {
 QJsonArray perPinJson(const AnalysisFigures& f) {
     QJsonArray list;
     for (int pin = 1; pin <= scoring::kPins; ++pin) {
-        const stats::PinFigures& p = f.perPin[static_cast<std::size_t>(pin - 1)];
-        list.append(QJsonObject{{"pin", pin},
-                                {"left_after_first", count(p.leftAfterFirst)},
-                                {"first_chances", count(p.firstChances)},
-                                {"left_after_second", count(p.leftAfterSecond)},
-                                {"second_chances", count(p.secondChances)},
-                                {"single_left", count(p.singleLeft)},
-                                {"single_converted", count(p.singleConverted)}});
+        QJsonObject o{{"pin", pin}};
+        for (const stats::PinCount& c : stats::pinCounts())
+            o.insert(QLatin1String(c.key),
+                     count(f.perPin[static_cast<std::size_t>(pin - 1)].*c.get));
+        list.append(o);
     }
     return list;
 }
@@ -84,43 +82,26 @@ QJsonArray pinsLostJson(const AnalysisFigures& f) {
     return list;
 }
 
+// Every count and value of the figures and every line's own value under
+// its key, and the lists.
 QJsonObject figuresJson(const AnalysisFigures& f, std::int64_t skipped) {
-    return {
-        {"games", count(f.games)},
+    QJsonObject o{
         {"skipped", count(skipped)},
-        {"strikes", count(f.strikes)},
-        {"strike_chances", count(f.strikeChances)},
-        {"spares", count(f.spares)},
-        {"spare_chances", count(f.spareChances)},
-        {"open_frames", count(f.openFrames)},
-        {"clean_games", count(f.cleanGames)},
-        {"first_ball_pins", count(f.firstBallPins)},
-        {"first_balls", count(f.firstBalls)},
-        {"fouls", count(f.fouls)},
-        {"high_game", f.highGame},
-        {"low_game", f.lowGame},
-        {"high_series", count(f.highSeries)},
-        {"splits", count(f.splits)},
-        {"splits_converted", count(f.splitsConverted)},
-        {"single_pin_leaves", count(f.singlePinLeaves)},
-        {"single_pin_converted", count(f.singlePinConverted)},
-        {"multi_pin_leaves", count(f.multiPinLeaves)},
-        {"multi_pin_converted", count(f.multiPinConverted)},
-        {"single_pin_gain", f.singlePinGain()},
-        {"single_pin_gain_total", count(f.singlePinGainTotal)},
         {"leaves", leavesJson(f)},
         {"per_pin", perPinJson(f)},
         {"histogram", histogramJson(f)},
-        {"double_chances", count(f.doubleChances)},
-        {"doubles", count(f.doubles)},
-        {"fill_balls", count(f.fillBalls)},
-        {"fill_pins", count(f.fillPins)},
         {"by_game_number", gameNumbersJson(f)},
         {"by_month", monthsJson(f)},
-        {"median_score", f.medianScore},
-        {"score_stddev", f.scoreStddev},
         {"pins_lost", pinsLostJson(f)},
     };
+    for (const stats::FigureCount& c : stats::figureCounts())
+        o.insert(QLatin1String(c.key), count(c.get(f)));
+    for (const stats::FigureValue& v : stats::figureValues())
+        o.insert(QLatin1String(v.key), v.get(f));
+    for (const stats::FigureLine& l : stats::figureLines())
+        if (l.key)
+            o.insert(QLatin1String(l.key), stats::lineValue(l, f));
+    return o;
 }
 
 void printLines(QTextStream& out, const std::vector<stats::AnalysisLine>& lines) {
@@ -129,7 +110,7 @@ void printLines(QTextStream& out, const std::vector<stats::AnalysisLine>& lines)
 }
 
 // The window's figures, its leaves, its per-pin lines, the averages by game
-// number and by month, the pins lost by leave and what to practise.
+// number and by month, what to practise and the pins lost by leave.
 void printText(QTextStream& out, const AnalysisFigures& f) {
     using stats::StatsMessages;
     printLines(out, stats::analysisLines(f));
@@ -148,16 +129,7 @@ void printText(QTextStream& out, const AnalysisFigures& f) {
     out << StatsMessages::pinsLostRule() << "\n";
 }
 
-ExitCode report(const QStringList& args, Console& io) {
-    StatsCommandLine r;
-    if (const auto problem = readStatsCommandLine(args, r, true)) {
-        io.err << DbToolMessages::reportProblem(*problem) << "\n";
-        return ExitCode::Failed;
-    }
-    if (r.help) {
-        io.out << DbToolMessages::reportHelp();
-        return ExitCode::Ok;
-    }
+ExitCode report(const StatsCommandLine& r, Console& io) {
     const stats::PreparedStats prepared = stats::prepareStats(r.boxes);
     if (!prepared.query) {
         io.err << prepared.message.text << "\n";
@@ -189,7 +161,17 @@ ExitCode report(const QStringList& args, Console& io) {
 } // namespace
 
 Command reportCommand() {
-    return {kName, report};
+    std::vector<Option> options = statsOptions(false);
+    options.push_back({.name = QStringLiteral("json"), .help = DbToolMessages::jsonHelp()});
+    options.push_back({.name = QStringLiteral("help"), .help = DbToolMessages::helpHelp()});
+    return {.name = kName,
+            .usage = QStringLiteral("FILE [options] [{json}]"),
+            .summary = DbToolMessages::reportSummary(),
+            .options = options,
+            .help = DbToolMessages::reportHelp,
+            .read = reader(readStatsCommandLine, report),
+            .helpRule = HelpRule::InOrder,
+            .optionWord = statsOptionWord};
 }
 
 } // namespace pinvora::dbtool
