@@ -261,7 +261,7 @@ int main(int argc, char** argv) {
     const auto floor = reporter.times.find("BM_BareScan/min_time:2.000");
     const auto calc = reporter.times.find("BM_Analysis/min_time:2.000");
     if (floor != reporter.times.end() && calc != reporter.times.end() && floor->second > 0)
-        std::printf("analysis over %lld games: %.2f x the bare scan (target: at most 2.00)\n",
+        std::printf("analysis over %lld games: %.2f x the bare scan (target: at most 1.50)\n",
                     static_cast<long long>(g_games), calc->second / floor->second);
     for (const char* pause : {"0", "500", "1000"}) {
         const auto click = reporter.times.find(std::string("BM_ClickAfterCalculation/pause_ms:") +

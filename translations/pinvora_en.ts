@@ -1093,10 +1093,6 @@ Is the paper set to at least 180 mm wide and 100 mm high?</translation>
         <translation>%1 (total %2)</translation>
     </message>
     <message>
-        <source>%1 回&#x3000;カバー %2（%3）</source>
-        <translation>%1 times  converted %2 (%3)</translation>
-    </message>
-    <message>
         <source>%1番ピン</source>
         <translation>Pin %1</translation>
     </message>
@@ -1129,16 +1125,167 @@ Is the paper set to at least 180 mm wide and 100 mm high?</translation>
         <translation>With handicap</translation>
     </message>
     <message>
-        <source>ゲーム（日付順）</source>
-        <translation>Games (by date)</translation>
-    </message>
-    <message>
         <source>300</source>
         <translation>300</translation>
     </message>
     <message>
         <source>%1-</source>
         <translation>%1-</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 回&#x3000;カバー %1（%2）</source>
+        <translation>
+            <numerusform>%n time  converted %1 (%2)</numerusform>
+            <numerusform>%n times  converted %1 (%2)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>–</source>
+        <translation>–</translation>
+    </message>
+    <message>
+        <source>日付</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>ダブル</source>
+        <translation>Doubles</translation>
+    </message>
+    <message>
+        <source>スペア後の1投目平均</source>
+        <translation>Fill-ball average</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1（%n 投）</source>
+        <translation>
+            <numerusform>%1 (%n ball)</numerusform>
+            <numerusform>%1 (%n balls)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>アベレージ</source>
+        <translation>Average</translation>
+    </message>
+    <message>
+        <source>スコア中央値</source>
+        <translation>Median score</translation>
+    </message>
+    <message>
+        <source>スコア標準偏差</source>
+        <translation>Score spread (standard deviation)</translation>
+    </message>
+    <message>
+        <source>ゲーム順・月別</source>
+        <translation>By game and month</translation>
+    </message>
+    <message>
+        <source>ゲーム順の平均</source>
+        <translation>Average by game of the day</translation>
+    </message>
+    <message>
+        <source>その日の何ゲーム目かの平均</source>
+        <translation>Average of game 1, 2, 3 … of a day</translation>
+    </message>
+    <message>
+        <source>ゲーム番号</source>
+        <translation>Game number</translation>
+    </message>
+    <message>
+        <source>平均スコア</source>
+        <translation>Average score</translation>
+    </message>
+    <message>
+        <source>月別の平均</source>
+        <translation>Average by month</translation>
+    </message>
+    <message>
+        <source>月別の平均スコア</source>
+        <translation>Average score by month</translation>
+    </message>
+    <message>
+        <source>第%1ゲーム</source>
+        <translation>Game %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n ゲーム&#x3000;平均 %1</source>
+        <translation>
+            <numerusform>%n game  average %1</numerusform>
+            <numerusform>%n games  average %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>残りピン</source>
+        <translation>Leaves</translation>
+    </message>
+    <message>
+        <source>残りピン別のロス</source>
+        <translation>Pins lost by leave</translation>
+    </message>
+    <message>
+        <source>取り損ねたスペアごとに、そのラックだけを2投目で倒したとしてゲームを採点し直した増分を残りピン別に合計。スペアのボーナスは実際に投げた次の1投、10フレームでのカバーにボーナス投球はなし。</source>
+        <translation>For each missed spare, the game scored again as if only that rack had been converted by the second ball, the gain summed by leave. A spare&apos;s bonus is the next ball actually thrown; a conversion in the 10th frame earns no bonus ball.</translation>
+    </message>
+    <message numerus="yes">
+        <source>取り損ね %n 回&#x3000;ロス %1 ピン</source>
+        <translation>
+            <numerusform>missed %n time  %1 pins lost</numerusform>
+            <numerusform>missed %n times  %1 pins lost</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>練習したい残りピン</source>
+        <translation>What to practise</translation>
+    </message>
+    <message>
+        <source>カバー率 %1&#x3000;ロス %2 ピン／ゲーム&#x3000;全カバー時 AVE %3</source>
+        <translation>converted %1  %2 pins lost a game  average %3 if always converted</translation>
+    </message>
+    <message>
+        <source>取り損ねたスペアはありません。</source>
+        <translation>No spare was missed.</translation>
+    </message>
+    <message>
+        <source>残りピンを選ぶと、それが残ったフレームを表示します。</source>
+        <translation>Choose a leave to list the frames it was left in.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 が残ったフレーム（最近の %n 件）</source>
+        <translation>
+            <numerusform>Frames that left %1 (the latest %n)</numerusform>
+            <numerusform>Frames that left %1 (the latest %n)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>フレーム</source>
+        <translation>Frame</translation>
+    </message>
+    <message>
+        <source>カバー</source>
+        <translation>Converted</translation>
+    </message>
+    <message>
+        <source>○</source>
+        <translation>yes</translation>
+    </message>
+    <message>
+        <source>×</source>
+        <translation>no</translation>
+    </message>
+    <message>
+        <source>スコアシートに表示</source>
+        <translation>Show on the score sheet</translation>
+    </message>
+    <message>
+        <source>PDF保存</source>
+        <translation>Save PDF</translation>
+    </message>
+    <message>
+        <source>分析の保存</source>
+        <translation>Save the analysis</translation>
+    </message>
+    <message>
+        <source>PDF ファイル (*.pdf)</source>
+        <translation>PDF files (*.pdf)</translation>
     </message>
 </context>
 </TS>

@@ -98,7 +98,14 @@ void Shell::search() {
 }
 
 void Shell::statistics() {
-    stats::openStatistics(sheet_.get(), *state_.AppDatabase, settings_, ui_);
+    // A game chosen in the analysis goes onto the sheet once the windows
+    // above it have closed.
+    stats::openStatistics(sheet_.get(), *state_.AppDatabase, settings_, ui_,
+                          [this](const QString& date, qint64 no) {
+                              records::showGameOnSheet(
+                                  records::GameKey{date, static_cast<qint32>(no)}, *state_.Games,
+                                  ui_, *commands_);
+                          });
 }
 
 void Shell::ballRegister() {

@@ -1,6 +1,8 @@
-// pinvora-screenshots DIR: renders every window of the program to a PNG file
-// in DIR, from a sample database in a temporary folder. The settings go to
-// that folder too, so the user's own are never touched.
+// pinvora-screenshots [--analysis FILE] DIR: renders every window of the
+// program to a PNG file in DIR, from a sample database in a temporary
+// folder; with --analysis, every tab of the analysis window over all the
+// games of FILE too. The settings go to that folder, so the user's own are
+// never touched.
 #include "app/AboutForm.h"
 #include "app/AppSetup.h"
 #include "app/DBFileSet.h"
@@ -15,11 +17,15 @@
 #include "records/widgets/GameFind.h"
 #include "sheet/widgets/GameScore.h"
 #include "sheet/widgets/KeyList.h"
+#include "stats/core/AnalysisRun.h"
+#include "stats/widgets/GameAnalysis.h"
 #include "stats/widgets/ScoreCalc.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <cstdio>
@@ -208,6 +214,35 @@ bool snapKeys(app::Shell& shell, const QDir& out) {
     return ok;
 }
 
+// The analysis window over every game of file, one picture a tab; on the
+// leaves tab the first leave to practise is chosen, with its frames.
+bool snapAnalysis(app::Shell& shell, const QString& file, const QDir& out) {
+    auto db = platform::Database::open(file);
+    stats::StatsRequest request;
+    request.dateBoxes[stats::kStartYearBox] = QStringLiteral("0");
+    const stats::StatsQuery query = *stats::prepareStats(request).query;
+    const stats::AnalysisOutcome outcome = stats::runAnalysis(*db, query);
+    if (!outcome.figures) {
+        err() << "pinvora-screenshots: no games in " << file << Qt::endl;
+        return false;
+    }
+    stats::GameAnalysis w(outcome.figures, shell.settings(), shell.ui(), shell.sheet());
+    w.setLinks({[&](stats::PinSet leave) { return stats::leaveFrames(*db, query, leave); }, true});
+    const QStringList names{QStringLiteral("figures"),   QStringLiteral("trend"),
+                            QStringLiteral("pins"),      QStringLiteral("histogram"),
+                            QStringLiteral("by-game"),   QStringLiteral("leaves")};
+    bool ok = true;
+    for (int t = 0; t < w.tabs()->count() && t < names.size(); ++t) {
+        w.tabs()->setCurrentIndex(t);
+        if (w.tabs()->currentWidget()->isAncestorOf(w.practiceTable()) &&
+            w.practiceTable()->rowCount() > 0)
+            w.practiceTable()->setCurrentCell(0, 0);
+        ok = snap(&w, out, QStringLiteral("analysis-") + names.at(t)) && ok;
+    }
+    w.close();
+    return ok;
+}
+
 // Every window in turn, the sheet first; each one is drawn even when an
 // earlier one failed.
 bool snapWindows(app::Shell& shell, const QDir& out) {
@@ -221,7 +256,7 @@ bool snapWindows(app::Shell& shell, const QDir& out) {
     return ok;
 }
 
-int run(const QDir& out) {
+int run(const QDir& out, const QString& analysisFile) {
     SampleFolder tmp;
     if (!tmp.isValid()) {
         err() << "pinvora-screenshots: no temporary folder" << Qt::endl;
@@ -236,6 +271,8 @@ int run(const QDir& out) {
     registerSampleGames(*shell);
 
     bool ok = snapWindows(*shell, out);
+    if (!analysisFile.isEmpty())
+        ok = snapAnalysis(*shell, analysisFile, out) && ok;
     // A message shown while drawing means a window is not as it should be.
     if (!ui.messages.isEmpty()) {
         err() << "pinvora-screenshots: messages on the way: "
@@ -252,8 +289,14 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         args << QString::fromLocal8Bit(argv[i]);
     const platform::LanguageChoice language = platform::chooseLanguage(args);
-    if (!language.ok || language.rest.size() != 1) {
-        std::fprintf(stderr, "usage: pinvora-screenshots [--lang ja|en] DIR\n");
+    QStringList rest = language.rest;
+    QString analysisFile;
+    if (rest.size() == 3 && rest.first() == QLatin1String("--analysis")) {
+        analysisFile = rest.at(1);
+        rest = rest.mid(2);
+    }
+    if (!language.ok || rest.size() != 1) {
+        std::fprintf(stderr, "usage: pinvora-screenshots [--lang ja|en] [--analysis FILE] DIR\n");
         return 2;
     }
     // Keep the settings of this run out of the user's configuration folder.
@@ -262,13 +305,13 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app::prepareApplication(app);
 
-    QDir out(language.rest.first());
+    QDir out(rest.first());
     if (!out.mkpath(QStringLiteral("."))) {
         std::fprintf(stderr, "pinvora-screenshots: cannot make %s\n", qPrintable(out.path()));
         return 1;
     }
     try {
-        return run(out);
+        return run(out, analysisFile);
     } catch (const platform::DbError& e) {
         err() << "pinvora-screenshots: " << e.description() << ' ' << e.number() << Qt::endl;
         return 1;

@@ -477,7 +477,10 @@ void EnglishTest::everyTextTranslated() {
         } else if (xml.name() == QLatin1String("translation")) {
             const bool unfinished =
                 xml.attributes().value(QLatin1String("type")) == QLatin1String("unfinished");
-            if (unfinished || xml.readElementText().isEmpty())
+            // a text with a count holds one <numerusform> per plural form
+            const QString text =
+                xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
+            if (unfinished || text.isEmpty())
                 untranslated << context + QStringLiteral(": \"") + source + u'"';
         }
     }

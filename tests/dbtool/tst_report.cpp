@@ -20,6 +20,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QMap>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -59,7 +60,7 @@ qint64 num(const QJsonObject& o, const char* key) {
 // The window's figures: the statistics window calculated from the year
 // given, its 分析 button clicked, the analysis window read.
 std::shared_ptr<const stats::AnalysisFigures>
-windowFigures(const QString& file, const QString& year, QStringList* shown) {
+windowFigures(const QString& file, const QString& year, QMap<QString, QString>* shown) {
     auto db = Database::open(file);
     platform::Settings settings(QStringLiteral("test_report"));
     platform::ScriptedUi ui;
@@ -72,7 +73,8 @@ windowFigures(const QString& file, const QString& year, QStringList* shown) {
         if (auto* a = qobject_cast<stats::GameAnalysis*>(m)) {
             figures = std::make_shared<const stats::AnalysisFigures>(a->figures());
             for (int row = 0; row < a->figuresTable()->rowCount(); ++row)
-                *shown << a->figuresTable()->item(row, 1)->text();
+                shown->insert(a->figuresTable()->item(row, 0)->text(),
+                              a->figuresTable()->item(row, 1)->text());
         }
         if (m)
             m->close();
@@ -170,7 +172,7 @@ void TestReportCommand::jsonAgreesWithTheWindow() {
     QCOMPARE(r.err, QString());
     QCOMPARE(r.status, 0);
     const QJsonObject o = json(r);
-    QStringList shown;
+    QMap<QString, QString> shown;
     const auto f = windowFigures(generated_, QStringLiteral("1900"), &shown);
     QVERIFY(f);
 
@@ -194,6 +196,10 @@ void TestReportCommand::jsonAgreesWithTheWindow() {
         {"single_pin_converted", f->singlePinConverted},
         {"multi_pin_leaves", f->multiPinLeaves},
         {"multi_pin_converted", f->multiPinConverted},
+        {"double_chances", f->doubleChances},
+        {"doubles", f->doubles},
+        {"fill_balls", f->fillBalls},
+        {"fill_pins", f->fillPins},
     };
     for (const auto& [key, value] : counts)
         QVERIFY2(num(o, key) == value, key);
@@ -203,12 +209,79 @@ void TestReportCommand::jsonAgreesWithTheWindow() {
     QCOMPARE(num(o, "splits") + num(o, "single_pin_leaves") + num(o, "multi_pin_leaves"),
              num(o, "spare_chances"));
 
+    QVERIFY(num(o, "doubles") > 0 && num(o, "doubles") < num(o, "double_chances"));
+    QVERIFY(num(o, "fill_balls") > 0 && num(o, "fill_pins") > 0);
+    QCOMPARE(o.value(QStringLiteral("median_score")).toDouble(), f->medianScore);
+    QCOMPARE(o.value(QStringLiteral("score_stddev")).toDouble(), f->scoreStddev);
+
     // The window's lines are made of the same counts.
-    QCOMPARE(shown.at(0), QStringLiteral("400"));
-    QCOMPARE(shown.at(1), StatsMessages::ofChances(num(o, "strikes"), num(o, "strike_chances"),
-                                                   stats::percentText(f->strikeRate())));
-    QCOMPARE(shown.at(2), StatsMessages::ofChances(num(o, "spares"), num(o, "spare_chances"),
-                                                   stats::percentText(f->spareRate())));
+    QCOMPARE(shown.value(StatsMessages::gamesFigure()), QStringLiteral("400"));
+    QCOMPARE(shown.value(StatsMessages::strikeRate()),
+             StatsMessages::ofChances(num(o, "strikes"), num(o, "strike_chances"),
+                                      stats::percentText(f->strikeRate())));
+    QCOMPARE(shown.value(StatsMessages::spareRate()),
+             StatsMessages::ofChances(num(o, "spares"), num(o, "spare_chances"),
+                                      stats::percentText(f->spareRate())));
+    QCOMPARE(shown.value(StatsMessages::doubles()),
+             StatsMessages::ofChances(num(o, "doubles"), num(o, "double_chances"),
+                                      stats::percentText(100.0 * num(o, "doubles") /
+                                                         num(o, "double_chances"))));
+    QCOMPARE(shown.value(StatsMessages::fillBallAverage()),
+             StatsMessages::fillBallValue(
+                 QString::number(double(num(o, "fill_pins")) / num(o, "fill_balls"), 'f', 2),
+                 num(o, "fill_balls")));
+    QCOMPARE(shown.value(StatsMessages::medianScore()),
+             QString::number(o.value(QStringLiteral("median_score")).toDouble(), 'f', 2));
+    QCOMPARE(shown.value(StatsMessages::scoreStddev()),
+             QString::number(o.value(QStringLiteral("score_stddev")).toDouble(), 'f', 2));
+
+    // By game number and by month: every game once, in ascending order.
+    for (const char* key : {"by_game_number", "by_month"}) {
+        const QJsonArray rows = o.value(QLatin1String(key)).toArray();
+        qint64 games = 0, pins = 0;
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            const QJsonObject row = rows.at(i).toObject();
+            games += num(row, "games");
+            pins += num(row, "pins");
+            if (i > 0 && QByteArray(key) == "by_month")
+                QVERIFY(row.value(QStringLiteral("month")).toString() >
+                        rows.at(i - 1).toObject().value(QStringLiteral("month")).toString());
+            if (i > 0 && QByteArray(key) == "by_game_number")
+                QVERIFY(num(row, "gameno") > num(rows.at(i - 1).toObject(), "gameno"));
+        }
+        QVERIFY2(rows.size() > 1, key);
+        QCOMPARE(games, num(o, "games"));
+        QCOMPARE(pins, f->scoreSum);
+    }
+    const QJsonArray numbers = o.value(QStringLiteral("by_game_number")).toArray();
+    QCOMPARE(numbers.size(), static_cast<qsizetype>(f->byGameNumber.size()));
+    for (qsizetype i = 0; i < numbers.size(); ++i) {
+        const stats::GameNumberTally& t = f->byGameNumber[static_cast<std::size_t>(i)];
+        QCOMPARE(num(numbers.at(i).toObject(), "gameno"), t.gameNo);
+        QCOMPARE(num(numbers.at(i).toObject(), "pins"), t.pins);
+    }
+
+    // The pins lost: the window's ledger, ranked, its single pins adding up
+    // to the single-pin gain; one entry per missed leave.
+    const QJsonArray lost = o.value(QStringLiteral("pins_lost")).toArray();
+    const std::vector<stats::LeaveLossEntry> ledger = f->pinsLostByLeave();
+    QCOMPARE(lost.size(), static_cast<qsizetype>(ledger.size()));
+    qint64 singles = 0, missed = 0;
+    for (qsizetype i = 0; i < lost.size(); ++i) {
+        const QJsonObject l = lost.at(i).toObject();
+        const stats::LeaveLossEntry& e = ledger[static_cast<std::size_t>(i)];
+        QCOMPARE(l.value(QStringLiteral("pins")).toString(),
+                 QString::fromStdString(stats::leaveText(e.pins)));
+        QCOMPARE(num(l, "missed"), e.missed);
+        QCOMPARE(num(l, "pins_lost"), e.pinsLost);
+        if (i > 0)
+            QVERIFY(num(l, "pins_lost") <= num(lost.at(i - 1).toObject(), "pins_lost"));
+        if (stats::pinCount(e.pins) == 1)
+            singles += e.pinsLost;
+        missed += e.missed;
+    }
+    QCOMPARE(singles, num(o, "single_pin_gain_total"));
+    QCOMPARE(missed, num(o, "spare_chances") - num(o, "spares"));
 
     const QJsonArray leaves = o.value(QStringLiteral("leaves")).toArray();
     const std::vector<stats::LeaveEntry> byCount = f->leavesByCount();
@@ -253,8 +326,17 @@ void TestReportCommand::textLines() {
     QVERIFY(r.out.contains(StatsMessages::singlePinGainRule()));
     for (const auto& l : stats::leaveLines(*out.figures))
         QVERIFY(r.out.contains(u'\n' + l.caption + u' ' + l.value + u'\n'));
-    for (const auto& l : stats::pinLines(*out.figures))
-        QVERIFY(r.out.contains(u'\n' + l.caption + u' ' + l.value + u'\n'));
+    for (const auto& lines :
+         {stats::pinLines(*out.figures), stats::gameNumberLines(*out.figures),
+          stats::monthLines(*out.figures), stats::practiceLines(*out.figures),
+          stats::pinsLostLines(*out.figures)}) {
+        QVERIFY(!lines.empty());
+        for (const auto& l : lines)
+            QVERIFY2(r.out.contains(u'\n' + l.caption + u' ' + l.value + u'\n'),
+                     qPrintable(l.caption + u' ' + l.value));
+    }
+    QVERIFY(r.out.contains(StatsMessages::practiceHeader()));
+    QVERIFY(r.out.contains(StatsMessages::pinsLostRule()));
 }
 
 void TestReportCommand::selectsWhatStatsSelects_data() {
@@ -265,6 +347,8 @@ void TestReportCommand::selectsWhatStatsSelects_data() {
     QTest::newRow("weights") << QStringList{"--from", "1997",         "--min-weight",
                                             "14",     "--max-weight", "15"};
     QTest::newRow("maker") << QStringList{"--from", "1997", "--maker", "'; DROP TABLE Score; --"};
+    QTest::newRow("no start") << QStringList{};
+    QTest::newRow("no start, an end") << QStringList{"--to", "1997/9/30"};
 }
 
 void TestReportCommand::selectsWhatStatsSelects() {
@@ -286,7 +370,8 @@ void TestReportCommand::messages_data() {
     };
     QTest::newRow("no game") << QStringList{"@", "--from", "2030"} << 3
                              << StatsMessages::noData() + u'\n';
-    QTest::newRow("no start year") << QStringList{"@"} << 1 << StatsMessages::noStartYear() + u'\n';
+    QTest::newRow("empty start year")
+        << QStringList{"@", "--from", ""} << 1 << StatsMessages::noStartYear() + u'\n';
     QTest::newRow("unknown option")
         << QStringList{"@", "--from", "1997", "--csv"} << 1
         << problem(DbToolMessages::statsUnknownOption(QStringLiteral("--csv")));
@@ -392,19 +477,26 @@ void TestReportCommand::handLines() {
     QCOMPARE(r.err, M::skipped(2) + u'\n');
     const QStringList lines{
         M::gamesFigure() + QStringLiteral(" 3"),
+        M::averageFigure() + QStringLiteral(" 193.67"), // 90, 191, 300
+        M::medianScore() + QStringLiteral(" 191.00"),
+        M::scoreStddev() + QStringLiteral(" 85.75"),
         M::strikeRate() + u' ' + M::ofChances(13, 33, QStringLiteral("39.39%")),
+        // the 300's eleven; the bonus strike after a spare has no next ball
+        M::doubles() + u' ' + M::ofChances(11, 11, QStringLiteral("100.00%")),
         M::spareRate() + u' ' + M::ofChances(10, 20, QStringLiteral("50.00%")),
         M::openFrames() + u' ' + M::perGame(QStringLiteral("3.33"), 10),
         M::cleanGames() + u' ' + M::ofChances(2, 3, QStringLiteral("66.67%")),
         M::firstBallAverage() + QStringLiteral(" 9.39"),
+        // nine 9s and the bonus strike after the ten spares
+        M::fillBallAverage() + u' ' + M::fillBallValue(QStringLiteral("9.10"), 10),
         M::fouls() + u' ' + M::perGame(QStringLiteral("0.00"), 0),
         M::highGame() + QStringLiteral(" 300"),
         M::lowGame() + QStringLiteral(" 90"),
         M::highSeries() + QStringLiteral(" 300"),
         M::splits() + u' ' + M::ofChances(0, 20, QStringLiteral("0.00%")),
-        M::splitConversion() + u' ' + M::ofChances(0, 0, QStringLiteral("0.00%")),
+        M::splitConversion() + u' ' + M::ofChances(0, 0, M::noRate()), // no chance
         M::singlePinConversion() + u' ' + M::ofChances(10, 20, QStringLiteral("50.00%")),
-        M::multiPinConversion() + u' ' + M::ofChances(0, 0, QStringLiteral("0.00%")),
+        M::multiPinConversion() + u' ' + M::ofChances(0, 0, M::noRate()),
         M::singlePinGain() + QStringLiteral(" +30.33"),
     };
     QCOMPARE(r.out.left(r.out.indexOf(M::singlePinGainRule())), lines.join(u'\n') + u'\n');
@@ -418,19 +510,22 @@ void TestReportCommand::handLines() {
         u'\n'));
 }
 
-// Every line is made of counts that have their keys, and every count is
-// shown by some line.
+// Every line is made of counts (or values) that have their keys, and every
+// count and value is shown by some line.
 void TestReportCommand::linesNameDeclaredCounts() {
-    QSet<QString> keys, shown;
+    QSet<QString> keys, values, shown;
     for (const stats::FigureCount& c : stats::figureCounts())
         keys.insert(QLatin1String(c.key));
+    for (const stats::FigureValue& v : stats::figureValues())
+        values.insert(QLatin1String(v.key));
     for (const stats::FigureLine& l : stats::figureLines())
         for (const char* k : {l.part, l.whole})
             if (k) {
-                QVERIFY2(keys.contains(QLatin1String(k)), k);
+                const bool value = l.shown == stats::FigureLine::Shown::Value;
+                QVERIFY2((value ? values : keys).contains(QLatin1String(k)), k);
                 shown.insert(QLatin1String(k));
             }
-    QCOMPARE(shown, keys);
+    QCOMPARE(shown, keys + values);
 }
 
 QTEST_MAIN(TestReportCommand)

@@ -100,6 +100,10 @@ void TestStatsCommand::options_data() {
                                             "14",     "--max-weight", "15"}
                              << 7;
     QTest::newRow("FILE after the options") << QStringList{"--from", "1998", "@"} << 48;
+    // without --from, from the first game on
+    QTest::newRow("no start: every game") << QStringList{} << 63;
+    QTest::newRow("no start, an end") << QStringList{"--to", "1997/9/30"} << 7;
+    QTest::newRow("no start, options") << QStringList{"--attr", " A"} << 35;
 }
 
 void TestStatsCommand::options() {
@@ -126,7 +130,6 @@ void TestStatsCommand::messages_data() {
     QTest::addColumn<QString>("err");
     const QString noYear = StatsMessages::noStartYear() + u'\n';
     const QString noData = StatsMessages::noData() + u'\n';
-    QTest::newRow("no start year") << QStringList{"@"} << 1 << noYear;
     QTest::newRow("empty start year")
         << QStringList{"@", "--from", "", "--to", "1998"} << 1 << noYear;
     QTest::newRow("wrong order") << QStringList{"@", "--from", "1998", "--to", "1997"} << 1

@@ -225,6 +225,12 @@ void TestEngine::points() {
 
     const ScoreResult r = CalcScore(makeGame(racks, fouls, hdcp));
     QCOMPARE(frameTexts(r), frames);
+    // the counts alone, and the points added up from them
+    const PinCounts c = pinvora::scoring::CountPins(makeGame(racks, fouls, hdcp));
+    QCOMPARE(c.first, r.firstBallPins);
+    QCOMPARE(c.second, r.secondBallPins);
+    QCOMPARE(c.third, r.thirdRackPins);
+    QCOMPARE(pinvora::scoring::PointsOf(c), r.score);
     QCOMPARE(QString::fromStdString(pinvora::scoring::handicapText(r.handicap)), hdcpText);
     QCOMPARE(QString::fromStdString(totalText(r.total)), total);
     // The numbers behind the texts.
@@ -263,6 +269,9 @@ void TestEngine::frame10Counts() {
     const QList<int> got{r.firstBallPins[9], r.secondBallPins[9], r.firstBallPins[10],
                          r.secondBallPins[10], r.thirdRackPins};
     QCOMPARE(got, counts);
+    const PinCounts c = pinvora::scoring::CountPins(makeGame(nine(kOpen) + frame10, fouls));
+    QCOMPARE((QList<int>{c.first[9], c.second[9], c.first[10], c.second[10], c.third}), counts);
+    QCOMPARE(pinvora::scoring::PointsOf(c), r.score);
 }
 
 void TestEngine::marks_data() {

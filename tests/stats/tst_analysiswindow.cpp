@@ -9,7 +9,10 @@
 #include "platform/core/PlatformMessages.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Ui.h"
+#include "platform/core/Language.h"
 #include "stats/core/AnalysisAhead.h"
+#include "stats/core/ChartScale.h"
+#include "stats/core/LeaveFrames.h"
 #include "stats/core/StatsMessages.h"
 #include "stats/widgets/AnalysisButton.h"
 #include "stats/widgets/AnalysisCharts.h"
@@ -17,6 +20,9 @@
 #include "stats/widgets/ScoreCalc.h"
 
 #include <QApplication>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
 #include <QDir>
@@ -25,11 +31,18 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScatterSeries>
+#include <QScopeGuard>
+#include <QScrollBar>
 #include <QSet>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QStandardPaths>
 #include <QTimer>
+#include <QTranslator>
+#include <QValueAxis>
 
 using namespace pinvora;
 using namespace pinvora::stats;
@@ -115,7 +128,14 @@ private slots:
     void opensOverTheSelection();
     void rendersItsCharts();
     void savesChartsAsPng();
+    void savesOnePdf();
     void pinMapColours();
+    void chartsTellTheTruth_data();
+    void chartsTellTheTruth();
+    void tablesShowEveryRow_data();
+    void tablesShowEveryRow();
+    void countsReadAsWritten();
+    void fromALeaveToItsFrames();
     void aheadGivesTheDirectFigures();
     void aheadStopsAndWaits();
     void aheadTellsItsErrors();
@@ -128,7 +148,8 @@ private:
 
     QTemporaryDir dir_;
     QString file_;
-    QString bigFile_; // 20,000 games, 2024 to 2027
+    QString bigFile_;  // 20,000 games, 2024 to 2027
+    QString fourFile_; // 4 games of one day
     std::unique_ptr<platform::Settings> settings_;
     platform::ScriptedUi ui_;
 };
@@ -141,6 +162,8 @@ void TestAnalysisWindow::initTestCase() {
     file_ = newFile(dir_);
     auto db = Database::open(file_);
     addGames(*db, sampleGames(200));
+    fourFile_ = newFile(dir_, QStringLiteral("four.mdb"));
+    addGames(*Database::open(fourFile_), sampleGames(4));
     bigFile_ = newFile(dir_, QStringLiteral("big.mdb"));
     addGames(*Database::open(bigFile_), sampleGames(20000));
 }
@@ -210,7 +233,7 @@ void TestAnalysisWindow::rendersItsCharts() {
     GameAnalysis w(sampleFigures(), *settings_, ui_);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QCOMPARE(w.chartViews().size(), std::size_t(4));
+    QCOMPARE(w.chartViews().size(), std::size_t(6));
     // Every page as it shows, and each chart drawn with more than a background.
     for (int page = 0; page < w.tabs()->count(); ++page) {
         w.tabs()->setCurrentIndex(page);
@@ -225,8 +248,14 @@ void TestAnalysisWindow::rendersItsCharts() {
     const QList<QAbstractSeries*> trend = w.chartViews()[0]->chart()->series();
     QCOMPARE(trend.size(), 3);
     for (QAbstractSeries* s : trend)
-        QVERIFY(static_cast<QLineSeries*>(s)->count() <= w.width());
-    QCOMPARE(static_cast<QLineSeries*>(trend[0])->count(), 200);
+        QVERIFY(static_cast<QXYSeries*>(s)->count() <= w.width());
+    QCOMPARE(static_cast<QXYSeries*>(trend[0])->count(), 200);
+    // the scores as points beneath the lines, the handicap total apart
+    QCOMPARE(trend[0]->type(), QAbstractSeries::SeriesTypeScatter);
+    const QPen total = static_cast<QXYSeries*>(trend[1])->pen();
+    const QPen average = static_cast<QXYSeries*>(trend[2])->pen();
+    QVERIFY(total.color() != average.color() && total.style() != average.style());
+    QVERIFY(total.color() != static_cast<QXYSeries*>(trend[0])->color());
     QCOMPARE(w.leavesTable()->rowCount(), 6); // the sample leaves 6 different sets
     QCOMPARE(w.leavesTable()->item(0, 0)->text(),
              QString::fromStdString(leaveText(w.figures().leavesByCount()[0].pins)));
@@ -242,7 +271,9 @@ void TestAnalysisWindow::savesChartsAsPng() {
         return answer;
     });
     QTest::mouseClick(w.saveButtons()[3], Qt::LeftButton);
-    QCOMPARE(asked, QStringLiteral("histogram.png"));
+    // the dialog starts in the user's pictures folder
+    QCOMPARE(asked, QDir(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation))
+                        .filePath(QStringLiteral("histogram.png")));
     const QImage saved(answer);
     QVERIFY(!saved.isNull());
     QVERIFY(colours(saved) > 8);
@@ -254,6 +285,34 @@ void TestAnalysisWindow::savesChartsAsPng() {
     QCOMPARE(ui_.messages, QStringList{StatsMessages::saveFailed(answer)});
 }
 
+// One PDF: the figures and lists, then the six charts two a page.
+void TestAnalysisWindow::savesOnePdf() {
+    GameAnalysis w(sampleFigures(), *settings_, ui_);
+    QString asked;
+    QString answer = dir_.filePath(QStringLiteral("analysis.pdf"));
+    w.setSavePathAsker([&](QWidget*, const QString& suggested) {
+        asked = suggested;
+        return answer;
+    });
+    QTest::mouseClick(w.pdfButton(), Qt::LeftButton);
+    QCOMPARE(asked, QDir(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation))
+                        .filePath(QStringLiteral("analysis.pdf")));
+    QFile pdf(answer);
+    QVERIFY(pdf.open(QIODevice::ReadOnly));
+    const QByteArray data = pdf.readAll();
+    QVERIFY(data.startsWith("%PDF-"));
+    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?!s)"));
+    QVERIFY(QString::fromLatin1(data).count(page) >= 4); // figures, then 3 pages of charts
+    // every chart was drawn for it
+    for (QChartView* v : w.chartViews())
+        QVERIFY(!v->chart()->series().isEmpty());
+    QVERIFY(ui_.messages.isEmpty());
+
+    answer = dir_.filePath(QStringLiteral("no/such/folder/analysis.pdf"));
+    QVERIFY(!w.savePdf());
+    QCOMPARE(ui_.messages, QStringList{StatsMessages::saveFailed(answer)});
+}
+
 void TestAnalysisWindow::pinMapColours() {
     QCOMPARE(rateColour(0, PinMap::LeftAfterFirst), QColor(255, 255, 255));
     QCOMPARE(rateColour(100, PinMap::LeftAfterFirst), QColor(210, 30, 30));
@@ -262,6 +321,210 @@ void TestAnalysisWindow::pinMapColours() {
     QVERIFY(pinPlace(1).y < pinPlace(5).y);
     QVERIFY(pinPlace(7).x < pinPlace(10).x);
     QCOMPARE(pinPlace(7).y, pinPlace(10).y);
+}
+
+void TestAnalysisWindow::chartsTellTheTruth_data() {
+    QTest::addColumn<bool>("big");
+    QTest::newRow("4 games") << false;
+    QTest::newRow("20,000 games") << true;
+}
+
+// Every axis's labels unique, each the value at its place (a whole count,
+// a score, a date); every point and bar inside the plot.
+void TestAnalysisWindow::chartsTellTheTruth() {
+    QFETCH(bool, big);
+    auto db = Database::open(big ? bigFile_ : fourFile_);
+    const auto figures = runAnalysis(*db, selectionFrom(QStringLiteral("2024"))).figures;
+    QVERIFY(figures);
+    GameAnalysis w(figures, *settings_, ui_);
+    w.show();
+    for (int page = 0; page < w.tabs()->count(); ++page)
+        w.tabs()->setCurrentIndex(page);
+    const std::size_t pinMaps[] = {1, 2}; // no axes shown
+    for (std::size_t i = 0; i < w.chartViews().size(); ++i) {
+        if (std::find(std::begin(pinMaps), std::end(pinMaps), i) != std::end(pinMaps))
+            continue;
+        QChart* c = w.chartViews()[i]->chart();
+        const QString chart = c->title();
+        QList<QAbstractAxis*> axes = c->axes();
+        QCOMPARE(axes.size(), 2);
+        for (QAbstractAxis* a : axes) {
+            if (a->type() == QAbstractAxis::AxisTypeBarCategory)
+                continue; // the bins or game numbers under their bars
+            auto* cat = qobject_cast<QCategoryAxis*>(a);
+            QVERIFY2(cat, qPrintable(chart + u' ' + a->titleText()));
+            QCOMPARE(cat->labelsPosition(), QCategoryAxis::AxisLabelsPositionOnValue);
+            const QStringList labels = cat->categoriesLabels();
+            QVERIFY2(labels.size() >= 2 || a->orientation() == Qt::Horizontal, qPrintable(chart));
+            QCOMPARE(QSet<QString>(labels.begin(), labels.end()).size(), labels.size());
+            for (const QString& label : labels) {
+                const double at = cat->endValue(label);
+                QVERIFY(at >= cat->min() && at <= cat->max());
+                if (a->orientation() == Qt::Vertical) { // counts and scores
+                    QCOMPARE(at, std::floor(at));
+                    QCOMPARE(label, QString::number(at));
+                } else { // dates
+                    const QString date = QString::fromStdString(
+                        dateText(static_cast<std::int64_t>(at)));
+                    QCOMPARE(at, std::floor(at));
+                    QCOMPARE(date.left(label.size()), label);
+                }
+            }
+        }
+        for (QAbstractSeries* s : c->series()) {
+            const QList<QAbstractAxis*> sa = s->attachedAxes();
+            const auto range = [&](Qt::Orientation o) {
+                for (QAbstractAxis* a : sa)
+                    if (a->orientation() == o)
+                        if (auto* v = qobject_cast<QValueAxis*>(a))
+                            return std::pair(v->min(), v->max());
+                return std::pair(-1e300, 1e300);
+            };
+            const auto [x0, x1] = range(Qt::Horizontal);
+            const auto [y0, y1] = range(Qt::Vertical);
+            if (auto* xy = qobject_cast<QXYSeries*>(s)) {
+                QVERIFY(xy->count() > 0);
+                for (const QPointF& p : xy->points())
+                    QVERIFY2(p.x() > x0 && p.x() < x1 && p.y() >= y0 && p.y() <= y1,
+                             qPrintable(chart));
+            } else if (auto* bars = qobject_cast<QBarSeries*>(s)) {
+                double tallest = 0;
+                for (QBarSet* set : bars->barSets())
+                    for (int k = 0; k < set->count(); ++k) {
+                        QVERIFY(set->at(k) >= y0 && set->at(k) <= y1);
+                        tallest = std::max(tallest, set->at(k));
+                    }
+                QVERIFY2(tallest > y1 / 2, qPrintable(chart)); // not lost at the bottom
+            }
+        }
+    }
+}
+
+void TestAnalysisWindow::tablesShowEveryRow_data() {
+    QTest::addColumn<bool>("english");
+    QTest::newRow("Japanese") << false;
+    QTest::newRow("English") << true;
+}
+
+void TestAnalysisWindow::tablesShowEveryRow() {
+    QFETCH(bool, english);
+    if (english)
+        QVERIFY(platform::installLanguage(*QCoreApplication::instance(),
+                                          platform::Language::English));
+    const auto removeEnglish = qScopeGuard([] {
+        const auto installed = QCoreApplication::instance()->findChildren<QTranslator*>();
+        for (QTranslator* t : installed)
+            QCoreApplication::removeTranslator(t);
+        qDeleteAll(installed);
+    });
+    GameAnalysis w(sampleFigures(), *settings_, ui_);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const int leavesTab = w.tabs()->indexOf(w.practiceTable()->parentWidget());
+    for (int tab : {0, leavesTab}) {
+        w.tabs()->setCurrentIndex(tab);
+        QCoreApplication::processEvents();
+        for (QTableWidget* t : {w.figuresTable(), w.pinsTable(), w.practiceTable()}) {
+            if (!t->isVisible())
+                continue;
+            const QString name = t->horizontalHeaderItem(0)->text();
+            QVERIFY2(t->rowCount() > 0, qPrintable(name));
+            QVERIFY2(!t->verticalScrollBar()->isVisible(), qPrintable(name));
+            const int last = t->rowCount() - 1;
+            QVERIFY2(t->rowViewportPosition(last) + t->rowHeight(last) <= t->viewport()->height(),
+                     qPrintable(name));
+            // and the whole table inside the window
+            const QRect r(t->mapTo(&w, QPoint(0, 0)), t->size());
+            QVERIFY2(w.rect().contains(r), qPrintable(name));
+        }
+    }
+}
+
+// "1 回", "2 回"; in English "1 time", "2 times".
+void TestAnalysisWindow::countsReadAsWritten() {
+    const QString rate = QStringLiteral("50.00%");
+    QCOMPARE(StatsMessages::leaveLine(1, 1, rate), QStringLiteral("1 回　カバー 1（50.00%）"));
+    QCOMPARE(StatsMessages::leaveLine(2, 1, rate), QStringLiteral("2 回　カバー 1（50.00%）"));
+    QVERIFY(platform::installLanguage(*QCoreApplication::instance(), platform::Language::English));
+    const auto removeEnglish = qScopeGuard([] {
+        const auto installed = QCoreApplication::instance()->findChildren<QTranslator*>();
+        for (QTranslator* t : installed)
+            QCoreApplication::removeTranslator(t);
+        qDeleteAll(installed);
+    });
+    QCOMPARE(StatsMessages::leaveLine(1, 1, rate), QStringLiteral("1 time  converted 1 (50.00%)"));
+    QCOMPARE(StatsMessages::leaveLine(2, 1, rate), QStringLiteral("2 times  converted 1 (50.00%)"));
+    QCOMPARE(StatsMessages::pinsLostLine(1, 9), QStringLiteral("missed 1 time  9 pins lost"));
+    QCOMPARE(StatsMessages::averageLine(2, QStringLiteral("150.00")),
+             QStringLiteral("2 games  average 150.00"));
+}
+
+// A leave of the ledger lists where it was left, the latest chosen and
+// drawn as its card; showing it on the sheet closes both windows and hands
+// over its game.
+void TestAnalysisWindow::fromALeaveToItsFrames() {
+    auto db = Database::open(file_);
+    ScoreCalc w(*db, *settings_, ui_);
+    QString shownDate;
+    qint64 shownNo = -1;
+    w.setShowGame([&](const QString& date, qint64 no) {
+        QVERIFY(!w.isVisible()); // the windows above the sheet closed first
+        shownDate = date;
+        shownNo = no;
+    });
+    w.show();
+    w.dateBox(kStartYearBox)->setText(QStringLiteral("2024"));
+    QTest::mouseClick(w.startButton(), Qt::LeftButton);
+    ChosenGame expected;
+    onAnalysisWindow([&](GameAnalysis& a) {
+        a.tabs()->setCurrentWidget(a.pinsLostTable()->parentWidget());
+        const std::vector<LeaveLossEntry> ledger = a.figures().pinsLostByLeave();
+        QVERIFY(ledger.size() >= 2);
+        for (std::size_t row : {std::size_t(1), std::size_t(0)}) {
+            a.pinsLostTable()->setCurrentCell(static_cast<int>(row), 0);
+            const LeaveLossEntry& e = ledger[row];
+            const std::int64_t chances = a.figures().leaves[e.pins].count;
+            QCOMPARE(static_cast<std::int64_t>(a.frames().size()),
+                     std::min<std::int64_t>(chances, kLeaveFramesShown));
+            QCOMPARE(a.framesTable()->rowCount(), static_cast<int>(a.frames().size()));
+            std::int64_t missed = 0;
+            for (const LeaveFrame& f : a.frames()) {
+                missed += !f.converted;
+                bool found = false;
+                for (const SpareChance& c : spareChances(f.game))
+                    found = found || (c.leave == e.pins && std::min(c.rack + 1, 10) == f.frame &&
+                                      c.converted == f.converted);
+                QVERIFY(found);
+            }
+            if (chances <= static_cast<std::int64_t>(kLeaveFramesShown))
+                QCOMPARE(missed, e.missed);
+        }
+        // the latest frame chosen, its game drawn as a card
+        const int last = a.framesTable()->rowCount() - 1;
+        QCOMPARE(a.framesTable()->currentRow(), last);
+        const LeaveFrame& f = a.frames().back();
+        QCOMPARE(a.framesTable()->item(last, 0)->text(), f.date);
+        QCOMPARE(a.cardTable()->item(1, 9)->text(),
+                 QString::number(scoring::CalcScore(f.game).score));
+        QVERIFY(!a.cardTable()->item(0, f.frame - 1)->text().isEmpty());
+        expected = {f.date, f.gameNo};
+        QVERIFY(a.showOnSheetButton()->isEnabled());
+        QTest::mouseClick(a.showOnSheetButton(), Qt::LeftButton);
+    });
+    QTest::mouseClick(w.analysisButton(), Qt::LeftButton);
+    QCOMPARE(shownDate, expected.date);
+    QCOMPARE(shownNo, expected.no);
+    QVERIFY(!w.isVisible());
+
+    // without a sheet to show it on, the choice is not offered
+    GameAnalysis alone(sampleFigures(), *settings_, ui_);
+    alone.setLinks({[&db](PinSet leave) {
+                        return leaveFrames(*db, selectionFrom(QStringLiteral("2024")), leave);
+                    },
+                    false});
+    alone.showLeave(alone.figures().pinsLostByLeave()[0].pins);
+    QVERIFY(!alone.frames().empty());
+    QVERIFY(!alone.showOnSheetButton()->isEnabled());
 }
 
 void TestAnalysisWindow::aheadGivesTheDirectFigures() {

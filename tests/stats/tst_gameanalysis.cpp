@@ -7,6 +7,7 @@
 #include "platform/core/DbError.h"
 #include "records/core/GameRecord.h"
 #include "stats/core/AnalysisRun.h"
+#include "stats/core/ChartScale.h"
 #include "stats/core/GameAnalysis.h"
 #include "stats/core/LeaveRules.h"
 #include "stats/core/RackDecoder.h"
@@ -14,6 +15,9 @@
 #include "stats/core/StatsMessages.h"
 
 #include <QHash>
+#include <QMap>
+#include <QSet>
+#include <cmath>
 
 using namespace pinvora;
 using namespace pinvora::stats;
@@ -93,6 +97,7 @@ QString describe(const Counts& c) {
 } // namespace
 
 Q_DECLARE_METATYPE(scoring::Game)
+Q_DECLARE_METATYPE(QList<scoring::Game>)
 
 class TestGameAnalysis : public QObject {
     Q_OBJECT
@@ -110,6 +115,17 @@ private slots:
     void singlePinGain_data();
     void singlePinGain();
     void leavesAndHistogram();
+
+    void doublesAndFillBalls_data();
+    void doublesAndFillBalls();
+    void medianAndSpread();
+    void byGameNumberAndMonth();
+    void pinsLostByLeave_data();
+    void pinsLostByLeave();
+    void pinsLostRankingAndPractice();
+    void singlePinsOfTheLedgerMakeTheGain();
+    void linesOfNoChance();
+    void chartScales();
 
     void decoderAgreesWithRecords_data();
     void decoderAgreesWithRecords();
@@ -332,6 +348,277 @@ void TestGameAnalysis::leavesAndHistogram() {
     QCOMPARE(histogramBin(310), 30);
 }
 
+void TestGameAnalysis::doublesAndFillBalls_data() {
+    QTest::addColumn<QList<scoring::Game>>("games");
+    // double chances, doubles, fill balls, fill pins
+    QTest::addColumn<QList<qint64>>("expected");
+    using L = QList<qint64>;
+    const auto one = [](const scoring::Game& g) { return QList<scoring::Game>{g}; };
+    QTest::newRow("perfect: the twelfth ball has no next") << one(game(repeated(kStrike, 12)))
+                                                          << L{11, 11, 0, 0};
+    QTest::newRow("a double does not run into the next game")
+        << QList<scoring::Game>{game(repeated(kStrike, 12)), game(repeated(kStrike, 12))}
+        << L{22, 22, 0, 0};
+    QTest::newRow("gutters") << one(game({})) << L{0, 0, 0, 0};
+    // ten spares, each followed by a 9 (the last one frame 10's bonus ball)
+    QTest::newRow("spares and their fill balls")
+        << one(game(repeated(kNineSpare, 10) << kNine)) << L{0, 0, 10, 90};
+    QTest::newRow("X in frame 9, gutter after")
+        << one(game(repeated(kGutter, 8) << kStrike << kGutter)) << L{1, 0, 0, 0};
+    QTest::newRow("10th X 7/: no ball after the spare")
+        << one(game(repeated(kGutter, 9) << kStrike << kSevenSpare)) << L{1, 0, 0, 0};
+    QTest::newRow("10th 7/ X: the bonus strike is a fill ball")
+        << one(game(repeated(kGutter, 9) << kSevenSpare << kStrike)) << L{0, 0, 1, 10};
+    QTest::newRow("10th X X 7") << one(game(repeated(kGutter, 9) << kStrike << kStrike << kSeven))
+                                << L{2, 1, 0, 0};
+    // a fouled fill ball leaves all ten: 0 pins, as the first-ball average
+    QTest::newRow("fouled fill ball")
+        << one(game(QStringList{kNineSpare, kFoulSix} << repeated(kGutter, 8), {2}))
+        << L{0, 0, 1, 0};
+    QTest::newRow("after a foul spare")
+        << one(game(QStringList{kFoulSpare, kSeven} << repeated(kGutter, 8), {1}))
+        << L{0, 0, 1, 7};
+}
+
+void TestGameAnalysis::doublesAndFillBalls() {
+    QFETCH(QList<scoring::Game>, games);
+    QFETCH(QList<qint64>, expected);
+    const AnalysisFigures f = analyse(std::vector<scoring::Game>(games.begin(), games.end()));
+    QCOMPARE((QList<qint64>{f.doubleChances, f.doubles, f.fillBalls, f.fillPins}), expected);
+}
+
+void TestGameAnalysis::medianAndSpread() {
+    const auto of = [](const QList<int>& scores) {
+        GameAnalyzer a;
+        for (int s : scores)
+            a.add({game({}), s, s, "2024/01/01"});
+        return a.figures();
+    };
+    AnalysisFigures f = of({100, 200, 150, 151});
+    QCOMPARE(f.medianScore, 150.5); // the mean of the two middle ones
+    QCOMPARE(f.scoreStddev, std::sqrt(1250.1875));
+    QCOMPARE(f.average(), 150.25);
+    f = of({300, 7, 100});
+    QCOMPARE(f.medianScore, 100.0);
+    // scores out of 0-300 as stored count too
+    f = of({-5, 400, 400});
+    QCOMPARE(f.medianScore, 400.0);
+    f = of({120});
+    QCOMPARE(f.medianScore, 120.0);
+    QCOMPARE(f.scoreStddev, 0.0);
+}
+
+void TestGameAnalysis::byGameNumberAndMonth() {
+    GameAnalyzer a;
+    const struct {
+        const char* date;
+        int no, score;
+    } rows[] = {{"2024/01/05", 2, 150}, {"2024/01/05", 1, 100}, {"2024/01/31", 70, 50},
+                {"2024/02/01", 1, 200}, {"2025/02/01", 2, 10}};
+    for (const auto& r : rows)
+        a.add({game({}), r.score, r.score, r.date, r.no});
+    const AnalysisFigures f = a.figures();
+    QStringList numbers, months;
+    for (const GameNumberTally& t : f.byGameNumber)
+        numbers << QStringLiteral("%1:%2:%3").arg(t.gameNo).arg(t.games).arg(t.pins);
+    for (const MonthTally& t : f.byMonth)
+        months << QStringLiteral("%1:%2:%3")
+                      .arg(QString::fromStdString(t.month))
+                      .arg(t.games)
+                      .arg(t.pins);
+    QCOMPARE(numbers, (QStringList{"1:2:300", "2:2:160", "70:1:50"}));
+    QCOMPARE(months, (QStringList{"2024/01:3:300", "2024/02:1:200", "2025/02:1:10"}));
+    QCOMPARE(f.byGameNumber[0].average(), 150.0);
+}
+
+void TestGameAnalysis::pinsLostByLeave_data() {
+    QTest::addColumn<scoring::Game>("g");
+    QTest::addColumn<QString>("ledger"); // "leave missed lost" by rank
+    // nine frames: 1 pin and the 9 of the next frame as bonus; frame 10: 1
+    QTest::newRow("every frame 9 and a miss") << game(repeated(kNine, 10)) << "10 10 91";
+    QTest::newRow("7-10 every frame, the 7 taken")
+        << game(repeated(QStringLiteral("2222223221"), 10)) << "7-10 10 82";
+    // a gutter leaves the full rack: 10 pins, no bonus (gutters follow)
+    QTest::newRow("gutter game") << game({}) << "1-2-3-4-5-6-7-8-9-10 10 100";
+    // frame 9's strike earns the converted pin too; frame 8's spare would
+    // have had the strike as its bonus
+    QTest::newRow("after a strike") << game(repeated(kGutter, 8) << kStrike << kNine)
+                                    << "1-2-3-4-5-6-7-8-9-10 8 90|10 1 2";
+    // 6-9-10 left, 10 missed in frame 1 (bonus 9 of frame 2); 10 missed in
+    // frame 2 (bonus: the gutter of frame 3)
+    QTest::newRow("two leaves")
+        << game(QStringList{kSevenTwo, kNine} << repeated(kGutter, 8))
+        << "1-2-3-4-5-6-7-8-9-10 8 80|6-9-10 1 10|10 1 1";
+    QTest::newRow("converted already") << game(repeated(kNineSpare, 10) << kNine) << "";
+}
+
+void TestGameAnalysis::pinsLostByLeave() {
+    QFETCH(scoring::Game, g);
+    QFETCH(QString, ledger);
+    const AnalysisFigures f = analyse({g, game(repeated(kStrike, 12))});
+    QStringList got;
+    for (const LeaveLossEntry& e : f.pinsLostByLeave())
+        got << QStringLiteral("%1 %2 %3")
+                   .arg(QString::fromStdString(stats::leaveText(e.pins)))
+                   .arg(e.missed)
+                   .arg(e.pinsLost);
+    QCOMPARE(got.join(u'|'), ledger);
+}
+
+void TestGameAnalysis::pinsLostRankingAndPractice() {
+    AnalysisFigures f;
+    f.games = 4;
+    f.scoreSum = 600;
+    const auto set = [&f](const char* pins, qint64 count, qint64 missed, qint64 lost) {
+        const PinSet s = leaveFromText(pins);
+        f.leaves[s] = {count, count - missed};
+        f.pinsLost[s] = {missed, lost};
+    };
+    set("1-2-3-4-5-6-7-8-9-10", 12, 10, 100); // the most, but no leave to practise
+    set("4-6", 2, 1, 30);
+    set("10", 10, 5, 20);
+    set("7-10", 3, 3, 20);
+    set("7", 8, 2, 20);
+    set("2-4-5", 4, 2, 20);
+    set("3-6", 6, 2, 20);
+    set("2-8", 1, 1, 5);
+    QStringList ranked;
+    for (const LeaveLossEntry& e : f.pinsLostByLeave())
+        ranked << QString::fromStdString(stats::leaveText(e.pins));
+    // lost, then missed, then the pins as text
+    QCOMPARE(ranked, (QStringList{"1-2-3-4-5-6-7-8-9-10", "4-6", "10", "7-10", "2-4-5", "3-6",
+                                  "7", "2-8"}));
+    const std::vector<PracticeEntry> practice = f.practiceList();
+    QCOMPARE(practice.size(), std::size_t(5));
+    QCOMPARE(QString::fromStdString(stats::leaveText(practice[0].pins)), QStringLiteral("4-6"));
+    QCOMPARE(QString::fromStdString(stats::leaveText(practice[4].pins)), QStringLiteral("3-6"));
+    const PracticeEntry& ten = practice[1];
+    QCOMPARE(ten.count, 10);
+    QCOMPARE(ten.converted, 5);
+    QCOMPARE(ten.conversion, 50.0);
+    QCOMPARE(ten.lostPerGame, 5.0);
+    QCOMPARE(ten.averageIfConverted, 155.0);
+}
+
+// Random games of real racks: the single-pin leaves of the ledger add up
+// exactly to the single-pin gain, and the ledger holds every miss.
+void TestGameAnalysis::singlePinsOfTheLedgerMakeTheGain() {
+    const QStringList racks{kStrike,    kGutter,     kNine,      kNineSpare,
+                            kSeven,     kSevenSpare, kSevenTwo,  kFoulSpare,
+                            kFoulSix,   QStringLiteral("2222223221"), QStringLiteral("2222223231"),
+                            QStringLiteral("2122222223"), QStringLiteral("2122222221")};
+    quint32 seed = 12345;
+    const auto next = [&seed](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 16) % static_cast<quint32>(n));
+    };
+    std::vector<scoring::Game> games;
+    for (int n = 0; n < 3000; ++n) {
+        QStringList g;
+        QList<int> fouled;
+        for (int r = 0; r < 12; ++r) {
+            const QString& rack = racks.at(next(static_cast<int>(racks.size())));
+            g << rack;
+            if (rack == kFoulSpare || rack == kFoulSix)
+                fouled << r + 1;
+        }
+        games.push_back(game(g, fouled));
+    }
+    const AnalysisFigures f = analyse(games);
+    qint64 singles = 0, missed = 0;
+    for (const LeaveLossEntry& e : f.pinsLostByLeave()) {
+        if (pinCount(e.pins) == 1)
+            singles += e.pinsLost;
+        missed += e.missed;
+        QVERIFY(e.pinsLost > 0);
+    }
+    QVERIFY(f.singlePinGainTotal > 1000);
+    QCOMPARE(singles, f.singlePinGainTotal);
+    QCOMPARE(missed, f.spareChances - f.spares);
+}
+
+// A rate with no chance reads "–"; counts read "1 回", "2 回".
+void TestGameAnalysis::linesOfNoChance() {
+    const AnalysisFigures f = analyse({game(repeated(kStrike, 12))});
+    QMap<QString, QString> shown;
+    for (const AnalysisLine& l : analysisLines(f))
+        shown.insert(l.caption, l.value);
+    const QString dash = StatsMessages::noRate();
+    QCOMPARE(dash, QStringLiteral("–"));
+    QCOMPARE(shown.value(StatsMessages::spareRate()), StatsMessages::ofChances(0, 0, dash));
+    QCOMPARE(shown.value(StatsMessages::splitConversion()), StatsMessages::ofChances(0, 0, dash));
+    QCOMPARE(shown.value(StatsMessages::strikeRate()),
+             StatsMessages::ofChances(12, 12, QStringLiteral("100.00%")));
+    QCOMPARE(shown.value(StatsMessages::fillBallAverage()), StatsMessages::fillBallValue(dash, 0));
+    for (const AnalysisLine& l : pinLines(f))
+        QCOMPARE(l.value, StatsMessages::pinLine(QStringLiteral("0.00%"), dash, dash));
+    QCOMPARE(rateText(0, 3), QStringLiteral("0.00%"));
+
+    const AnalysisFigures once = analyse({game(QStringList{kNine} << repeated(kStrike, 11))});
+    QCOMPARE(leaveLines(once).at(0).value, StatsMessages::leaveLine(1, 0, QStringLiteral("0.00%")));
+    QVERIFY(leaveLines(once).at(0).value.startsWith(QStringLiteral("1 回")));
+}
+
+void TestGameAnalysis::chartScales() {
+    // Count axes: whole numbers at round steps, the top the first step at
+    // or above the tallest bar.
+    const struct {
+        qint64 most;
+        double max;
+        double step;
+    } counts[] = {{0, 1, 1}, {1, 1, 1}, {2, 2, 1}, {7, 8, 2}, {2723, 3000, 500}, {681, 800, 200}};
+    for (const auto& c : counts) {
+        const AxisScale s = countScale(c.most);
+        QCOMPARE(s.min, 0.0);
+        QCOMPARE(s.max, c.max);
+        QVERIFY(s.ticks.size() >= 2 && s.ticks.size() <= 7);
+        for (std::size_t i = 0; i < s.ticks.size(); ++i) {
+            QCOMPARE(s.ticks[i].value, c.step * static_cast<double>(i));
+            QCOMPARE(QString::fromStdString(s.ticks[i].label), QString::number(s.ticks[i].value));
+        }
+        QCOMPARE(s.ticks.back().value, s.max);
+    }
+    // Dates: every label says the date at its place, and they differ.
+    QCOMPARE(dateText(*dayNumber("2024/02/29")), std::string("2024/02/29"));
+    QCOMPARE(*dayNumber("1970/01/01"), 0);
+    QVERIFY(!dayNumber("2023/02/29") && !dayNumber("2024/1/5") && !dayNumber(""));
+    const struct {
+        const char* first;
+        const char* last;
+        int labelLength; // 10 days, 7 months, 4 years
+    } spans[] = {{"2024/03/01", "2024/03/01", 10}, {"2024/03/01", "2024/03/04", 10},
+                 {"2024/03/01", "2024/09/30", 7},  {"2024/03/01", "2025/02/20", 7},
+                 {"2024/03/01", "2027/12/20", 7},  {"1990/01/01", "2026/12/31", 4},
+                 {"2019/05/05", "2027/01/02", 4}};
+    for (const auto& sp : spans) {
+        const std::int64_t a = *dayNumber(sp.first), b = *dayNumber(sp.last);
+        const AxisScale s = dateScale(a, b);
+        QVERIFY2(s.min < static_cast<double>(a) && s.max > static_cast<double>(b), sp.last);
+        QVERIFY2(!s.ticks.empty() && s.ticks.size() <= 8, sp.last);
+        QSet<QString> seen;
+        for (const AxisTick& t : s.ticks) {
+            const QString label = QString::fromStdString(t.label);
+            QCOMPARE(label.size(), sp.labelLength);
+            QVERIFY(t.value >= s.min && t.value <= s.max);
+            QCOMPARE(t.value, std::floor(t.value));
+            const QString date = QString::fromStdString(dateText(static_cast<std::int64_t>(t.value)));
+            QCOMPARE(date.left(label.size()), label);
+            if (sp.labelLength == 7)
+                QVERIFY(date.endsWith(QStringLiteral("/01")));
+            if (sp.labelLength == 4)
+                QVERIFY(date.endsWith(QStringLiteral("/01/01")));
+            QVERIFY(!seen.contains(label));
+            seen.insert(label);
+        }
+    }
+    // Scores: whole fifties.
+    const AxisScale sc = scoreScale(-3, 301);
+    QCOMPARE(sc.min, -50.0);
+    QCOMPARE(sc.max, 350.0);
+    for (const AxisTick& t : sc.ticks)
+        QCOMPARE(std::fmod(t.value, 50.0), 0.0);
+}
+
 void TestGameAnalysis::decoderAgreesWithRecords_data() {
     QTest::addColumn<QString>("pins");
     QTest::addColumn<QVariant>("foul");
@@ -391,7 +678,7 @@ void TestGameAnalysis::movingAverage() {
     QFETCH(double, average);
     ScoreTrend t;
     for (int g = 1; g <= games; ++g)
-        t.add(10 * g, 0);
+        t.add(10 * g, 0, g);
     const std::vector<TrendPoint> p = t.points(kTrendBuckets);
     QCOMPARE(p.size(), std::size_t(games));
     const TrendPoint& point = p[static_cast<std::size_t>(at - 1)];
@@ -403,14 +690,15 @@ void TestGameAnalysis::movingAverage() {
 void TestGameAnalysis::trendStaysSmall() {
     ScoreTrend t;
     for (int g = 0; g < 5; ++g)
-        t.add(100 + 10 * g, 200);
+        t.add(100 + 10 * g, 200, 1000 + g);
     std::vector<TrendPoint> p = t.points(100);
     QCOMPARE(p.size(), std::size_t(5));
     QCOMPARE(p[4].game, 5.0);
+    QCOMPARE(p[4].day, 1004.0);
     QCOMPARE(p[4].score, 140.0);
     QCOMPARE(p[4].average, 120.0); // fewer than ten games: all of them
     for (int g = 5; g < 100000; ++g)
-        t.add(g % 2 ? 200 : 100, 250);
+        t.add(g % 2 ? 200 : 100, 250, 1004 + g / 20);
     QCOMPARE(t.games(), 100000);
     p = t.points(kTrendBuckets);
     QVERIFY(p.size() <= kTrendBuckets);
@@ -421,6 +709,10 @@ void TestGameAnalysis::trendStaysSmall() {
     p = t.points(300);
     QVERIFY(p.size() <= 300);
     QVERIFY(p.back().game <= 100000.0 && p.back().game > 99000.0);
+    // a bucket sits at the mean day of its games, inside the days seen
+    QVERIFY(p.back().day <= 1004.0 + 99999 / 20 && p.back().day > 1004.0 + 99000 / 20);
+    QCOMPARE(t.firstDay(), 1000);
+    QCOMPARE(t.lastDay(), 1004 + 99999 / 20);
 }
 
 void TestGameAnalysis::passOverAFile() {

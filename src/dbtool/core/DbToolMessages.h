@@ -165,7 +165,9 @@ public:
                "or a database error; 3 no game in the range; 4 a total too large.\n"));
     }
     // The lines of its options.
-    static QString fromHelp() { return tr("start date (the year is required)"); }
+    static QString fromHelp() {
+        return tr("start date, its year required (without --from: from the first game on)");
+    }
     static QString toHelp() { return tr("end date (empty parts reach to the end)"); }
     static QString optionsNote() { return tr("Any of the following turns the options on:"); }
     static QString attrHelp() { return tr("game attribute (at most 5 characters)"); }

@@ -126,6 +126,9 @@ std::optional<QString> readStatsCommandLine(CommandLine& line, StatsCommandLine&
     }
     if (r.file.isEmpty())
         return DbToolMessages::noFile();
+    // No start date: from before the first game, so every game is taken.
+    if (!given.contains(QStringLiteral("--from")))
+        r.boxes.dateBoxes[stats::kStartYearBox] = QStringLiteral("0");
     return std::nullopt;
 }
 

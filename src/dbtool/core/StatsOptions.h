@@ -27,6 +27,8 @@ std::vector<Option> statsOptions(bool listed);
 bool statsOptionWord(const QString& arg);
 
 // Reads the command line into r; the problem's text when there is one.
+// Without "--from" the range starts before any stored date, so that every
+// game up to "--to" is taken.
 std::optional<QString> readStatsCommandLine(CommandLine& line, StatsCommandLine& r);
 
 } // namespace pinvora::dbtool

@@ -411,8 +411,13 @@ void openGameSearch(QWidget* parent, GameStore& store, platform::Settings& setti
         if (window.exec() != QDialog::Accepted || !values.FindPicked)
             return; // the store stays on the row last current in the list
     }
+    showGameOnSheet(GameKey{values.FindDate, values.FindGameNo}, store, ui, commands);
+}
+
+void showGameOnSheet(const GameKey& key, GameStore& store, platform::Ui& ui,
+                     GameCommands& commands) {
     try {
-        if (!store.find(GameKey{values.FindDate, values.FindGameNo})) {
+        if (!store.find(key)) {
             ui.message(RecordsMessages::noData());
             return;
         }

@@ -21,6 +21,8 @@ class Ui;
 namespace pinvora::records {
 
 class GameCommands;
+struct GameKey;
+class GameListModel;
 class GameStore;
 
 // What the last opening of the search window chose; kept for the program's
@@ -135,5 +137,10 @@ private:
 // ("データはありません。" when the chosen key is gone).
 void openGameSearch(QWidget* parent, GameStore& store, platform::Settings& settings,
                     platform::Ui& ui, GameCommands& commands);
+
+// Loads the game of key into the sheet, as the search list's choice does
+// ("データはありません。" when it is gone; a database error told).
+void showGameOnSheet(const GameKey& key, GameStore& store, platform::Ui& ui,
+                     GameCommands& commands);
 
 } // namespace pinvora::records

@@ -18,6 +18,20 @@ constexpr Glyph digitGlyph(int d) {
 
 // One run of the calculation over one game. The counts and marks live in
 // the result, which starts empty on every run, so nothing carries over.
+// The game's points from the pins each rack counts, and those up to each
+// frame into framePoints when it is given.
+std::int16_t addFramePoints(const std::array<std::int16_t, kRacks - 1>& F,
+                            const std::array<std::int16_t, kRacks - 1>& S, std::int16_t third,
+                            std::array<std::int16_t, kFrames>* framePoints) {
+    std::int16_t pt = 0;
+    for (int i = 0; i < kFrames; ++i) {
+        pt = static_cast<std::int16_t>(pt + FrameAdd(F, S, third, i));
+        if (framePoints)
+            (*framePoints)[static_cast<std::size_t>(i)] = pt;
+    }
+    return pt;
+}
+
 class ScoreCalc {
 public:
     ScoreCalc(const Game& game, ScoreResult& result) : game_(game), r_(result) {}
@@ -150,29 +164,8 @@ private:
     }
 
     void addPoints() {
-        const auto& F = r_.firstBallPins;
-        const auto& S = r_.secondBallPins;
-        std::int16_t pt = 0;
-
-        for (int i = 0; i < kLastFrameRack; ++i) {
-            int add;
-            if (F[i] == 10) {
-                if (F[i + 1] == 10)
-                    add = F[i] + F[i + 1] + F[i + 2];
-                else
-                    add = F[i] + F[i + 1] + S[i + 1];
-            } else if (F[i] + S[i] == 10) {
-                add = F[i] + S[i] + F[i + 1];
-            } else {
-                add = F[i] + S[i];
-            }
-            pt = static_cast<std::int16_t>(pt + add);
-            r_.framePoints[i] = pt;
-        }
-
-        const int j = kLastFrameRack;
-        pt = static_cast<std::int16_t>(pt + F[j] + S[j] + r_.thirdRackPins + F[j + 1] + S[j + 1]);
-        r_.framePoints[j] = pt;
+        const std::int16_t pt = addFramePoints(r_.firstBallPins, r_.secondBallPins,
+                                               r_.thirdRackPins, &r_.framePoints);
         r_.score = pt;
 
         const std::int16_t h = ParseHandicap(game_.handicap);
@@ -224,6 +217,38 @@ std::int16_t ParseHandicap(const std::string& text) {
         return 0;
     return static_cast<std::int16_t>(value);
 }
+
+PinCounts CountPins(const Game& game) {
+    PinCounts c;
+    // the pins of rack j taken by its first and by its second ball
+    const auto count = [&game](int j, std::int16_t& first, std::int16_t& second) {
+        int n = 0, s = 0;
+        for (std::int16_t pin : game.pins[static_cast<std::size_t>(j)]) {
+            n += pin == FirstBall;
+            s += pin == SecondBall;
+        }
+        first = static_cast<std::int16_t>(n);
+        second = static_cast<std::int16_t>(s);
+    };
+    for (int j = 0; j <= kLastFrameRack; ++j)
+        count(j, c.first[j], c.second[j]);
+    const int j = kLastFrameRack;
+    std::int16_t unused = 0;
+    if (c.first[j] == 10) {
+        count(j + 1, c.first[j + 1], c.second[j + 1]);
+        if (c.first[j + 1] == 10)
+            count(j + 2, c.third, unused);
+    } else if ((game.fouls[j] ? 0 : c.first[j]) + c.second[j] == 10) {
+        count(j + 1, c.first[j + 1], unused); // the bonus ball after a spare
+    }
+    return c;
+}
+
+std::int16_t PointsOf(const PinCounts& counts) {
+    return addFramePoints(counts.first, counts.second, counts.third, nullptr);
+}
+
+
 
 ScoreResult CalcScore(const Game& game) {
     ScoreResult result;

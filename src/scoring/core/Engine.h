@@ -72,6 +72,42 @@ struct ScoreResult {
 // Runs the whole calculation; the result depends on nothing but the game.
 ScoreResult CalcScore(const Game& game);
 
+// The pins each rack counts for the points, exactly as CalcScore counts them
+// (its firstBallPins, secondBallPins and thirdRackPins), without the marks.
+struct PinCounts {
+    std::array<std::int16_t, kRacks - 1> first{};
+    std::array<std::int16_t, kRacks - 1> second{};
+    std::int16_t third = 0;
+};
+PinCounts CountPins(const Game& game);
+
+// The game's points as CalcScore adds them up from counts: what the game
+// would score with other counts, without scoring it again.
+std::int16_t PointsOf(const PinCounts& counts);
+
+// What frame i (0-9) adds to the points from the pins each rack counts: the
+// one rule of the points, which CalcScore and PointsOf add up.
+inline int FrameAdd(const std::array<std::int16_t, kRacks - 1>& F,
+                    const std::array<std::int16_t, kRacks - 1>& S, std::int16_t third, int i) {
+    if (i == kLastFrameRack)
+        return F[i] + S[i] + third + F[i + 1] + S[i + 1];
+    if (F[i] == 10)
+        return F[i + 1] == 10 ? F[i] + F[i + 1] + F[i + 2] : F[i] + F[i + 1] + S[i + 1];
+    if (F[i] + S[i] == 10)
+        return F[i] + S[i] + F[i + 1];
+    return F[i] + S[i];
+}
+
+// What frames from..to add to those points. Frame i reads the counts of
+// racks i to i+2 only, so a change to one rack's counts changes the points
+// by what it changes here for the frames that read it.
+inline int FramesAdd(const PinCounts& counts, int from, int to) {
+    int sum = 0;
+    for (int i = from < 0 ? 0 : from; i <= to && i < kFrames; ++i)
+        sum += FrameAdd(counts.first, counts.second, counts.third, i);
+    return sum;
+}
+
 // The handicap as the calculation reads it: a whole number in the 16-bit
 // range after trimming blanks, else 0 (an empty box is 0 too).
 std::int16_t ParseHandicap(const std::string& text);

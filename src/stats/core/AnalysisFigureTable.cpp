@@ -35,8 +35,28 @@ const std::vector<FigureCount>& figureCounts() {
         {"multi_pin_leaves", get<&F::multiPinLeaves>},
         {"multi_pin_converted", get<&F::multiPinConverted>},
         {"single_pin_gain_total", get<&F::singlePinGainTotal>},
+        {"pins", get<&F::scoreSum>},
+        {"double_chances", get<&F::doubleChances>},
+        {"doubles", get<&F::doubles>},
+        {"fill_balls", get<&F::fillBalls>},
+        {"fill_pins", get<&F::fillPins>},
     };
     return counts;
+}
+
+const std::vector<FigureValue>& figureValues() {
+    static const std::vector<FigureValue> values{
+        {"median_score", [](const AnalysisFigures& f) { return f.medianScore; }},
+        {"score_stddev", [](const AnalysisFigures& f) { return f.scoreStddev; }},
+    };
+    return values;
+}
+
+double figureValue(const AnalysisFigures& f, std::string_view key) {
+    for (const FigureValue& v : figureValues())
+        if (key == v.key)
+            return v.get(f);
+    return 0;
 }
 
 std::int64_t figureCount(const AnalysisFigures& f, std::string_view key) {
@@ -51,11 +71,16 @@ const std::vector<FigureLine>& figureLines() {
     using S = FigureLine::Shown;
     static const std::vector<FigureLine> lines{
         {M::gamesFigure, S::Count, "games"},
+        {M::averageFigure, S::Average, "pins", "games", "average"},
+        {M::medianScore, S::Value, "median_score"},
+        {M::scoreStddev, S::Value, "score_stddev"},
         {M::strikeRate, S::OfChances, "strikes", "strike_chances"},
+        {M::doubles, S::OfChances, "doubles", "double_chances"},
         {M::spareRate, S::OfChances, "spares", "spare_chances"},
         {M::openFrames, S::PerGame, "open_frames", "games"},
         {M::cleanGames, S::OfChances, "clean_games", "games"},
         {M::firstBallAverage, S::Average, "first_ball_pins", "first_balls"},
+        {M::fillBallAverage, S::AverageOf, "fill_pins", "fill_balls"},
         {M::fouls, S::PerGame, "fouls", "games"},
         {M::highGame, S::Count, "high_game"},
         {M::lowGame, S::Count, "low_game"},

@@ -24,6 +24,14 @@ const std::vector<FigureCount>& figureCounts();
 // The count named key; 0 for a key figureCounts() lacks (tests see to it that none is used).
 std::int64_t figureCount(const AnalysisFigures& f, std::string_view key);
 
+// A figure that is no count (the median, the spread): its full value.
+struct FigureValue {
+    const char* key;
+    double (*get)(const AnalysisFigures&);
+};
+const std::vector<FigureValue>& figureValues();
+double figureValue(const AnalysisFigures& f, std::string_view key);
+
 // A line of the figures, made of one count or of one count over another.
 struct FigureLine {
     enum class Shown {
@@ -32,6 +40,8 @@ struct FigureLine {
         PerGame,   // part per whole, and part
         Average,   // part per whole
         Gain,      // part per whole, signed
+        AverageOf, // part per whole, and whole ("–" when whole is 0)
+        Value,     // the figure value named part
     };
     QString (*caption)();
     Shown shown;

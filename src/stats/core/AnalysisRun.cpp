@@ -107,6 +107,7 @@ bool readGame(const platform::RawScan& scan, AnalysisGame& g) {
         (c == col.score ? g.score : g.total) = static_cast<int>(*v);
     }
     g.date = scan.text(col.date);
+    g.gameNo = scan.integer(col.no);
     return true;
 }
 
@@ -114,6 +115,15 @@ bool readGame(const platform::RawScan& scan, AnalysisGame& g) {
 
 QString analysisSql(const StatsQuery& query) {
     return selectionSql(query, columnNames()) + QStringLiteral(" ORDER BY gamedate, gameno");
+}
+
+void forEachAnalysisGame(platform::Database& db, const StatsQuery& query,
+                         const std::function<void(const AnalysisGame&)>& each) {
+    platform::RawScan scan(db, analysisSql(query), query.params);
+    AnalysisGame g;
+    while (scan.next())
+        if (readGame(scan, g))
+            each(g);
 }
 
 AnalysisOutcome runAnalysis(platform::Database& db, const StatsQuery& query,

@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -36,6 +37,11 @@ struct AnalysisOutcome {
 AnalysisOutcome runAnalysis(platform::Database& db, const StatsQuery& query,
                             const StatsProgress& progress = {});
 
+// Every game of the pass, read as runAnalysis reads it (rows it leaves out
+// are left out), handed to each in date order.
+void forEachAnalysisGame(platform::Database& db, const StatsQuery& query,
+                         const std::function<void(const AnalysisGame&)>& each);
+
 // The select list and order of the pass (its SQL, for the benchmark's floor).
 QString analysisSql(const StatsQuery& query);
 
@@ -54,7 +60,17 @@ std::vector<AnalysisLine> leaveLines(const AnalysisFigures& f, std::size_t count
 // left alone and converted.
 std::vector<AnalysisLine> pinLines(const AnalysisFigures& f);
 
+// By game number ("第1ゲーム  12 ゲーム  平均 178.25") and by month.
+std::vector<AnalysisLine> gameNumberLines(const AnalysisFigures& f);
+std::vector<AnalysisLine> monthLines(const AnalysisFigures& f);
+// The pins lost by leave, every leave missed at least once, most first.
+std::vector<AnalysisLine> pinsLostLines(const AnalysisFigures& f);
+// The leaves worth practising (AnalysisFigures::practiceList).
+std::vector<AnalysisLine> practiceLines(const AnalysisFigures& f);
+
 // "12.34%".
 QString percentText(double percent);
+// The rate of part in whole as percentText, "–" when whole is 0.
+QString rateText(std::int64_t part, std::int64_t whole);
 
 } // namespace pinvora::stats

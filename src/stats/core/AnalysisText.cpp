@@ -12,18 +12,22 @@ QString fixed2(double v) {
     return QString::number(v, 'f', 2);
 }
 
-QString ofChances(std::int64_t part, std::int64_t whole, double percent) {
-    return StatsMessages::ofChances(part, whole, percentText(percent));
-}
-
 double percentOf(std::int64_t part, std::int64_t whole) {
     return whole > 0 ? 100.0 * static_cast<double>(part) / static_cast<double>(whole) : 0.0;
+}
+
+QString ofChances(std::int64_t part, std::int64_t whole) {
+    return StatsMessages::ofChances(part, whole, rateText(part, whole));
 }
 
 } // namespace
 
 QString percentText(double percent) {
     return fixed2(percent) + u'%';
+}
+
+QString rateText(std::int64_t part, std::int64_t whole) {
+    return whole > 0 ? percentText(percentOf(part, whole)) : StatsMessages::noRate();
 }
 
 namespace {
@@ -37,11 +41,16 @@ QString lineText(const FigureLine& l, const AnalysisFigures& f) {
     case S::Count:
         return QString::number(part);
     case S::OfChances:
-        return ofChances(part, whole, percentOf(part, whole));
+        return ofChances(part, whole);
     case S::PerGame:
         return StatsMessages::perGame(fixed2(lineValue(l, f)), part);
     case S::Average:
         return fixed2(lineValue(l, f));
+    case S::AverageOf:
+        return StatsMessages::fillBallValue(
+            whole > 0 ? fixed2(lineValue(l, f)) : StatsMessages::noRate(), whole);
+    case S::Value:
+        return fixed2(figureValue(f, l.part));
     case S::Gain:
         return QStringLiteral("+") + fixed2(lineValue(l, f));
     }
@@ -64,7 +73,7 @@ std::vector<AnalysisLine> leaveLines(const AnalysisFigures& f, std::size_t count
             break;
         lines.push_back({QString::fromStdString(leaveText(e.pins)),
                          StatsMessages::leaveLine(e.count, e.converted,
-                                                  percentText(percentOf(e.converted, e.count)))});
+                                                  rateText(e.converted, e.count))});
     }
     return lines;
 }
@@ -77,10 +86,44 @@ std::vector<AnalysisLine> pinLines(const AnalysisFigures& f) {
         const std::int64_t second = n("second_chances");
         lines.push_back({StatsMessages::pinNumber(pin),
                          StatsMessages::pinLine(
-                             percentText(percentOf(n("left_after_first"), n("first_chances"))),
-                             percentText(percentOf(second - n("left_after_second"), second)),
-                             percentText(percentOf(n("single_converted"), n("single_left"))))});
+                             rateText(n("left_after_first"), n("first_chances")),
+                             rateText(second - n("left_after_second"), second),
+                             rateText(n("single_converted"), n("single_left")))});
     }
+    return lines;
+}
+
+std::vector<AnalysisLine> gameNumberLines(const AnalysisFigures& f) {
+    std::vector<AnalysisLine> lines;
+    for (const GameNumberTally& t : f.byGameNumber)
+        lines.push_back({StatsMessages::gameNumber(t.gameNo),
+                         StatsMessages::averageLine(t.games, fixed2(t.average()))});
+    return lines;
+}
+
+std::vector<AnalysisLine> monthLines(const AnalysisFigures& f) {
+    std::vector<AnalysisLine> lines;
+    for (const MonthTally& t : f.byMonth)
+        lines.push_back({QString::fromStdString(t.month),
+                         StatsMessages::averageLine(t.games, fixed2(t.average()))});
+    return lines;
+}
+
+std::vector<AnalysisLine> pinsLostLines(const AnalysisFigures& f) {
+    std::vector<AnalysisLine> lines;
+    for (const LeaveLossEntry& e : f.pinsLostByLeave())
+        lines.push_back({QString::fromStdString(leaveText(e.pins)),
+                         StatsMessages::pinsLostLine(e.missed, e.pinsLost)});
+    return lines;
+}
+
+std::vector<AnalysisLine> practiceLines(const AnalysisFigures& f) {
+    std::vector<AnalysisLine> lines;
+    for (const PracticeEntry& e : f.practiceList())
+        lines.push_back({QString::fromStdString(leaveText(e.pins)),
+                         StatsMessages::practiceLine(ofChances(e.converted, e.count),
+                                                     fixed2(e.lostPerGame),
+                                                     fixed2(e.averageIfConverted))});
     return lines;
 }
 

@@ -8,7 +8,11 @@ ScoreTrend::ScoreTrend() {
     buckets_.reserve(kTrendBuckets);
 }
 
-void ScoreTrend::add(int score, int total) {
+void ScoreTrend::add(int score, int total, std::int64_t day) {
+    if (games_ == 0)
+        firstDay_ = day;
+    firstDay_ = std::min(firstDay_, day);
+    lastDay_ = games_ == 0 ? day : std::max(lastDay_, day);
     // The moving average over a ring of the last ten scores.
     const std::size_t slot = static_cast<std::size_t>(games_ % kMovingGames);
     lastSum_ += score - (games_ >= kMovingGames ? last_[slot] : 0);
@@ -20,13 +24,14 @@ void ScoreTrend::add(int score, int total) {
         if (buckets_.size() == kTrendBuckets)
             mergePairs();
         if (buckets_.empty() || buckets_.back().count == width_)
-            buckets_.push_back({games_, 0, 0, 0, 0});
+            buckets_.push_back({games_, 0, 0, 0, 0, 0});
     }
     Bucket& b = buckets_.back();
     ++b.count;
     b.score += score;
     b.average += average;
     b.total += total;
+    b.day += static_cast<double>(day);
     ++games_;
 }
 
@@ -40,6 +45,7 @@ void ScoreTrend::mergePairs() {
             b.score += c.score;
             b.average += c.average;
             b.total += c.total;
+            b.day += c.day;
         }
         buckets_[out] = b;
     }
@@ -59,10 +65,11 @@ std::vector<TrendPoint> ScoreTrend::points(std::size_t maxPoints) const {
             sum.score += buckets_[k].score;
             sum.average += buckets_[k].average;
             sum.total += buckets_[k].total;
+            sum.day += buckets_[k].day;
         }
         const double n = static_cast<double>(sum.count);
-        out.push_back({static_cast<double>(sum.first) + (n + 1) / 2, sum.score / n, sum.average / n,
-                       sum.total / n});
+        out.push_back({static_cast<double>(sum.first) + (n + 1) / 2, sum.day / n, sum.score / n,
+                       sum.average / n, sum.total / n});
     }
     return out;
 }

@@ -1,7 +1,10 @@
 #include "stats/core/GameAnalysis.h"
 
+#include "stats/core/ChartScale.h"
+
 #include <algorithm>
 #include <bit>
+#include <cmath>
 
 namespace pinvora::stats {
 
@@ -58,6 +61,24 @@ struct GameAnalyzer::RackWalk {
     int openFrames = 0;
     // The racks whose single pin was left and missed: pin index, or -1.
     std::array<int, scoring::kRacks> missedSingle{};
+    // Every first ball at a fresh rack, in the order thrown.
+    struct Fresh {
+        bool strike = false;
+        bool spare = false; // a spare chance converted
+        int pins = 0;       // as the first-ball average counts them
+    };
+    std::array<Fresh, scoring::kRacks> fresh; // the first freshCount set
+    int freshCount = 0;
+    // Every missed spare chance: its rack, its leave and what still stood.
+    struct Missed {
+        int rack = 0;
+        PinSet leave = 0;
+        PinSet standing = 0;
+    };
+    std::array<Missed, scoring::kRacks> missed; // the first missedCount set
+    int missedCount = 0;
+    // Every spare chance, when asked for (spareChances).
+    std::vector<SpareChance>* chances = nullptr;
 
     RackWalk(AnalysisFigures& figures, const scoring::Game& game) : f(figures), g(game) {
         missedSingle.fill(-1);
@@ -71,6 +92,8 @@ struct GameAnalyzer::RackWalk {
         const PinSet leave = static_cast<PinSet>(kAllPins & ~pinsIn(r, FirstBall));
         ++f.firstLeaves[leave];
         f.fouls += g.fouls[static_cast<std::size_t>(j)] ? 1 : 0;
+        Fresh& fr = fresh[static_cast<std::size_t>(freshCount++)];
+        fr = {leave == 0, false, scoring::kPins - pinCount(leave)};
         if (leave == 0)
             return true;
         if (withSecond) {
@@ -78,6 +101,11 @@ struct GameAnalyzer::RackWalk {
             LeaveTally& t = f.leaves[leave];
             ++t.count;
             t.converted += standing == 0;
+            fr.spare = standing == 0;
+            if (chances)
+                chances->push_back({j, leave, standing == 0});
+            if (standing != 0)
+                missed[static_cast<std::size_t>(missedCount++)] = {j, leave, standing};
             ++f.secondLeaves[standing];
             if (standing != 0 && pinCount(leave) == 1)
                 missedSingle[static_cast<std::size_t>(j)] =
@@ -113,28 +141,68 @@ struct GameAnalyzer::RackWalk {
         return first + pinCount(pinsIn(r, SecondBall)) == scoring::kPins;
     }
 
-    // The game scored again with every missed single pin taken by its
+    // Doubles and fill balls from the first balls in the order thrown.
+    void countSequences() const {
+        for (int i = 0; i + 1 < freshCount; ++i) {
+            const Fresh& a = fresh[static_cast<std::size_t>(i)];
+            const Fresh& b = fresh[static_cast<std::size_t>(i + 1)];
+            if (a.strike) {
+                ++f.doubleChances;
+                f.doubles += b.strike;
+            }
+            if (a.spare) {
+                ++f.fillBalls;
+                f.fillPins += b.pins;
+            }
+        }
+    }
+
+    // The pins each rack counts with rack j converted by its second ball:
+    // pins more for it. Frame 10's first rack made a spare earns no bonus
+    // ball (none was thrown), so the racks after it count nothing.
+    static void convert(scoring::PinCounts& counts, int j, int pins) {
+        counts.second[static_cast<std::size_t>(j)] =
+            static_cast<std::int16_t>(counts.second[static_cast<std::size_t>(j)] + pins);
+        if (j == kLastFrameRack) {
+            counts.first[static_cast<std::size_t>(j + 1)] = 0;
+            counts.second[static_cast<std::size_t>(j + 1)] = 0;
+            counts.third = 0;
+        }
+    }
+
+    // Each missed spare chance on its own: the game's points again (the
+    // engine's own counts and addition) with only that rack converted,
+    // minus its score: what the frames reading that rack add, before and
+    // after.
+    // A rack's second ball is read by its own frame and, after a strike,
+    // by the frame before; frame 10's racks by frame 10 (and frame 9).
+    void countPinsLost(const scoring::PinCounts& scored) const {
+        scoring::PinCounts better = scored; // changed for one rack, then put back
+        for (int i = 0; i < missedCount; ++i) {
+            const Missed& m = missed[static_cast<std::size_t>(i)];
+            const int frame = std::min(m.rack, kLastFrameRack);
+            convert(better, m.rack, pinCount(m.standing));
+            LeaveLoss& loss = f.pinsLost[m.leave];
+            ++loss.missed;
+            loss.pinsLost += scoring::FramesAdd(better, frame - 1, frame) -
+                             scoring::FramesAdd(scored, frame - 1, frame);
+            better = scored;
+        }
+    }
+
+    // The game's points again with every missed single pin taken by its
     // rack's second ball. The bonus of such a spare is the next ball that
-    // was actually thrown; frame 10's first rack made a spare earns no bonus
-    // ball (none was thrown), so the racks after it are stood up.
-    int singlePinGain() const {
-        scoring::Game better = g;
+    // was actually thrown.
+    int singlePinGain(const scoring::PinCounts& scored) const {
+        scoring::PinCounts better = scored;
         bool any = false;
         for (int j = 0; j < scoring::kRacks; ++j) {
-            const int p = missedSingle[static_cast<std::size_t>(j)];
-            if (p < 0)
+            if (missedSingle[static_cast<std::size_t>(j)] < 0)
                 continue;
             any = true;
-            better.pins[static_cast<std::size_t>(j)][static_cast<std::size_t>(p)] = SecondBall;
-            if (j == kLastFrameRack)
-                for (int k = j + 1; k < scoring::kRacks; ++k) {
-                    better.pins[static_cast<std::size_t>(k)].fill(Standing);
-                    better.fouls[static_cast<std::size_t>(k)] = false;
-                }
+            convert(better, j, 1);
         }
-        if (!any)
-            return 0;
-        return scoring::CalcScore(better).score - scoring::CalcScore(g).score;
+        return any ? scoring::PointsOf(better) - scoring::PointsOf(scored) : 0;
     }
 };
 
@@ -185,22 +253,97 @@ void countsFromTallies(AnalysisFigures& f) {
 AnalysisFigures GameAnalyzer::figures() const {
     AnalysisFigures f = f_;
     countsFromTallies(f);
+
+    // The median from the scores by value, in ascending order.
+    std::vector<std::pair<int, std::int64_t>> counts = otherScores_;
+    for (int v = 0; v <= 300; ++v)
+        if (scoreCounts_[static_cast<std::size_t>(v)] > 0)
+            counts.emplace_back(v, scoreCounts_[static_cast<std::size_t>(v)]);
+    std::sort(counts.begin(), counts.end());
+    const auto nth = [&counts](std::int64_t k) { // 0-based
+        for (const auto& [v, n] : counts) {
+            if (k < n)
+                return v;
+            k -= n;
+        }
+        return counts.empty() ? 0 : counts.back().first;
+    };
+    if (f.games > 0) {
+        f.medianScore = f.games % 2 ? nth(f.games / 2)
+                                    : (nth(f.games / 2 - 1) + nth(f.games / 2)) / 2.0;
+        const double n = static_cast<double>(f.games);
+        const double mean = static_cast<double>(f.scoreSum) / n;
+        const double variance = static_cast<double>(scoreSquares_) / n - mean * mean;
+        f.scoreStddev = std::sqrt(std::max(variance, 0.0));
+    }
+
+    for (const GameNumberTally& t : gameNumbers_)
+        if (t.games > 0)
+            f.byGameNumber.push_back(t);
+    std::sort(f.byGameNumber.begin(), f.byGameNumber.end(),
+              [](const GameNumberTally& a, const GameNumberTally& b) { return a.gameNo < b.gameNo; });
     return f;
+}
+
+void GameAnalyzer::addScore(const AnalysisGame& g, bool sameDay) {
+    f_.scoreSum += g.score;
+    scoreSquares_ += static_cast<std::int64_t>(g.score) * g.score;
+    if (g.score >= 0 && g.score <= 300) {
+        ++scoreCounts_[static_cast<std::size_t>(g.score)];
+    } else {
+        auto it = std::find_if(otherScores_.begin(), otherScores_.end(),
+                               [&g](const auto& e) { return e.first == g.score; });
+        if (it == otherScores_.end())
+            otherScores_.emplace_back(g.score, 1);
+        else
+            ++it->second;
+    }
+
+    GameNumberTally* t = nullptr;
+    if (g.gameNo >= 0 && g.gameNo < static_cast<std::int64_t>(gameNumbers_.size())) {
+        t = &gameNumbers_[static_cast<std::size_t>(g.gameNo)];
+    } else {
+        auto it = std::find_if(f_.byGameNumber.begin(), f_.byGameNumber.end(),
+                               [&g](const GameNumberTally& e) { return e.gameNo == g.gameNo; });
+        t = it == f_.byGameNumber.end() ? &f_.byGameNumber.emplace_back() : &*it;
+    }
+    t->gameNo = g.gameNo;
+    ++t->games;
+    t->pins += g.score;
+
+    // The rows come in date order, so a month is a run of rows.
+    if (!sameDay) {
+        const std::string_view month = g.date.substr(0, std::min<std::size_t>(g.date.size(), 7));
+        if (f_.byMonth.empty() || f_.byMonth.back().month != month)
+            f_.byMonth.push_back({std::string(month), 0, 0});
+        if (const auto day = dayNumber(g.date))
+            day_ = *day;
+    }
+    ++f_.byMonth.back().games;
+    f_.byMonth.back().pins += g.score;
 }
 
 void GameAnalyzer::add(const AnalysisGame& g) {
     RackWalk w(f_, g.game);
     w.walk();
+    w.countSequences();
+    if (w.missedCount > 0) { // only a game with a miss is scored again
+        const scoring::PinCounts counts = scoring::CountPins(g.game);
+        w.countPinsLost(counts);
+        f_.singlePinGainTotal += w.singlePinGain(counts);
+    }
     f_.openFrames += w.openFrames;
     f_.cleanGames += w.openFrames == 0;
-    f_.singlePinGainTotal += w.singlePinGain();
+    // the month and the day of a game of the same date as the last one
+    const bool sameDay = f_.games > 0 && g.date == seriesDate_;
+    addScore(g, sameDay);
 
     if (f_.games == 0 || g.score > f_.highGame)
         f_.highGame = g.score;
     if (f_.games == 0 || g.score < f_.lowGame)
         f_.lowGame = g.score;
     ++f_.histogram[static_cast<std::size_t>(histogramBin(g.score))];
-    f_.trend.add(g.score, g.total);
+    f_.trend.add(g.score, g.total, day_);
     addSeries(g.date, g.score);
     ++f_.games;
 }
@@ -214,6 +357,17 @@ void GameAnalyzer::addSeries(std::string_view date, int score) {
     seriesSum_ += score;
     if (f_.games == 0 || seriesSum_ > f_.highSeries)
         f_.highSeries = seriesSum_;
+}
+
+std::vector<SpareChance> spareChances(const scoring::Game& game) {
+    // The walk counts into figures of its own, which are not read: only
+    // the list of chances is wanted here.
+    static thread_local AnalysisFigures scratch;
+    std::vector<SpareChance> out;
+    GameAnalyzer::RackWalk w(scratch, game);
+    w.chances = &out;
+    w.walk();
+    return out;
 }
 
 int histogramBin(int score) {
@@ -261,6 +415,53 @@ double AnalysisFigures::secondConversionRate(int pin) const {
 double AnalysisFigures::singleConversionRate(int pin) const {
     const PinFigures& p = perPin[static_cast<std::size_t>(pin - 1)];
     return percent(p.singleConverted, p.singleLeft);
+}
+
+double AnalysisFigures::doubleRate() const {
+    return percent(doubles, doubleChances);
+}
+double AnalysisFigures::fillBallAverage() const {
+    return ratio(fillPins, fillBalls);
+}
+double AnalysisFigures::average() const {
+    return ratio(scoreSum, games);
+}
+double GameNumberTally::average() const {
+    return ratio(pins, games);
+}
+double MonthTally::average() const {
+    return ratio(pins, games);
+}
+
+std::vector<LeaveLossEntry> AnalysisFigures::pinsLostByLeave() const {
+    std::vector<LeaveLossEntry> out;
+    for (int s = 1; s < kPinSets; ++s) {
+        const LeaveLoss& l = pinsLost[static_cast<std::size_t>(s)];
+        if (l.missed > 0)
+            out.push_back({static_cast<PinSet>(s), l.missed, l.pinsLost});
+    }
+    std::sort(out.begin(), out.end(), [](const LeaveLossEntry& a, const LeaveLossEntry& b) {
+        if (a.pinsLost != b.pinsLost)
+            return a.pinsLost > b.pinsLost;
+        if (a.missed != b.missed)
+            return a.missed > b.missed;
+        return leaveText(a.pins) < leaveText(b.pins);
+    });
+    return out;
+}
+
+std::vector<PracticeEntry> AnalysisFigures::practiceList(std::size_t count) const {
+    std::vector<PracticeEntry> out;
+    for (const LeaveLossEntry& e : pinsLostByLeave()) {
+        if (out.size() == count)
+            break;
+        if (e.pins == kAllPins)
+            continue;
+        const LeaveTally& t = leaves[e.pins];
+        out.push_back({e.pins, t.count, t.converted, e.pinsLost, percent(t.converted, t.count),
+                       ratio(e.pinsLost, games), ratio(scoreSum + e.pinsLost, games)});
+    }
+    return out;
 }
 
 std::vector<LeaveEntry> AnalysisFigures::leavesByCount() const {

@@ -2,7 +2,10 @@
 // The bowler's figures over a selection of games: strike and spare rates,
 // open frames, first-ball average, high and low game and series, fouls, the
 // leaves with their conversion, splits, single pins and what converting
-// them would have added, per-pin rates, the score histogram and the trend.
+// them would have added, per-pin rates, the score histogram and the trend;
+// doubles and fill balls, the averages by game number and by month, the
+// median and spread of the scores, the pins each missed leave cost and the
+// leaves most worth practising.
 // Plain C++: the rows are read elsewhere (AnalysisRun.h) and handed in one
 // game at a time; nothing here grows with the number of games.
 
@@ -31,6 +34,45 @@ struct LeaveEntry {
     std::int64_t converted = 0;
 };
 
+// Missed spare chances of one leave and the pins they cost: each game scored
+// again with only that rack converted, minus its score.
+struct LeaveLoss {
+    std::int64_t missed = 0;
+    std::int64_t pinsLost = 0;
+};
+
+struct LeaveLossEntry {
+    PinSet pins = 0;
+    std::int64_t missed = 0;
+    std::int64_t pinsLost = 0;
+};
+
+// A leave worth practising: its chances and conversions, the pins it cost.
+struct PracticeEntry {
+    PinSet pins = 0;
+    std::int64_t count = 0;
+    std::int64_t converted = 0;
+    std::int64_t pinsLost = 0;
+    double conversion = 0;        // per cent of count
+    double lostPerGame = 0;       // pinsLost over the games of the selection
+    double averageIfConverted = 0; // the scratch average with every one converted
+};
+
+// Games and their scratch pins, by stored game number or by month.
+struct GameNumberTally {
+    std::int64_t gameNo = 0;
+    std::int64_t games = 0;
+    std::int64_t pins = 0;
+    double average() const;
+};
+
+struct MonthTally {
+    std::string month; // "YYYY/MM"
+    std::int64_t games = 0;
+    std::int64_t pins = 0;
+    double average() const;
+};
+
 struct PinFigures {
     std::int64_t leftAfterFirst = 0;  // standing after a first ball
     std::int64_t firstChances = 0;    // first balls (every pin stands on a fresh rack)
@@ -53,6 +95,18 @@ struct AnalysisFigures {
     std::int64_t singlePinLeaves = 0, singlePinConverted = 0;
     std::int64_t multiPinLeaves = 0, multiPinConverted = 0;
     std::int64_t singlePinGainTotal = 0;       // pins over all games
+    // A strike followed in its game by another first ball at a fresh rack,
+    // and those whose next first ball is a strike too.
+    std::int64_t doubleChances = 0, doubles = 0;
+    // First balls right after a spare (frame 10's bonus ball too), and their
+    // pins as the first-ball average counts them.
+    std::int64_t fillBalls = 0, fillPins = 0;
+    std::int64_t scoreSum = 0; // scratch pins of all games
+    double medianScore = 0;    // the middle score; the mean of the two middle ones
+    double scoreStddev = 0;    // population standard deviation of the scores
+    std::vector<GameNumberTally> byGameNumber; // ascending game number
+    std::vector<MonthTally> byMonth;           // ascending month
+    std::array<LeaveLoss, kPinSets> pinsLost{};  // by the leave of the missed chance
     std::array<LeaveTally, kPinSets> leaves{}; // spare chances by leave
     // Every first ball by the pins it left (0: a strike), and every spare
     // chance by the pins still standing after its second ball (0: converted).
@@ -77,23 +131,43 @@ struct AnalysisFigures {
     double leftAfterFirstRate(int pin) const;
     double secondConversionRate(int pin) const; // of the racks that left the pin
     double singleConversionRate(int pin) const;
+    double doubleRate() const;
+    double fillBallAverage() const;
+    double average() const; // scratch pins per game
+
+    // Every leave missed at least once, most pins lost first (then most
+    // missed, then the pins as text).
+    std::vector<LeaveLossEntry> pinsLostByLeave() const;
+    // The count leaves (the full rack left out) that cost the most pins.
+    std::vector<PracticeEntry> practiceList(std::size_t count = 5) const;
 
     // Every leave that occurred, most frequent first (ties: fewer pins, then
     // lower pins first).
     std::vector<LeaveEntry> leavesByCount() const;
 };
 
+// A spare chance of a game: its rack (0-11), the leave of its first ball
+// and whether the second ball took it, by the rules of GameAnalyzer.
+struct SpareChance {
+    int rack = 0;
+    PinSet leave = 0;
+    bool converted = false;
+};
+std::vector<SpareChance> spareChances(const scoring::Game& game);
+
 // The histogram bin of a score: its tens, below 0 in the first bin, above
 // 300 in the last.
 int histogramBin(int score);
 
 // One game as read from its row: pins and fouls as stored, the stored
-// GameScore and hdcpScore, and gamedate (for the series).
+// GameScore and hdcpScore, gamedate (for the series, the trend and the
+// months) and gameno.
 struct AnalysisGame {
     scoring::Game game;
     int score = 0;
     int total = 0;
     std::string_view date;
+    std::int64_t gameNo = 0;
 };
 
 class GameAnalyzer {
@@ -102,13 +176,22 @@ public:
     // The figures of the games so far, every count made from the tallies.
     AnalysisFigures figures() const;
 
+    struct RackWalk; // the walk over one game's racks
+
 private:
-    struct RackWalk;
     void addSeries(std::string_view date, int score);
+    void addScore(const AnalysisGame& g, bool sameDay);
 
     AnalysisFigures f_;
     std::string seriesDate_; // the date of the running series
     std::int64_t seriesSum_ = 0;
+    std::int64_t day_ = 0; // the day of the last game whose date reads
+    // Scores by value: 0-300 in place, any other in the list.
+    std::array<std::int64_t, 301> scoreCounts_{};
+    std::vector<std::pair<int, std::int64_t>> otherScores_;
+    std::int64_t scoreSquares_ = 0;
+    // Game numbers 0-63 in place, others in byGameNumber until the end.
+    std::array<GameNumberTally, 64> gameNumbers_{};
 };
 
 } // namespace pinvora::stats

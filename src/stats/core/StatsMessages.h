@@ -149,6 +149,9 @@ public:
     static QString savePng() { return tr("PNG保存"); }
     static QString saveTitle() { return tr("グラフの保存"); }
     static QString pngFilter() { return tr("PNG 画像 (*.png)"); }
+    static QString savePdf() { return tr("PDF保存"); }
+    static QString savePdfTitle() { return tr("分析の保存"); }
+    static QString pdfFilter() { return tr("PDF ファイル (*.pdf)"); }
     static QString saveFailed(const QString& path) {
         return tr("%1 に保存できませんでした。").arg(path);
     }
@@ -181,8 +184,12 @@ public:
         return tr("%1（計 %2）").arg(perGame).arg(total);
     }
     static QString leaveLine(qint64 count, qint64 converted, const QString& percent) {
-        return tr("%1 回　カバー %2（%3）").arg(count).arg(converted).arg(percent);
+        return tr("%n 回　カバー %1（%2）", nullptr, static_cast<int>(count))
+            .arg(converted)
+            .arg(percent);
     }
+    // A rate with no chance to be made of.
+    static QString noRate() { return tr("–"); }
     static QString pinNumber(int pin) { return tr("%1番ピン").arg(pin); }
     static QString pinLine(const QString& leftFirst, const QString& secondConverted,
                            const QString& single) {
@@ -196,10 +203,61 @@ public:
     static QString scoreSeries() { return tr("スコア"); }
     static QString movingAverage() { return tr("10ゲーム移動平均"); }
     static QString totalSeries() { return tr("ハンディ込み"); }
-    static QString gamesAxis() { return tr("ゲーム（日付順）"); }
+    static QString dateAxis() { return tr("日付"); }
     static QString scoreAxis() { return tr("スコア"); }
     static QString countAxis() { return tr("ゲーム数"); }
     static QString histogramBin(int bin) { return bin >= 30 ? tr("300") : tr("%1-").arg(bin * 10); }
+
+    // --- the analysis: doubles, fill balls, spread, game number, month, pins lost
+    static QString doubles() { return tr("ダブル"); }
+    static QString fillBallAverage() { return tr("スペア後の1投目平均"); }
+    // "8.52（123 投）"
+    static QString fillBallValue(const QString& average, qint64 balls) {
+        return tr("%1（%n 投）", nullptr, static_cast<int>(balls)).arg(average);
+    }
+    static QString averageFigure() { return tr("アベレージ"); }
+    static QString medianScore() { return tr("スコア中央値"); }
+    static QString scoreStddev() { return tr("スコア標準偏差"); }
+    static QString byGameNumberTab() { return tr("ゲーム順・月別"); }
+    static QString byGameNumberHeader() { return tr("ゲーム順の平均"); }
+    static QString byGameNumberChart() { return tr("その日の何ゲーム目かの平均"); }
+    static QString gameNumberAxis() { return tr("ゲーム番号"); }
+    static QString averageAxis() { return tr("平均スコア"); }
+    static QString byMonthHeader() { return tr("月別の平均"); }
+    static QString byMonthChart() { return tr("月別の平均スコア"); }
+    static QString gameNumber(qint64 no) { return tr("第%1ゲーム").arg(no); }
+    // "12 ゲーム　平均 178.25"
+    static QString averageLine(qint64 games, const QString& average) {
+        return tr("%n ゲーム　平均 %1", nullptr, static_cast<int>(games)).arg(average);
+    }
+    static QString leavesTab() { return tr("残りピン"); }
+    static QString pinsLostHeader() { return tr("残りピン別のロス"); }
+    static QString pinsLostRule() {
+        return tr("取り損ねたスペアごとに、そのラックだけを2投目で倒したとしてゲームを採点し直した"
+                  "増分を残りピン別に合計。スペアのボーナスは実際に投げた次の1投、10フレームでの"
+                  "カバーにボーナス投球はなし。");
+    }
+    // "取り損ね 12 回　ロス 84 ピン"
+    static QString pinsLostLine(qint64 missed, qint64 pins) {
+        return tr("取り損ね %n 回　ロス %1 ピン", nullptr, static_cast<int>(missed)).arg(pins);
+    }
+    static QString practiceHeader() { return tr("練習したい残りピン"); }
+    static QString practiceLine(const QString& conversion, const QString& lostPerGame,
+                                const QString& average) {
+        return tr("カバー率 %1　ロス %2 ピン／ゲーム　全カバー時 AVE %3")
+            .arg(conversion, lostPerGame, average);
+    }
+    static QString noPractice() { return tr("取り損ねたスペアはありません。"); }
+    static QString framesHint() { return tr("残りピンを選ぶと、それが残ったフレームを表示します。"); }
+    // "4-6 が残ったフレーム（最近の 12 件）"
+    static QString framesOf(const QString& leave, qint64 count) {
+        return tr("%1 が残ったフレーム（最近の %n 件）", nullptr, static_cast<int>(count)).arg(leave);
+    }
+    static QString frameHeader() { return tr("フレーム"); }
+    static QString convertedHeader() { return tr("カバー"); }
+    static QString convertedYes() { return tr("○"); }
+    static QString convertedNo() { return tr("×"); }
+    static QString showOnSheet() { return tr("スコアシートに表示"); }
 };
 
 } // namespace pinvora::stats

@@ -3,6 +3,7 @@
 #include "platform/core/Database.h"
 #include "stats/core/AnalysisAhead.h"
 #include "stats/core/StatsMessages.h"
+#include "stats/core/LeaveFrames.h"
 #include "stats/widgets/GameAnalysis.h"
 
 namespace pinvora::stats {
@@ -60,8 +61,15 @@ void AnalysisButton::open() {
         return;
     if (!ahead_)
         startAnalysis();
-    if (!openAnalysis(window(), *ahead_, settings_, ui_))
+    const StatsQuery query = *selection_;
+    AnalysisLinks links;
+    links.leaveFrames = [this, query](PinSet leave) { return stats::leaveFrames(db_, query, leave); };
+    links.canShowGame = static_cast<bool>(showGame_);
+    std::optional<ChosenGame> chosen;
+    if (!openAnalysis(window(), *ahead_, settings_, ui_, links, &chosen))
         ahead_.reset(); // the next click runs it again
+    if (chosen && showGame_)
+        showGame_(chosen->date, chosen->no);
 }
 
 } // namespace pinvora::stats

@@ -7,6 +7,7 @@
 #include "stats/core/StatsCalc.h"
 
 #include <QPushButton>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -19,6 +20,9 @@ class Ui;
 namespace pinvora::stats {
 
 class AnalysisAhead;
+
+// Shows the game of gamedate and gameno on the score sheet.
+using ShowGame = std::function<void(const QString& date, qint64 no)>;
 
 class AnalysisButton : public QPushButton {
     Q_OBJECT
@@ -37,6 +41,8 @@ public:
     void calculationFailed();
     // The statistics window closes: the analysis stops and its thread ends.
     void stopAnalysis();
+    // Where a game chosen in the analysis window goes; none: no such choice.
+    void setShowGame(ShowGame showGame) { showGame_ = std::move(showGame); }
 
     const std::optional<StatsQuery>& selection() const { return selection_; }
     // The analysis of the selection, ahead of the click; null when none runs
@@ -52,6 +58,7 @@ private:
     platform::Ui& ui_;
     std::optional<StatsQuery> selection_;
     std::unique_ptr<AnalysisAhead> ahead_;
+    ShowGame showGame_;
 };
 
 } // namespace pinvora::stats

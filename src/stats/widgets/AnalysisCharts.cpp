@@ -2,11 +2,13 @@
 
 #include "platform/widgets/Fonts.h"
 #include "stats/core/AnalysisRun.h"
+#include "stats/core/ChartScale.h"
 #include "stats/core/StatsMessages.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
 #include <QChart>
 #include <QLineSeries>
 #include <QScatterSeries>
@@ -37,6 +39,20 @@ QValueAxis* valueAxis(const QString& title, double lo, double hi) {
     return a;
 }
 
+// An axis with a label at each tick of the scale, standing on its value.
+QCategoryAxis* scaleAxis(const QString& title, const AxisScale& scale) {
+    auto* a = new QCategoryAxis;
+    a->setTitleText(title);
+    a->setTitleFont(platform::gothicFont(9));
+    a->setLabelsFont(platform::gothicFont(8));
+    a->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    a->setRange(scale.min, scale.max);
+    a->setStartValue(scale.min);
+    for (const AxisTick& t : scale.ticks)
+        a->append(QString::fromStdString(t.label), t.value);
+    return a;
+}
+
 QLineSeries* line(const QString& name, const QColor& colour, qreal width) {
     auto* s = new QLineSeries;
     s->setName(name);
@@ -58,32 +74,36 @@ QChart* trendChart(const AnalysisFigures& f, int maxPoints) {
     QChart* c = newChart(StatsMessages::trendTab());
     const std::vector<TrendPoint> points =
         f.trend.points(static_cast<std::size_t>(std::max(maxPoints, 1)));
-    QLineSeries* score = line(StatsMessages::scoreSeries(), QColor(150, 170, 210), 1);
-    QLineSeries* average = line(StatsMessages::movingAverage(), QColor(20, 60, 160), 2);
+    // The scores as points beneath the two lines; the handicap total dashed.
+    auto* score = new QScatterSeries;
+    score->setName(StatsMessages::scoreSeries());
+    score->setMarkerShape(QScatterSeries::MarkerShapeCircle);
+    score->setMarkerSize(4);
+    score->setColor(QColor(120, 150, 200));
+    score->setBorderColor(QColor(120, 150, 200));
     QLineSeries* total = line(StatsMessages::totalSeries(), QColor(210, 110, 20), 1.5);
+    QPen dashed = total->pen();
+    dashed.setStyle(Qt::DashLine);
+    total->setPen(dashed);
+    QLineSeries* average = line(StatsMessages::movingAverage(), QColor(20, 60, 160), 2);
     QList<QPointF> s, a, t;
     double lo = 0, hi = 300;
     for (const TrendPoint& p : points) {
-        s << QPointF(p.game, p.score);
-        a << QPointF(p.game, p.average);
-        t << QPointF(p.game, p.total);
-        lo = std::min({lo, p.score, p.total});
-        hi = std::max({hi, p.score, p.total});
+        s << QPointF(p.day, p.score);
+        a << QPointF(p.day, p.average);
+        t << QPointF(p.day, p.total);
+        lo = std::min({lo, p.score, p.total, p.average});
+        hi = std::max({hi, p.score, p.total, p.average});
     }
     score->replace(s);
     average->replace(a);
     total->replace(t);
-    auto* x = valueAxis(StatsMessages::gamesAxis(), 1,
-                        std::max<double>(2, static_cast<double>(f.trend.games())));
-    x->setLabelFormat(QStringLiteral("%d"));
-    // whole fifties, so that the ticks fall on round scores
-    auto* y =
-        valueAxis(StatsMessages::scoreAxis(), std::floor(lo / 50) * 50, std::ceil(hi / 50) * 50);
-    y->setLabelFormat(QStringLiteral("%d"));
-    y->setTickCount(static_cast<int>((y->max() - y->min()) / 50) + 1);
+    auto* x = scaleAxis(StatsMessages::dateAxis(),
+                        dateScale(f.trend.firstDay(), f.trend.lastDay()));
+    auto* y = scaleAxis(StatsMessages::scoreAxis(), scoreScale(lo, hi));
     c->addAxis(x, Qt::AlignBottom);
     c->addAxis(y, Qt::AlignLeft);
-    for (QLineSeries* series : {score, average, total})
+    for (QAbstractSeries* series : std::initializer_list<QAbstractSeries*>{score, total, average})
         attach(c, series, x, y);
     return c;
 }
@@ -122,8 +142,12 @@ QChart* pinMapChart(const AnalysisFigures& f, PinMap map) {
         s->setBorderColor(QColor(60, 60, 60));
         const PinPlace at = pinPlace(pin);
         s->append(at.x, at.y);
-        // "7: 12.34%" beside the pin
-        s->setPointLabelsFormat(QString::number(pin) + QStringLiteral(": ") + percentText(rate));
+        // "7: 12.34%" beside the pin; "7: –" when it never had the chance
+        const PinFigures& p = f.perPin[static_cast<std::size_t>(pin - 1)];
+        const QString text = map == PinMap::LeftAfterFirst
+                                 ? rateText(p.leftAfterFirst, p.firstChances)
+                                 : rateText(p.secondChances - p.leftAfterSecond, p.secondChances);
+        s->setPointLabelsFormat(QString::number(pin) + QStringLiteral(": ") + text);
         s->setPointLabelsVisible(true);
         s->setPointLabelsFont(platform::gothicFont(8));
         s->setPointLabelsClipping(false);
@@ -152,11 +176,70 @@ QChart* histogramChart(const AnalysisFigures& f) {
     x->append(bins);
     x->setLabelsFont(platform::gothicFont(7));
     x->setLabelsAngle(-90);
-    auto* y = valueAxis(StatsMessages::countAxis(), 0, static_cast<double>(most) * 1.1);
-    y->setLabelFormat(QStringLiteral("%d"));
+    auto* y = scaleAxis(StatsMessages::countAxis(), countScale(most));
     c->addAxis(x, Qt::AlignBottom);
     c->addAxis(y, Qt::AlignLeft);
     attach(c, series, x, y);
+    return c;
+}
+
+QChart* gameNumberChart(const AnalysisFigures& f) {
+    QChart* c = newChart(StatsMessages::byGameNumberChart());
+    c->legend()->hide();
+    auto* set = new QBarSet(StatsMessages::averageAxis());
+    set->setColor(QColor(70, 110, 180));
+    QStringList numbers;
+    double hi = 0;
+    for (const GameNumberTally& t : f.byGameNumber) {
+        *set << t.average();
+        numbers << QString::number(t.gameNo);
+        hi = std::max(hi, t.average());
+    }
+    auto* series = new QBarSeries;
+    series->append(set);
+    series->setBarWidth(0.7);
+    series->setLabelsVisible(true);
+    series->setLabelsFormat(QStringLiteral("@value"));
+    series->setLabelsPrecision(5);
+    auto* x = new QBarCategoryAxis;
+    x->setTitleText(StatsMessages::gameNumberAxis());
+    x->setTitleFont(platform::gothicFont(9));
+    x->append(numbers);
+    x->setLabelsFont(platform::gothicFont(8));
+    auto* y = scaleAxis(StatsMessages::averageAxis(), scoreScale(0, hi + 1));
+    c->addAxis(x, Qt::AlignBottom);
+    c->addAxis(y, Qt::AlignLeft);
+    attach(c, series, x, y);
+    return c;
+}
+
+QChart* monthChart(const AnalysisFigures& f) {
+    QChart* c = newChart(StatsMessages::byMonthChart());
+    c->legend()->hide();
+    QLineSeries* averages = line(StatsMessages::byMonthChart(), QColor(20, 60, 160), 2);
+    averages->setPointsVisible(true);
+    double lo = 300, hi = 0;
+    std::int64_t first = 0, last = 0;
+    bool any = false;
+    for (const MonthTally& t : f.byMonth) {
+        // each month at its 15th day
+        const auto day = dayNumber(t.month + "/15");
+        if (!day)
+            continue;
+        averages->append(static_cast<double>(*day), t.average());
+        lo = std::min(lo, t.average());
+        hi = std::max(hi, t.average());
+        first = any ? std::min(first, *day) : *day;
+        last = any ? std::max(last, *day) : *day;
+        any = true;
+    }
+    if (!any)
+        lo = 0, hi = 300;
+    auto* x = scaleAxis(StatsMessages::dateAxis(), dateScale(first, last));
+    auto* y = scaleAxis(StatsMessages::averageAxis(), scoreScale(lo, hi));
+    c->addAxis(x, Qt::AlignBottom);
+    c->addAxis(y, Qt::AlignLeft);
+    attach(c, averages, x, y);
     return c;
 }
 

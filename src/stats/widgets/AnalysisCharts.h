@@ -9,8 +9,8 @@ class QColor;
 
 namespace pinvora::stats {
 
-// Every game's score in date order, the ten-game moving average and the
-// handicap total, at most maxPoints points per series.
+// Every game's score as a point over its date, the ten-game moving average
+// and the handicap total as lines, at most maxPoints points per series.
 QChart* trendChart(const AnalysisFigures& f, int maxPoints);
 
 enum class PinMap {
@@ -23,6 +23,11 @@ QChart* pinMapChart(const AnalysisFigures& f, PinMap map);
 
 // Games per score band of 10 pins.
 QChart* histogramChart(const AnalysisFigures& f);
+
+// The average of game 1, 2, 3 ... of a day, as bars.
+QChart* gameNumberChart(const AnalysisFigures& f);
+// The average of each month over the dates.
+QChart* monthChart(const AnalysisFigures& f);
 
 // White at 0 % to full colour at 100 %: red for pins left, green for
 // pins taken.

@@ -4,6 +4,7 @@
 #include "platform/core/Settings.h"
 #include "platform/core/Ui.h"
 #include "platform/widgets/Fonts.h"
+#include "platform/widgets/PdfPages.h"
 #include "platform/widgets/WindowPlacement.h"
 #include "stats/core/StatsMessages.h"
 #include "stats/widgets/AnalysisCharts.h"
@@ -11,7 +12,12 @@
 
 #include <QChart>
 #include <QChartView>
+#include <QDir>
 #include <QFileDialog>
+#include <QGraphicsScene>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStandardPaths>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -30,8 +36,18 @@ constexpr int kHeight = 640;
 constexpr int kTrendPoints = kWidth; // at most one point per pixel
 
 QString askWithDialog(QWidget* parent, const QString& suggested) {
-    return QFileDialog::getSaveFileName(parent, StatsMessages::saveTitle(), suggested,
-                                        StatsMessages::pngFilter());
+    const bool pdf = suggested.endsWith(QLatin1String(".pdf"));
+    return QFileDialog::getSaveFileName(
+        parent, pdf ? StatsMessages::savePdfTitle() : StatsMessages::saveTitle(), suggested,
+        pdf ? StatsMessages::pdfFilter() : StatsMessages::pngFilter());
+}
+
+std::vector<std::pair<QString, QString>> pdfRows(const std::vector<AnalysisLine>& lines) {
+    std::vector<std::pair<QString, QString>> rows;
+    rows.reserve(lines.size());
+    for (const AnalysisLine& l : lines)
+        rows.emplace_back(l.caption, l.value);
+    return rows;
 }
 
 QPushButton* button(const QString& text, QWidget* parent) {
@@ -72,11 +88,18 @@ void GameAnalysis::build() {
         StatsMessages::pinMapTab());
     tabs_->addTab(chartPage({histogramChart}, {QStringLiteral("histogram")}),
                   StatsMessages::histogramTab());
+    tabs_->addTab(chartPage({gameNumberChart, monthChart},
+                            {QStringLiteral("game-number"), QStringLiteral("month")}),
+                  StatsMessages::byGameNumberTab());
+    tabs_->addTab(leavesPage(), StatsMessages::leavesTab());
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int tab) { drawChartsOf(tab); });
 
     closeButton_ = button(StatsMessages::closeAnalysis(), this);
     connect(closeButton_, &QPushButton::clicked, this, [this] { close(); });
+    pdfButton_ = button(StatsMessages::savePdf(), this);
+    connect(pdfButton_, &QPushButton::clicked, this, [this] { savePdf(); });
     auto* bottom = new QHBoxLayout;
+    bottom->addWidget(pdfButton_);
     bottom->addStretch();
     bottom->addWidget(closeButton_);
     auto* layout = new QVBoxLayout(this);
@@ -101,25 +124,185 @@ QTableWidget* GameAnalysis::lineTable(const std::vector<AnalysisLine>& lines,
     return t;
 }
 
+namespace {
+
+// A table as tall as its rows and header, so that no row is cut and no
+// scroll bar shows.
+void fitRows(QTableWidget* t) {
+    t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    t->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    int h = t->horizontalHeader()->sizeHint().height() + 2 * t->frameWidth();
+    for (int r = 0; r < t->rowCount(); ++r)
+        h += t->rowHeight(r);
+    t->setFixedHeight(h);
+}
+
+} // namespace
+
 QWidget* GameAnalysis::figuresPage() {
     auto* page = new QWidget;
     figuresTable_ = lineTable(analysisLines(*figures_), StatsMessages::analysisTitle());
-    leavesTable_ = lineTable(leaveLines(*figures_), StatsMessages::leavesHeader());
     pinsTable_ = lineTable(pinLines(*figures_), StatsMessages::pinsHeader());
+    fitRows(figuresTable_);
+    fitRows(pinsTable_);
     auto* rule = new QLabel(StatsMessages::singlePinGain() + QStringLiteral("：") +
                             StatsMessages::singlePinGainRule());
     rule->setWordWrap(true);
 
     auto* left = new QVBoxLayout;
-    left->addWidget(figuresTable_, 1);
-    left->addWidget(rule);
+    left->addWidget(figuresTable_);
+    left->addStretch(1);
     auto* right = new QVBoxLayout;
-    right->addWidget(leavesTable_, 3);
-    right->addWidget(pinsTable_, 2);
+    right->addWidget(pinsTable_);
+    right->addWidget(rule);
+    right->addStretch(1);
     auto* row = new QHBoxLayout(page);
     row->addLayout(left, 1);
     row->addLayout(right, 1);
     return page;
+}
+
+QWidget* GameAnalysis::leavesPage() {
+    auto* page = new QWidget;
+    leavesTable_ = lineTable(leaveLines(*figures_, kPinSets), StatsMessages::leavesHeader());
+    pinsLostTable_ = lineTable(pinsLostLines(*figures_), StatsMessages::pinsLostHeader());
+    practiceTable_ = lineTable(practiceLines(*figures_), StatsMessages::practiceHeader());
+    fitRows(practiceTable_);
+    auto* rule = new QLabel(StatsMessages::pinsLostHeader() + QStringLiteral("：") +
+                            StatsMessages::pinsLostRule());
+    rule->setWordWrap(true);
+
+    std::vector<PinSet> practice, leaves, lost;
+    for (const PracticeEntry& e : figures_->practiceList())
+        practice.push_back(e.pins);
+    for (const LeaveEntry& e : figures_->leavesByCount())
+        leaves.push_back(e.pins);
+    for (const LeaveLossEntry& e : figures_->pinsLostByLeave())
+        lost.push_back(e.pins);
+    connectLeaves(practiceTable_, std::move(practice));
+    connectLeaves(leavesTable_, std::move(leaves));
+    connectLeaves(pinsLostTable_, std::move(lost));
+
+    auto* lists = new QHBoxLayout;
+    lists->addWidget(leavesTable_, 1);
+    lists->addWidget(pinsLostTable_, 1);
+    auto* layout = new QVBoxLayout(page);
+    layout->addWidget(practiceTable_);
+    layout->addLayout(lists, 1);
+    layout->addWidget(framesPanel(), 1);
+    layout->addWidget(rule);
+    return page;
+}
+
+QWidget* GameAnalysis::framesPanel() {
+    auto* panel = new QWidget;
+    framesTitle_ = new QLabel(StatsMessages::framesHint());
+    framesTitle_->setWordWrap(true);
+    framesTable_ = new QTableWidget(0, 4);
+    framesTable_->setHorizontalHeaderLabels({StatsMessages::dateAxis(),
+                                             StatsMessages::gameNumberAxis(),
+                                             StatsMessages::frameHeader(),
+                                             StatsMessages::convertedHeader()});
+    framesTable_->verticalHeader()->hide();
+    framesTable_->verticalHeader()->setDefaultSectionSize(20);
+    framesTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    framesTable_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    framesTable_->setSelectionMode(QAbstractItemView::SingleSelection);
+    framesTable_->horizontalHeader()->setStretchLastSection(true);
+    connect(framesTable_, &QTableWidget::currentCellChanged, this,
+            [this](int row) { showFrame(row); });
+
+    cardTable_ = new QTableWidget(2, scoring::kFrames);
+    QStringList frames;
+    for (int f = 1; f <= scoring::kFrames; ++f)
+        frames << QString::number(f);
+    cardTable_->setHorizontalHeaderLabels(frames);
+    cardTable_->verticalHeader()->hide();
+    cardTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    cardTable_->setSelectionMode(QAbstractItemView::NoSelection);
+    cardTable_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    cardTable_->verticalHeader()->setDefaultSectionSize(20);
+    fitRows(cardTable_);
+
+    showOnSheet_ = button(StatsMessages::showOnSheet(), panel);
+    showOnSheet_->setEnabled(false);
+    connect(showOnSheet_, &QPushButton::clicked, this, [this] {
+        const int row = framesTable_->currentRow();
+        if (row < 0 || row >= static_cast<int>(frames_.size()))
+            return;
+        chosen_ = ChosenGame{frames_[static_cast<std::size_t>(row)].date,
+                             frames_[static_cast<std::size_t>(row)].gameNo};
+        accept();
+    });
+    // the frames on the left; the chosen game's card and the button right
+    auto* card = new QVBoxLayout;
+    card->addWidget(framesTitle_);
+    card->addWidget(cardTable_);
+    card->addStretch(1);
+    card->addWidget(showOnSheet_, 0, Qt::AlignRight);
+    auto* layout = new QHBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(framesTable_, 1);
+    layout->addLayout(card, 1);
+    return panel;
+}
+
+void GameAnalysis::connectLeaves(QTableWidget* t, std::vector<PinSet> pins) {
+    t->setSelectionBehavior(QAbstractItemView::SelectRows);
+    t->setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(t, &QTableWidget::currentCellChanged, this, [this, pins = std::move(pins)](int row) {
+        if (row >= 0 && row < static_cast<int>(pins.size()))
+            showLeave(pins[static_cast<std::size_t>(row)]);
+    });
+}
+
+void GameAnalysis::setLinks(AnalysisLinks links) {
+    links_ = std::move(links);
+}
+
+void GameAnalysis::showLeave(PinSet leave) {
+    frames_ = links_.leaveFrames ? links_.leaveFrames(leave) : std::vector<LeaveFrame>{};
+    framesTitle_->setText(StatsMessages::framesOf(QString::fromStdString(leaveText(leave)),
+                                                  static_cast<qint64>(frames_.size())));
+    framesTable_->setRowCount(0);
+    framesTable_->setRowCount(static_cast<int>(frames_.size()));
+    for (std::size_t i = 0; i < frames_.size(); ++i) {
+        const LeaveFrame& f = frames_[i];
+        const QStringList cells{f.date, QString::number(f.gameNo), QString::number(f.frame),
+                                f.converted ? StatsMessages::convertedYes()
+                                            : StatsMessages::convertedNo()};
+        for (int c = 0; c < cells.size(); ++c)
+            framesTable_->setItem(static_cast<int>(i), c, new QTableWidgetItem(cells.at(c)));
+    }
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < scoring::kFrames; ++c)
+            cardTable_->setItem(r, c, new QTableWidgetItem);
+    showOnSheet_->setEnabled(false);
+    if (!frames_.empty()) { // the latest
+        framesTable_->setCurrentCell(static_cast<int>(frames_.size()) - 1, 0);
+        framesTable_->scrollToBottom();
+    }
+}
+
+void GameAnalysis::showFrame(int row) {
+    const bool valid = row >= 0 && row < static_cast<int>(frames_.size());
+    showOnSheet_->setEnabled(valid && links_.canShowGame);
+    if (!valid)
+        return;
+    const LeaveFrame& f = frames_[static_cast<std::size_t>(row)];
+    const CardTexts card = cardTexts(f.game);
+    for (int c = 0; c < scoring::kFrames; ++c) {
+        auto* marks = new QTableWidgetItem(card.marks[static_cast<std::size_t>(c)]);
+        auto* points = new QTableWidgetItem(card.points[static_cast<std::size_t>(c)]);
+        for (QTableWidgetItem* item : {marks, points}) {
+            item->setTextAlignment(Qt::AlignCenter);
+            if (c + 1 == f.frame)
+                item->setBackground(QColor(255, 230, 150)); // the frame of the leave
+        }
+        cardTable_->setItem(0, c, marks);
+        cardTable_->setItem(1, c, points);
+    }
 }
 
 QWidget* GameAnalysis::chartPage(const std::vector<ChartMaker>& charts,
@@ -163,8 +346,13 @@ void GameAnalysis::drawChart(std::size_t i) {
     makers_[i] = nullptr;
 }
 
+QString GameAnalysis::suggestedPath(const QString& name) {
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return pictures.isEmpty() ? name : QDir(pictures).filePath(name);
+}
+
 bool GameAnalysis::saveChart(std::size_t i) {
-    const QString path = askPath_(this, chartNames_.at(i) + QStringLiteral(".png"));
+    const QString path = askPath_(this, suggestedPath(chartNames_.at(i) + QStringLiteral(".png")));
     if (path.isEmpty())
         return false;
     drawChart(i);
@@ -180,6 +368,56 @@ bool GameAnalysis::saveChart(std::size_t i) {
     return true;
 }
 
+// The figures, the lists and every chart, in the window's language; the
+// charts drawn at a size of their own, a page wide.
+bool GameAnalysis::savePdf() {
+    const QString path = askPath_(this, suggestedPath(QStringLiteral("analysis.pdf")));
+    if (path.isEmpty())
+        return false;
+    using M = StatsMessages;
+    platform::PdfPages pdf(path, M::analysisTitle());
+    if (!pdf.isOpen()) {
+        ui_.message(M::saveFailed(path));
+        return false;
+    }
+    pdf.rows(pdfRows(analysisLines(*figures_)));
+    pdf.paragraph(M::singlePinGain() + QStringLiteral("：") + M::singlePinGainRule());
+    pdf.heading(M::practiceHeader());
+    const auto practice = practiceLines(*figures_);
+    if (practice.empty())
+        pdf.paragraph(M::noPractice());
+    pdf.rows(pdfRows(practice));
+    pdf.heading(M::pinsHeader());
+    pdf.rows(pdfRows(pinLines(*figures_)));
+    pdf.heading(M::byGameNumberHeader());
+    pdf.rows(pdfRows(gameNumberLines(*figures_)));
+    pdf.heading(M::byMonthHeader());
+    pdf.rows(pdfRows(monthLines(*figures_)));
+    pdf.heading(M::pinsLostHeader());
+    pdf.paragraph(M::pinsLostRule());
+    pdf.rows(pdfRows(pinsLostLines(*figures_)));
+    pdf.heading(M::leavesHeader());
+    pdf.rows(pdfRows(leaveLines(*figures_, kPinSets)));
+    pdf.newPage();
+    for (std::size_t i = 0; i < views_.size(); ++i) {
+        drawChart(i);
+        QChart* chart = views_[i]->chart();
+        pdf.picture(115, [chart](QPainter& p, const QRectF& box) {
+            // laid out at a screen size, then scaled to the box
+            const QSizeF size(960, 960 * box.height() / box.width());
+            const QSizeF was = chart->size();
+            chart->resize(size);
+            chart->scene()->render(&p, box, QRectF(chart->pos(), size));
+            chart->resize(was);
+        });
+    }
+    if (!pdf.finish()) {
+        ui_.message(M::saveFailed(path));
+        return false;
+    }
+    return true;
+}
+
 void GameAnalysis::done(int r) {
     if (!closed_) {
         closed_ = true;
@@ -189,7 +427,7 @@ void GameAnalysis::done(int r) {
 }
 
 bool openAnalysis(QWidget* parent, AnalysisAhead& analysis, platform::Settings& settings,
-                  platform::Ui& ui) {
+                  platform::Ui& ui, const AnalysisLinks& links, std::optional<ChosenGame>* chosen) {
     AnalysisOutcome out;
     {
         CalcProgress progress(parent, 500);
@@ -209,7 +447,11 @@ bool openAnalysis(QWidget* parent, AnalysisAhead& analysis, platform::Settings& 
         return false;
     }
     GameAnalysis w(out.figures, settings, ui, parent);
-    w.exec();
+    AnalysisLinks shown = links;
+    shown.canShowGame = links.canShowGame && chosen;
+    w.setLinks(std::move(shown));
+    if (w.exec() == QDialog::Accepted && chosen)
+        *chosen = w.chosenGame();
     return true;
 }
 

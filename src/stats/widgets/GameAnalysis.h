@@ -1,19 +1,24 @@
 #pragma once
-// The analysis window "分析": the figures, the most frequent leaves and the
-// per-pin rates as tables, and the charts (score trend, pin maps, score
-// histogram), each of which can be saved as a PNG picture. It draws the
-// figures of AnalysisRun.h and nothing else.
+// The analysis window "分析": the figures and the per-pin rates as tables,
+// the charts (score trend, pin maps, score histogram, averages by game
+// number and by month), each of which can be saved as a PNG picture, and
+// the leaves: how often, what they cost, which to practise; all of it can
+// be saved as one PDF file. It draws the figures of AnalysisRun.h and
+// nothing else.
 
 #include "stats/core/AnalysisAhead.h"
 #include "stats/core/AnalysisRun.h"
+#include "stats/core/LeaveFrames.h"
 
 #include <QDialog>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QChart;
 class QChartView;
+class QLabel;
 class QPushButton;
 class QTabWidget;
 class QTableWidget;
@@ -25,6 +30,20 @@ class Ui;
 } // namespace pinvora::platform
 
 namespace pinvora::stats {
+
+// What the window reaches beyond its figures: the frames of a leave (a
+// second pass over the selection), and whether a game can be shown on the
+// score sheet.
+struct AnalysisLinks {
+    std::function<std::vector<LeaveFrame>(PinSet)> leaveFrames;
+    bool canShowGame = false;
+};
+
+// The game chosen to be shown on the score sheet.
+struct ChosenGame {
+    QString date;
+    qint64 no = 0;
+};
 
 class GameAnalysis : public QDialog {
     Q_OBJECT
@@ -42,18 +61,39 @@ public:
     QTableWidget* figuresTable() const { return figuresTable_; }
     QTableWidget* leavesTable() const { return leavesTable_; }
     QTableWidget* pinsTable() const { return pinsTable_; }
-    // trend, left after the first ball, second-ball conversion, histogram;
+    QTableWidget* pinsLostTable() const { return pinsLostTable_; }
+    QTableWidget* practiceTable() const { return practiceTable_; }
+    // trend, left after the first ball, second-ball conversion, histogram,
+    // by game number, by month;
     // each chart is drawn into its view when its tab first shows (or when it
     // is saved), so that the window opens without waiting for them
     const std::vector<QChartView*>& chartViews() const { return views_; }
     const std::vector<QPushButton*>& saveButtons() const { return saveButtons_; }
     QPushButton* closeButton() const { return closeButton_; }
+    QPushButton* pdfButton() const { return pdfButton_; }
 
     // The file dialog by default; tests give their own.
     void setSavePathAsker(SavePathAsker asker) { askPath_ = std::move(asker); }
+
+    // From a leave to its frames: choosing a row of the leaves, the ledger
+    // or the practice list lists where that leave happened; choosing one of
+    // those draws its game as a score card; showOnSheet closes the window
+    // with that game chosen.
+    void setLinks(AnalysisLinks links);
+    void showLeave(PinSet leave);
+    QTableWidget* framesTable() const { return framesTable_; }
+    QTableWidget* cardTable() const { return cardTable_; }
+    QPushButton* showOnSheetButton() const { return showOnSheet_; }
+    const std::vector<LeaveFrame>& frames() const { return frames_; }
+    const std::optional<ChosenGame>& chosenGame() const { return chosen_; }
     // Saves chart number i as a PNG file at the path the asker gives; a
     // failure is told to the user. True when a file was written.
     bool saveChart(std::size_t i);
+    // Saves the figures, the lists and every chart as one PDF file at the
+    // path the asker gives (PdfPages, A4); a failure is told to the user.
+    bool savePdf();
+    // Where the save dialog starts: name in the user's pictures folder.
+    static QString suggestedPath(const QString& name);
 
 protected:
     void done(int r) override;
@@ -61,6 +101,10 @@ protected:
 private:
     void build();
     QWidget* figuresPage();
+    QWidget* leavesPage();
+    QWidget* framesPanel();
+    void connectLeaves(QTableWidget* t, std::vector<PinSet> pins);
+    void showFrame(int row);
     using ChartMaker = std::function<QChart*(const AnalysisFigures&)>;
     QWidget* chartPage(const std::vector<ChartMaker>& charts, const std::vector<QString>& names);
     QTableWidget* lineTable(const std::vector<AnalysisLine>& lines, const QString& header);
@@ -76,11 +120,21 @@ private:
     QTableWidget* figuresTable_ = nullptr;
     QTableWidget* leavesTable_ = nullptr;
     QTableWidget* pinsTable_ = nullptr;
+    QTableWidget* pinsLostTable_ = nullptr;
+    QTableWidget* practiceTable_ = nullptr;
+    QTableWidget* framesTable_ = nullptr;
+    QTableWidget* cardTable_ = nullptr;
+    QLabel* framesTitle_ = nullptr;
+    QPushButton* showOnSheet_ = nullptr;
+    AnalysisLinks links_;
+    std::vector<LeaveFrame> frames_;
+    std::optional<ChosenGame> chosen_;
     std::vector<QChartView*> views_;
     std::vector<ChartMaker> makers_; // emptied once the chart is drawn
     std::vector<QString> chartNames_;
     std::vector<QPushButton*> saveButtons_;
     QPushButton* closeButton_ = nullptr;
+    QPushButton* pdfButton_ = nullptr;
     bool closed_ = false;
 };
 
@@ -89,7 +143,9 @@ private:
 // an empty selection is told to the user and nothing opens; false then, when
 // the pass is of no further use. Cancelling the wait opens nothing and
 // leaves the pass running.
+// links: as setLinks; chosen: the game chosen for the score sheet, if any.
 bool openAnalysis(QWidget* parent, AnalysisAhead& analysis, platform::Settings& settings,
-                  platform::Ui& ui);
+                  platform::Ui& ui, const AnalysisLinks& links = {},
+                  std::optional<ChosenGame>* chosen = nullptr);
 
 } // namespace pinvora::stats

@@ -409,8 +409,19 @@ void ScoreCalc::keyPressEvent(QKeyEvent* e) {
     }
 }
 
+void ScoreCalc::setShowGame(ShowGame showGame) {
+    if (!showGame) {
+        analysisButton_->setShowGame({});
+        return;
+    }
+    analysisButton_->setShowGame([this, showGame](const QString& date, qint64 no) {
+        close();
+        showGame(date, no);
+    });
+}
+
 void openStatistics(QWidget* parent, platform::Database& db, platform::Settings& settings,
-                    platform::Ui& ui) {
+                    platform::Ui& ui, ShowGame showGame) {
     std::unique_ptr<ScoreCalc> w;
     try {
         w = std::make_unique<ScoreCalc>(db, settings, ui, parent);
@@ -418,6 +429,7 @@ void openStatistics(QWidget* parent, platform::Database& db, platform::Settings&
         ui.message(e.text());
         return;
     }
+    w->setShowGame(std::move(showGame));
     // Closing is the only way out of the window; there is nothing to accept.
     const int closedBy = w->exec();
     Q_UNUSED(closedBy);

@@ -6,6 +6,7 @@
 #include "stats/core/PinTally.h"
 #include "stats/core/StatsBoxes.h"
 #include "stats/core/StatsCalc.h"
+#include "stats/widgets/AnalysisButton.h"
 
 #include <QDialog>
 #include <array>
@@ -59,6 +60,8 @@ public:
     QPushButton* printButton() const { return printButton_; }
     QPushButton* closeButton() const { return closeButton_; }
     AnalysisButton* analysisButton() const { return analysisButton_; } // 分析
+    // A game chosen in the analysis closes this window, then goes to showGame.
+    void setShowGame(ShowGame showGame);
     QGroupBox* ratesFrame() const { return ratesFrame_; }
     QGroupBox* totalsFrame() const { return totalsFrame_; }
     QGroupBox* optionsFrame() const { return optionsFrame_; }
@@ -132,7 +135,9 @@ private:
 
 // Opens a fresh statistics window modally and destroys it when it closes.
 // A failure to fill its ball lists is shown as a message and nothing opens.
+// showGame: where a game chosen in the analysis goes, once this window has
+// closed (none: the analysis offers no such choice).
 void openStatistics(QWidget* parent, platform::Database& db, platform::Settings& settings,
-                    platform::Ui& ui);
+                    platform::Ui& ui, ShowGame showGame = {});
 
 } // namespace pinvora::stats

@@ -56,16 +56,48 @@ QJsonArray histogramJson(const AnalysisFigures& f) {
     return list;
 }
 
-// Every count of the figures and every line's own value under its key.
+QJsonArray gameNumbersJson(const AnalysisFigures& f) {
+    QJsonArray list;
+    for (const stats::GameNumberTally& t : f.byGameNumber)
+        list.append(QJsonObject{
+            {"gameno", count(t.gameNo)}, {"games", count(t.games)}, {"pins", count(t.pins)}});
+    return list;
+}
+
+QJsonArray monthsJson(const AnalysisFigures& f) {
+    QJsonArray list;
+    for (const stats::MonthTally& t : f.byMonth)
+        list.append(QJsonObject{{"month", QString::fromStdString(t.month)},
+                                {"games", count(t.games)},
+                                {"pins", count(t.pins)}});
+    return list;
+}
+
+QJsonArray pinsLostJson(const AnalysisFigures& f) {
+    QJsonArray list;
+    for (const stats::LeaveLossEntry& e : f.pinsLostByLeave())
+        list.append(QJsonObject{{"pins", QString::fromStdString(stats::leaveText(e.pins))},
+                                {"missed", count(e.missed)},
+                                {"pins_lost", count(e.pinsLost)}});
+    return list;
+}
+
+// Every count and value of the figures and every line's own value under
+// its key, and the lists.
 QJsonObject figuresJson(const AnalysisFigures& f, std::int64_t skipped) {
     QJsonObject o{
         {"skipped", count(skipped)},
         {"leaves", leavesJson(f)},
         {"per_pin", perPinJson(f)},
         {"histogram", histogramJson(f)},
+        {"by_game_number", gameNumbersJson(f)},
+        {"by_month", monthsJson(f)},
+        {"pins_lost", pinsLostJson(f)},
     };
     for (const stats::FigureCount& c : stats::figureCounts())
         o.insert(QLatin1String(c.key), count(c.get(f)));
+    for (const stats::FigureValue& v : stats::figureValues())
+        o.insert(QLatin1String(v.key), v.get(f));
     for (const stats::FigureLine& l : stats::figureLines())
         if (l.key)
             o.insert(QLatin1String(l.key), stats::lineValue(l, f));
@@ -77,7 +109,8 @@ void printLines(QTextStream& out, const std::vector<stats::AnalysisLine>& lines)
         out << l.caption << ' ' << l.value << "\n";
 }
 
-// The window's figures, its leaves and its per-pin lines.
+// The window's figures, its leaves, its per-pin lines, the averages by game
+// number and by month, what to practise and the pins lost by leave.
 void printText(QTextStream& out, const AnalysisFigures& f) {
     using stats::StatsMessages;
     printLines(out, stats::analysisLines(f));
@@ -85,6 +118,15 @@ void printText(QTextStream& out, const AnalysisFigures& f) {
     printLines(out, stats::leaveLines(f));
     out << "\n" << StatsMessages::pinsHeader() << "\n";
     printLines(out, stats::pinLines(f));
+    out << "\n" << StatsMessages::byGameNumberHeader() << "\n";
+    printLines(out, stats::gameNumberLines(f));
+    out << "\n" << StatsMessages::byMonthHeader() << "\n";
+    printLines(out, stats::monthLines(f));
+    out << "\n" << StatsMessages::practiceHeader() << "\n";
+    printLines(out, stats::practiceLines(f));
+    out << "\n" << StatsMessages::pinsLostHeader() << "\n";
+    printLines(out, stats::pinsLostLines(f));
+    out << StatsMessages::pinsLostRule() << "\n";
 }
 
 ExitCode report(const StatsCommandLine& r, Console& io) {
