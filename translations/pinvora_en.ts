@@ -407,6 +407,14 @@ Change the database file?</translation>
         <source>データベースファイル &apos;%1&apos; のインデックス &apos;DateNo&apos; が一意 (UNIQUE) のインデックスではないか、一部の行にしか作られていません。このファイルは使用できません。</source>
         <translation>Index &apos;DateNo&apos; of the database file &apos;%1&apos; is not a UNIQUE index or covers only some rows. This file cannot be used.</translation>
     </message>
+    <message>
+        <source>&apos;%1&apos; への復元</source>
+        <translation>Restoring &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; は別のプログラムが復元しているところです。しばらくしてから開き直してください。</source>
+        <translation>&apos;%1&apos; is being restored by another program. Open it again in a moment.</translation>
+    </message>
 </context>
 <context>
     <name>RecordsMessages</name>

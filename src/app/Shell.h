@@ -10,6 +10,7 @@
 
 namespace pinvora::platform {
 class DbError;
+class FileLock;
 class Settings;
 class Ui;
 } // namespace pinvora::platform
@@ -66,6 +67,7 @@ private:
     // Declared so that the commands and the sheet go before the store and
     // the database they use.
     AppState state_;
+    std::unique_ptr<platform::FileLock> openLock_;
     std::unique_ptr<sheet::GameScore> sheet_;
     std::unique_ptr<records::GameCommands> commands_;
 };

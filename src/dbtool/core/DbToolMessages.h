@@ -192,11 +192,15 @@ public:
     static QString backupHelp(const QString& defaultFolder) {
         return tr("usage: pinvora-db backup FILE [DIR]\n"
                   "\n"
-                  "Copies the database file FILE, while it may be in use, to today's backup\n"
-                  "file in folder DIR: NAME-YYYY-MM-DD.mdb for FILE NAME.mdb, replacing one\n"
-                  "made earlier today. The ten newest backups of FILE in DIR are kept, older\n"
-                  "ones removed. Pinvora itself makes one the same way before the first change\n"
-                  "of each day. DIR is by default Pinvora's backup folder:\n"
+                  "Copies the database file FILE, while it may be in use, to a backup file of\n"
+                  "its own in folder DIR: NAME-KEY-YYYY-MM-DD-HHMMSS.mdb for FILE NAME.mdb,\n"
+                  "where KEY (eight hex digits) stands for FILE's full path, so that two files\n"
+                  "of one name in two folders never share a backup. A backup never replaces\n"
+                  "another one: neither an earlier one of this command nor the copy Pinvora\n"
+                  "makes itself, NAME-KEY-YYYY-MM-DD.mdb, before the first change of each day.\n"
+                  "Every backup of FILE from the ten newest days that have one is kept, older\n"
+                  "ones of FILE removed; no other file in DIR is touched. DIR is by default\n"
+                  "Pinvora's backup folder:\n"
                   "  %1\n"
                   "\n"
                   "Exit status: 0 backed up, 1 bad input or the backup could not be written,\n"
@@ -211,16 +215,29 @@ public:
         return tr("usage: pinvora-db restore BACKUP FILE [--force]\n"
                   "\n"
                   "Puts the backup BACKUP in place of the database file FILE. BACKUP must open\n"
-                  "as a database of Pinvora. An existing FILE is replaced only with --force;\n"
-                  "close Pinvora first. The copy is written beside FILE under a temporary name\n"
-                  "and then renamed, so FILE is either the old file or the whole backup.\n"
+                  "as a database of Pinvora and pass verify's check for damage (a backup whose\n"
+                  "games have problems can still be restored). An existing FILE is replaced\n"
+                  "only with --force, and only while no Pinvora window or writing pinvora-db\n"
+                  "command has it open. The backup is written into FILE through SQLite, so a\n"
+                  "journal left by a program that died mid-write is rolled back first and\n"
+                  "FILE is either the old file or the whole backup. A new FILE is written under\n"
+                  "a temporary name and then renamed.\n"
                   "\n"
-                  "Exit status: 0 restored, 1 bad input, FILE exists without --force, or the\n"
-                  "copy could not be written, 2 BACKUP cannot be used.\n");
+                  "Exit status: 0 restored, 1 bad input, FILE exists without --force, FILE is\n"
+                  "in use, or the copy could not be written, 2 BACKUP cannot be used or is\n"
+                  "damaged.\n");
     }
     static QString restoreArguments() { return tr("BACKUP and FILE are expected"); }
     static QString wouldOverwrite(const QString& path) {
         return tr("pinvora-db restore: %1 exists; give --force to replace it").arg(path);
+    }
+    static QString targetInUse(const QString& path) {
+        return tr("pinvora-db restore: %1 is open in Pinvora or another pinvora-db; close it "
+                  "first, nothing was restored")
+            .arg(path);
+    }
+    static QString backupDamaged(const QString& backup, const QString& what) {
+        return tr("pinvora-db restore: %1 is damaged and is not restored: %2").arg(backup, what);
     }
     static QString restored(const QString& backup, const QString& path) {
         return tr("restored %1 from %2").arg(path, backup);

@@ -9,6 +9,7 @@
 #include "dbtool/core/TwoFiles.h"
 #include "platform/core/Database.h"
 #include "platform/core/DbError.h"
+#include "platform/core/FileLock.h"
 #include "platform/core/StoredValue.h"
 
 #include <QFile>
@@ -165,8 +166,11 @@ ExitCode importCsv(const QStringList& args, Console& io) {
     Request r;
     if (const auto problem = readRequest(args, r))
         return usageError(io, kName, *problem, DbToolMessages::importHelp());
+    // Held while the file is open, so that a restore leaves it alone.
+    std::unique_ptr<platform::FileLock> lock;
     std::unique_ptr<Database> db;
     try {
+        lock = platform::FileLock::shared(r.file);
         db = Database::open(r.file);
     } catch (const DbError& e) {
         io.err << DbToolMessages::fileProblem(kName, r.file, errorLine(e)) << '\n';
