@@ -9,6 +9,7 @@
 #include <memory>
 
 namespace pinvora::platform {
+class DailyCopy;
 class DbError;
 class FileLock;
 class Settings;
@@ -68,6 +69,7 @@ private:
     // the database they use.
     AppState state_;
     std::unique_ptr<platform::FileLock> openLock_;
+    std::shared_ptr<platform::DailyCopy> dailyCopy_;
     std::unique_ptr<sheet::GameScore> sheet_;
     std::unique_ptr<records::GameCommands> commands_;
 };

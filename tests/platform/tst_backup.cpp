@@ -202,7 +202,7 @@ void TestBackup::copiesBelongToOneDatabase() {
         auto db = Database::open(path);
         platform::ScriptedUi ui;
         ui.clock = QDateTime(day, QTime(10, 0));
-        platform::backUpBeforeFirstWrite(*db, folder_, ui);
+        const auto copy = platform::backUpBeforeFirstWrite(*db, folder_, ui);
         addGame(*db, 7);
         QVERIFY(ui.messages.isEmpty());
     }
@@ -233,9 +233,8 @@ void TestBackup::rotationKeepsEveryCopyOfTheNewestDays() {
     ended.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("echo $$")});
     QVERIFY(ended.waitForFinished());
     const QString dead = QString::fromLatin1(ended.readAllStandardOutput()).trimmed();
-    const QString killedCopy =
-        backups.temporaryFor(dbPath_).replace(QRegularExpression(QStringLiteral("part-\\d+")),
-                                              QStringLiteral("part-") + dead);
+    const QString killedCopy = backups.temporaryFor(dbPath_).replace(
+        QRegularExpression(QStringLiteral("part-\\d+")), QStringLiteral("part-") + dead);
     const QString killedRestore = dbPath_ + QStringLiteral(".part-") + dead;
     const QString liveCopy = backups.temporaryFor(dbPath_); // of this process, still running
     for (const QString& f : {killedCopy, killedRestore, liveCopy}) {
@@ -277,7 +276,7 @@ void TestBackup::onDemandNeverReplacesACopy() {
         auto db = Database::open(dbPath_);
         platform::ScriptedUi ui;
         ui.clock = QDateTime(day, QTime(9, 0));
-        platform::backUpBeforeFirstWrite(*db, folder_, ui);
+        const auto copy = platform::backUpBeforeFirstWrite(*db, folder_, ui);
         addGame(*db, 1); // the window's change of the day
     }
     const BackupFolder backups(folder_);
@@ -310,7 +309,7 @@ void TestBackup::dayCopyMadeInTheBackground() {
     {
         // A run that changes nothing leaves no copy and nothing else.
         auto db = Database::open(dbPath_);
-        platform::backUpBeforeFirstWrite(*db, folder_, ui);
+        const auto copy = platform::backUpBeforeFirstWrite(*db, folder_, ui);
         QTRY_VERIFY(!leftovers(folder_).isEmpty()); // the copy, under way or done
         QCOMPARE(gameCount(dbPath_), qint64(1));
     }
@@ -354,8 +353,9 @@ void TestBackup::unusableFolderFailsAndLeavesNothing() {
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     auto db = Database::open(dbPath_);
-    QVERIFY_THROWS_EXCEPTION(platform::DbError,
-                             BackupFolder(folder_).backUp(*db, QDateTime(QDate(2024, 3, 7), QTime(9, 0))));
+    QVERIFY_THROWS_EXCEPTION(
+        platform::DbError,
+        BackupFolder(folder_).backUp(*db, QDateTime(QDate(2024, 3, 7), QTime(9, 0))));
     // A target in a folder that is not there: nothing left behind either.
     const QString target = file(QStringLiteral("missing/copy.mdb"));
     QVERIFY_THROWS_EXCEPTION(platform::DbError, platform::copyDatabase(*db, target));
@@ -389,7 +389,7 @@ void TestBackup::copyWaitsForAnotherProgramsWrite() {
 void TestBackup::registerBacksUpFirstOnce() {
     auto db = Database::open(dbPath_);
     platform::ScriptedUi ui;
-    platform::backUpBeforeFirstWrite(*db, folder_, ui);
+    const auto copy = platform::backUpBeforeFirstWrite(*db, folder_, ui);
     registerTwoGames(*db, ui);
     QVERIFY2(ui.messages.isEmpty(), qPrintable(ui.messages.join(QLatin1Char('|'))));
     QCOMPARE(gameCount(dbPath_), qint64(2));
@@ -405,7 +405,7 @@ void TestBackup::failedBackupDoesNotBlockRegister() {
     blocker.close();
     auto db = Database::open(dbPath_);
     platform::ScriptedUi ui;
-    platform::backUpBeforeFirstWrite(*db, folder_, ui);
+    const auto copy = platform::backUpBeforeFirstWrite(*db, folder_, ui);
     registerTwoGames(*db, ui);
     // Told once, and both games stored all the same.
     QCOMPARE(ui.messages.size(), 1);

@@ -53,7 +53,8 @@ DbError systemError(int error, const QString& path) {
 
 // fsync() of a folder, so that a rename or link in it lasts.
 void syncFolder(const QString& folder) {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_CLOEXEC | O_DIRECTORY);
+    const int fd =
+        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_CLOEXEC | O_DIRECTORY);
     if (fd < 0)
         throw systemError(errno, folder);
     if (::fsync(fd) != 0) {
@@ -391,8 +392,7 @@ BackupFolder::BackupFolder(QString folder, int keptDays)
 
 QString BackupFolder::fileFor(const QString& databasePath, QDate day) const {
     const Names n = namesOf(databasePath);
-    return QDir(folder_).filePath(n.stem + QLatin1Char('-') + day.toString(Qt::ISODate) +
-                                  n.ending);
+    return QDir(folder_).filePath(n.stem + QLatin1Char('-') + day.toString(Qt::ISODate) + n.ending);
 }
 
 QString BackupFolder::fileAt(const QString& databasePath, const QDateTime& time) const {
@@ -404,10 +404,9 @@ QString BackupFolder::fileAt(const QString& databasePath, const QDateTime& time)
 QString BackupFolder::temporaryFor(const QString& databasePath) const {
     static std::atomic<int> counter{0};
     const Names n = namesOf(databasePath);
-    return QDir(folder_).filePath(n.stem + n.ending +
-                                  QStringLiteral(".part-%1-%2")
-                                      .arg(QCoreApplication::applicationPid())
-                                      .arg(++counter));
+    return QDir(folder_).filePath(
+        n.stem + n.ending +
+        QStringLiteral(".part-%1-%2").arg(QCoreApplication::applicationPid()).arg(++counter));
 }
 
 QStringList BackupFolder::filesOf(const QString& databasePath) const {
@@ -511,11 +510,11 @@ struct DailyCopy::State {
     std::atomic<bool> finished{false};
     std::optional<DbError> error;
     std::thread worker;
+    std::thread settle; // the folder's sync and the rotation, after finish()
     bool placed = false;
 };
 
-DailyCopy::DailyCopy(const QString& databasePath, QString folder)
-    : s_(std::make_shared<State>()) {
+DailyCopy::DailyCopy(const QString& databasePath, QString folder) : s_(std::make_unique<State>()) {
     s_->databasePath = QFileInfo(databasePath).absoluteFilePath();
     s_->folder = std::move(folder);
     s_->temporary = BackupFolder(s_->folder).temporaryFor(s_->databasePath);
@@ -524,7 +523,8 @@ DailyCopy::DailyCopy(const QString& databasePath, QString folder)
         try {
             makeFolder(s->folder);
             if (!copyFileOf(s->databasePath, s->temporary, &s->cancel))
-                s->error = DbError(dberr::General, PlatformMessages::backupNotWritten(s->temporary));
+                s->error =
+                    DbError(dberr::General, PlatformMessages::backupNotWritten(s->temporary));
         } catch (const DbError& e) {
             s->error = e;
         } catch (const std::exception&) {
@@ -548,30 +548,53 @@ bool DailyCopy::done() const {
 void DailyCopy::wait() {
     if (s_->worker.joinable())
         s_->worker.join();
+    if (s_->settle.joinable())
+        s_->settle.join();
 }
 
 QString DailyCopy::finish(QDate day) {
-    wait();
+    if (s_->worker.joinable())
+        s_->worker.join();
     if (s_->error)
         throw *s_->error;
+    const BackupFolder backups(s_->folder);
+    const QString target = backups.fileFor(s_->databasePath, day);
+    // In place before the write: the name is there, or it is not, and the
+    // copy under it is whole either way. Making the name last (the
+    // folder's sync) and the rotation need not hold the write up.
+    if (!placeNoReplace(s_->temporary, target))
+        QFile::remove(s_->temporary);
     s_->placed = true;
-    return BackupFolder(s_->folder).placeDailyCopy(s_->databasePath, s_->temporary, day);
+    State* s = s_.get();
+    s_->settle = std::thread([s, backups] {
+        try {
+            syncFolder(s->folder);
+            backups.rotate(s->databasePath);
+        } catch (const std::exception&) {
+            // The copy is whole; the next backup syncs and rotates again.
+        }
+    });
+    return target;
 }
 
-void backUpBeforeFirstWrite(Database& db, const QString& folder, Ui& ui) {
+std::shared_ptr<DailyCopy> backUpBeforeFirstWrite(Database& db, const QString& folder, Ui& ui) {
     std::shared_ptr<DailyCopy> copy;
     if (!QFileInfo::exists(BackupFolder(folder).fileFor(db.path(), ui.now().date())))
         copy = std::make_shared<DailyCopy>(db.path(), folder);
-    db.setBeforeFirstWrite([&db, folder, &ui, copy] {
+    const std::weak_ptr<DailyCopy> started = copy;
+    db.setBeforeFirstWrite([&db, folder, &ui, started] {
         try {
-            if (copy)
-                copy->finish(ui.now().date());
+            const QDate day = ui.now().date();
+            const std::shared_ptr<DailyCopy> c = started.lock();
+            if (c && !QFileInfo::exists(BackupFolder(folder).fileFor(db.path(), day)))
+                c->finish(day);
             else
-                BackupFolder(folder).backUpOncePerDay(db, ui.now().date());
+                BackupFolder(folder).backUpOncePerDay(db, day);
         } catch (const DbError& e) {
             ui.message(PlatformMessages::backupFailed(e.text()));
         }
     });
+    return copy;
 }
 
 } // namespace pinvora::platform

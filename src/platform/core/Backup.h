@@ -66,8 +66,7 @@ public:
     // Puts the finished copy temporary in place as the window's copy of day,
     // unless the day has one (temporary is then removed), and rotates.
     // Returns the day's file. Throws DbError.
-    QString placeDailyCopy(const QString& databasePath, const QString& temporary,
-                           QDate day) const;
+    QString placeDailyCopy(const QString& databasePath, const QString& temporary, QDate day) const;
     // A temporary name for a copy of databasePath in the folder, of this
     // process.
     QString temporaryFor(const QString& databasePath) const;
@@ -90,8 +89,9 @@ QString backupFolderBeside(const QString& settingsFile);
 // The window's copy of the day, made in the background: started at once,
 // on a connection and in a read transaction of its own, so the copy is one
 // state of the file, written under a temporary name. finish() waits for
-// what is left and puts it in place; a copy never finished is removed when
-// this goes (a close waits for a copy under way, cutting it short).
+// what is left and puts it in place; the folder's sync and the rotation
+// then follow in the background. A copy never put in place is removed when
+// this goes, and going waits for work under way (a copy is cut short).
 class DailyCopy {
 public:
     DailyCopy(const QString& databasePath, QString folder);
@@ -99,22 +99,27 @@ public:
     DailyCopy(const DailyCopy&) = delete;
     DailyCopy& operator=(const DailyCopy&) = delete;
 
-    // Waits for the copy; true when it is done (or failed), without waiting.
+    // The copy has ended (done or failed), without waiting.
     bool done() const;
+    // Waits for the copy, and for the sync and rotation after finish().
     void wait();
-    // Waits, then puts the copy in place as day's copy. Returns the day's
-    // file. Throws DbError when the copy failed.
+    // Waits for the copy, then puts it in place as day's copy, unless the
+    // day has one. Returns the day's file. Throws DbError when the copy failed.
     QString finish(QDate day);
 
 private:
     struct State;
-    std::shared_ptr<State> s_;
+    std::unique_ptr<State> s_;
 };
 
 // Makes db back itself up into folder before its first write, once a day
 // (the day from ui's clock): the copy starts now in the background
-// (DailyCopy) unless the day has one, and the first write waits for it to
-// end. A failed backup is reported once through ui, and the write goes on.
-void backUpBeforeFirstWrite(Database& db, const QString& folder, Ui& ui);
+// (DailyCopy) unless the day has one, and the first write waits only for
+// what is left of it. The caller keeps the copy for as long as db is open
+// and lets it go after db; without it (or when the day has turned) the copy
+// is made by the first write itself. A failed backup is reported once
+// through ui, and the write goes on.
+[[nodiscard]] std::shared_ptr<DailyCopy> backUpBeforeFirstWrite(Database& db, const QString& folder,
+                                                                Ui& ui);
 
 } // namespace pinvora::platform

@@ -67,9 +67,9 @@ std::unique_ptr<FileLock> FileLock::shared(const QString& path) {
 std::unique_ptr<FileLock> FileLock::exclusive(const QString& path) {
     const int fd = openFor(path, O_RDWR);
     if (fd < 0)
-        throw DbError(dberr::CannotOpenFile,
-                      PlatformMessages::cannotOpenFile(
-                          path, QString::fromLocal8Bit(std::strerror(errno))));
+        throw DbError(
+            dberr::CannotOpenFile,
+            PlatformMessages::cannotOpenFile(path, QString::fromLocal8Bit(std::strerror(errno))));
     if (lockByte(fd, F_WRLCK))
         return std::unique_ptr<FileLock>(new FileLock(fd));
     const int error = errno;

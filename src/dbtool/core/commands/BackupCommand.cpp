@@ -56,7 +56,8 @@ ExitCode backup(const QStringList& args, Console& io) {
         return ExitCode::FileUnusable;
     }
     try {
-        const QString target = platform::BackupFolder(folder).backUp(*db, QDateTime::currentDateTime());
+        const QString target =
+            platform::BackupFolder(folder).backUp(*db, QDateTime::currentDateTime());
         io.out << DbToolMessages::backedUp(path, target) << '\n';
     } catch (const platform::DbError& e) {
         io.err << DbToolMessages::fileProblem(kName, path, errorLine(e)) << '\n';
