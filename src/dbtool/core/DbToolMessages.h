@@ -57,6 +57,10 @@ public:
     }
     static QString fileMissing() { return tr("FILE is missing"); }
     static QString oneFileExpected() { return tr("exactly one FILE is expected"); }
+    static QString sameOutput(const QString& command, const QString& a, const QString& b) {
+        return tr("pinvora-db %1: %2 and %3 are one file; give each output a file of its own")
+            .arg(command, a, b);
+    }
     static QString alreadyExists(const QString& command, const QString& path) {
         return tr("pinvora-db %1: %2 already exists; it is left as it is").arg(command, path);
     }

@@ -8,6 +8,7 @@
 #include "dbtool/core/TwoFiles.h"
 #include "platform/core/Database.h"
 #include "platform/core/DbError.h"
+#include "platform/core/PlatformMessages.h"
 #include "platform/core/RawScan.h"
 #include "platform/core/StoredValue.h"
 
@@ -51,18 +52,33 @@ public:
     void commit() {
         flush();
         if (!file_.commit())
-            throw DbError(platform::dberr::IoError, file_.errorString());
+            throw failure();
+        // The rename that put the file in place lasts only with its folder.
+        syncFolderOf(file_.fileName());
     }
 
 private:
+    // A full disk is named as every command names it.
+    DbError failure() const {
+        if (file_.error() == QFileDevice::ResourceError)
+            return DbError(platform::dberr::DiskFull, platform::PlatformMessages::diskFull());
+        return DbError(platform::dberr::IoError, file_.errorString());
+    }
     void flush() {
         if (file_.write(buffer_) != buffer_.size())
-            throw DbError(platform::dberr::IoError, file_.errorString());
+            throw failure();
         buffer_.clear();
     }
     QSaveFile file_;
     QByteArray buffer_;
 };
+
+// Where a new file of that name goes: its folder through any links.
+QString resolved(const QString& path) {
+    const QFileInfo fi(path);
+    const QString folder = QFileInfo(fi.absolutePath()).canonicalFilePath();
+    return (folder.isEmpty() ? fi.absolutePath() : folder) + QLatin1Char('/') + fi.fileName();
+}
 
 qint64 count(Database& db, const QString& table) {
     platform::RawScan scan(db, QStringLiteral("SELECT count(*) FROM ") + table);
@@ -106,10 +122,15 @@ ExitCode exportFile(const QStringList& args, Console& io) {
     if (const auto problem = readRequest(args, r))
         return usageError(io, kName, *problem, DbToolMessages::exportHelp());
     for (const QString& out : {r.out, r.balls}) {
-        if (!out.isEmpty() && QFileInfo::exists(out)) {
+        const QFileInfo fi(out);
+        if (!out.isEmpty() && (fi.exists() || fi.isSymLink())) {
             io.err << DbToolMessages::alreadyExists(kName, out) << '\n';
             return ExitCode::Failed;
         }
+    }
+    if (!r.balls.isEmpty() && resolved(r.out) == resolved(r.balls)) {
+        io.err << DbToolMessages::sameOutput(kName, r.out, r.balls) << '\n';
+        return ExitCode::Failed;
     }
     std::unique_ptr<Database> db;
     try {

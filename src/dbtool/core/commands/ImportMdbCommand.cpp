@@ -171,6 +171,13 @@ ExitCode importMdb(const QStringList& args, Console& io) {
         io.err << DbToolMessages::alreadyExists(kName, r.out) << '\n';
         return ExitCode::Failed;
     }
+    try {
+        // The rename lasts only with its folder.
+        syncFolderOf(r.out);
+    } catch (const DbError& e) {
+        io.err << DbToolMessages::fileProblem(kName, r.out, errorLine(e)) << '\n';
+        return ExitCode::Failed;
+    }
     io.out << DbToolMessages::importedGames(o.counts.gamesAdded, 0, r.out) << '\n'
            << DbToolMessages::importedBalls(o.counts.ballsAdded, 0, r.out) << '\n';
     if (o.bad > 0)
