@@ -200,6 +200,32 @@ private slots:
         QCOMPARE(contents(g2), contents(g1));
     }
 
+    // Two outputs that are one file, however they are spelled.
+    void exportOutputsAreTwoFiles_data() {
+        QTest::addColumn<QString>("games");
+        QTest::addColumn<QString>("balls");
+        QTest::newRow("one name") << "same.csv" << "same.csv";
+        QTest::newRow("through ./") << "same.csv" << "./same.csv";
+        QTest::newRow("through a linked folder") << "same.csv" << "link/same.csv";
+    }
+
+    void exportOutputsAreTwoFiles() {
+        QFETCH(QString, games);
+        QFETCH(QString, balls);
+        const QString db = oneGameFile();
+        QVERIFY(!db.isEmpty());
+        const QString folder = fresh(QStringLiteral("outputs"));
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::link(folder, folder + QStringLiteral("/link")));
+        const QString g = folder + QLatin1Char('/') + games;
+        const QString b = folder + QLatin1Char('/') + balls;
+        const Run r = tool({QStringLiteral("export"), db, g, QStringLiteral("--balls"), b});
+        QCOMPARE(r.status, 1);
+        QCOMPARE(r.err.trimmed(), DbToolMessages::sameOutput(QStringLiteral("export"), g, b));
+        QVERIFY(r.out.isEmpty());
+        QVERIFY(!QFile::exists(g));
+    }
+
     void badRowsAreRefused_data() {
         QTest::addColumn<QByteArray>("csv");
         QTest::addColumn<QString>("named"); // the field (or what) the message names

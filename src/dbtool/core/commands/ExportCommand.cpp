@@ -16,6 +16,8 @@
 #include <QSaveFile>
 #include <QTextStream>
 
+#include <cerrno>
+
 namespace pinvora::dbtool {
 
 using platform::Database;
@@ -51,22 +53,26 @@ public:
     }
     void commit() {
         flush();
+        errno = 0;
         if (!file_.commit())
-            throw failure();
+            throw failure(errno);
         // The rename that put the file in place lasts only with its folder.
         syncFolderOf(file_.fileName());
     }
 
 private:
-    // A full disk is named as every command names it.
-    DbError failure() const {
-        if (file_.error() == QFileDevice::ResourceError)
+    // A full disk is named as every command names it. QSaveFile tells it
+    // apart only sometimes; the C library's error of the failed call always.
+    DbError failure(int error) const {
+        if (file_.error() == QFileDevice::ResourceError || error == ENOSPC || error == EDQUOT ||
+            error == EFBIG)
             return DbError(platform::dberr::DiskFull, platform::PlatformMessages::diskFull());
         return DbError(platform::dberr::IoError, file_.errorString());
     }
     void flush() {
+        errno = 0;
         if (file_.write(buffer_) != buffer_.size())
-            throw failure();
+            throw failure(errno);
         buffer_.clear();
     }
     QSaveFile file_;
