@@ -408,6 +408,51 @@ private slots:
         QVERIFY(!QFile::exists(none));
     }
 
+    // A damaged file is refused whole, --skip-bad or not: never some of its rows.
+    void damagedJetFilesRefused_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("why");
+        const QByteArray good = contents(kFixtures + QStringLiteral("/games-jet4.mdb"));
+        const auto warning = [](const char* table) {
+            return DbToolMessages::jetReadWarning(QLatin1String(table), QStringLiteral("|"))
+                .section(QLatin1Char('|'), 0, 0);
+        };
+        // The last page holds the balls.
+        QTest::newRow("cut at a page boundary") << good.left(20 * 4096) << warning("Bowl");
+        QByteArray count = good;
+        count[7 * 4096 + 12] = char(count[7 * 4096 + 12] ^ 0x55); // a row offset of a data page
+        QTest::newRow("more rows than declared")
+            << count << DbToolMessages::jetRowsMissing(QStringLiteral("Score"), 301, 300);
+        QByteArray header = good;
+        header[7 * 4096] = char(header[7 * 4096] ^ 0x55); // the kind of a data page
+        QTest::newRow("a data page libmdb warns about") << header << warning("Score");
+        QByteArray type = good;
+        type[13088] = 4; // the type of column BowlOption1, a text, made a long integer
+        QTest::newRow("a changed column type")
+            << type
+            << DbToolMessages::jetColumnType(QStringLiteral("Score"), QStringLiteral("BowlOption1"),
+                                             4, 10);
+    }
+
+    void damagedJetFilesRefused() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, why);
+        const QString in = fresh(QStringLiteral("damaged.mdb"));
+        writeFile(in, bytes);
+        const QString folder = fresh(QStringLiteral("damaged"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString out = folder + QStringLiteral("/out.db");
+        for (const QStringList& extra : {QStringList{}, QStringList{QStringLiteral("--skip-bad")}}) {
+            const Run r = tool(QStringList{QStringLiteral("import-mdb"), in, out} + extra);
+            QCOMPARE(r.status, 1);
+            QVERIFY2(r.err.section(QLatin1Char('\n'), 0, 0).contains(why), qPrintable(r.err));
+            QVERIFY(r.out.isEmpty());
+            QCOMPARE(
+                QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                QStringList());
+        }
+    }
+
     void unreadableJetFilesRefused_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("not a Jet file") << QByteArray("garbage\n");

@@ -389,6 +389,26 @@ public:
     static QString jetTableNotReadable(const QString& table) {
         return tr("table %1 cannot be read").arg(table);
     }
+    // A damaged Jet file: refused whole, never read in part.
+    static QString jetRowsMissing(const QString& table, qint64 read, qint64 declared) {
+        return tr("table %1 is damaged: %2 row(s) could be read of the %3 its definition "
+                  "declares; nothing is imported")
+            .arg(table)
+            .arg(read)
+            .arg(declared);
+    }
+    static QString jetReadWarning(const QString& table, const QString& warning) {
+        return tr("table %1 is damaged: reading it gave the warning \"%2\"; nothing is imported")
+            .arg(table, warning);
+    }
+    static QString jetColumnType(const QString& table, const QString& column, int type,
+                                 int length) {
+        return tr("table %1 is damaged or not the program's: field %2 has Jet type %3 of length "
+                  "%4, which the field cannot hold; nothing is imported")
+            .arg(table, column)
+            .arg(type)
+            .arg(length);
+    }
     static QString jetMissingFields(const QString& table, const QStringList& names) {
         return tr("table %1 lacks field(s) %2").arg(table, names.join(QStringLiteral(", ")));
     }

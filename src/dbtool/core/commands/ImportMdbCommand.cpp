@@ -45,10 +45,11 @@ struct JetTable {
     std::vector<QVariantList> rows;
 };
 
-JetTable readTable(JetReader& jet, const QString& table, const QStringList& expected) {
+JetTable readTable(JetReader& jet, const QString& table, const QStringList& expected,
+                   const std::vector<platform::FieldDef>& defs) {
     JetTable t;
     const QStringList names =
-        jet.readTable(table, [&](const QVariantList& values) { t.rows.push_back(values); });
+        jet.readTable(table, defs, [&](const QVariantList& values) { t.rows.push_back(values); });
     t.map = mapFields(expected, names);
     if (!t.map.missing.isEmpty())
         throw JetError(DbToolMessages::jetMissingFields(table, t.map.missing));
@@ -109,11 +110,11 @@ struct Refused {};
 void buildFile(const QString& tmp, JetReader& jet, const Request& r, Console& io, Outcome& o) {
     std::optional<JetTable> balls;
     if (const QString bowl = jet.tableName(QStringLiteral("Bowl")); !bowl.isEmpty())
-        balls = readTable(jet, bowl, bowlFieldNames());
+        balls = readTable(jet, bowl, bowlFieldNames(), platform::bowlFields());
     const QString score = jet.tableName(QStringLiteral("Score"));
     if (score.isEmpty())
         throw JetError(DbToolMessages::jetNoTable(QStringLiteral("Score")));
-    JetTable games = readTable(jet, score, platform::scoreFieldNames());
+    JetTable games = readTable(jet, score, platform::scoreFieldNames(), platform::scoreFields());
     sortByKey(games);
 
     Database::create(tmp);
