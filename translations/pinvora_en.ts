@@ -415,6 +415,14 @@ Change the database file?</translation>
         <source>&apos;%1&apos; は別のプログラムが復元しているところです。しばらくしてから開き直してください。</source>
         <translation>&apos;%1&apos; is being restored by another program. Open it again in a moment.</translation>
     </message>
+    <message>
+        <source>&apos;%1&apos; は新しい版 (%2) のデータベースファイルです。このプログラムが扱えるのは版 %3 までです。ファイルは変更していません。</source>
+        <translation>&apos;%1&apos; is a database file of a newer version (%2). This program reads versions up to %3. The file has not been changed.</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; を版 %2 にする処理</source>
+        <translation>Bringing &apos;%1&apos; up to version %2</translation>
+    </message>
 </context>
 <context>
     <name>RecordsMessages</name>
@@ -535,6 +543,18 @@ Another program changed this game. Nothing has been written. Please register it 
 他のプログラムがこのゲームデータを登録しました。何も書き込んでいません。もう一度登録してください。</source>
         <translation>%1, game %2
 Another program registered this game. Nothing has been written. Please register again.</translation>
+    </message>
+    <message>
+        <source>%1 holds text that is not valid UTF-8</source>
+        <translation>%1 holds text that is not valid UTF-8</translation>
+    </message>
+    <message>
+        <source>GameScore stored %1, computed %2</source>
+        <translation>GameScore stored %1, computed %2</translation>
+    </message>
+    <message>
+        <source>hdcpScore stored %1, computed %2</source>
+        <translation>hdcpScore stored %1, computed %2</translation>
     </message>
 </context>
 <context>

@@ -7,6 +7,7 @@
 #include "app/Shell.h"
 #include "balls/widgets/BowlSetting.h"
 #include "platform/core/DbError.h"
+#include "platform/core/FileVersion.h"
 #include "platform/core/Ui.h"
 #include "platform/widgets/WindowPlacement.h"
 #include "records/core/GameListModel.h"
@@ -306,6 +307,10 @@ void StartupTest::failureShowsMessageThenChooser_data() {
     QTest::newRow("no table Score")
         << "data/noscore.mdb"
         << "DROP TABLE Score" << platform::dberr::TableNotFound << "data";
+    QTest::newRow("newer file version")
+        << "data/newer.mdb"
+        << QStringLiteral("PRAGMA user_version = %1").arg(platform::kFileVersion + 1)
+        << platform::dberr::NewerFile << "data";
     QTest::newRow("folder does not exist") << "nowhere/games.mdb"
                                            << "" << platform::dberr::FileNotFound << "";
 }

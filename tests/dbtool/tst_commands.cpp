@@ -4,9 +4,13 @@
 #include "ToolRun.h"
 
 #include "dbtool/core/DbTool.h"
+#include "dbtool/core/DbToolCommand.h"
 #include "dbtool/core/DbToolMessages.h"
 #include "platform/core/Database.h"
 #include "platform/core/DbError.h"
+#include "platform/core/FileVersion.h"
+#include "platform/core/PlatformMessages.h"
+#include "records/core/RecordsMessages.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -14,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -95,8 +100,12 @@ QByteArray contentHash(const QString& path) {
     if (!f.open(QIODevice::ReadOnly))
         return {};
     QByteArray b = f.readAll();
-    if (b.size() >= 100)
+    // The file's version (user_version) and SQLite's own version number
+    // are left out: the games' bytes are what stays the same.
+    if (b.size() >= 100) {
+        b.replace(60, 4, QByteArray(4, '\0'));
         b.replace(96, 4, QByteArray(4, '\0'));
+    }
     return QCryptographicHash::hash(b, QCryptographicHash::Sha256).toHex();
 }
 
@@ -164,6 +173,69 @@ private slots:
         QCOMPARE(r.out, help);
         QVERIFY(r.out.startsWith(QLatin1String("usage: pinvora-db")));
         QVERIFY(r.err.isEmpty());
+    }
+
+    // The usage lines and the lists of options are made from the commands'
+    // declarations; these are the texts they must make.
+    void declaredTexts_data() {
+        QTest::addColumn<QString>("made");
+        QTest::addColumn<QString>("expected");
+        const std::pair<const char*, const char*> usages[] = {
+            {"create", "create FILE"},
+            {"generate", "generate FILE --games N [--seed S]"},
+            {"report", "report FILE [options] [--json]"},
+            {"export", "export FILE OUT.csv [--balls OUT2.csv]"},
+            {"import", "import FILE IN.csv [--balls IN2.csv] [--replace]"},
+            {"import-mdb", "import-mdb IN.mdb OUT [--skip-bad]"},
+            {"card", "card FILE [--date YYYY/MM/DD --no N | --all]"},
+            {"restore", "restore BACKUP FILE [--force]"},
+        };
+        for (const auto& [name, usage] : usages)
+            QTest::newRow(name) << dbtool::usageOf(QLatin1String(name))
+                                << QString::fromLatin1(usage);
+        QTest::newRow("report's options")
+            << dbtool::optionList(QStringLiteral("report"))
+            << QStringLiteral(
+                   "  --json             one JSON object with the counts behind every rate\n"
+                   "  --help             this text\n");
+        // lines of a longer text, from a line's start
+        const QString stats = u'\n' + DbToolMessages::statsHelp();
+        QTest::newRow("a note, an option of two lines")
+            << stats
+            << QStringLiteral(
+                   "Any of the following turns the options on:\n"
+                   "  --attr TEXT        game attribute (at most 5 characters)\n"
+                   "  --ball1 ID         first ball: read like a list item, its first five\n"
+                   "                     characters trimmed\n");
+        const QString usage = u'\n' + DbToolMessages::usage();
+        QTest::newRow("the tool's usage")
+            << usage
+            << QStringLiteral(
+                   "  generate FILE --games N [--seed S]   make a new database file holding N "
+                   "made-up games\n"
+                   "  stats FILE [options]                 statistics of a range of games\n");
+    }
+
+    void declaredTexts() {
+        QFETCH(QString, made);
+        QFETCH(QString, expected);
+        if (made.startsWith(u'\n'))
+            QVERIFY2(made.contains(u'\n' + expected), qPrintable(made));
+        else
+            QCOMPARE(made, expected);
+    }
+
+    // An option that a help's prose names is one its command takes.
+    void helpNamesDeclaredOptions() {
+        const QRegularExpression named(QStringLiteral("--([a-z0-9-]+)"));
+        for (const dbtool::Command& c : dbtool::commands()) {
+            QStringList declared{QStringLiteral("help")};
+            for (const dbtool::Option& o : c.options)
+                declared << o.name;
+            for (const QRegularExpressionMatch& m : named.globalMatch(c.help()))
+                QVERIFY2(declared.contains(m.captured(1)),
+                         qPrintable(c.name + u' ' + m.captured(0)));
+        }
     }
 
     void usageErrors_data() {
@@ -370,14 +442,15 @@ private slots:
         const Run r = tool({QStringLiteral("verify"), path});
         QCOMPARE(r.status, 1);
         const QStringList lines = r.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        QCOMPARE(lines.size(), 3);
-        QCOMPARE(lines[0], DbToolMessages::gameLabel(date1, QString::number(no1)) +
-                               DbToolMessages::gameScoreDiffers(score1 + 1, score1));
-        QVERIFY2(lines[1].startsWith(DbToolMessages::gameLabel(date2, QString::number(no2))),
-                 qPrintable(lines[1]));
-        QVERIFY(lines[1].contains(QLatin1String("F3pin")));
-        QVERIFY(lines[1].contains(QLatin1String("12a4567890")));
-        QCOMPARE(lines[2], DbToolMessages::someDisagree(50, 2, 2));
+        QCOMPARE(lines.size(), 4);
+        QCOMPARE(lines[0], DbToolMessages::fileVersion(platform::kFileVersion));
+        QCOMPARE(lines[1], DbToolMessages::gameLabel(date1, QString::number(no1)) +
+                               records::RecordsMessages::gameScoreDiffers(score1 + 1, score1));
+        QVERIFY2(lines[2].startsWith(DbToolMessages::gameLabel(date2, QString::number(no2))),
+                 qPrintable(lines[2]));
+        QVERIFY(lines[2].contains(QLatin1String("F3pin")));
+        QVERIFY(lines[2].contains(QLatin1String("12a4567890")));
+        QCOMPARE(lines[3], DbToolMessages::someDisagree(50, 2, 2));
     }
 
     // Files built by hand or by a trick: verify names what the program
@@ -427,7 +500,7 @@ private slots:
         QCOMPARE(r.status, status);
         if (status == 2) {
             // damage, with SQLite's own words, and no list of games
-            QVERIFY(r.out.isEmpty());
+            QCOMPARE(r.out, DbToolMessages::fileVersion(platform::kFileVersion) + u'\n');
             QVERIFY2(r.err.startsWith(DbToolMessages::fileProblem(QStringLiteral("verify"), path,
                                                                   DbToolMessages::damaged({}))),
                      qPrintable(r.err));
@@ -435,13 +508,82 @@ private slots:
             return;
         }
         const QStringList got = r.out.split(u'\n', Qt::SkipEmptyParts);
-        QVERIFY2(got.size() > lines.size(), qPrintable(r.out));
+        QVERIFY2(got.size() > lines.size() + 1, qPrintable(r.out));
+        QCOMPARE(got[0], DbToolMessages::fileVersion(platform::kFileVersion));
         for (qsizetype i = 0; i < lines.size(); ++i)
-            QVERIFY2(got[i].contains(lines[i]), qPrintable(r.out));
+            QVERIFY2(got[i + 1].contains(lines[i]), qPrintable(r.out));
+    }
+
+    // Files of other versions: reading commands read an older file as it
+    // is and never change it; a newer file is refused by every command but
+    // backup, which copies it as it is; nothing changes a newer file.
+    void commandsOnFilesOfOtherVersions_data() {
+        QTest::addColumn<QStringList>("args"); // after the command, FILE is %1, a folder %2
+        QTest::addColumn<int>("olderStatus");
+        QTest::addColumn<bool>("olderWritten"); // the older file brought up to date
+        QTest::addColumn<int>("newerStatus");
+        QTest::newRow("verify") << QStringList{"verify", "%1"} << 0 << false << 2;
+        QTest::newRow("stats") << QStringList{"stats", "%1", "--from", "1990"} << 0 << false << 2;
+        QTest::newRow("report") << QStringList{"report", "%1", "--from", "1990"} << 0 << false
+                                << 2;
+        QTest::newRow("card") << QStringList{"card", "%1", "--all"} << 0 << false << 2;
+        QTest::newRow("export") << QStringList{"export", "%1", "%2/out.csv"} << 0 << false << 2;
+        QTest::newRow("backup") << QStringList{"backup", "%1", "%2"} << 0 << false << 0;
+        QTest::newRow("import") << QStringList{"import", "%1", "%2/in.csv", "--replace"} << 0
+                                << true << 2;
+    }
+
+    void commandsOnFilesOfOtherVersions() {
+        QFETCH(QStringList, args);
+        QFETCH(int, olderStatus);
+        QFETCH(bool, olderWritten);
+        QFETCH(int, newerStatus);
+        QTemporaryDir work;
+        QVERIFY(work.isValid());
+        const QString older = work.filePath(QStringLiteral("older.db"));
+        QCOMPARE(tool({"generate", older, "--games", "20", "--seed", "5"}).status, 0);
+        QCOMPARE(tool({"export", older, work.filePath(QStringLiteral("in.csv"))}).status, 0);
+        const QString newer = work.filePath(QStringLiteral("newer.db"));
+        QVERIFY(QFile::copy(older, newer));
+        QVERIFY(rawSql(older, {QStringLiteral("PRAGMA user_version = 0")}));
+        QVERIFY(rawSql(newer, {QStringLiteral("PRAGMA user_version = %1")
+                                   .arg(platform::kFileVersion + 1)}));
+        const auto run = [&](const QString& path) {
+            QStringList line;
+            for (const QString& a : args)
+                line << QString(a).replace(QLatin1String("%1"), path)
+                            .replace(QLatin1String("%2"), work.path());
+            return tool(line);
+        };
+        const auto version = [](const QString& path) {
+            QFile f(path);
+            f.open(QIODevice::ReadOnly);
+            const QByteArray h = f.read(64);
+            return (quint8(h[60]) << 24) | (quint8(h[61]) << 16) | (quint8(h[62]) << 8) |
+                   quint8(h[63]);
+        };
+
+        const QByteArray olderBefore = contentHash(older);
+        const Run a = run(older);
+        QVERIFY2(a.status == olderStatus, qPrintable(a.err));
+        QCOMPARE(version(older), olderWritten ? platform::kFileVersion : 0);
+        if (!olderWritten)
+            QCOMPARE(contentHash(older), olderBefore);
+
+        QFile::remove(work.filePath(QStringLiteral("out.csv")));
+        const QByteArray newerBefore = contentHash(newer);
+        const Run b = run(newer);
+        QVERIFY2(b.status == newerStatus, qPrintable(b.err));
+        if (newerStatus == 2)
+            QVERIFY2(b.err.contains(platform::PlatformMessages::newerFile(
+                         newer, platform::kFileVersion + 1, platform::kFileVersion)),
+                     qPrintable(b.err));
+        QCOMPARE(contentHash(newer), newerBefore);
+        QCOMPARE(version(newer), platform::kFileVersion + 1);
     }
 
     void generatedFileStaysTheSameForASeed() {
-        // The bytes (but SQLite's version number) of the file the tool has
+        // The bytes (but the version numbers) of the file the tool has
         // always made for 500 games and seed 42.
         const QString path = file(QStringLiteral("pinned.db"));
         QCOMPARE(tool({"generate", path, "--games", "500", "--seed", "42"}).status, 0);

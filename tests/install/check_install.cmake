@@ -32,7 +32,7 @@ endforeach()
 # The installed tool runs from the prefix and finds the database empty and sound.
 execute_process(COMMAND "${PREFIX}/bin/pinvora-db" --lang en verify "${PREFIX}/bin/pinvora.mdb"
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-if(NOT rc EQUAL 0 OR NOT out MATCHES "^0 games checked")
+if(NOT rc EQUAL 0 OR NOT out MATCHES "^file version: [0-9]+\n0 games checked")
   fail("installed pinvora-db verify pinvora.mdb: ${rc} ${out}${err}")
 endif()
 

@@ -39,6 +39,15 @@ public:
             qWarning() << q.lastError().text();
         return ok;
     }
+    // The first value of the first row; null when the statement fails.
+    QVariant scalar(const QString& sql) {
+        QSqlQuery q(QSqlDatabase::database(name_));
+        if (!q.exec(sql) || !q.next()) {
+            qWarning() << q.lastError().text();
+            return {};
+        }
+        return q.value(0);
+    }
 
 private:
     QString name_;

@@ -73,21 +73,21 @@ int fixedSize(int type) {
 }
 
 // A column of that type and length can hold the field's values.
-bool columnFits(const platform::FieldDef& f, int type, int length, bool jet3) {
+bool columnFits(const records::FieldDef& f, int type, int length, bool jet3) {
     if (const int size = fixedSize(type); size > 0 && length != size)
         return false;
     switch (f.kind) {
-    case platform::FieldKind::Text:
+    case records::FieldKind::Text:
         // The older engine kept every text as TEXT, never as a memo; a
         // length counts bytes: one a character in Jet 3, two in Jet 4.
         return type == MDB_TEXT && length > 0 && length <= (jet3 ? 255 : 510);
     // Whole numbers in whole-number columns that hold them (never a yes/no
     // column, which holds only a bit), weights in floating-point ones.
-    case platform::FieldKind::Int16:
+    case records::FieldKind::Int16:
         return type == MDB_BYTE || type == MDB_INT;
-    case platform::FieldKind::Int32:
+    case records::FieldKind::Int32:
         return type == MDB_BYTE || type == MDB_INT || type == MDB_LONGINT;
-    case platform::FieldKind::Real:
+    case records::FieldKind::Real:
         return type == MDB_FLOAT || type == MDB_DOUBLE;
     }
     return false;
@@ -190,8 +190,7 @@ QString JetReader::tableName(const QString& name) const {
     return {};
 }
 
-QStringList JetReader::readTable(const QString& table,
-                                 const std::vector<platform::FieldDef>& expected,
+QStringList JetReader::readTable(const QString& table, const FieldOf& fieldOf,
                                  const RowHandler& row) {
     ErrorCapture warnings;
     QByteArray name = table.toUtf8();
@@ -214,9 +213,8 @@ QStringList JetReader::readTable(const QString& table,
         const auto* col = static_cast<MdbColumn*>(g_ptr_array_index(t->columns, c));
         names << QString::fromUtf8(col->name);
         types[c] = col->col_type;
-        for (const platform::FieldDef& f : expected)
-            if (f.name.compare(names.back(), Qt::CaseInsensitive) == 0 &&
-                !columnFits(f, col->col_type, col->col_size, IS_JET3(d->mdb)))
+        if (const records::FieldDef* f = fieldOf(names.back());
+            f && !columnFits(*f, col->col_type, col->col_size, IS_JET3(d->mdb)))
                 throw JetError(DbToolMessages::jetColumnType(table, names.back(), col->col_type,
                                                              col->col_size));
         if (mdb_bind_column(t, int(c) + 1, buffers[c].data(), &lengths[c]) < 0)

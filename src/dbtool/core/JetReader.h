@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <QVariantList>
 
-#include "platform/core/StoredValue.h"
+#include "records/core/RecordFields.h"
 
 #include <functional>
 #include <memory>
@@ -47,13 +47,13 @@ public:
     // as null). Throws JetError.
     //
     // A damaged table is refused, before or after its rows reach row: a
-    // field of expected whose column has a type (or a length) that cannot
-    // hold it, fewer or more rows read than the table's definition declares,
+    // column that fieldOf names a field of the program's and whose type (or
+    // length) cannot hold it, fewer or more rows read than the table's definition declares,
     // or any warning libmdb gives while it reads (it would skip or misread
     // what it warns about). The caller then keeps nothing it was given.
     using RowHandler = std::function<void(const QVariantList& values)>;
-    QStringList readTable(const QString& table, const std::vector<platform::FieldDef>& expected,
-                          const RowHandler& row);
+    using FieldOf = std::function<const records::FieldDef*(QStringView columnName)>;
+    QStringList readTable(const QString& table, const FieldOf& fieldOf, const RowHandler& row);
 
 private:
     struct Impl;

@@ -21,11 +21,6 @@ namespace pinvora::platform {
 
 class Recordset;
 
-// Field names of table Score, in the order a new record is filled:
-// gamedate, gameno, F1pin ... F12pin, F1Foul ... F12Foul, GameScore,
-// gameHDCP, hdcpScore, BowlOption1, BowlOption2, OptFlag2. Made once.
-const QStringList& scoreFieldNames();
-
 class Database {
 public:
     // Opens an existing file for reading and writing, shared with other
@@ -41,11 +36,23 @@ public:
     // Another program holding the file makes an operation wait about two
     // seconds and then fail with InUse. A read-only file opens; its first
     // write fails with ReadOnly.
-    static std::unique_ptr<Database> open(const QString& path);
+    //
+    // The file's version (PRAGMA user_version; 0 for a file that has none)
+    // is read here. A file newer than kFileVersion is refused (NewerFile,
+    // naming both versions) unless anyVersion is set, for a byte-for-byte
+    // copy: such a connection reads, and every write() on it is refused
+    // the same way. An older file is read as it is; the steps that bring it
+    // up to kFileVersion run at this connection's first write(), after the
+    // before-first-write hook, each in a transaction of its own.
+    enum class Versions { Known, Any };
+    static std::unique_ptr<Database> open(const QString& path, Versions versions = Versions::Known);
 
-    // Makes a new file with empty tables Score and Bowl and index DateNo.
-    // Refuses (DbError) to touch an existing file.
+    // Makes a new file with empty tables Score and Bowl and index DateNo,
+    // of version kFileVersion. Refuses (DbError) to touch an existing file.
     static void create(const QString& path);
+
+    // The file's version as it was opened, or as the steps left it.
+    int fileVersion() const { return fileVersion_; }
 
     ~Database();
     Database(const Database&) = delete;
@@ -99,9 +106,12 @@ private:
     friend class Recordset;
     Database(QString path, QString connectionName);
     void checkFile();
-    void connectAndCheck();
+    void connectAndCheck(Versions versions);
     void checkSchema();
     void checkLength();
+    void readVersion(Versions versions);
+    void bringUpToDate();
+    void transaction(const std::function<void()>& work);
     void pragma(const QString& sql);
     void rollbackQuietly();
 
@@ -109,6 +119,7 @@ private:
     QString connectionName_;
     QSqlDatabase db_;
     bool inWrite_ = false;
+    int fileVersion_ = 0;
     std::function<void()> beforeFirstWrite_;
 };
 

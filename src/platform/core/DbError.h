@@ -35,6 +35,7 @@ constexpr int ZeroLength = 3315;      // a field that may not hold an empty text
 constexpr int ValidationRule = 3317;  // a value the table's rules refuse
 constexpr int IoError = 3043;         // disk or network error while reading or writing
 constexpr int ChangedByOther = 3197;  // another program changed the record since it was read
+constexpr int NewerFile = 3041;       // the file is of a newer version than this program knows
 } // namespace dberr
 
 class DbError : public std::exception {

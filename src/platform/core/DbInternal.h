@@ -16,6 +16,12 @@
 namespace pinvora::platform::detail {
 
 QStringList createStatements();
+QString setVersionSql(int version);
+
+// How long an operation waits for another program's lock before InUse.
+constexpr int kBusyTimeoutMs = 2000;
+// A connection name no other connection of this process has.
+QString nextConnectionName();
 
 // The errors of a record set without a current row, and of a field name
 // that the result does not have.

@@ -205,6 +205,16 @@ public:
                   "書き込みの結果が変わるため、このファイルは使用できません。")
             .arg(path, table);
     }
+    static QString newerFile(const QString& path, int fileVersion, int known) {
+        return tr("'%1' は新しい版 (%2) のデータベースファイルです。"
+                  "このプログラムが扱えるのは版 %3 までです。ファイルは変更していません。")
+            .arg(path)
+            .arg(fileVersion)
+            .arg(known);
+    }
+    static QString bringingUp(const QString& path, int version) {
+        return tr("'%1' を版 %2 にする処理").arg(path).arg(version);
+    }
     static QString indexNotUnique(const QString& path) {
         return tr("データベースファイル '%1' のインデックス 'DateNo' が一意 (UNIQUE) のインデックス"
                   "ではないか、一部の行にしか作られていません。このファイルは使用できません。")

@@ -32,11 +32,10 @@ struct Request {
     bool skipBad = false;
 };
 
-std::optional<QString> readRequest(const QStringList& args, Request& r) {
+std::optional<QString> readRequest(CommandLine& line, Request& r) {
     return readTwoFiles(
-        args, {QCommandLineOption(QStringLiteral("skip-bad"))},
-        [&](const CommandLine::Step&) { r.skipBad = true; }, DbToolMessages::mdbAndFileExpected(),
-        r.in, r.out);
+        line, [&](const CommandLine::Step&) { r.skipBad = true; },
+        DbToolMessages::mdbAndFileExpected(), r.in, r.out);
 }
 
 // The rows of one table of the Jet file, mapped onto the program's fields.
@@ -46,10 +45,10 @@ struct JetTable {
 };
 
 JetTable readTable(JetReader& jet, const QString& table, const QStringList& expected,
-                   const std::vector<platform::FieldDef>& defs) {
+                   const JetReader::FieldOf& fieldOf) {
     JetTable t;
-    const QStringList names =
-        jet.readTable(table, defs, [&](const QVariantList& values) { t.rows.push_back(values); });
+    const QStringList names = jet.readTable(
+        table, fieldOf, [&](const QVariantList& values) { t.rows.push_back(values); });
     t.map = mapFields(expected, names);
     if (!t.map.missing.isEmpty())
         throw JetError(DbToolMessages::jetMissingFields(table, t.map.missing));
@@ -110,11 +109,15 @@ struct Refused {};
 void buildFile(const QString& tmp, JetReader& jet, const Request& r, Console& io, Outcome& o) {
     std::optional<JetTable> balls;
     if (const QString bowl = jet.tableName(QStringLiteral("Bowl")); !bowl.isEmpty())
-        balls = readTable(jet, bowl, bowlFieldNames(), platform::bowlFields());
+        balls = readTable(jet, bowl, records::bowlFieldNames(), [](QStringView n) {
+            return static_cast<const records::FieldDef*>(records::findBowlField(n));
+        });
     const QString score = jet.tableName(QStringLiteral("Score"));
     if (score.isEmpty())
         throw JetError(DbToolMessages::jetNoTable(QStringLiteral("Score")));
-    JetTable games = readTable(jet, score, platform::scoreFieldNames(), platform::scoreFields());
+    JetTable games = readTable(jet, score, records::scoreFieldNames(), [](QStringView n) {
+        return static_cast<const records::FieldDef*>(records::findScoreField(n));
+    });
     sortByKey(games);
 
     Database::create(tmp);
@@ -133,14 +136,7 @@ QString temporaryName(const QString& out) {
             .arg(fi.fileName(), QUuid::createUuid().toString(QUuid::WithoutBraces)));
 }
 
-ExitCode importMdb(const QStringList& args, Console& io) {
-    if (wantsHelp(args)) {
-        io.out << DbToolMessages::importMdbHelp();
-        return ExitCode::Ok;
-    }
-    Request r;
-    if (const auto problem = readRequest(args, r))
-        return usageError(io, kName, *problem, DbToolMessages::importMdbHelp());
+ExitCode importMdb(const Request& r, Console& io) {
     if (QFileInfo::exists(r.out)) {
         io.err << DbToolMessages::alreadyExists(kName, r.out) << '\n';
         return ExitCode::Failed;
@@ -189,7 +185,12 @@ ExitCode importMdb(const QStringList& args, Console& io) {
 } // namespace
 
 Command importMdbCommand() {
-    return {kName, importMdb};
+    return {.name = kName,
+            .usage = QStringLiteral("IN.mdb OUT [{skip-bad}]"),
+            .summary = DbToolMessages::importMdbSummary(),
+            .options = {{.name = QStringLiteral("skip-bad")}},
+            .help = DbToolMessages::importMdbHelp,
+            .read = reader(readRequest, importMdb)};
 }
 
 } // namespace pinvora::dbtool
