@@ -223,8 +223,8 @@ extern "C" int openat(int dir, const char* path, int flags, ...) {
     va_end(args);
     if (dir != AT_FDCWD && path[0] != '/')
         return real(dir, path, flags, mode);
-    return openAndNote([](const char* p, int f, mode_t m) { return real(AT_FDCWD, p, f, m); },
-                       path, flags, mode);
+    return openAndNote([](const char* p, int f, mode_t m) { return real(AT_FDCWD, p, f, m); }, path,
+                       flags, mode);
 }
 
 extern "C" int openat64(int dir, const char* path, int flags, ...) {
@@ -235,8 +235,8 @@ extern "C" int openat64(int dir, const char* path, int flags, ...) {
     va_end(args);
     if (dir != AT_FDCWD && path[0] != '/')
         return real(dir, path, flags, mode);
-    return openAndNote([](const char* p, int f, mode_t m) { return real(AT_FDCWD, p, f, m); },
-                       path, flags, mode);
+    return openAndNote([](const char* p, int f, mode_t m) { return real(AT_FDCWD, p, f, m); }, path,
+                       flags, mode);
 }
 
 extern "C" ssize_t write(int fd, const void* b, size_t n) {
@@ -800,8 +800,7 @@ private slots:
         QTemporaryDir dir;
         const auto in = [&](const char* name) { return dir.filePath(QLatin1String(name)); };
         QVERIFY(QFile::copy(small_, in("games.mdb")));
-        QVERIFY(QFile::copy(QStringLiteral(PINVORA_JET_FIXTURES "/games-jet4.mdb"),
-                            in("old.mdb")));
+        QVERIFY(QFile::copy(QStringLiteral(PINVORA_JET_FIXTURES "/games-jet4.mdb"), in("old.mdb")));
         pinvora::platform::Database::create(in("backup.mdb"));
         QStringList args{command};
         std::string fileName = "out";

@@ -56,8 +56,8 @@ std::vector<ColumnEntry> columnEntries(const QString& path, qint64* pageSize) {
             continue;
         // Where the column entries start, as libmdb finds them.
         const qint64 page = qint64(e->table_pg) * fmt->pg_size;
-        const qint64 first = page + fmt->tab_cols_start_offset +
-                             qint64(t->num_real_idxs) * fmt->tab_ridx_entry_size;
+        const qint64 first =
+            page + fmt->tab_cols_start_offset + qint64(t->num_real_idxs) * fmt->tab_ridx_entry_size;
         mdb_read_columns(t);
         for (unsigned c = 0; c < t->num_cols; ++c) {
             const qint64 at = first + qint64(c) * fmt->tab_col_entry_size;
@@ -153,8 +153,10 @@ class TestJetSweep : public QObject {
         } else {
             ++n.other;
             if (n.others.size() < 10)
-                n.others << QStringLiteral("%1: exit %2, %3").arg(what).arg(r.status).arg(
-                                r.err.section(QLatin1Char('\n'), 0, 0));
+                n.others << QStringLiteral("%1: exit %2, %3")
+                                .arg(what)
+                                .arg(r.status)
+                                .arg(r.err.section(QLatin1Char('\n'), 0, 0));
         }
     }
 
@@ -191,8 +193,8 @@ private slots:
                 QByteArray b = good;
                 const qint64 at = p * pageSize + k * pageSize / 8 + 3;
                 b[at] = char(b[at] ^ 0x55);
-                importOne(b, whole, QStringLiteral("byte %1 of page %2").arg(at - p * pageSize).arg(p),
-                          byte);
+                importOne(b, whole,
+                          QStringLiteral("byte %1 of page %2").arg(at - p * pageSize).arg(p), byte);
             }
         const int types[] = {MDB_BOOL,  MDB_BYTE,   MDB_INT,      MDB_LONGINT, MDB_MONEY,
                              MDB_FLOAT, MDB_DOUBLE, MDB_DATETIME, MDB_TEXT,    MDB_MEMO};
@@ -210,8 +212,7 @@ private slots:
                 QByteArray b = good;
                 b[c.length] = char(l & 0xff);
                 b[c.length + 1] = char(l >> 8);
-                importOne(b, whole, QStringLiteral("length %1 at %2").arg(l).arg(c.length),
-                          length);
+                importOne(b, whole, QStringLiteral("length %1 at %2").arg(l).arg(c.length), length);
             }
         }
         Counts all;
@@ -223,8 +224,11 @@ private slots:
             all.others += n->others;
         }
         const auto shown = [](const Counts& n) {
-            return QStringLiteral("%1/%2/%3/%4").arg(n.refused).arg(n.whole).arg(n.oneValue).arg(
-                n.other);
+            return QStringLiteral("%1/%2/%3/%4")
+                .arg(n.refused)
+                .arg(n.whole)
+                .arg(n.oneValue)
+                .arg(n.other);
         };
         qInfo("%s: %d runs (refused/imported whole/whole but one value as changed/other): "
               "cut %s, byte %s, type %s, length %s; in all %s",

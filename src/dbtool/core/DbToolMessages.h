@@ -333,6 +333,22 @@ public:
     static QString csvStrayQuote() { return tr("a quote inside a field that is not quoted"); }
     static QString csvNotUtf8() { return tr("the text is not UTF-8"); }
     static QString csvBareCarriageReturn() { return tr("a carriage return without a line feed"); }
+    static QString csvNoHeader() {
+        return tr("the file holds no header line (it is empty, or holds only a byte-order mark)");
+    }
+    static QString csvRecordTooLong(qint64 limit) {
+        return tr("the record is longer than any the program writes (%1 bytes); nothing more is "
+                  "read")
+            .arg(limit);
+    }
+    static QString csvNotAWholeNumber(const QString& field, const QString& value) {
+        return tr("%1 \"%2\" is not a whole number as the program writes one (digits, a minus "
+                  "sign first at most, nothing around them)")
+            .arg(field, value);
+    }
+    static QString csvNulInText(const QString& field) {
+        return tr("%1 holds a NUL character, which no text of the program holds").arg(field);
+    }
     static QString csvFieldCount(qsizetype expected, qsizetype got) {
         return tr("%1 fields, the header has %2").arg(got).arg(expected);
     }

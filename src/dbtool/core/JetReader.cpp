@@ -215,8 +215,8 @@ QStringList JetReader::readTable(const QString& table, const FieldOf& fieldOf,
         types[c] = col->col_type;
         if (const records::FieldDef* f = fieldOf(names.back());
             f && !columnFits(*f, col->col_type, col->col_size, IS_JET3(d->mdb)))
-                throw JetError(DbToolMessages::jetColumnType(table, names.back(), col->col_type,
-                                                             col->col_size));
+            throw JetError(
+                DbToolMessages::jetColumnType(table, names.back(), col->col_type, col->col_size));
         if (mdb_bind_column(t, int(c) + 1, buffers[c].data(), &lengths[c]) < 0)
             throw JetError(DbToolMessages::jetTableNotReadable(table));
     }

@@ -11,6 +11,7 @@
 #include "platform/core/PlatformMessages.h"
 #include "platform/core/RawScan.h"
 #include "platform/core/StoredValue.h"
+#include "records/core/RecordFields.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -105,10 +106,19 @@ qint64 exportTable(Database& db, const QString& table, const QStringList& names,
     platform::RawScan scan(db, QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
                                    .arg(quoted.join(QLatin1Char(',')), table, order));
     const int columns = int(names.size());
+    // Texts go out so that no spreadsheet runs one as a formula.
+    std::vector<bool> text;
+    for (const QString& n : names) {
+        const records::FieldDef* f =
+            table == QLatin1String("Score")
+                ? static_cast<const records::FieldDef*>(records::findScoreField(n))
+                : records::findBowlField(n);
+        text.push_back(f && f->kind == records::FieldKind::Text);
+    }
     qint64 rows = 0;
     while (scan.next()) {
         for (int c = 0; c < columns; ++c)
-            appendCsvField(buf, scan.text(c), c == 0);
+            (text[size_t(c)] ? appendCsvText : appendCsvField)(buf, scan.text(c), c == 0);
         endCsvRecord(buf);
         out.maybeFlush();
         progress.step(++rows);
