@@ -408,6 +408,14 @@ Change the database file?</translation>
         <translation>Index &apos;DateNo&apos; of the database file &apos;%1&apos; is not a UNIQUE index or covers only some rows. This file cannot be used.</translation>
     </message>
     <message>
+        <source>&apos;%1&apos; への復元</source>
+        <translation>Restoring &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; は別のプログラムが復元しているところです。しばらくしてから開き直してください。</source>
+        <translation>&apos;%1&apos; is being restored by another program. Open it again in a moment.</translation>
+    </message>
+    <message>
         <source>&apos;%1&apos; は新しい版 (%2) のデータベースファイルです。このプログラムが扱えるのは版 %3 までです。ファイルは変更していません。</source>
         <translation>&apos;%1&apos; is a database file of a newer version (%2). This program reads versions up to %3. The file has not been changed.</translation>
     </message>

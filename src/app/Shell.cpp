@@ -8,6 +8,7 @@
 #include "balls/widgets/BowlSetting.h"
 #include "platform/core/Backup.h"
 #include "platform/core/DbError.h"
+#include "platform/core/FileLock.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Ui.h"
 #include "records/core/GameCommands.h"
@@ -31,10 +32,13 @@ Shell::~Shell() {
 void Shell::openDatabase() {
     // Before anything reads it: a pipe named as the file would block here.
     refuseIfNotRegularFile(state_.DbFilePath);
+    // Held for as long as the file is open here: a restore refuses it then.
+    openLock_ = platform::FileLock::shared(state_.DbFilePath);
     state_.AppDatabase = platform::Database::open(state_.DbFilePath);
-    // A copy of the file before the run's first change, beside the settings.
-    platform::backUpBeforeFirstWrite(*state_.AppDatabase,
-                                     platform::backupFolderBeside(settings_.fileName()), ui_);
+    // The day's copy of the file, from before its first change, beside the
+    // settings: begun now in the background.
+    dailyCopy_ = platform::backUpBeforeFirstWrite(
+        *state_.AppDatabase, platform::backupFolderBeside(settings_.fileName()), ui_);
     state_.Games = std::make_unique<records::GameStore>(*state_.AppDatabase);
 }
 
@@ -49,6 +53,11 @@ void Shell::closeDatabase() {
     sheet_.reset();
     state_.Games.reset();
     state_.AppDatabase.reset();
+    // A copy under way ends (cut short) before the lock goes.
+    dailyCopy_.reset();
+    // Only once SQLite is done with the file: closing the lock's descriptor
+    // would drop the locks SQLite holds on it in this process.
+    openLock_.reset();
 }
 
 sheet::SheetCommands Shell::buildCommands() {

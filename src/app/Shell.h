@@ -9,7 +9,9 @@
 #include <memory>
 
 namespace pinvora::platform {
+class DailyCopy;
 class DbError;
+class FileLock;
 class Settings;
 class Ui;
 } // namespace pinvora::platform
@@ -66,6 +68,8 @@ private:
     // Declared so that the commands and the sheet go before the store and
     // the database they use.
     AppState state_;
+    std::unique_ptr<platform::FileLock> openLock_;
+    std::shared_ptr<platform::DailyCopy> dailyCopy_;
     std::unique_ptr<sheet::GameScore> sheet_;
     std::unique_ptr<records::GameCommands> commands_;
 };

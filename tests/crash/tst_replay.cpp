@@ -1,10 +1,11 @@
 // A power cut at any moment of a write. The test records what the file
 // system is asked to do while the program registers, updates or deletes a
-// game, edits a ball or makes a new file (`pinvora-db create`): the writes,
-// truncations and syncs of every file through a thin file layer over
-// SQLite's "unix" one, registered as the default, and the renames and folder
-// syncs through the C library calls themselves (this program defines them
-// and passes them on). From that record it builds every state a crash may
+// game, edits a ball or makes a new file (`pinvora-db create`, `import-mdb`,
+// `restore`, `backup`, `export`): the writes, truncations and syncs of every
+// file through a thin file layer over SQLite's "unix" one, registered as the
+// default; the writes of files SQLite does not open, the renames, removals
+// and folder syncs through the C library calls themselves (this program
+// defines them and passes them on). From that record it builds every state a crash may
 // leave: after each prefix of the operations, with the changes not yet
 // synced (file contents, folder entries, or both) dropped or kept. Each
 // state is opened as the program opens a file (which rolls back a hot
@@ -18,6 +19,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -26,12 +28,14 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <sqlite3.h>
@@ -47,7 +51,7 @@ namespace {
 // ---------------------------------------------------------------- the record
 
 struct FsOp {
-    enum Kind { Create, Write, Truncate, Sync, Delete, Rename, FolderSync, Ack };
+    enum Kind { Create, Write, Truncate, Sync, Delete, Rename, Link, FolderSync, Ack };
     Kind kind;
     std::string name, to; // names inside the recorded folder
     qint64 offset = 0;    // Write: where; Truncate: the new size
@@ -77,6 +81,10 @@ struct Recorder {
 };
 Recorder rec;
 
+// The start of the made-up name of a file opened without one (O_TMPFILE):
+// a crash leaves no such file.
+const std::string kUnnamed = "\x01unnamed-";
+
 bool isRecordedFolder(int fd) {
     struct stat st {};
     if (!rec.on || fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode))
@@ -85,6 +93,43 @@ bool isRecordedFolder(int fd) {
     const std::string proc = "/proc/self/fd/" + std::to_string(fd);
     const ssize_t n = readlink(proc.c_str(), link, PATH_MAX);
     return n > 0 && std::string(link, size_t(n)) == rec.folder;
+}
+
+// Inside a call of SQLite's file layer: the layer records what it does itself.
+thread_local int inSqlite = 0;
+struct InSqlite {
+    InSqlite() { ++inSqlite; }
+    ~InSqlite() { --inSqlite; }
+    InSqlite(const InSqlite&) = delete;
+    InSqlite& operator=(const InSqlite&) = delete;
+};
+
+// Files of the folder opened for writing outside SQLite, by descriptor.
+// Every thread of the process closes and writes through these calls, from
+// before main() on: the table is made on first use and locked.
+struct PlainFiles {
+    std::mutex lock;
+    std::map<int, std::string> names;
+};
+PlainFiles& plainFiles() {
+    static auto* p = new PlainFiles;
+    return *p;
+}
+std::optional<std::string> plainName(int fd) {
+    PlainFiles& p = plainFiles();
+    const std::lock_guard<std::mutex> g(p.lock);
+    const auto it = p.names.find(fd);
+    return it == p.names.end() ? std::nullopt : std::optional<std::string>(it->second);
+}
+void setPlainName(int fd, const std::string& name) {
+    PlainFiles& p = plainFiles();
+    const std::lock_guard<std::mutex> g(p.lock);
+    p.names[fd] = name;
+}
+void forgetPlain(int fd) {
+    PlainFiles& p = plainFiles();
+    const std::lock_guard<std::mutex> g(p.lock);
+    p.names.erase(fd);
 }
 
 template <typename Fn> Fn next(const char* name) {
@@ -108,10 +153,161 @@ template <typename Sync> int syncAndNote(Sync sync, int fd) {
     const int rc = sync(fd);
     if (rc == 0 && isRecordedFolder(fd))
         rec.add({FsOp::FolderSync, {}, {}, 0, {}});
+    else if (rc == 0 && rec.on)
+        if (const auto name = plainName(fd))
+            rec.add({FsOp::Sync, *name, {}, 0, {}});
     return rc;
 }
 
+template <typename Open> int openAndNote(Open open, const char* path, int flags, mode_t mode) {
+    const bool existed = path && access(path, F_OK) == 0;
+    const int fd = open(path, flags, mode);
+    if (fd < 0 || inSqlite || (flags & O_ACCMODE) == O_RDONLY)
+        return fd;
+    // A file without a name in the folder, to be linked in when it is whole.
+    if ((flags & O_TMPFILE) == O_TMPFILE && rec.on && path &&
+        QFileInfo(QString::fromLocal8Bit(path)).canonicalFilePath().toStdString() == rec.folder) {
+        const std::string name = kUnnamed + std::to_string(fd);
+        setPlainName(fd, name);
+        rec.add({FsOp::Create, name, {}, 0, {}});
+        return fd;
+    }
+    if (const auto name = rec.inFolder(path)) {
+        setPlainName(fd, *name);
+        if (!existed)
+            rec.add({FsOp::Create, *name, {}, 0, {}});
+        if (flags & O_TRUNC)
+            rec.add({FsOp::Truncate, *name, {}, 0, {}});
+    }
+    return fd;
+}
+
+void noteWrite(int fd, const void* b, ssize_t n, off_t at) {
+    if (n <= 0 || !rec.on)
+        return;
+    if (const auto name = plainName(fd))
+        rec.add({FsOp::Write, *name, {}, at, QByteArray(static_cast<const char*>(b), n)});
+}
+
+mode_t modeOf(int flags, va_list& args) {
+    return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? mode_t(va_arg(args, int)) : 0;
+}
+
 } // namespace
+
+extern "C" int open(const char* path, int flags, ...) {
+    static const auto real = next<int (*)(const char*, int, ...)>("open");
+    va_list args;
+    va_start(args, flags);
+    const mode_t mode = modeOf(flags, args);
+    va_end(args);
+    return openAndNote([](const char* p, int f, mode_t m) { return real(p, f, m); }, path, flags,
+                       mode);
+}
+
+extern "C" int open64(const char* path, int flags, ...) {
+    static const auto real = next<int (*)(const char*, int, ...)>("open64");
+    va_list args;
+    va_start(args, flags);
+    const mode_t mode = modeOf(flags, args);
+    va_end(args);
+    return openAndNote([](const char* p, int f, mode_t m) { return real(p, f, m); }, path, flags,
+                       mode);
+}
+
+extern "C" int openat(int dir, const char* path, int flags, ...) {
+    static const auto real = next<int (*)(int, const char*, int, ...)>("openat");
+    va_list args;
+    va_start(args, flags);
+    const mode_t mode = modeOf(flags, args);
+    va_end(args);
+    if (dir != AT_FDCWD && path[0] != '/')
+        return real(dir, path, flags, mode);
+    return openAndNote([](const char* p, int f, mode_t m) { return real(AT_FDCWD, p, f, m); }, path,
+                       flags, mode);
+}
+
+extern "C" int openat64(int dir, const char* path, int flags, ...) {
+    static const auto real = next<int (*)(int, const char*, int, ...)>("openat64");
+    va_list args;
+    va_start(args, flags);
+    const mode_t mode = modeOf(flags, args);
+    va_end(args);
+    if (dir != AT_FDCWD && path[0] != '/')
+        return real(dir, path, flags, mode);
+    return openAndNote([](const char* p, int f, mode_t m) { return real(AT_FDCWD, p, f, m); }, path,
+                       flags, mode);
+}
+
+extern "C" ssize_t write(int fd, const void* b, size_t n) {
+    static const auto real = next<ssize_t (*)(int, const void*, size_t)>("write");
+    const bool plain = !inSqlite && rec.on && plainName(fd);
+    const off_t at = plain ? lseek(fd, 0, SEEK_CUR) : 0;
+    const ssize_t rc = real(fd, b, n);
+    if (plain)
+        noteWrite(fd, b, rc, at);
+    return rc;
+}
+
+extern "C" ssize_t pwrite64(int fd, const void* b, size_t n, off_t at) {
+    static const auto real = next<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite64");
+    const ssize_t rc = real(fd, b, n, at);
+    if (!inSqlite)
+        noteWrite(fd, b, rc, at);
+    return rc;
+}
+
+extern "C" int ftruncate64(int fd, off_t size) noexcept {
+    static const auto real = next<int (*)(int, off_t)>("ftruncate64");
+    const int rc = real(fd, size);
+    if (rc == 0 && !inSqlite && rec.on)
+        if (const auto name = plainName(fd))
+            rec.add({FsOp::Truncate, *name, {}, size, {}});
+    return rc;
+}
+
+extern "C" int close(int fd) {
+    static const auto real = next<int (*)(int)>("close");
+    forgetPlain(fd);
+    return real(fd);
+}
+
+extern "C" int linkat(int fromDir, const char* from, int toDir, const char* to,
+                      int flags) noexcept {
+    static const auto real = next<int (*)(int, const char*, int, const char*, int)>("linkat");
+    const int rc = real(fromDir, from, toDir, to, flags);
+    if (rc != 0 || toDir != AT_FDCWD || !rec.on)
+        return rc;
+    const auto target = rec.inFolder(to);
+    std::optional<std::string> source;
+    int fd = -1;
+    if (std::sscanf(from, "/proc/self/fd/%d", &fd) == 1 && plainName(fd))
+        source = plainName(fd);
+    else if (fromDir == AT_FDCWD)
+        source = rec.inFolder(from);
+    if (source && target)
+        rec.add({FsOp::Link, *source, *target, 0, {}});
+    return rc;
+}
+
+extern "C" int link(const char* from, const char* to) noexcept {
+    static const auto real = next<int (*)(const char*, const char*)>("link");
+    const int rc = real(from, to);
+    const auto a = rec.inFolder(from);
+    const auto b = rec.inFolder(to);
+    if (rc == 0 && a && b)
+        rec.add({FsOp::Link, *a, *b, 0, {}});
+    return rc;
+}
+
+extern "C" int unlink(const char* path) noexcept {
+    static const auto real = next<int (*)(const char*)>("unlink");
+    const int rc = real(path);
+    if (rc == 0 && !inSqlite)
+        if (const auto name = rec.inFolder(path))
+            rec.add({FsOp::Delete, *name, {}, 0, {}});
+    return rc;
+}
 
 extern "C" int fsync(int fd) {
     static const auto real = next<int (*)(int)>("fsync");
@@ -169,22 +365,26 @@ std::optional<std::string> recorded(const sqlite3_file* f) {
 }
 
 int recordedClose(sqlite3_file* f) {
+    const InSqlite inside;
     openPaths.erase(f);
     return realMethods(f)->xClose(f);
 }
 int recordedWrite(sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
+    const InSqlite inside;
     const int rc = realMethods(f)->xWrite(f, b, n, o);
     if (const auto name = recorded(f); rc == SQLITE_OK && name)
         rec.add({FsOp::Write, *name, {}, o, QByteArray(static_cast<const char*>(b), n)});
     return rc;
 }
 int recordedTruncate(sqlite3_file* f, sqlite3_int64 size) {
+    const InSqlite inside;
     const int rc = realMethods(f)->xTruncate(f, size);
     if (const auto name = recorded(f); rc == SQLITE_OK && name)
         rec.add({FsOp::Truncate, *name, {}, size, {}});
     return rc;
 }
 int recordedSync(sqlite3_file* f, int flags) {
+    const InSqlite inside;
     // The file's own sync comes first; a folder sync the unix layer makes
     // along with it is recorded after it, as it happens.
     if (const auto name = recorded(f))
@@ -205,6 +405,7 @@ const sqlite3_io_methods* patched(const sqlite3_io_methods* real) {
 }
 
 int recordingOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
+    const InSqlite inside;
     const bool existed = name && access(name, F_OK) == 0;
     const int rc = unixVfs->xOpen(unixVfs, name, f, flags, outFlags);
     if (!f->pMethods)
@@ -218,6 +419,7 @@ int recordingOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flag
 }
 
 int recordingDelete(sqlite3_vfs*, const char* n, int dirSync) {
+    const InSqlite inside;
     // The folder sync that dirSync asks for is recorded by fsync() itself,
     // after the removal.
     const size_t at = rec.ops.size();
@@ -279,6 +481,9 @@ public:
             names_[op.to] = names_.at(op.name);
             names_.erase(op.name);
             break;
+        case FsOp::Link:
+            names_[op.to] = names_.at(op.name);
+            break;
         case FsOp::FolderSync:
             synced_ = names_;
             break;
@@ -292,7 +497,8 @@ public:
     Files crash(bool keepContents, bool keepNames) const {
         Files f;
         for (const auto& [name, id] : keepNames ? names_ : synced_)
-            f[name] = keepContents ? inodes_[size_t(id)].now : inodes_[size_t(id)].synced;
+            if (name.rfind(kUnnamed, 0) != 0)
+                f[name] = keepContents ? inodes_[size_t(id)].now : inodes_[size_t(id)].synced;
         return f;
     }
 
@@ -411,6 +617,48 @@ Figures replay(const Files& start, const std::vector<FsOp>& ops, const std::stri
     return fig;
 }
 
+// The same for a file of the folder that is no database (a CSV): every
+// state holds no file under its name or the whole file, and once the
+// command has ended the whole file.
+Figures replayBytes(const Files& start, const std::vector<FsOp>& ops, const std::string& fileName,
+                    const QByteArray& whole) {
+    Figures fig;
+    Model model(start);
+    std::set<QByteArray> seen;
+    bool acknowledged = false;
+    for (size_t k = 0; k <= ops.size(); ++k) {
+        if (k > 0) {
+            model.apply(ops[k - 1]);
+            acknowledged = acknowledged || ops[k - 1].kind == FsOp::Ack;
+        }
+        for (const bool keepContents : {false, true})
+            for (const bool keepNames : {false, true}) {
+                ++fig.built;
+                const Files state = model.crash(keepContents, keepNames);
+                if (!seen.insert(digest(state) + char(acknowledged)).second)
+                    continue;
+                ++fig.checked;
+                const auto it = state.find(fileName);
+                QString problem;
+                if (it == state.end() && acknowledged)
+                    problem = QStringLiteral("no file once the command has ended");
+                else if (it != state.end() && it->second != whole)
+                    problem = QStringLiteral("%1 of %2 bytes, or other bytes")
+                                  .arg(it->second.size())
+                                  .arg(whole.size());
+                if (problem.isEmpty())
+                    continue;
+                ++fig.failures;
+                if (fig.firstFailures.size() < 3)
+                    fig.firstFailures << QStringLiteral("after %1 of %2 operations: %3")
+                                             .arg(k)
+                                             .arg(ops.size())
+                                             .arg(problem);
+            }
+    }
+    return fig;
+}
+
 void startRecording(const QString& folder) {
     rec.folder = QFileInfo(folder).canonicalFilePath().toStdString();
     rec.ops.clear();
@@ -437,13 +685,15 @@ class CrashReplayTest : public QObject {
     QTemporaryDir templateDir_;
     QString small_, large_;
 
-    void check(const Figures& fig, const char* what, int ops, Sync sync) {
+    // minChecked: the fewest distinct states the record must give (a file
+    // written in one piece gives a handful).
+    void check(const Figures& fig, const char* what, int ops, Sync sync, int minChecked = 10) {
         qInfo("%s%s: %d operations, %d crash states built, %d checked, %d failures", what,
               sync == Sync::Full ? " (synchronous=FULL)" : "", ops, fig.built, fig.checked,
               fig.failures);
         for (const QString& f : fig.firstFailures)
             qInfo("  %s", qPrintable(f));
-        QVERIFY(fig.checked > 10);
+        QVERIFY(fig.checked > minChecked);
         if (sync == Sync::Program)
             QVERIFY2(fig.failures == 0, qPrintable(fig.firstFailures.join(QLatin1Char('\n'))));
         else
@@ -532,6 +782,74 @@ private slots:
         const std::vector<FsOp> ops = stopRecording();
         const Figures fig = replay(start, ops, "large.mdb", expected);
         check(fig, "three registers into 10,000 games", int(ops.size()) - 3, Sync(sync));
+    }
+
+    // A command of pinvora-db that puts a file in place by a rename or a
+    // link: before it ends, no file (or the old one) under the name, or the
+    // whole new one; after it, only the whole new one.
+    void commandPutsAFileInPlace_data() {
+        QTest::addColumn<QString>("command");
+        QTest::newRow("import-mdb") << "import-mdb";
+        QTest::newRow("restore over a file") << "restore";
+        QTest::newRow("backup") << "backup";
+        QTest::newRow("export") << "export";
+    }
+
+    void commandPutsAFileInPlace() {
+        QFETCH(QString, command);
+        QTemporaryDir dir;
+        const auto in = [&](const char* name) { return dir.filePath(QLatin1String(name)); };
+        QVERIFY(QFile::copy(small_, in("games.mdb")));
+        QVERIFY(QFile::copy(QStringLiteral(PINVORA_JET_FIXTURES "/games-jet4.mdb"), in("old.mdb")));
+        pinvora::platform::Database::create(in("backup.mdb"));
+        QStringList args{command};
+        std::string fileName = "out";
+        Expected before; // what the name held before the command
+        if (command == QLatin1String("import-mdb")) {
+            args << in("old.mdb") << in("out.mdb");
+            fileName = "out.mdb";
+        } else if (command == QLatin1String("restore")) {
+            args << QStringLiteral("--force") << in("backup.mdb") << in("games.mdb");
+            fileName = "games.mdb";
+            FileState old;
+            QCOMPARE(reopenAndRead(in("games.mdb"), old), QString());
+            before = old;
+        } else if (command == QLatin1String("backup")) {
+            args << in("games.mdb") << dir.path();
+        } else {
+            args << in("games.mdb") << in("out.csv");
+            fileName = "out.csv";
+        }
+        const Files start = readFolder(dir.path());
+        startRecording(dir.path());
+        QString out, err;
+        QTextStream o(&out), e(&err);
+        const int status = pinvora::dbtool::runDbTool(args, o, e);
+        rec.ack();
+        const std::vector<FsOp> ops = stopRecording();
+        QVERIFY2(status == 0, qPrintable(err));
+        QVERIFY(countOps(ops, FsOp::Rename) + countOps(ops, FsOp::Link) +
+                    countOps(ops, FsOp::Write) >
+                0);
+        Figures fig;
+        if (command == QLatin1String("export")) {
+            QFile csv(in("out.csv"));
+            QVERIFY(csv.open(QIODevice::ReadOnly));
+            fig = replayBytes(start, ops, fileName, csv.readAll());
+        } else {
+            if (command == QLatin1String("backup")) {
+                const QRegularExpressionMatch m =
+                    QRegularExpression(QStringLiteral(" to (.*)$")).match(out.trimmed());
+                QVERIFY(m.hasMatch());
+                fileName = QFileInfo(m.captured(1)).fileName().toStdString();
+            }
+            FileState after;
+            QCOMPARE(reopenAndRead(dir.filePath(QString::fromStdString(fileName)), after),
+                     QString());
+            fig = replay(start, ops, fileName, {before, after});
+        }
+        check(fig, qPrintable(QStringLiteral("pinvora-db ") + command), int(ops.size()) - 1,
+              Sync::Program, 2);
     }
 
     // pinvora-db create: no file under the name, or the whole empty file.

@@ -2,11 +2,12 @@
 // every kind of bad CSV row, key collisions, and the older Jet files.
 
 #include "ToolRun.h"
+#include "dbtool/core/Csv.h"
 #include "dbtool/core/DbTool.h"
 #include "dbtool/core/DbToolMessages.h"
 #include "platform/core/Database.h"
-#include "records/core/RecordFields.h"
 #include "platform/core/DbError.h"
+#include "records/core/RecordFields.h"
 
 #include <QDir>
 #include <QFile>
@@ -130,6 +131,8 @@ QByteArray csvOf(const QList<QStringList>& rows) {
     return out;
 }
 
+constexpr int CsvLimit = int(dbtool::CsvReader::kMaxRecordBytes);
+
 int fieldIndex(const char* name) {
     return int(records::scoreFieldNames().indexOf(QLatin1String(name)));
 }
@@ -179,8 +182,8 @@ private slots:
         const QString g1 = file(QStringLiteral("g1.csv")), b1 = file(QStringLiteral("b1.csv"));
         const Run e1 = tool({QStringLiteral("export"), a, g1, QStringLiteral("--balls"), b1});
         QCOMPARE(e1.status, 0);
-        QVERIFY(contents(g1).startsWith(
-            records::scoreFieldNames().join(QLatin1Char(',')).toUtf8() + "\r\n"));
+        QVERIFY(contents(g1).startsWith(records::scoreFieldNames().join(QLatin1Char(',')).toUtf8() +
+                                        "\r\n"));
         QCOMPARE(contents(g1).count("\r\n"), 401);
 
         const QString b = file(QStringLiteral("b.db"));
@@ -199,6 +202,87 @@ private slots:
         const Run again = tool({QStringLiteral("export"), b, g2});
         QCOMPARE(again.status, 1);
         QCOMPARE(contents(g2), contents(g1));
+    }
+
+    // A text a spreadsheet would run goes out with a "'" before it, and comes
+    // back without it: the round trip stays byte for byte.
+    void formulaTextsGoOutMarked() {
+        const QString a = fresh(QStringLiteral("formulas.db"));
+        QCOMPARE(tool({QStringLiteral("create"), a}).status, 0);
+        const QStringList texts{QStringLiteral("=1+2"), QStringLiteral("+A"),
+                                QStringLiteral("-A"),   QStringLiteral("@SUM"),
+                                QStringLiteral("\tA"),  QStringLiteral("\rA"),
+                                QStringLiteral("'A")};
+        {
+            auto db = platform::Database::open(a);
+            for (int i = 0; i < texts.size(); ++i)
+                db->execute(
+                    QStringLiteral("INSERT INTO Bowl (BowlID, BowlName, BowlShell, BowlOpt, "
+                                   "BowlMaker) VALUES (?, ?, ?, ?, ?)"),
+                    {QStringLiteral("B%1").arg(i), texts[i], texts[i], texts[i], texts[i]});
+        }
+        QList<QStringList> games;
+        // (An attribute is stored without blanks around it: no tab here.)
+        const QStringList attributes{QStringLiteral("=1+2"), QStringLiteral("+A"),
+                                     QStringLiteral("-A"), QStringLiteral("@SUM"),
+                                     QStringLiteral("'A")};
+        for (int i = 0; i < attributes.size(); ++i) {
+            QStringList g = perfectGame(QStringLiteral("2024/03/01"), i + 1);
+            g[fieldIndex("OptFlag2")] = QStringLiteral("'") + attributes[i];
+            g[fieldIndex("BowlOption1")] = QStringLiteral("B%1").arg(i);
+            games << g;
+        }
+        // Into the file through import, which takes the one "'" off.
+        const QString in = fresh(QStringLiteral("formulas-in.csv"));
+        QByteArray csv = csvOf(games);
+        writeFile(in, csv);
+        const Run imported = tool({QStringLiteral("import"), a, in});
+        QVERIFY2(imported.status == 0, qPrintable(imported.err));
+        const QString g1 = fresh(QStringLiteral("f1.csv")), b1 = fresh(QStringLiteral("fb1.csv"));
+        QCOMPARE(tool({QStringLiteral("export"), a, g1, QStringLiteral("--balls"), b1}).status, 0);
+        const QByteArray balls = contents(b1);
+        for (const QString& t : texts) {
+            QByteArray marked = "'" + t.toUtf8();
+            if (marked.contains('\r'))
+                marked = '"' + marked + '"';
+            QVERIFY2(balls.contains("," + marked + ","), qPrintable(t));
+        }
+        QVERIFY(!balls.contains(",=") && !balls.contains(",+") && !balls.contains(",@"));
+        QCOMPARE(contents(g1), csv); // the attributes went in without their "'" and out with it
+        // and the round trip is exact
+        const QString b = fresh(QStringLiteral("formulas2.db"));
+        QCOMPARE(tool({QStringLiteral("create"), b}).status, 0);
+        QCOMPARE(tool({QStringLiteral("import"), b, g1, QStringLiteral("--balls"), b1}).status, 0);
+        QCOMPARE(dumpAll(b), dumpAll(a));
+    }
+
+    // Two outputs that are one file, however they are spelled.
+    void exportOutputsAreTwoFiles_data() {
+        QTest::addColumn<QString>("games");
+        QTest::addColumn<QString>("balls");
+        QTest::newRow("one name") << "same.csv"
+                                  << "same.csv";
+        QTest::newRow("through ./") << "same.csv"
+                                    << "./same.csv";
+        QTest::newRow("through a linked folder") << "same.csv"
+                                                 << "link/same.csv";
+    }
+
+    void exportOutputsAreTwoFiles() {
+        QFETCH(QString, games);
+        QFETCH(QString, balls);
+        const QString db = oneGameFile();
+        QVERIFY(!db.isEmpty());
+        const QString folder = fresh(QStringLiteral("outputs"));
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::link(folder, folder + QStringLiteral("/link")));
+        const QString g = folder + QLatin1Char('/') + games;
+        const QString b = folder + QLatin1Char('/') + balls;
+        const Run r = tool({QStringLiteral("export"), db, g, QStringLiteral("--balls"), b});
+        QCOMPARE(r.status, 1);
+        QCOMPARE(r.err.trimmed(), DbToolMessages::sameOutput(QStringLiteral("export"), g, b));
+        QVERIFY(r.out.isEmpty());
+        QVERIFY(!QFile::exists(g));
     }
 
     void badRowsAreRefused_data() {
@@ -250,6 +334,29 @@ private slots:
             << with("OptFlag2", QStringLiteral("a\"b")) << QString() << 3;
         QTest::newRow("not UTF-8")
             << with("OptFlag2", QStringLiteral("ZZ")).replace(",ZZ", ",\xff") << QString() << 3;
+        // Values export never writes, though the game check alone would take them.
+        QTest::newRow("game number with a sign")
+            << with("gameno", QStringLiteral("+1")) << QStringLiteral("gameno") << 3;
+        QTest::newRow("game number with a blank")
+            << with("gameno", QStringLiteral(" 1")) << QStringLiteral("gameno") << 3;
+        QTest::newRow("handicap with a blank")
+            << with("gameHDCP", QStringLiteral("0 ")) << QStringLiteral("gameHDCP") << 3;
+        QTest::newRow("NUL in a text") << with("OptFlag2", QStringLiteral("A%1B").arg(QChar(0)))
+                                       << QStringLiteral("OptFlag2") << 3;
+        // A record longer than any the program writes, without a line end.
+        QTest::newRow("a line without end")
+            << csvOf({later}) + QByteArray(CsvLimit + 10, 'x')
+            << DbToolMessages::csvRecordTooLong(CsvLimit) << 3;
+        // A header that cannot be read is named on line 1.
+        QByteArray crOnly = csvOf({later});
+        crOnly.replace("\r\n", "\r");
+        QTest::newRow("line ends CR only") << crOnly << QString() << 1;
+        QTest::newRow("unclosed quote in line 1")
+            << QByteArray("\"gamedate,gameno\r\n") + csvOf({later}) << QString() << 1;
+        QTest::newRow("not UTF-8 in line 1")
+            << QByteArray("\xff") + csvOf({later}) << QString() << 1;
+        QTest::newRow("empty file") << QByteArray() << QString() << 1;
+        QTest::newRow("byte-order mark alone") << QByteArray("\xEF\xBB\xBF") << QString() << 1;
         QByteArray noPins = csvOf({later});
         noPins.replace("F7pin,", "");
         QTest::newRow("header lacks a field") << noPins << QStringLiteral("F7pin") << 1;
@@ -381,6 +488,51 @@ private slots:
         QVERIFY2(noScore.err.contains(DbToolMessages::jetNoTable(QStringLiteral("Score"))),
                  qPrintable(noScore.err));
         QVERIFY(!QFile::exists(none));
+    }
+
+    // A damaged file is refused whole, --skip-bad or not: never some of its rows.
+    void damagedJetFilesRefused_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("why");
+        const QByteArray good = contents(kFixtures + QStringLiteral("/games-jet4.mdb"));
+        const auto warning = [](const char* table) {
+            return DbToolMessages::jetReadWarning(QLatin1String(table), QStringLiteral("|"))
+                .section(QLatin1Char('|'), 0, 0);
+        };
+        // The last page holds the balls.
+        QTest::newRow("cut at a page boundary") << good.left(20 * 4096) << warning("Bowl");
+        QByteArray count = good;
+        count[7 * 4096 + 12] = char(count[7 * 4096 + 12] ^ 0x55); // a row offset of a data page
+        QTest::newRow("more rows than declared")
+            << count << DbToolMessages::jetRowsMissing(QStringLiteral("Score"), 301, 300);
+        QByteArray header = good;
+        header[7 * 4096] = char(header[7 * 4096] ^ 0x55); // the kind of a data page
+        QTest::newRow("a data page libmdb warns about") << header << warning("Score");
+        QByteArray type = good;
+        type[13088] = 4; // the type of column BowlOption1, a text, made a long integer
+        QTest::newRow("a changed column type")
+            << type
+            << DbToolMessages::jetColumnType(QStringLiteral("Score"), QStringLiteral("BowlOption1"),
+                                             4, 10);
+    }
+
+    void damagedJetFilesRefused() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, why);
+        const QString in = fresh(QStringLiteral("damaged.mdb"));
+        writeFile(in, bytes);
+        const QString folder = fresh(QStringLiteral("damaged"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString out = folder + QStringLiteral("/out.db");
+        for (const QStringList& extra :
+             {QStringList{}, QStringList{QStringLiteral("--skip-bad")}}) {
+            const Run r = tool(QStringList{QStringLiteral("import-mdb"), in, out} + extra);
+            QCOMPARE(r.status, 1);
+            QVERIFY2(r.err.section(QLatin1Char('\n'), 0, 0).contains(why), qPrintable(r.err));
+            QVERIFY(r.out.isEmpty());
+            QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                     QStringList());
+        }
     }
 
     void unreadableJetFilesRefused_data() {

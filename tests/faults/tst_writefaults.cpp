@@ -6,6 +6,9 @@
 
 #include "OpScenario.h"
 
+#include "dbtool/core/DbTool.h"
+#include "platform/core/PlatformMessages.h"
+
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
@@ -95,6 +98,7 @@ private slots:
 
     void readOnlyFile_data();
     void readOnlyFile();
+    void exportOnAFullDisk();
     void diskFull_data();
     void diskFull();
     void fileInUse_data();
@@ -185,6 +189,35 @@ void WriteFaultsTest::readOnlyFile() {
     frozen.release();
     CHECK_REFUSED(s, o, path, 0);
     CHECK_RETRY_SUCCEEDS(s, path);
+}
+
+void WriteFaultsTest::exportOnAFullDisk() {
+    if (::geteuid() != 0)
+        QSKIP("mounting a small tmpfs needs root; this test runs as another user");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = dir.filePath(QStringLiteral("small"));
+    QVERIFY(QDir().mkpath(folder));
+    SmallDisk disk(folder, "size=64k");
+    if (!disk.mounted())
+        QSKIP(qPrintable(QStringLiteral("cannot mount a tmpfs here: ") + disk.error()));
+    const QString path = dir.filePath(QStringLiteral("games.mdb"));
+    QString out, err;
+    QTextStream o(&out), e(&err);
+    QCOMPARE(pinvora::dbtool::runDbTool({QStringLiteral("generate"), path,
+                                         QStringLiteral("--games"), QStringLiteral("2000")},
+                                        o, e),
+             0);
+    out.clear();
+    const QString csv = folder + QStringLiteral("/games.csv");
+    const int status = pinvora::dbtool::runDbTool({QStringLiteral("export"), path, csv}, o, e);
+    o.flush();
+    e.flush();
+    QCOMPARE(status, 1);
+    QVERIFY2(err.contains(pinvora::platform::PlatformMessages::diskFull()), qPrintable(err));
+    QVERIFY2(err.contains(QStringLiteral("(%1)").arg(dberr::DiskFull)), qPrintable(err));
+    QVERIFY(!QFile::exists(csv));
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 void WriteFaultsTest::diskFull_data() {

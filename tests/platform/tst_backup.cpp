@@ -1,6 +1,8 @@
-// Backups of the database file: the daily files and their rotation, the copy
-// made before the first write (and a failed one that must not stop it), and
-// pinvora-db backup and restore, on real files.
+// Backups of the database file: the copies of each database and their
+// rotation, the day's copy made in the background before the first write
+// (and a failed one that must not stop it), and pinvora-db backup and
+// restore, on real files: over a journal left by a killed program, past
+// another program holding the file, and refusing a damaged backup.
 #include "TestSheet.h"
 #include "ToolRun.h"
 
@@ -9,6 +11,7 @@
 #include "platform/core/Backup.h"
 #include "platform/core/Database.h"
 #include "platform/core/DbError.h"
+#include "platform/core/FileLock.h"
 #include "platform/core/PlatformMessages.h"
 #include "platform/core/Ui.h"
 #include "records/core/GameCommands.h"
@@ -17,9 +20,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
+
+#include <sqlite3.h>
 
 using namespace pinvora;
 using platform::BackupFolder;
@@ -58,7 +64,85 @@ void registerTwoGames(Database& db, platform::Ui& ui) {
 
 // Anything a copy left under a temporary name.
 QStringList leftovers(const QString& folder) {
-    return QDir(folder).entryList({QStringLiteral("*.part-*")}, QDir::Files);
+    return QDir(folder).entryList({QStringLiteral("*.part-*")}, QDir::Files | QDir::Hidden);
+}
+
+// SQL run straight on a file, as another program (or a hand) would.
+void sql(sqlite3* c, const char* statement) {
+    char* error = nullptr;
+    if (sqlite3_exec(c, statement, nullptr, nullptr, &error) != SQLITE_OK) {
+        const QByteArray text(error ? error : "?");
+        sqlite3_free(error);
+        QFAIL(text.constData());
+    }
+}
+
+sqlite3* openRaw(const QString& path) {
+    sqlite3* c = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &c, SQLITE_OPEN_READWRITE, nullptr);
+    return c;
+}
+
+// into: the file at path as a program killed mid-write leaves it, its
+// changed pages written and the old ones in a journal beside it. The file
+// at path itself is left as it was.
+void copyKilledMidWrite(const QString& path, const QString& into) {
+    sqlite3* c = openRaw(path);
+    sql(c, "PRAGMA cache_size = 10");
+    sql(c, "BEGIN IMMEDIATE");
+    for (int i = 0; i < 3000; ++i)
+        sql(c, qPrintable(QStringLiteral("INSERT INTO Score (gamedate, gameno, F1pin, BowlOption1) "
+                                         "VALUES ('2025/01/01', %1, '2222222222', 'x')")
+                              .arg(i + 1)));
+    // The cache spilled into the file: the journal beside it is hot.
+    QVERIFY(QFile::copy(path, into));
+    QVERIFY(QFile::copy(path + QStringLiteral("-journal"), into + QStringLiteral("-journal")));
+    sql(c, "ROLLBACK");
+    sqlite3_close(c);
+    QVERIFY(QFileInfo(into + QStringLiteral("-journal")).size() > 0);
+}
+
+// Index DateNo of the file at path made to disagree with its table, as by
+// hand: it is left with no entry while the table keeps its rows.
+void emptyTheIndex(const QString& path) {
+    sqlite3* c = openRaw(path);
+    sql(c, "CREATE UNIQUE INDEX Spare ON Score (gamedate, gameno) WHERE 0");
+    sql(c, "PRAGMA writable_schema = ON");
+    const auto rootOf = [c](const char* name) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(c, "SELECT rootpage FROM sqlite_schema WHERE name = ?", -1, &st,
+                           nullptr);
+        sqlite3_bind_text(st, 1, name, -1, SQLITE_STATIC);
+        const int root = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : 0;
+        sqlite3_finalize(st);
+        return root;
+    };
+    const int index = rootOf("DateNo"), spare = rootOf("Spare");
+    QVERIFY(index > 0 && spare > 0);
+    sql(c, qPrintable(QStringLiteral("UPDATE sqlite_schema SET rootpage = CASE name WHEN 'DateNo' "
+                                     "THEN %1 ELSE %2 END WHERE name IN ('DateNo', 'Spare')")
+                          .arg(spare)
+                          .arg(index)));
+    sqlite3_close(c);
+}
+
+// pinvora-db in a process of its own.
+test::ToolRun toolProcess(const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral(PINVORA_DB), args);
+    test::ToolRun r;
+    if (!p.waitForFinished(60000))
+        return r;
+    r.status = p.exitCode();
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+// A file whose games verify finds problems with (exit 1), but no damage.
+void addWrongScore(Database& db) {
+    db.execute(QStringLiteral("INSERT INTO Score (gamedate, gameno, F1pin, GameScore) "
+                              "VALUES ('2024/03/08', 1, '2222222222', 290)"));
 }
 
 } // namespace
@@ -81,58 +165,186 @@ private slots:
         Database::create(dbPath_);
     }
 
-    void dailyFilesKeepTheNewestTen();
-    void sameDayReplacedOnDemandKeptAutomatically();
+    void copiesBelongToOneDatabase();
+    void rotationKeepsEveryCopyOfTheNewestDays();
+    void onDemandNeverReplacesACopy();
+    void dayCopyMadeInTheBackground();
+    void closeBeforeTheCopyEndsLeavesNothing();
     void unusableFolderFailsAndLeavesNothing();
     void copyWaitsForAnotherProgramsWrite();
     void registerBacksUpFirstOnce();
     void failedBackupDoesNotBlockRegister();
     void toolBackupAndRestore();
+    void restoreOverAKilledWrite();
+    void restoreRefusedWhileAnotherProgramHasTheFile();
+    void restoreRefusesWhatVerifyCallsDamaged_data();
+    void restoreRefusesWhatVerifyCallsDamaged();
     void restoreRefusals_data();
     void restoreRefusals();
 };
 
-void TestBackup::dailyFilesKeepTheNewestTen() {
-    // Another database's backups and a stranger file share the folder.
-    QDir().mkpath(folder_);
-    const QString stranger = QDir(folder_).filePath(QStringLiteral("notes.txt"));
-    QFile(stranger).open(QIODevice::WriteOnly);
-    Database::create(file(QStringLiteral("other.mdb")));
-    auto other = Database::open(file(QStringLiteral("other.mdb")));
-    const QString otherBackup = BackupFolder(folder_).backUp(*other, QDate(2024, 1, 1));
-
-    auto db = Database::open(dbPath_);
-    const QDate first(2024, 2, 25); // across the end of February into March
-    for (int d = 0; d < 12; ++d) {
-        addGame(*db, d + 1);
-        const QString written = BackupFolder(folder_).backUp(*db, first.addDays(d));
-        QCOMPARE(written, BackupFolder(folder_).fileFor(dbPath_, first.addDays(d)));
-        QCOMPARE(QFileInfo(written).fileName(),
-                 QStringLiteral("games-%1.mdb").arg(first.addDays(d).toString(Qt::ISODate)));
+void TestBackup::copiesBelongToOneDatabase() {
+    // Two files of one name in two folders, and a stranger file.
+    QVERIFY(QDir().mkpath(file(QStringLiteral("a"))));
+    QVERIFY(QDir().mkpath(file(QStringLiteral("b"))));
+    const QString a = file(QStringLiteral("a/scores.mdb"));
+    const QString b = file(QStringLiteral("b/scores.mdb"));
+    Database::create(a);
+    Database::create(b);
+    {
+        auto db = Database::open(b);
+        addGame(*db, 1);
     }
-    const QStringList kept = BackupFolder(folder_).filesOf(dbPath_);
-    QCOMPARE(kept.size(), BackupFolder::kKept);
-    for (int i = 0; i < kept.size(); ++i) {
-        QCOMPARE(kept[i], BackupFolder(folder_).fileFor(dbPath_, first.addDays(i + 2)));
-        // each a whole database as it stood that day
-        QCOMPARE(gameCount(kept[i]), qint64(i + 3));
+    const BackupFolder backups(folder_);
+    const QDate day(2024, 3, 7);
+    QVERIFY(backups.fileFor(a, day) != backups.fileFor(b, day));
+    for (const QString& path : {a, b}) {
+        auto db = Database::open(path);
+        platform::ScriptedUi ui;
+        ui.clock = QDateTime(day, QTime(10, 0));
+        const auto copy = platform::backUpBeforeFirstWrite(*db, folder_, ui);
+        addGame(*db, 7);
+        QVERIFY(ui.messages.isEmpty());
     }
-    QVERIFY(QFileInfo::exists(otherBackup));
-    QVERIFY(QFileInfo::exists(stranger));
+    // Each its own copy of the day, from before its own change.
+    QCOMPARE(backups.filesOf(a), QStringList{backups.fileFor(a, day)});
+    QCOMPARE(backups.filesOf(b), QStringList{backups.fileFor(b, day)});
+    QCOMPARE(gameCount(backups.fileFor(a, day)), qint64(0));
+    QCOMPARE(gameCount(backups.fileFor(b, day)), qint64(1));
     QVERIFY(leftovers(folder_).isEmpty());
 }
 
-void TestBackup::sameDayReplacedOnDemandKeptAutomatically() {
-    auto db = Database::open(dbPath_);
-    const QDate day(2024, 3, 7);
+void TestBackup::rotationKeepsEveryCopyOfTheNewestDays() {
+    QDir().mkpath(folder_);
     const BackupFolder backups(folder_);
-    const QString target = backups.backUpOncePerDay(*db, day);
-    addGame(*db, 1);
-    QCOMPARE(backups.backUpOncePerDay(*db, day), target);
-    QCOMPARE(gameCount(target), qint64(0)); // the day's first copy stays
-    QCOMPARE(backups.backUp(*db, day), target);
-    QCOMPARE(gameCount(target), qint64(1)); // on demand: the file as it is now
-    QCOMPARE(backups.filesOf(dbPath_).size(), 1);
+    const QDate first(2024, 2, 25); // across the end of February into March
+    // A text file under a name of a copy, another database's copy, and what
+    // a killed copy and a killed restore left.
+    const QString textFile = backups.fileFor(dbPath_, first.addDays(-5));
+    QFile t(textFile);
+    QVERIFY(t.open(QIODevice::WriteOnly));
+    t.write("my notes\n");
+    t.close();
+    Database::create(file(QStringLiteral("other.mdb")));
+    auto other = Database::open(file(QStringLiteral("other.mdb")));
+    const QString otherCopy = backups.backUp(*other, QDateTime(first.addDays(-9), QTime(9, 0)));
+    // A process that has ended: its id names no one.
+    QProcess ended;
+    ended.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("echo $$")});
+    QVERIFY(ended.waitForFinished());
+    const QString dead = QString::fromLatin1(ended.readAllStandardOutput()).trimmed();
+    const QString killedCopy = backups.temporaryFor(dbPath_).replace(
+        QRegularExpression(QStringLiteral("part-\\d+")), QStringLiteral("part-") + dead);
+    const QString killedRestore = dbPath_ + QStringLiteral(".part-") + dead;
+    const QString liveCopy = backups.temporaryFor(dbPath_); // of this process, still running
+    for (const QString& f : {killedCopy, killedRestore, liveCopy}) {
+        QFile k(f);
+        QVERIFY(k.open(QIODevice::WriteOnly));
+    }
+
+    auto db = Database::open(dbPath_);
+    QStringList made;
+    for (int d = 0; d < 12; ++d) {
+        addGame(*db, d + 1);
+        made << backups.backUpOncePerDay(*db, first.addDays(d));
+        // a second copy on some days, made on demand
+        if (d % 3 == 0)
+            made << backups.backUp(*db, QDateTime(first.addDays(d), QTime(21, 30, 5)));
+    }
+    QCOMPARE(made.size(), 16);
+    QCOMPARE(QFileInfo(made[0]).fileName(),
+             QFileInfo(dbPath_).completeBaseName() + QLatin1Char('-') +
+                 QFileInfo(made[0]).fileName().section(QLatin1Char('-'), 1, 1) +
+                 QStringLiteral("-2024-02-25.mdb"));
+    QVERIFY(made[1].endsWith(QStringLiteral("-2024-02-25-213005.mdb")));
+    // The two oldest days went with their copies; every copy of the ten
+    // newest stays, each the whole file of its time.
+    const QStringList kept = backups.filesOf(dbPath_);
+    QCOMPARE(kept, made.mid(3));
+    for (const QString& f : kept)
+        QVERIFY(gameCount(f) >= 3);
+    QVERIFY(QFileInfo::exists(textFile));
+    QVERIFY(QFileInfo::exists(otherCopy));
+    QVERIFY(!QFileInfo::exists(killedCopy));
+    QVERIFY(!QFileInfo::exists(killedRestore));
+    QVERIFY(QFileInfo::exists(liveCopy));
+}
+
+void TestBackup::onDemandNeverReplacesACopy() {
+    const QDate day(2024, 3, 7);
+    {
+        auto db = Database::open(dbPath_);
+        platform::ScriptedUi ui;
+        ui.clock = QDateTime(day, QTime(9, 0));
+        const auto copy = platform::backUpBeforeFirstWrite(*db, folder_, ui);
+        addGame(*db, 1); // the window's change of the day
+    }
+    const BackupFolder backups(folder_);
+    const QString dayCopy = backups.fileFor(dbPath_, day);
+    QCOMPARE(gameCount(dayCopy), qint64(0));
+    auto db = Database::open(dbPath_);
+    const QDateTime at(day, QTime(12, 0, 0));
+    const QString first = backups.backUp(*db, at);
+    addGame(*db, 2);
+    const QString second = backups.backUp(*db, at); // the same second
+    QVERIFY(first != second);
+    QVERIFY(first != dayCopy && second != dayCopy);
+    QCOMPARE(gameCount(dayCopy), qint64(0)); // the copy from before the day's changes
+    QCOMPARE(gameCount(first), qint64(1));
+    QCOMPARE(gameCount(second), qint64(2));
+    QCOMPARE(backups.filesOf(dbPath_), (QStringList{dayCopy, first, second}));
+    // and the window's copy of the day is not stood in for by these
+    QCOMPARE(backups.backUpOncePerDay(*db, day), dayCopy);
+    QCOMPARE(gameCount(dayCopy), qint64(0));
+}
+
+void TestBackup::dayCopyMadeInTheBackground() {
+    {
+        auto db = Database::open(dbPath_);
+        addGame(*db, 1);
+    }
+    const BackupFolder backups(folder_);
+    platform::ScriptedUi ui;
+    const QString dayCopy = backups.fileFor(dbPath_, ui.clock.date());
+    {
+        // A run that changes nothing leaves no copy and nothing else.
+        auto db = Database::open(dbPath_);
+        const auto copy = platform::backUpBeforeFirstWrite(*db, folder_, ui);
+        QTRY_VERIFY(!leftovers(folder_).isEmpty()); // the copy, under way or done
+        QCOMPARE(gameCount(dbPath_), qint64(1));
+    }
+    QVERIFY(!QFileInfo::exists(dayCopy));
+    QVERIFY(leftovers(folder_).isEmpty());
+    QVERIFY(backups.filesOf(dbPath_).isEmpty());
+    {
+        auto db = Database::open(dbPath_);
+        platform::DailyCopy copy(dbPath_, folder_);
+        copy.wait();
+        QVERIFY(copy.done());
+        // Not a copy of the day until it is put in place.
+        QVERIFY(backups.filesOf(dbPath_).isEmpty());
+        addGame(*db, 2);
+        // It holds the file as it was when it was made.
+        QCOMPARE(copy.finish(ui.clock.date()), dayCopy);
+        QCOMPARE(gameCount(dayCopy), qint64(1));
+    }
+    QVERIFY(leftovers(folder_).isEmpty());
+}
+
+void TestBackup::closeBeforeTheCopyEndsLeavesNothing() {
+    {
+        auto db = Database::open(dbPath_);
+        std::vector<QVariantList> rows;
+        for (int i = 0; i < 20000; ++i)
+            rows.push_back({QStringLiteral("2024/03/07"), i + 1, QStringLiteral("2222222222")});
+        db->executeBatch(
+            QStringLiteral("INSERT INTO Score (gamedate, gameno, F1pin) VALUES (?, ?, ?)"), rows);
+    }
+    for (int i = 0; i < 5; ++i) {
+        platform::DailyCopy copy(dbPath_, folder_);
+    }
+    QVERIFY(leftovers(folder_).isEmpty());
+    QVERIFY(BackupFolder(folder_).filesOf(dbPath_).isEmpty());
 }
 
 void TestBackup::unusableFolderFailsAndLeavesNothing() {
@@ -141,8 +353,9 @@ void TestBackup::unusableFolderFailsAndLeavesNothing() {
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     auto db = Database::open(dbPath_);
-    QVERIFY_THROWS_EXCEPTION(platform::DbError,
-                             BackupFolder(folder_).backUp(*db, QDate(2024, 3, 7)));
+    QVERIFY_THROWS_EXCEPTION(
+        platform::DbError,
+        BackupFolder(folder_).backUp(*db, QDateTime(QDate(2024, 3, 7), QTime(9, 0))));
     // A target in a folder that is not there: nothing left behind either.
     const QString target = file(QStringLiteral("missing/copy.mdb"));
     QVERIFY_THROWS_EXCEPTION(platform::DbError, platform::copyDatabase(*db, target));
@@ -176,7 +389,7 @@ void TestBackup::copyWaitsForAnotherProgramsWrite() {
 void TestBackup::registerBacksUpFirstOnce() {
     auto db = Database::open(dbPath_);
     platform::ScriptedUi ui;
-    platform::backUpBeforeFirstWrite(*db, folder_, ui);
+    const auto copy = platform::backUpBeforeFirstWrite(*db, folder_, ui);
     registerTwoGames(*db, ui);
     QVERIFY2(ui.messages.isEmpty(), qPrintable(ui.messages.join(QLatin1Char('|'))));
     QCOMPARE(gameCount(dbPath_), qint64(2));
@@ -192,7 +405,7 @@ void TestBackup::failedBackupDoesNotBlockRegister() {
     blocker.close();
     auto db = Database::open(dbPath_);
     platform::ScriptedUi ui;
-    platform::backUpBeforeFirstWrite(*db, folder_, ui);
+    const auto copy = platform::backUpBeforeFirstWrite(*db, folder_, ui);
     registerTwoGames(*db, ui);
     // Told once, and both games stored all the same.
     QCOMPARE(ui.messages.size(), 1);
@@ -210,7 +423,9 @@ void TestBackup::toolBackupAndRestore() {
     }
     const Run b = tool({QStringLiteral("backup"), dbPath_, folder_});
     QCOMPARE(b.status, 0);
-    const QString backup = BackupFolder(folder_).fileFor(dbPath_, QDate::currentDate());
+    const QStringList files = BackupFolder(folder_).filesOf(dbPath_);
+    QCOMPARE(files.size(), 1);
+    const QString backup = files.first();
     QCOMPARE(b.out.trimmed(), dbtool::DbToolMessages::backedUp(dbPath_, backup));
     QCOMPARE(gameCount(backup), qint64(2));
 
@@ -228,6 +443,97 @@ void TestBackup::toolBackupAndRestore() {
     QCOMPARE(r.status, 0);
     QCOMPARE(gameCount(dbPath_), qint64(2));
     QVERIFY(leftovers(tmp_->path()).isEmpty());
+}
+
+void TestBackup::restoreOverAKilledWrite() {
+    const QString backup = file(QStringLiteral("backup.mdb"));
+    Database::create(backup);
+    {
+        auto db = Database::open(backup);
+        addGame(*db, 1);
+        addGame(*db, 2);
+    }
+    {
+        auto db = Database::open(dbPath_);
+        for (int i = 0; i < 50; ++i)
+            addGame(*db, 100 + i);
+    }
+    const QString killed = file(QStringLiteral("killed.mdb"));
+    copyKilledMidWrite(dbPath_, killed);
+    const Run r = tool({QStringLiteral("restore"), QStringLiteral("--force"), backup, killed});
+    QCOMPARE(r.status, 0);
+    // The journal was rolled back into the old file before the backup went
+    // in; the next open has nothing to play into the copy.
+    QVERIFY(!QFileInfo::exists(killed + QStringLiteral("-journal")));
+    // verify finds what it finds in the backup itself (its games are bare), no damage.
+    QCOMPARE(tool({QStringLiteral("verify"), killed}).status,
+             tool({QStringLiteral("verify"), backup}).status);
+    QCOMPARE(gameCount(killed), qint64(2));
+    QVERIFY(leftovers(tmp_->path()).isEmpty());
+}
+
+void TestBackup::restoreRefusedWhileAnotherProgramHasTheFile() {
+    const QString backup = file(QStringLiteral("backup.mdb"));
+    Database::create(backup);
+    {
+        auto db = Database::open(dbPath_);
+        addGame(*db, 1);
+    }
+    const QStringList args{QStringLiteral("restore"), QStringLiteral("--force"), backup, dbPath_};
+    {
+        // The file open as the window and a writing command hold it.
+        const auto lock = platform::FileLock::shared(dbPath_);
+        QVERIFY(lock);
+        auto db = Database::open(dbPath_);
+        const Run r = toolProcess(args);
+        QCOMPARE(r.status, 1);
+        QCOMPARE(r.err.trimmed(), dbtool::DbToolMessages::targetInUse(dbPath_));
+        QCOMPARE(gameCount(dbPath_), qint64(1));
+        // and a restore under way keeps the window out
+        db.reset();
+    }
+    {
+        const auto restoring = platform::FileLock::exclusive(dbPath_);
+        QVERIFY(restoring);
+        QVERIFY_THROWS_EXCEPTION(platform::DbError, platform::FileLock::shared(dbPath_));
+        QVERIFY(!platform::FileLock::exclusive(dbPath_));
+    }
+    const Run r = toolProcess(args);
+    QVERIFY2(r.status == 0, qPrintable(r.err));
+    QCOMPARE(gameCount(dbPath_), qint64(0));
+}
+
+void TestBackup::restoreRefusesWhatVerifyCallsDamaged_data() {
+    QTest::addColumn<bool>("indexEmptied");
+    QTest::addColumn<int>("verifyStatus");
+    QTest::addColumn<int>("status");
+    QTest::newRow("index disagrees with its table") << true << 2 << 2;
+    QTest::newRow("games with problems, no damage") << false << 1 << 0;
+}
+
+void TestBackup::restoreRefusesWhatVerifyCallsDamaged() {
+    QFETCH(bool, indexEmptied);
+    QFETCH(int, verifyStatus);
+    QFETCH(int, status);
+    const QString backup = file(QStringLiteral("backup.mdb"));
+    Database::create(backup);
+    {
+        auto db = Database::open(backup);
+        addGame(*db, 1);
+        addWrongScore(*db);
+    }
+    if (indexEmptied)
+        emptyTheIndex(backup);
+    QCOMPARE(tool({QStringLiteral("verify"), backup}).status, verifyStatus);
+    const Run r = tool({QStringLiteral("restore"), QStringLiteral("--force"), backup, dbPath_});
+    QCOMPARE(r.status, status);
+    if (status == 0) {
+        QCOMPARE(gameCount(dbPath_), qint64(2));
+    } else {
+        QVERIFY2(r.err.startsWith(dbtool::DbToolMessages::backupDamaged(backup, {})),
+                 qPrintable(r.err));
+        QCOMPARE(gameCount(dbPath_), qint64(0)); // untouched
+    }
 }
 
 void TestBackup::restoreRefusals_data() {

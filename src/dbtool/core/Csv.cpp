@@ -43,6 +43,31 @@ void appendCsvField(QByteArray& out, std::string_view utf8, bool first) {
     out.append('"');
 }
 
+namespace {
+
+bool looksLikeFormula(char c) {
+    return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r' || c == '\'';
+}
+
+} // namespace
+
+void appendCsvText(QByteArray& out, std::string_view utf8, bool first) {
+    if (utf8.empty() || !looksLikeFormula(utf8.front())) {
+        appendCsvField(out, utf8, first);
+        return;
+    }
+    std::string marked;
+    marked.reserve(utf8.size() + 1);
+    marked += '\'';
+    marked += utf8;
+    appendCsvField(out, marked, first);
+}
+
+void unquoteCsvText(QString& text) {
+    if (text.startsWith(QLatin1Char('\'')))
+        text.remove(0, 1);
+}
+
 CsvReader::CsvReader(QIODevice& in) : in_(in) {}
 
 bool CsvReader::fill() {
@@ -89,6 +114,7 @@ CsvReader::Result CsvReader::next(QStringList& fields) {
     if (peek() < 0)
         return Result::End;
     recordLine_ = line_;
+    recordStart_ = consumed_ + at_;
     for (;;) {
         field_.clear();
         int c = peek();
@@ -99,6 +125,8 @@ CsvReader::Result CsvReader::next(QStringList& fields) {
                 if (c < 0)
                     return fail(DbToolMessages::csvUnclosedQuote());
                 take();
+                if (tooLong())
+                    return fail(DbToolMessages::csvRecordTooLong(kMaxRecordBytes));
                 if (c == '"') {
                     if (peek() != '"')
                         break;
@@ -117,6 +145,8 @@ CsvReader::Result CsvReader::next(QStringList& fields) {
                     return fail(DbToolMessages::csvStrayQuote());
                 field_ += char(c);
                 take();
+                if (tooLong())
+                    return fail(DbToolMessages::csvRecordTooLong(kMaxRecordBytes));
             }
         }
         if (!endField(fields))
@@ -124,6 +154,8 @@ CsvReader::Result CsvReader::next(QStringList& fields) {
         c = peek();
         if (c == ',') {
             take();
+            if (tooLong())
+                return fail(DbToolMessages::csvRecordTooLong(kMaxRecordBytes));
             continue;
         }
         if (c == '\r') {

@@ -22,10 +22,22 @@ inline void endCsvRecord(QByteArray& out) {
     out.append("\r\n", 2);
 }
 
+// The same for a text field: a text that a spreadsheet would take for a
+// formula (it begins with '=', '+', '-', '@', a tab or a carriage return),
+// or that begins with the quote mark itself, is written with a "'" before
+// it. unquoteCsvText() takes exactly one such "'" off again on import.
+void appendCsvText(QByteArray& out, std::string_view utf8, bool first);
+void unquoteCsvText(QString& text);
+
 // Reads the records of a CSV text one at a time, holding only the current
-// one. A leading UTF-8 byte-order mark is skipped.
+// one. A leading UTF-8 byte-order mark is skipped. A record longer than
+// kMaxRecordBytes, far more than any record the program writes, is
+// refused as soon as it is seen, so that a file without line ends is never
+// read whole.
 class CsvReader {
 public:
+    static constexpr qint64 kMaxRecordBytes = 64 * 1024;
+
     explicit CsvReader(QIODevice& in);
 
     enum class Result { Record, End, Malformed };
@@ -43,6 +55,7 @@ private:
     bool fill();
     int peek();
     void take() { ++at_; }
+    bool tooLong() const { return consumed_ + at_ - recordStart_ > kMaxRecordBytes; }
     bool endField(QStringList& fields);
     Result fail(const QString& why);
 
@@ -54,6 +67,7 @@ private:
     bool failed_ = false;
     qint64 line_ = 1;
     qint64 recordLine_ = 0;
+    qint64 recordStart_ = 0;
     std::string field_;
     QString problem_;
 };

@@ -80,6 +80,10 @@ public:
     }
     static QString fileMissing() { return tr("FILE is missing"); }
     static QString oneFileExpected() { return tr("exactly one FILE is expected"); }
+    static QString sameOutput(const QString& command, const QString& a, const QString& b) {
+        return tr("pinvora-db %1: %2 and %3 are one file; give each output a file of its own")
+            .arg(command, a, b);
+    }
     static QString alreadyExists(const QString& command, const QString& path) {
         return tr("pinvora-db %1: %2 already exists; it is left as it is").arg(command, path);
     }
@@ -213,11 +217,15 @@ public:
     static QString backupHelp(const QString& defaultFolder) {
         return commandHelp(
             QStringLiteral("backup"),
-            tr("Copies the database file FILE, while it may be in use, to today's backup\n"
-               "file in folder DIR: NAME-YYYY-MM-DD.mdb for FILE NAME.mdb, replacing one\n"
-               "made earlier today. The ten newest backups of FILE in DIR are kept, older\n"
-               "ones removed. Pinvora itself makes one the same way before the first change\n"
-               "of each day. DIR is by default Pinvora's backup folder:\n"
+            tr("Copies the database file FILE, while it may be in use, to a backup file of\n"
+               "its own in folder DIR: NAME-KEY-YYYY-MM-DD-HHMMSS.mdb for FILE NAME.mdb,\n"
+               "where KEY (eight hex digits) stands for FILE's full path, so that two files\n"
+               "of one name in two folders never share a backup. A backup never replaces\n"
+               "another one: neither an earlier one of this command nor the copy Pinvora\n"
+               "makes itself, NAME-KEY-YYYY-MM-DD.mdb, before the first change of each day.\n"
+               "Every backup of FILE from the ten newest days that have one is kept, older\n"
+               "ones of FILE removed; no other file in DIR is touched. DIR is by default\n"
+               "Pinvora's backup folder:\n"
                "  %1\n")
                 .arg(defaultFolder),
             tr("Exit status: 0 backed up, 1 bad input or the backup could not be written,\n"
@@ -231,15 +239,28 @@ public:
         return commandHelp(
             QStringLiteral("restore"),
             tr("Puts the backup BACKUP in place of the database file FILE. BACKUP must open\n"
-               "as a database of Pinvora. An existing FILE is replaced only with --force;\n"
-               "close Pinvora first. The copy is written beside FILE under a temporary name\n"
-               "and then renamed, so FILE is either the old file or the whole backup.\n"),
-            tr("Exit status: 0 restored, 1 bad input, FILE exists without --force, or the\n"
-               "copy could not be written, 2 BACKUP cannot be used.\n"));
+               "as a database of Pinvora and pass verify's check for damage (a backup whose\n"
+               "games have problems can still be restored). An existing FILE is replaced\n"
+               "only with --force, and only while no Pinvora window or writing pinvora-db\n"
+               "command has it open. The backup is written into FILE through SQLite, so a\n"
+               "journal left by a program that died mid-write is rolled back first and\n"
+               "FILE is either the old file or the whole backup. A new FILE is written under\n"
+               "a temporary name and then renamed.\n"),
+            tr("Exit status: 0 restored, 1 bad input, FILE exists without --force, FILE is\n"
+               "in use, or the copy could not be written, 2 BACKUP cannot be used or is\n"
+               "damaged.\n"));
     }
     static QString restoreArguments() { return tr("BACKUP and FILE are expected"); }
     static QString wouldOverwrite(const QString& path) {
         return tr("pinvora-db restore: %1 exists; give --force to replace it").arg(path);
+    }
+    static QString targetInUse(const QString& path) {
+        return tr("pinvora-db restore: %1 is open in Pinvora or another pinvora-db; close it "
+                  "first, nothing was restored")
+            .arg(path);
+    }
+    static QString backupDamaged(const QString& backup, const QString& what) {
+        return tr("pinvora-db restore: %1 is damaged and is not restored: %2").arg(backup, what);
     }
     static QString restored(const QString& backup, const QString& path) {
         return tr("restored %1 from %2").arg(path, backup);
@@ -314,6 +335,22 @@ public:
     static QString csvStrayQuote() { return tr("a quote inside a field that is not quoted"); }
     static QString csvNotUtf8() { return tr("the text is not UTF-8"); }
     static QString csvBareCarriageReturn() { return tr("a carriage return without a line feed"); }
+    static QString csvNoHeader() {
+        return tr("the file holds no header line (it is empty, or holds only a byte-order mark)");
+    }
+    static QString csvRecordTooLong(qint64 limit) {
+        return tr("the record is longer than any the program writes (%1 bytes); nothing more is "
+                  "read")
+            .arg(limit);
+    }
+    static QString csvNotAWholeNumber(const QString& field, const QString& value) {
+        return tr("%1 \"%2\" is not a whole number as the program writes one (digits, a minus "
+                  "sign first at most, nothing around them)")
+            .arg(field, value);
+    }
+    static QString csvNulInText(const QString& field) {
+        return tr("%1 holds a NUL character, which no text of the program holds").arg(field);
+    }
     static QString csvFieldCount(qsizetype expected, qsizetype got) {
         return tr("%1 fields, the header has %2").arg(got).arg(expected);
     }
@@ -380,6 +417,26 @@ public:
     }
     static QString jetTableNotReadable(const QString& table) {
         return tr("table %1 cannot be read").arg(table);
+    }
+    // A damaged Jet file: refused whole, never read in part.
+    static QString jetRowsMissing(const QString& table, qint64 read, qint64 declared) {
+        return tr("table %1 is damaged: %2 row(s) could be read of the %3 its definition "
+                  "declares; nothing is imported")
+            .arg(table)
+            .arg(read)
+            .arg(declared);
+    }
+    static QString jetReadWarning(const QString& table, const QString& warning) {
+        return tr("table %1 is damaged: reading it gave the warning \"%2\"; nothing is imported")
+            .arg(table, warning);
+    }
+    static QString jetColumnType(const QString& table, const QString& column, int type,
+                                 int length) {
+        return tr("table %1 is damaged or not the program's: field %2 has Jet type %3 of length "
+                  "%4, which the field cannot hold; nothing is imported")
+            .arg(table, column)
+            .arg(type)
+            .arg(length);
     }
     static QString jetMissingFields(const QString& table, const QStringList& names) {
         return tr("table %1 lacks field(s) %2").arg(table, names.join(QStringLiteral(", ")));

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdio>
+#include <unistd.h>
 #include <vector>
 
 // mdbtools.h includes glib inside its extern "C" block; glib's C++ parts
@@ -48,6 +50,89 @@ bool isNumberType(int type) {
     return isWholeType(type) || type == MDB_FLOAT || type == MDB_DOUBLE || type == MDB_MONEY ||
            type == MDB_NUMERIC;
 }
+
+// The bytes of a column of a fixed-size type; 0 for a type of any length.
+int fixedSize(int type) {
+    switch (type) {
+    case MDB_BOOL:
+        return 0; // kept in the null mask; its length says nothing
+    case MDB_BYTE:
+        return 1;
+    case MDB_INT:
+        return 2;
+    case MDB_LONGINT:
+    case MDB_FLOAT:
+        return 4;
+    case MDB_MONEY:
+    case MDB_DOUBLE:
+    case MDB_DATETIME:
+        return 8;
+    default:
+        return 0;
+    }
+}
+
+// A column of that type and length can hold the field's values.
+bool columnFits(const records::FieldDef& f, int type, int length, bool jet3) {
+    if (const int size = fixedSize(type); size > 0 && length != size)
+        return false;
+    switch (f.kind) {
+    case records::FieldKind::Text:
+        // The older engine kept every text as TEXT, never as a memo; a
+        // length counts bytes: one a character in Jet 3, two in Jet 4.
+        return type == MDB_TEXT && length > 0 && length <= (jet3 ? 255 : 510);
+    // Whole numbers in whole-number columns that hold them (never a yes/no
+    // column, which holds only a bit), weights in floating-point ones.
+    case records::FieldKind::Int16:
+        return type == MDB_BYTE || type == MDB_INT;
+    case records::FieldKind::Int32:
+        return type == MDB_BYTE || type == MDB_INT || type == MDB_LONGINT;
+    case records::FieldKind::Real:
+        return type == MDB_FLOAT || type == MDB_DOUBLE;
+    }
+    return false;
+}
+
+// What libmdb writes to standard error while it lasts (its warnings about
+// pages it cannot read), kept instead of shown.
+class ErrorCapture {
+public:
+    ErrorCapture() {
+        std::fflush(stderr);
+        file_ = std::tmpfile();
+        saved_ = file_ ? ::dup(STDERR_FILENO) : -1;
+        if (saved_ >= 0)
+            ::dup2(::fileno(file_), STDERR_FILENO);
+    }
+    ~ErrorCapture() { restore(); }
+    ErrorCapture(const ErrorCapture&) = delete;
+    ErrorCapture& operator=(const ErrorCapture&) = delete;
+
+    // The first line written, or nothing; standard error is back after it.
+    QString firstLine() {
+        restore();
+        if (!file_)
+            return {};
+        std::rewind(file_);
+        char line[512] = {};
+        const bool got = std::fgets(line, sizeof line, file_) != nullptr;
+        std::fclose(file_);
+        file_ = nullptr;
+        return got ? QString::fromLocal8Bit(line).trimmed() : QString();
+    }
+
+private:
+    void restore() {
+        if (saved_ < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+        saved_ = -1;
+    }
+    std::FILE* file_ = nullptr;
+    int saved_ = -1;
+};
 
 QVariant valueOf(int type, const char* data, int length) {
     if (length <= 0)
@@ -105,7 +190,9 @@ QString JetReader::tableName(const QString& name) const {
     return {};
 }
 
-QStringList JetReader::readTable(const QString& table, const RowHandler& row) {
+QStringList JetReader::readTable(const QString& table, const FieldOf& fieldOf,
+                                 const RowHandler& row) {
+    ErrorCapture warnings;
     QByteArray name = table.toUtf8();
     MdbTableDef* t = mdb_read_table_by_name(d->mdb, name.data(), MDB_TABLE);
     if (!t)
@@ -126,16 +213,26 @@ QStringList JetReader::readTable(const QString& table, const RowHandler& row) {
         const auto* col = static_cast<MdbColumn*>(g_ptr_array_index(t->columns, c));
         names << QString::fromUtf8(col->name);
         types[c] = col->col_type;
+        if (const records::FieldDef* f = fieldOf(names.back());
+            f && !columnFits(*f, col->col_type, col->col_size, IS_JET3(d->mdb)))
+            throw JetError(
+                DbToolMessages::jetColumnType(table, names.back(), col->col_type, col->col_size));
         if (mdb_bind_column(t, int(c) + 1, buffers[c].data(), &lengths[c]) < 0)
             throw JetError(DbToolMessages::jetTableNotReadable(table));
     }
     QVariantList values;
+    qint64 read = 0;
     while (mdb_fetch_row(t)) {
         values.clear();
         for (unsigned c = 0; c < n; ++c)
             values << valueOf(types[c], buffers[c].data(), lengths[c]);
         row(values);
+        ++read;
     }
+    if (const QString warning = warnings.firstLine(); !warning.isEmpty())
+        throw JetError(DbToolMessages::jetReadWarning(table, warning));
+    if (read != qint64(t->num_rows))
+        throw JetError(DbToolMessages::jetRowsMissing(table, read, qint64(t->num_rows)));
     return names;
 }
 

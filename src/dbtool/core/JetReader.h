@@ -8,9 +8,12 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include "records/core/RecordFields.h"
+
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 namespace pinvora::dbtool {
 
@@ -42,8 +45,15 @@ public:
     // each row's values in the same order (a text as QString, a whole number
     // as qint64, any other number as double; an empty text and a null alike
     // as null). Throws JetError.
+    //
+    // A damaged table is refused, before or after its rows reach row: a
+    // column that fieldOf names a field of the program's and whose type (or
+    // length) cannot hold it, fewer or more rows read than the table's definition declares,
+    // or any warning libmdb gives while it reads (it would skip or misread
+    // what it warns about). The caller then keeps nothing it was given.
     using RowHandler = std::function<void(const QVariantList& values)>;
-    QStringList readTable(const QString& table, const RowHandler& row);
+    using FieldOf = std::function<const records::FieldDef*(QStringView columnName)>;
+    QStringList readTable(const QString& table, const FieldOf& fieldOf, const RowHandler& row);
 
 private:
     struct Impl;

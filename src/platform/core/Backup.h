@@ -1,59 +1,125 @@
 #pragma once
-// Copies of the database file made with SQLite's online backup API, while
-// the program keeps it open: one file a day in a backup folder, the newest
-// ten kept. Each copy is written under a temporary name and then renamed, so
-// that a backup file is always whole.
+// Copies of the database file, made while the program keeps it open, in a
+// backup folder. Each database has copies of its own, named after the file
+// and a key of its full path, so two files of one name in two folders never
+// share a copy:
+//   <base>-<key>-YYYY-MM-DD.<suffix>          the window's copy of the day,
+//                                             from before the day's first change
+//   <base>-<key>-YYYY-MM-DD-HHMMSS.<suffix>   a copy made on demand
+// Every copy of the ten newest days of a database is kept. A copy is written
+// under a temporary name, synced and then linked under its own name, which
+// never replaces a file already there: a backup file is always whole, and an
+// earlier copy is never lost to a later one.
+//
+// The window's copy of the day is made in the background, on a connection
+// of its own, while the user reads the file; the day's first write waits
+// only for what is left of it.
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 namespace pinvora::platform {
 
 class Database;
 class Ui;
 
-// Copies db, as it stands, to target (replacing a file already there).
-// Throws DbError; target is then left as it was.
+// Copies db, as it stands, to target (replacing a file already there), and
+// syncs target's folder. Throws DbError; target is then left as it was.
 void copyDatabase(Database& db, const QString& target);
 
-// The daily backups of the database files named like one file, in one folder:
-// <folder>/<base>-YYYY-MM-DD.<suffix> for database file <base>.<suffix>.
+// Writes source, as it stands, into the database file target through SQLite
+// (its backup API on a connection to target): a journal left beside target
+// by a program that died mid-write is rolled back first, and SQLite's lock
+// keeps readers from seeing half of it. A target that SQLite cannot use at
+// all (no database) is replaced whole instead, unless a journal lies beside
+// it. Throws DbError; target is then as it was.
+void restoreDatabase(Database& source, const QString& target);
+
+// The backups of database files in one folder.
 class BackupFolder {
 public:
-    static constexpr int kKept = 10;
+    static constexpr int kKeptDays = 10;
 
-    explicit BackupFolder(QString folder, int kept = kKept);
+    explicit BackupFolder(QString folder, int keptDays = kKeptDays);
     const QString& folder() const { return folder_; }
 
-    // The backup file of databasePath for day.
+    // The window's copy of databasePath for day.
     QString fileFor(const QString& databasePath, QDate day) const;
-    // Every backup file of databasePath in the folder, oldest first.
+    // A copy of databasePath made on demand at time.
+    QString fileAt(const QString& databasePath, const QDateTime& time) const;
+    // Every copy of databasePath in the folder, oldest first: only files of
+    // its names that are SQLite files.
     QStringList filesOf(const QString& databasePath) const;
 
-    // Makes the folder when missing, writes db to day's file (replacing one
-    // made earlier that day) and removes the oldest backups of the same
-    // database beyond the number kept. Returns the file written. Throws DbError.
-    QString backUp(Database& db, QDate day) const;
-    // The same, but leaves the day's file alone when there is one already:
-    // the day's first copy, from before that day's changes, is the one kept.
-    // Returns the day's file.
+    // A copy made on demand, at time: a file of its own (never replacing
+    // one), then the rotation. Returns the file written. Throws DbError.
+    QString backUp(Database& db, const QDateTime& time) const;
+    // The window's copy of day, made now, unless there is one already: the
+    // day's first copy, from before that day's changes, is the one kept.
+    // Returns the day's file. Throws DbError.
     QString backUpOncePerDay(Database& db, QDate day) const;
 
+    // Puts the finished copy temporary in place as the window's copy of day,
+    // unless the day has one (temporary is then removed), and rotates.
+    // Returns the day's file. Throws DbError.
+    QString placeDailyCopy(const QString& databasePath, const QString& temporary, QDate day) const;
+    // A temporary name for a copy of databasePath in the folder, of this
+    // process.
+    QString temporaryFor(const QString& databasePath) const;
+
+    // Removes every copy of databasePath but those of the newest days kept,
+    // and what killed copies and restores of it left under temporary names.
+    void rotate(const QString& databasePath) const;
+
 private:
-    void removeOldest(const QString& databasePath) const;
+    QString place(const QString& temporary, const QString& target) const;
 
     QString folder_;
-    int kept_;
+    int keptDays_;
 };
 
 // The backup folder beside the settings file settingsFile: "backups" in
 // its folder.
 QString backupFolderBeside(const QString& settingsFile);
 
-// Makes db back itself up into folder just before its first write, once a
-// day (BackupFolder::backUpOncePerDay, the day from ui's clock). A failed
-// backup is reported once through ui, and the write goes on.
-void backUpBeforeFirstWrite(Database& db, const QString& folder, Ui& ui);
+// The window's copy of the day, made in the background: started at once,
+// on a connection and in a read transaction of its own, so the copy is one
+// state of the file, written under a temporary name. finish() waits for
+// what is left and puts it in place; the folder's sync and the rotation
+// then follow in the background. A copy never put in place is removed when
+// this goes, and going waits for work under way (a copy is cut short).
+class DailyCopy {
+public:
+    DailyCopy(const QString& databasePath, QString folder);
+    ~DailyCopy();
+    DailyCopy(const DailyCopy&) = delete;
+    DailyCopy& operator=(const DailyCopy&) = delete;
+
+    // The copy has ended (done or failed), without waiting.
+    bool done() const;
+    // Waits for the copy, and for the sync and rotation after finish().
+    void wait();
+    // Waits for the copy, then puts it in place as day's copy, unless the
+    // day has one. Returns the day's file. Throws DbError when the copy failed.
+    QString finish(QDate day);
+
+private:
+    struct State;
+    std::unique_ptr<State> s_;
+};
+
+// Makes db back itself up into folder before its first write, once a day
+// (the day from ui's clock): the copy starts now in the background
+// (DailyCopy) unless the day has one, and the first write waits only for
+// what is left of it. The caller keeps the copy for as long as db is open
+// and lets it go after db; without it (or when the day has turned) the copy
+// is made by the first write itself. A failed backup is reported once
+// through ui, and the write goes on.
+[[nodiscard]] std::shared_ptr<DailyCopy> backUpBeforeFirstWrite(Database& db, const QString& folder,
+                                                                Ui& ui);
 
 } // namespace pinvora::platform

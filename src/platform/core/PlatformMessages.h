@@ -155,6 +155,13 @@ public:
     static QString backupNotWritten(const QString& path) {
         return tr("バックアップファイル '%1' を書き込めません。").arg(path);
     }
+    static QString restoring(const QString& path) { return tr("'%1' への復元").arg(path); }
+    // The window or a writing command meets a file being restored.
+    static QString beingRestored(const QString& path) {
+        return tr("'%1' は別のプログラムが復元しているところです。しばらくしてから開き直して"
+                  "ください。")
+            .arg(path);
+    }
     // Shown once when the automatic backup fails; the write goes on.
     static QString backupFailed(const QString& errorText) {
         return tr("データベースのバックアップを作れませんでした。作業はこのまま続けられます。"

@@ -1,5 +1,5 @@
-// pinvora-db backup FILE [DIR]: today's backup of a database file, as the
-// program makes one before its first change of a day.
+// pinvora-db backup FILE [DIR]: a backup of a database file of its own, with
+// the time in its name, beside the copies the program makes itself.
 #include "dbtool/core/DbToolCommand.h"
 #include "dbtool/core/DbToolMessages.h"
 #include "platform/core/Backup.h"
@@ -7,7 +7,7 @@
 #include "platform/core/DbError.h"
 #include "platform/core/Settings.h"
 
-#include <QDate>
+#include <QDateTime>
 #include <QTextStream>
 
 namespace pinvora::dbtool {
@@ -49,7 +49,8 @@ ExitCode backup(const QStringList& plain, Console& io) {
         return ExitCode::FileUnusable;
     }
     try {
-        const QString target = platform::BackupFolder(folder).backUp(*db, QDate::currentDate());
+        const QString target =
+            platform::BackupFolder(folder).backUp(*db, QDateTime::currentDateTime());
         io.out << DbToolMessages::backedUp(path, target) << '\n';
     } catch (const platform::DbError& e) {
         io.err << DbToolMessages::fileProblem(kName, path, errorLine(e)) << '\n';

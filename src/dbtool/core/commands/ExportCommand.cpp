@@ -8,12 +8,16 @@
 #include "dbtool/core/TwoFiles.h"
 #include "platform/core/Database.h"
 #include "platform/core/DbError.h"
+#include "platform/core/PlatformMessages.h"
 #include "platform/core/RawScan.h"
 #include "platform/core/StoredValue.h"
+#include "records/core/RecordFields.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTextStream>
+
+#include <cerrno>
 
 namespace pinvora::dbtool {
 
@@ -49,19 +53,38 @@ public:
     }
     void commit() {
         flush();
+        errno = 0;
         if (!file_.commit())
-            throw DbError(platform::dberr::IoError, file_.errorString());
+            throw failure(errno);
+        // The rename that put the file in place lasts only with its folder.
+        syncFolderOf(file_.fileName());
     }
 
 private:
+    // A full disk is named as every command names it. QSaveFile tells it
+    // apart only sometimes; the C library's error of the failed call always.
+    DbError failure(int error) const {
+        if (file_.error() == QFileDevice::ResourceError || error == ENOSPC || error == EDQUOT ||
+            error == EFBIG)
+            return DbError(platform::dberr::DiskFull, platform::PlatformMessages::diskFull());
+        return DbError(platform::dberr::IoError, file_.errorString());
+    }
     void flush() {
+        errno = 0;
         if (file_.write(buffer_) != buffer_.size())
-            throw DbError(platform::dberr::IoError, file_.errorString());
+            throw failure(errno);
         buffer_.clear();
     }
     QSaveFile file_;
     QByteArray buffer_;
 };
+
+// Where a new file of that name goes: its folder through any links.
+QString resolved(const QString& path) {
+    const QFileInfo fi(path);
+    const QString folder = QFileInfo(fi.absolutePath()).canonicalFilePath();
+    return (folder.isEmpty() ? fi.absolutePath() : folder) + QLatin1Char('/') + fi.fileName();
+}
 
 qint64 count(Database& db, const QString& table) {
     platform::RawScan scan(db, QStringLiteral("SELECT count(*) FROM ") + table);
@@ -83,10 +106,19 @@ qint64 exportTable(Database& db, const QString& table, const QStringList& names,
     platform::RawScan scan(db, QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
                                    .arg(quoted.join(QLatin1Char(',')), table, order));
     const int columns = int(names.size());
+    // Texts go out so that no spreadsheet runs one as a formula.
+    std::vector<bool> text;
+    for (const QString& n : names) {
+        const records::FieldDef* f =
+            table == QLatin1String("Score")
+                ? static_cast<const records::FieldDef*>(records::findScoreField(n))
+                : records::findBowlField(n);
+        text.push_back(f && f->kind == records::FieldKind::Text);
+    }
     qint64 rows = 0;
     while (scan.next()) {
         for (int c = 0; c < columns; ++c)
-            appendCsvField(buf, scan.text(c), c == 0);
+            (text[size_t(c)] ? appendCsvText : appendCsvField)(buf, scan.text(c), c == 0);
         endCsvRecord(buf);
         out.maybeFlush();
         progress.step(++rows);
@@ -98,10 +130,15 @@ qint64 exportTable(Database& db, const QString& table, const QStringList& names,
 
 ExitCode exportFile(const Request& r, Console& io) {
     for (const QString& out : {r.out, r.balls}) {
-        if (!out.isEmpty() && QFileInfo::exists(out)) {
+        const QFileInfo fi(out);
+        if (!out.isEmpty() && (fi.exists() || fi.isSymLink())) {
             io.err << DbToolMessages::alreadyExists(kName, out) << '\n';
             return ExitCode::Failed;
         }
+    }
+    if (!r.balls.isEmpty() && resolved(r.out) == resolved(r.balls)) {
+        io.err << DbToolMessages::sameOutput(kName, r.out, r.balls) << '\n';
+        return ExitCode::Failed;
     }
     std::unique_ptr<Database> db;
     try {

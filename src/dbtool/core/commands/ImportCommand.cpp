@@ -9,10 +9,12 @@
 #include "dbtool/core/TwoFiles.h"
 #include "platform/core/Database.h"
 #include "platform/core/DbError.h"
+#include "platform/core/FileLock.h"
 #include "platform/core/StoredValue.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTextStream>
 
 namespace pinvora::dbtool {
@@ -53,9 +55,10 @@ public:
     CsvImport(const QString& path, Console& io) : path_(path), io_(io) {}
 
     using RowWriter = std::function<QStringList(const records::FieldGetter&)>;
+    using FieldOf = std::function<const records::FieldDef*(QStringView name)>;
 
     // Returns the number of rows taken; bad() tells whether any was refused.
-    qint64 run(const QStringList& expected, const RowWriter& write) {
+    qint64 run(const QStringList& expected, const FieldOf& fieldOf, const RowWriter& write) {
         QFile in(path_);
         if (!in.open(QIODevice::ReadOnly)) {
             ++problems_;
@@ -65,8 +68,17 @@ public:
         CsvReader csv(in);
         Progress progress(io_.err, DbToolMessages::importing(), 0);
         QStringList fields;
-        if (csv.next(fields) != CsvReader::Result::Record || !readHeader(expected, fields, csv))
+        // A header that cannot be read is named, never taken for a file without games.
+        if (const CsvReader::Result first = csv.next(fields); first != CsvReader::Result::Record) {
+            report(1, {first == CsvReader::Result::Malformed ? csv.problem()
+                                                             : DbToolMessages::csvNoHeader()});
             return 0;
+        }
+        if (!readHeader(expected, fields, csv))
+            return 0;
+        kinds_.clear();
+        for (const QString& name : header_)
+            kinds_.push_back(fieldOf(name));
         qint64 rows = 0;
         for (;;) {
             const CsvReader::Result got = csv.next(fields);
@@ -80,6 +92,10 @@ public:
                 continue; // a blank line
             if (fields.size() != header_.size()) {
                 report(csv.line(), {DbToolMessages::csvFieldCount(header_.size(), fields.size())});
+                continue;
+            }
+            if (const QStringList wrong = asWritten(fields); !wrong.isEmpty()) {
+                report(csv.line(), wrong);
                 continue;
             }
             report(csv.line(), write(rowFields(map_, fields)));
@@ -108,6 +124,28 @@ private:
         return problems.isEmpty();
     }
 
+    // The values of a row held to the forms export writes, before the game
+    // and ball checks see them: whole numbers as plain digits, texts without
+    // a NUL and with the one "'" that export put before a text a spreadsheet
+    // would run taken off again.
+    QStringList asWritten(QStringList& fields) const {
+        static const QRegularExpression whole(QStringLiteral("^-?[0-9]+$"));
+        QStringList problems;
+        for (qsizetype i = 0; i < fields.size() && i < qsizetype(kinds_.size()); ++i) {
+            const records::FieldDef* f = kinds_[size_t(i)];
+            if (!f || fields[i].isEmpty())
+                continue;
+            if (f->kind == records::FieldKind::Text) {
+                if (fields[i].contains(QChar(0)))
+                    problems << DbToolMessages::csvNulInText(f->name);
+                unquoteCsvText(fields[i]);
+            } else if (f->kind != records::FieldKind::Real && !whole.match(fields[i]).hasMatch()) {
+                problems << DbToolMessages::csvNotAWholeNumber(f->name, fields[i]);
+            }
+        }
+        return problems;
+    }
+
     void report(qint64 line, const QStringList& problems) {
         for (const QString& p : problems) {
             if (++problems_ <= kListedProblems)
@@ -118,9 +156,17 @@ private:
     QString path_;
     Console& io_;
     QStringList header_;
+    std::vector<const records::FieldDef*> kinds_; // per column of the header; null: none
     FieldMap map_;
     qint64 problems_ = 0;
 };
+
+const records::FieldDef* scoreFieldOf(QStringView name) {
+    return records::findScoreField(name);
+}
+const records::FieldDef* bowlFieldOf(QStringView name) {
+    return records::findBowlField(name);
+}
 
 QStringList problemsOr(const QStringList& problems, const std::optional<QString>& refusal) {
     return refusal ? QStringList{*refusal} : problems;
@@ -132,11 +178,12 @@ ExitCode importFiles(Database& db, const Request& r, Console& io) {
     db.write([&] {
         ImportWriter writer(db, r.replace);
         if (!r.balls.isEmpty())
-            balls.run(records::bowlFieldNames(), [&](const records::FieldGetter& field) {
-                const CheckedBall c = checkBall(field);
-                return c.row ? problemsOr({}, writer.addBall(*c.row)) : c.problems;
-            });
-        games.run(records::scoreFieldNames(), [&](const records::FieldGetter& field) {
+            balls.run(records::bowlFieldNames(), bowlFieldOf,
+                      [&](const records::FieldGetter& field) {
+                          const CheckedBall c = checkBall(field);
+                          return c.row ? problemsOr({}, writer.addBall(*c.row)) : c.problems;
+                      });
+        games.run(records::scoreFieldNames(), scoreFieldOf, [&](const records::FieldGetter& field) {
             const CheckedGame c = checkGame(field);
             return c.row ? problemsOr({}, writer.addGame(*c.row)) : c.problems;
         });
@@ -156,8 +203,11 @@ ExitCode importFiles(Database& db, const Request& r, Console& io) {
 }
 
 ExitCode importCsv(const Request& r, Console& io) {
+    // Held while the file is open, so that a restore leaves it alone.
+    std::unique_ptr<platform::FileLock> lock;
     std::unique_ptr<Database> db;
     try {
+        lock = platform::FileLock::shared(r.file);
         db = Database::open(r.file);
     } catch (const DbError& e) {
         io.err << DbToolMessages::fileProblem(kName, r.file, errorLine(e)) << '\n';

@@ -44,10 +44,11 @@ struct JetTable {
     std::vector<QVariantList> rows;
 };
 
-JetTable readTable(JetReader& jet, const QString& table, const QStringList& expected) {
+JetTable readTable(JetReader& jet, const QString& table, const QStringList& expected,
+                   const JetReader::FieldOf& fieldOf) {
     JetTable t;
-    const QStringList names =
-        jet.readTable(table, [&](const QVariantList& values) { t.rows.push_back(values); });
+    const QStringList names = jet.readTable(
+        table, fieldOf, [&](const QVariantList& values) { t.rows.push_back(values); });
     t.map = mapFields(expected, names);
     if (!t.map.missing.isEmpty())
         throw JetError(DbToolMessages::jetMissingFields(table, t.map.missing));
@@ -108,11 +109,15 @@ struct Refused {};
 void buildFile(const QString& tmp, JetReader& jet, const Request& r, Console& io, Outcome& o) {
     std::optional<JetTable> balls;
     if (const QString bowl = jet.tableName(QStringLiteral("Bowl")); !bowl.isEmpty())
-        balls = readTable(jet, bowl, records::bowlFieldNames());
+        balls = readTable(jet, bowl, records::bowlFieldNames(), [](QStringView n) {
+            return static_cast<const records::FieldDef*>(records::findBowlField(n));
+        });
     const QString score = jet.tableName(QStringLiteral("Score"));
     if (score.isEmpty())
         throw JetError(DbToolMessages::jetNoTable(QStringLiteral("Score")));
-    JetTable games = readTable(jet, score, records::scoreFieldNames());
+    JetTable games = readTable(jet, score, records::scoreFieldNames(), [](QStringView n) {
+        return static_cast<const records::FieldDef*>(records::findScoreField(n));
+    });
     sortByKey(games);
 
     Database::create(tmp);
@@ -161,6 +166,13 @@ ExitCode importMdb(const Request& r, Console& io) {
     if (!QFile::rename(tmp, r.out)) {
         removeTmp();
         io.err << DbToolMessages::alreadyExists(kName, r.out) << '\n';
+        return ExitCode::Failed;
+    }
+    try {
+        // The rename lasts only with its folder.
+        syncFolderOf(r.out);
+    } catch (const DbError& e) {
+        io.err << DbToolMessages::fileProblem(kName, r.out, errorLine(e)) << '\n';
         return ExitCode::Failed;
     }
     io.out << DbToolMessages::importedGames(o.counts.gamesAdded, 0, r.out) << '\n'

@@ -1,10 +1,12 @@
 // pinvora-db restore BACKUP FILE [--force]: a backup put back in place of a
 // database file.
+#include "dbtool/core/Damage.h"
 #include "dbtool/core/DbToolCommand.h"
 #include "dbtool/core/DbToolMessages.h"
 #include "platform/core/Backup.h"
 #include "platform/core/Database.h"
 #include "platform/core/DbError.h"
+#include "platform/core/FileLock.h"
 
 #include <QFileInfo>
 #include <QTextStream>
@@ -40,20 +42,39 @@ std::optional<QString> readRequest(CommandLine& line, Request& r) {
 }
 
 ExitCode restore(const Request& r, Console& io) {
-    // Only a file that opens as a database of the program is put back.
+    // Only a file that opens as a database of the program, and that verify
+    // would not call damaged, is put back.
     std::unique_ptr<platform::Database> backup;
     try {
         backup = platform::Database::open(r.backup);
+        checkIntact(*backup);
     } catch (const platform::DbError& e) {
-        io.err << DbToolMessages::fileProblem(kName, r.backup, errorLine(e)) << '\n';
+        throwIfOutOfMemory(e);
+        if (e.number() == platform::dberr::Corrupt && backup)
+            io.err << DbToolMessages::backupDamaged(r.backup, e.description()) << '\n';
+        else
+            io.err << DbToolMessages::fileProblem(kName, r.backup, errorLine(e)) << '\n';
         return ExitCode::FileUnusable;
     }
-    if (QFileInfo::exists(r.path) && !r.force) {
+    const QFileInfo target(r.path);
+    const bool exists = target.exists() || target.isSymLink();
+    if (exists && !r.force) {
         io.err << DbToolMessages::wouldOverwrite(r.path) << '\n';
         return ExitCode::Failed;
     }
     try {
-        platform::copyDatabase(*backup, r.path);
+        if (exists) {
+            // Held until the copy is in: no window or writing command opens
+            // the file meanwhile.
+            const std::unique_ptr<platform::FileLock> lock = platform::FileLock::exclusive(r.path);
+            if (!lock) {
+                io.err << DbToolMessages::targetInUse(r.path) << '\n';
+                return ExitCode::Failed;
+            }
+            platform::restoreDatabase(*backup, r.path);
+        } else {
+            platform::copyDatabase(*backup, r.path);
+        }
     } catch (const platform::DbError& e) {
         io.err << DbToolMessages::fileProblem(kName, r.path, errorLine(e)) << '\n';
         return ExitCode::Failed;

@@ -1,5 +1,6 @@
 // pinvora-db verify FILE: the file checked for damage, then every stored
 // game, its scores against the scoring's, and every text of the file.
+#include "dbtool/core/Damage.h"
 #include "dbtool/core/DbToolCommand.h"
 #include "dbtool/core/DbToolMessages.h"
 #include "platform/core/Database.h"
@@ -24,29 +25,6 @@ using platform::RawScan;
 namespace {
 
 const QString kName = QStringLiteral("verify");
-
-// ---- damage
-
-// SQLite's integrity check, without the column constraints: a value that
-// breaks one is a problem of its game, reported with it, not damage.
-void checkIntact(Database& db) {
-    RawScan(db, QStringLiteral("PRAGMA ignore_check_constraints = ON")).next();
-    QStringList found;
-    {
-        RawScan check(db, QStringLiteral("PRAGMA integrity_check(3)"));
-        while (check.next()) {
-            const QString line = QString::fromUtf8(check.text(0));
-            if (line != QLatin1String("ok") && !line.startsWith(QLatin1String("NULL value in ")))
-                found << line;
-        }
-    }
-    RawScan(db, QStringLiteral("PRAGMA ignore_check_constraints = OFF")).next();
-    // Pages that could not be read for want of memory are no damage.
-    checkMemory();
-    if (!found.isEmpty())
-        throw DbError(platform::dberr::Corrupt,
-                      DbToolMessages::damaged(found.join(QStringLiteral("; "))));
-}
 
 // ---- texts
 
