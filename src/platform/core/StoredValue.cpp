@@ -46,16 +46,9 @@ NumberRead fromReal(double d, WholeRange range) {
 
 // Any stored value as a whole number, before its range is checked.
 NumberRead anyWhole(const QVariant& v, WholeRange range) {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::UShort:
-    case QMetaType::UInt:
+    if (isPlainWholeType(v.typeId()))
         return {v.toLongLong(), NumberFault::None};
+    switch (v.typeId()) {
     case QMetaType::ULongLong: {
         const qulonglong u = v.toULongLong();
         if (u > static_cast<qulonglong>(std::numeric_limits<qint64>::max()))
@@ -71,6 +64,22 @@ NumberRead anyWhole(const QVariant& v, WholeRange range) {
 }
 
 } // namespace
+
+bool isPlainWholeType(int typeId) {
+    switch (typeId) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::UShort:
+    case QMetaType::UInt:
+        return true;
+    default:
+        return false;
+    }
+}
 
 NumberRead wholeNumberFromStored(const QVariant& v, WholeRange range) {
     if (v.isNull())

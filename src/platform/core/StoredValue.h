@@ -39,6 +39,10 @@ struct NumberRead {
     NumberFault fault = NumberFault::None;
 };
 
+// Whether a value of this type is a whole number that fits 64 signed bits
+// as it is (every integer type but the unsigned 64-bit one).
+bool isPlainWholeType(int typeId);
+
 // A whole number as text: trimmed, optional sign, digits only. Digits too
 // many for 64 bits are a range fault, not a type fault.
 NumberRead wholeNumberFromText(const QString& text);

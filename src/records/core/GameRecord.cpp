@@ -474,18 +474,12 @@ StoredCell VariantRow::cell(const ScoreField& f) const {
     StoredCell c;
     if (v.isNull())
         return c;
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-    case QMetaType::UShort:
-    case QMetaType::UInt:
+    if (platform::isPlainWholeType(v.typeId())) {
         c.kind = StoredCell::Kind::Integer;
         c.integer = v.toLongLong();
         return c;
+    }
+    switch (v.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float:
         c.kind = StoredCell::Kind::Real;
