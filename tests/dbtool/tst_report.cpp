@@ -265,6 +265,8 @@ void TestReportCommand::selectsWhatStatsSelects_data() {
     QTest::newRow("weights") << QStringList{"--from", "1997",         "--min-weight",
                                             "14",     "--max-weight", "15"};
     QTest::newRow("maker") << QStringList{"--from", "1997", "--maker", "'; DROP TABLE Score; --"};
+    QTest::newRow("ball data with the attribute and the second ball")
+        << QStringList{"--from", "1997", "--ball2", "B02", "--attr", "A", "--min-weight", "14"};
 }
 
 void TestReportCommand::selectsWhatStatsSelects() {
