@@ -104,6 +104,8 @@ void TestStatsCommand::options_data() {
         << QStringList{"--from", "1997", "--ball1", "B02", "--ball2", "B02", "--attr", "A",
                        "--min-weight", "14"}
         << 1;
+    QTest::newRow("ball data with the attribute")
+        << QStringList{"--from", "1997", "--attr", "B", "--min-weight", "14"} << 4;
     QTest::newRow("FILE after the options") << QStringList{"--from", "1998", "@"} << 48;
 }
 
