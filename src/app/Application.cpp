@@ -37,6 +37,8 @@ void onSignal(int) {
 // keep this going.
 constexpr int kMaxModalWindows = 32;
 
+bool gCloseAsked = false;
+
 } // namespace
 
 void reportOutOfMemory(platform::Ui& ui) noexcept {
@@ -71,7 +73,12 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     }
 }
 
+bool closeWasAsked() {
+    return gCloseAsked;
+}
+
 void closeEveryWindow(platform::Ui& ui) {
+    gCloseAsked = true;
     for (int i = 0; i < kMaxModalWindows; ++i) {
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal)
@@ -94,6 +101,7 @@ void closeEveryWindow(platform::Ui& ui) {
 }
 
 CloseOnSignals::CloseOnSignals(platform::Ui& ui, QObject* parent) : QObject(parent), ui_(ui) {
+    gCloseAsked = false;
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, gSignalPipe) != 0)
         return; // no pipe: the signals keep their default, ending at once
     notifier_ = new QSocketNotifier(gSignalPipe[0], QSocketNotifier::Read, this);

@@ -42,6 +42,11 @@ private:
 // as its own buttons leave it.
 void closeEveryWindow(platform::Ui& ui);
 
+// A close of every window was asked for (a signal) since the last
+// CloseOnSignals began: what runs after a box of the start-up (which the
+// close only shuts) ends the program instead of going on.
+bool closeWasAsked();
+
 // While it exists, SIGTERM, SIGINT and SIGHUP run closeEveryWindow() from
 // the event loop (the handler itself only writes to a pipe). One at a time.
 class CloseOnSignals : public QObject {

@@ -182,6 +182,12 @@ std::unique_ptr<Shell> Main(platform::Settings& settings, platform::Ui& ui,
             shell->closeDatabase();
             state.DbPathSet = false;
             ui.message(startupErrorText(e));
+            // A close asked for while the box was up (a signal) ends the
+            // program, as closing the chooser that would come next does.
+            if (closeWasAsked()) {
+                ui.endProgram();
+                return nullptr;
+            }
             pathKnown = false;
         }
     }

@@ -21,6 +21,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <csignal>
+#include <sys/stat.h>
 #include <new>
 
 using namespace pinvora;
@@ -54,6 +55,7 @@ private slots:
 
     void signalClosesTheWindows();
     void signalAtTheStartChooserEnds();
+    void signalAtTheStartRefusalEnds();
     void programClosesOnSignal_data();
     void programClosesOnSignal();
     void outOfMemoryInAnEventHandler();
@@ -124,6 +126,31 @@ void EndingTest::signalAtTheStartChooserEnds() {
     QCOMPARE(script.unexpected(), 0);
     QCOMPARE(ui.endCalls, 1);
     QCOMPARE(settings->dbPath(), QString());
+}
+
+// A signal while the start-up's refusal box is up (the stored path names a
+// pipe): the program ends as a close ends it, and no chooser comes.
+void EndingTest::signalAtTheStartRefusalEnds() {
+    // The box's own event loop, where the signal's notice arrives.
+    struct SignalInBox : platform::ScriptedUi {
+        void message(const QString& text) override {
+            ScriptedUi::message(text);
+            ::raise(SIGTERM);
+            for (int i = 0; i < 100 && !app::closeWasAsked(); ++i)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+    } boxUi;
+    const QString pipe = tmp->filePath(QStringLiteral("pipe.mdb"));
+    QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    settings->store->write(app::kSetSection, app::kDbPathKey, pipe);
+    app::CloseOnSignals closing(boxUi);
+    apptest::ChooserScript script;
+    const auto shell = app::Main(*settings->store, boxUi, tmp->path());
+    QVERIFY(!shell);
+    QCOMPARE(boxUi.messages.size(), 1);
+    QCOMPARE(script.stepsRun(), 0);
+    QCOMPARE(script.unexpected(), 0);
+    QCOMPARE(boxUi.endCalls, 1);
 }
 
 void EndingTest::programClosesOnSignal_data() {

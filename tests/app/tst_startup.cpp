@@ -8,6 +8,7 @@
 #include "balls/widgets/BowlSetting.h"
 #include "platform/core/DbError.h"
 #include "platform/core/FileVersion.h"
+#include "platform/core/FileLock.h"
 #include "platform/core/Ui.h"
 #include "platform/widgets/WindowPlacement.h"
 #include "records/core/GameListModel.h"
@@ -292,6 +293,11 @@ void StartupTest::storedPathOpensWithoutChooser() {
     QCOMPARE(shell->state().AppDatabase->path(), dataFolder + QStringLiteral("/games.mdb"));
     QVERIFY(shell->state().DbPathSet);
     QVERIFY(shell->sheet()->isVisible());
+    // The open file is held: a restore would be refused, until the file is closed.
+    const QString path = dataFolder + QStringLiteral("/games.mdb");
+    QVERIFY(!platform::FileLock::exclusive(path));
+    shell->closeDatabase();
+    QVERIFY(platform::FileLock::exclusive(path));
 }
 
 // The sheet comes up with the keys on its racks. The first start opens the

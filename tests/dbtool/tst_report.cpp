@@ -349,6 +349,8 @@ void TestReportCommand::selectsWhatStatsSelects_data() {
     QTest::newRow("maker") << QStringList{"--from", "1997", "--maker", "'; DROP TABLE Score; --"};
     QTest::newRow("no start") << QStringList{};
     QTest::newRow("no start, an end") << QStringList{"--to", "1997/9/30"};
+    QTest::newRow("ball data with the attribute and the second ball")
+        << QStringList{"--from", "1997", "--ball2", "B02", "--attr", "A", "--min-weight", "14"};
 }
 
 void TestReportCommand::selectsWhatStatsSelects() {

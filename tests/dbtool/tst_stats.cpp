@@ -99,6 +99,13 @@ void TestStatsCommand::options_data() {
     QTest::newRow("weights") << QStringList{"--from", "1997",         "--min-weight",
                                             "14",     "--max-weight", "15"}
                              << 7;
+    // ball data: --ball1 gives way to it; --attr and --ball2 stay conditions
+    QTest::newRow("ball data with the attribute and the second ball")
+        << QStringList{"--from", "1997", "--ball1", "B02", "--ball2", "B02", "--attr", "A",
+                       "--min-weight", "14"}
+        << 1;
+    QTest::newRow("ball data with the attribute")
+        << QStringList{"--from", "1997", "--attr", "B", "--min-weight", "14"} << 4;
     QTest::newRow("FILE after the options") << QStringList{"--from", "1998", "@"} << 48;
     // without --from, from the first game on
     QTest::newRow("no start: every game") << QStringList{} << 63;

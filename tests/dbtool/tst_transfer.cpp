@@ -256,6 +256,20 @@ private slots:
         QCOMPARE(dumpAll(b), dumpAll(a));
     }
 
+    // A date keeps the sheet's own rule (any digits, stored as typed), while
+    // numbers are held to the form export writes.
+    void sheetDatesStayAccepted() {
+        const QString db = oneGameFile();
+        QVERIFY(!db.isEmpty());
+        const QString in = fresh(QStringLiteral("dates.csv"));
+        writeFile(in, csvOf({perfectGame(QStringLiteral("2030/13/01"), 1),
+                             perfectGame(QStringLiteral("2030/01/02"), -5)}));
+        const Run r = tool({QStringLiteral("import"), db, in});
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QVERIFY(
+            dump(db, QStringLiteral("Score")).join(u'\n').contains(QStringLiteral("2030/13/01")));
+    }
+
     // Two outputs that are one file, however they are spelled.
     void exportOutputsAreTwoFiles_data() {
         QTest::addColumn<QString>("games");
@@ -344,9 +358,8 @@ private slots:
         QTest::newRow("NUL in a text") << with("OptFlag2", QStringLiteral("A%1B").arg(QChar(0)))
                                        << QStringLiteral("OptFlag2") << 3;
         // A record longer than any the program writes, without a line end.
-        QTest::newRow("a line without end")
-            << csvOf({later}) + QByteArray(CsvLimit + 10, 'x')
-            << DbToolMessages::csvRecordTooLong(CsvLimit) << 3;
+        QTest::newRow("a line without end") << csvOf({later}) + QByteArray(CsvLimit + 10, 'x')
+                                            << DbToolMessages::csvRecordTooLong(CsvLimit) << 3;
         // A header that cannot be read is named on line 1.
         QByteArray crOnly = csvOf({later});
         crOnly.replace("\r\n", "\r");

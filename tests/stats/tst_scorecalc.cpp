@@ -496,15 +496,18 @@ void TestScoreCalc::optionsReachTheQuery() {
     start(w);
     QCOMPARE(w.totalValue(kPinsRow)->text(), QStringLiteral("4"));
 
-    // ball data: the lists and the game attribute take no part
+    // ball data: the first-ball choice gives way to it, as the note says;
+    // the second ball and the game attribute stay conditions
     selectItemStarting(w.firstBallList(), QStringLiteral("B02"));
+    selectItemStarting(w.secondBallList(), QStringLiteral("B02"));
+    w.optionBox(kGameAttributeBox)->setText(QStringLiteral("A"));
     w.optionBox(kShellBox)->setText(QStringLiteral("Urethane"));
     start(w);
-    QCOMPARE(w.totalValue(kPinsRow)->text(), QStringLiteral("3"));
+    QCOMPARE(w.totalValue(kPinsRow)->text(), QStringLiteral("1"));
     w.optionBox(kShellBox)->clear();
-    w.optionBox(kLowWeightBox)->setText(QStringLiteral("15"));
+    w.optionBox(kLowWeightBox)->setText(QStringLiteral("14"));
     start(w);
-    QCOMPARE(w.totalValue(kPinsRow)->text(), QStringLiteral("4"));
+    QCOMPARE(w.totalValue(kPinsRow)->text(), QStringLiteral("1"));
     QVERIFY(ui_.messages.isEmpty());
 }
 

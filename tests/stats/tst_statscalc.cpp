@@ -192,9 +192,14 @@ void TestStatsCalc::shapes_data() {
                                         << "" << true << opt(kGameAttributeBox, "A") << ""
                                         << "" << Shape::ScoreAlone << 32;
 
+    // With ball data the first-ball choice gives way; the second ball and
+    // the game attribute stay conditions.
     QTest::newRow("shell, first-ball choice ignored")
         << "1997"
-        << "" << true << opt(kShellBox, "Urethane") << b02 << b02 << Shape::JoinBowl << 3;
+        << "" << true << opt(kShellBox, "Urethane") << b02 << "" << Shape::JoinBowl << 3;
+    QTest::newRow("shell and the second ball")
+        << "1997"
+        << "" << true << opt(kShellBox, "Urethane") << b02 << b02 << Shape::JoinBowl << 1;
     QTest::newRow("shell with a trailing blank") << "1997"
                                                  << "" << true << opt(kShellBox, "Urethane ") << ""
                                                  << "" << Shape::JoinBowl << 4;
@@ -204,9 +209,9 @@ void TestStatsCalc::shapes_data() {
     QTest::newRow("ball attribute") << "1997"
                                     << "" << true << opt(kBallAttributeBox, "Hook") << ""
                                     << "" << Shape::JoinBowl << 7;
-    QTest::newRow("game attribute ignored with ball data")
+    QTest::newRow("game attribute kept with ball data")
         << "1997"
-        << "" << true << QStringList{"B", "Urethane", "", "", "", ""} << ""
+        << "" << true << QStringList{"A", "", "", "", "14", ""} << ""
         << "" << Shape::JoinBowl << 3;
     QTest::newRow("maker as plain text")
         << "1997"
@@ -302,10 +307,13 @@ void TestStatsCalc::injectionTextLeavesTablesAlone() {
     StatsRequest r = fromYear(QStringLiteral("1997"));
     r.useOptions = true;
     r.optionBoxes[kMakerBox] = QStringLiteral("'; DROP TABLE Score; --");
-    r.optionBoxes[kGameAttributeBox] = QStringLiteral("'; DROP TABLE Bowl; --");
+    r.optionBoxes[kGameAttributeBox] = QStringLiteral("x'y");
     auto db = Database::open(shapesFile_);
     QCOMPARE(calculateStats(*db, r).status, Status::Done);
     r.optionBoxes[kMakerBox].clear();
+    r.optionBoxes[kGameAttributeBox] = QStringLiteral("'; DROP TABLE Bowl; --");
+    QCOMPARE(calculateStats(*db, r).status, Status::NoData);
+    r.optionBoxes[kMakerBox] = QStringLiteral("'; DROP TABLE Score; --");
     QCOMPARE(calculateStats(*db, r).status, Status::NoData);
     QCOMPARE(calculateStats(*db, fromYear(QStringLiteral("1997"))).result->games, 6);
 }

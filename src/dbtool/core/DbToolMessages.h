@@ -188,8 +188,9 @@ public:
     static QString minWeightHelp() { return tr("lowest ball weight (at most 5 characters)"); }
     static QString maxWeightHelp() { return tr("highest ball weight (at most 5 characters)"); }
     static QString ballDataNote() {
-        return tr("When ball data (shell, ball attribute, maker, weights) is given, the\n"
-                  "game attribute and both balls take no part.");
+        return tr("When ball data (shell, ball attribute, maker, weights) is given, it\n"
+                  "applies to each game's first ball and --ball1 takes no part; --attr and\n"
+                  "--ball2 stay conditions.");
     }
     // A usage error of stats, two lines.
     static QString statsProblem(const QString& what) {

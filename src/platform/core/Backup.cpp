@@ -307,6 +307,8 @@ bool copyFileOf(const QString& databasePath, const QString& temporary,
         throw e;
     };
     std::vector<char> buffer(std::size_t(std::min<sqlite3_int64>(size, kChunkBytes)) + 1);
+    char header[28] = {};
+    bool firstChunkHeld = size < 28;
     for (sqlite3_int64 at = 0; at < size;) {
         if (cancel && cancel->load()) {
             ::close(out);
@@ -317,6 +319,10 @@ bool copyFileOf(const QString& databasePath, const QString& temporary,
         rc = file->pMethods->xRead(file, buffer.data(), n, at);
         if (rc != SQLITE_OK)
             failWith(sqliteError(nullptr, rc, context));
+        if (at == 0 && n >= 28) {
+            std::memcpy(header, buffer.data(), sizeof header);
+            firstChunkHeld = true;
+        }
         for (int done = 0; done < n;) {
             const ssize_t w = ::write(out, buffer.data() + done, std::size_t(n - done));
             if (w < 0 && errno == EINTR)
@@ -327,6 +333,14 @@ bool copyFileOf(const QString& databasePath, const QString& temporary,
         }
         at += n;
     }
+    // Another descriptor of this process closed on the file (a header read
+    // of a second connection) drops every lock the process holds on it, the
+    // read lock of this copy too: a change counter that moved meanwhile
+    // means another program wrote during the copy.
+    unsigned char counter[4] = {};
+    if (size >= 28 && (file->pMethods->xRead(file, counter, 4, 24) != SQLITE_OK ||
+                       !firstChunkHeld || std::memcmp(counter, header + 24, 4) != 0))
+        failWith(DbError(dberr::InUse, PlatformMessages::backupNotWritten(temporary)));
     if (::fsync(out) != 0)
         failWith(systemError(errno, temporary));
     if (::close(out) != 0) {

@@ -153,12 +153,23 @@ std::optional<StatsMessage> addWeightRange(StatsQuery& q, const StatsRequest& re
 }
 
 // Ball data given: each game with the ball of its whole first-ball id. The
-// texts are compared exactly as typed, blanks included.
+// texts are compared exactly as typed, blanks included. The first-ball
+// choice gives way to the ball data (the window's note says so); the game
+// attribute and the second ball stay conditions, as without ball data: a
+// condition the user gave is never dropped.
 PreparedStats joinBowlQuery(StatsQuery q, const StatsRequest& request) {
     q.shape = StatsQuery::Shape::JoinBowl;
     q.sql = QStringLiteral("SELECT ") + columnList(QStringLiteral("Score")) +
             QStringLiteral(" FROM Score INNER JOIN Bowl ON Bowl.BowlID = Score.BowlOption1"
                            " WHERE Score.gamedate BETWEEN ? AND ?");
+    if (const QString id2 = balls::ballIdFromItem(request.ball2Text); !id2.isEmpty()) {
+        q.sql += QStringLiteral(" AND Score.BowlOption2 = ?");
+        q.params << id2;
+    }
+    if (const QString attr = request.optionBoxes[kGameAttributeBox].trimmed(); !attr.isEmpty()) {
+        q.sql += QStringLiteral(" AND Score.OptFlag2 = ?");
+        q.params << attr;
+    }
     const std::pair<OptionBox, const char*> textFields[] = {
         {kShellBox, "BowlShell"}, {kBallAttributeBox, "BowlOpt"}, {kMakerBox, "BowlMaker"}};
     for (const auto& [box, field] : textFields) {
