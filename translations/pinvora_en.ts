@@ -1229,5 +1229,13 @@ Is the paper set to at least 180 mm wide and 100 mm high?</translation>
         <source>PDF ファイル (*.pdf)</source>
         <translation>PDF files (*.pdf)</translation>
     </message>
+    <message>
+        <source>分析しています…</source>
+        <translation>Analysing…</translation>
+    </message>
+    <message>
+        <source>分析しています… %1 ゲーム</source>
+        <translation>Analysing… %1 games</translation>
+    </message>
 </context>
 </TS>
