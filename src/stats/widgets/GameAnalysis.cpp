@@ -185,8 +185,8 @@ QWidget* GameAnalysis::figuresPage() {
     pinsTable_ = lineTable(pinLines(*figures_), StatsMessages::pinsHeader());
     fitRows(figuresTable_);
     fitRows(pinsTable_);
-    auto* rule = new QLabel(StatsMessages::singlePinGain() + QStringLiteral("：") +
-                            StatsMessages::singlePinGainRule());
+    auto* rule = new QLabel(
+        StatsMessages::ruleLine(StatsMessages::singlePinGain(), StatsMessages::singlePinGainRule()));
     rule->setWordWrap(true);
 
     auto* left = new QVBoxLayout;
@@ -208,8 +208,8 @@ QWidget* GameAnalysis::leavesPage() {
     pinsLostTable_ = lineTable(pinsLostLines(*figures_), StatsMessages::pinsLostHeader());
     practiceTable_ = lineTable(practiceLines(*figures_), StatsMessages::practiceHeader());
     fitRows(practiceTable_);
-    auto* rule = new QLabel(StatsMessages::pinsLostHeader() + QStringLiteral("：") +
-                            StatsMessages::pinsLostRule());
+    auto* rule = new QLabel(
+        StatsMessages::ruleLine(StatsMessages::pinsLostHeader(), StatsMessages::pinsLostRule()));
     rule->setWordWrap(true);
 
     std::vector<PinSet> practice, leaves, lost;
@@ -420,7 +420,7 @@ bool GameAnalysis::savePdf() {
         return false;
     }
     pdf.rows(pdfRows(analysisLines(*figures_)));
-    pdf.paragraph(M::singlePinGain() + QStringLiteral("：") + M::singlePinGainRule());
+    pdf.paragraph(M::ruleLine(M::singlePinGain(), M::singlePinGainRule()));
     pdf.heading(M::practiceHeader());
     const auto practice = practiceLines(*figures_);
     if (practice.empty())
