@@ -119,7 +119,8 @@ struct StatsWindow {
 };
 
 // 集計開始, the pause, 分析: the time from the click until the window is
-// painted (the iteration's time) and until its last chart is drawn.
+// painted (the iteration's time: it opens at once, showing the pass's
+// progress) and until its figures are there and its last chart is drawn.
 void BM_ClickAfterCalculation(benchmark::State& state) {
     StatsWindow s;
     double chartsMs = 0;
@@ -139,6 +140,10 @@ void BM_ClickAfterCalculation(benchmark::State& state) {
             }
             benchmark::DoNotOptimize(a->grab());
             shownMs = static_cast<double>(clicked.nsecsElapsed()) / 1e6;
+            // the window shows the pass's progress until its figures come
+            while (!a->hasFigures() && a->isVisible())
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            benchmark::DoNotOptimize(a->grab());
             for (int page = 1; page < a->tabs()->count(); ++page) {
                 a->tabs()->setCurrentIndex(page);
                 benchmark::DoNotOptimize(a->grab());

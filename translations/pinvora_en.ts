@@ -1295,5 +1295,17 @@ Is the paper set to at least 180 mm wide and 100 mm high?</translation>
         <source>PDF ファイル (*.pdf)</source>
         <translation>PDF files (*.pdf)</translation>
     </message>
+    <message>
+        <source>分析しています…</source>
+        <translation>Analysing…</translation>
+    </message>
+    <message>
+        <source>分析しています… %1 ゲーム</source>
+        <translation>Analysing… %1 games</translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
+    </message>
 </context>
 </TS>

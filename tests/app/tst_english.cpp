@@ -19,7 +19,9 @@
 #include "sheet/widgets/KeyList.h"
 #include "sheet/widgets/SheetWidgets.h"
 #include "stats/core/StatsBoxes.h"
+#include "stats/core/AnalysisRun.h"
 #include "stats/widgets/CalcProgress.h"
+#include "stats/widgets/GameAnalysis.h"
 #include "stats/widgets/ScoreCalc.h"
 
 #include <QAbstractItemView>
@@ -35,6 +37,8 @@
 #include <QStandardPaths>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <QXmlStreamReader>
@@ -430,6 +434,25 @@ QStringList EnglishTest::checkAllWindows(bool english) {
         else
             problems << QStringLiteral("statistics progress: not shown");
         progress.close();
+    }
+    {
+        // every tab of the analysis over the two games, a leave chosen
+        stats::StatsRequest request;
+        request.dateBoxes[stats::kStartYearBox] = QStringLiteral("2024");
+        const stats::StatsQuery query = *stats::prepareStats(request).query;
+        stats::GameAnalysis analysis(stats::runAnalysis(db, query).figures, *settings.store, ui,
+                                     &sheet);
+        analysis.setLinks(
+            {[&](stats::PinSet leave) { return stats::leaveFrames(db, query, leave); }, true});
+        analysis.show();
+        for (int tab = 0; tab < analysis.tabs()->count(); ++tab) {
+            analysis.tabs()->setCurrentIndex(tab);
+            if (analysis.practiceTable()->isVisibleTo(&analysis) &&
+                analysis.practiceTable()->rowCount() > 0)
+                analysis.practiceTable()->setCurrentCell(0, 0);
+            look(&analysis, QStringLiteral("analysis ") + analysis.tabs()->tabText(tab));
+        }
+        analysis.close();
     }
     if (!ui.messages.isEmpty())
         problems << QStringLiteral("messages on the way: ") + ui.messages.join(u'|');

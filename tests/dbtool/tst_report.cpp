@@ -70,7 +70,9 @@ windowFigures(const QString& file, const QString& year, QMap<QString, QString>* 
     std::shared_ptr<const stats::AnalysisFigures> figures;
     QTimer::singleShot(0, [&] {
         QWidget* m = QApplication::activeModalWidget();
-        if (auto* a = qobject_cast<stats::GameAnalysis*>(m)) {
+        auto* a = qobject_cast<stats::GameAnalysis*>(m);
+        // the window opens at once and shows its figures when the pass ends
+        if (a && QTest::qWaitFor([a] { return a->hasFigures(); }, 20000)) {
             figures = std::make_shared<const stats::AnalysisFigures>(a->figures());
             for (int row = 0; row < a->figuresTable()->rowCount(); ++row)
                 shown->insert(a->figuresTable()->item(row, 0)->text(),

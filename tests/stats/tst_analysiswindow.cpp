@@ -71,12 +71,18 @@ std::vector<Game> sampleGames(int count) {
     return games;
 }
 
-// Runs work on the analysis window about to open modally, then closes it.
+// Runs work on the analysis window about to open modally, once its figures
+// are there, then closes it.
 void onAnalysisWindow(std::function<void(GameAnalysis&)> work) {
     QTimer::singleShot(0, [work] {
         QWidget* m = QApplication::activeModalWidget();
-        if (auto* w = qobject_cast<GameAnalysis*>(m))
-            work(*w);
+        if (auto* w = qobject_cast<GameAnalysis*>(m)) {
+            const bool ready =
+                QTest::qWaitFor([w] { return w->hasFigures() || !w->isVisible(); }, 20000);
+            Q_UNUSED(ready); // a window closed without figures does no work
+            if (w->hasFigures())
+                work(*w);
+        }
         if (m && m->isVisible())
             m->close();
     });
@@ -136,6 +142,7 @@ private slots:
     void tablesShowEveryRow();
     void countsReadAsWritten();
     void fromALeaveToItsFrames();
+    void opensAtOnceAndFillsIn();
     void aheadGivesTheDirectFigures();
     void aheadStopsAndWaits();
     void aheadTellsItsErrors();
@@ -525,6 +532,39 @@ void TestAnalysisWindow::fromALeaveToItsFrames() {
     alone.showLeave(alone.figures().pinsLostByLeave()[0].pins);
     QVERIFY(!alone.frames().empty());
     QVERIFY(!alone.showOnSheetButton()->isEnabled());
+}
+
+// The click opens the window while the pass still waits for the file; its
+// progress shows, then the figures as the pass ends. Closed before that,
+// the pass goes on for the next click.
+void TestAnalysisWindow::opensAtOnceAndFillsIn() {
+    auto other = Database::open(bigFile_);
+    rawSql(*other, QStringLiteral("BEGIN EXCLUSIVE"));
+    AnalysisAhead ahead(bigFile_, selectionFrom(QStringLiteral("2027")));
+    bool waited = false;
+    QTimer::singleShot(0, [&] {
+        auto* w = qobject_cast<GameAnalysis*>(QApplication::activeModalWidget());
+        QVERIFY(w && w->isVisible());
+        waited = !w->hasFigures() && !w->tabs()->isVisible() && !w->pdfButton()->isEnabled();
+        w->close();
+    });
+    QVERIFY(openAnalysis(nullptr, ahead, *settings_, ui_)); // the pass is of use still
+    QVERIFY(waited);
+    QVERIFY(!ahead.cancelled() && !ahead.ended());
+
+    std::int64_t games = 0;
+    QTimer::singleShot(0, [&] {
+        auto* w = qobject_cast<GameAnalysis*>(QApplication::activeModalWidget());
+        QVERIFY(w && !w->hasFigures());
+        rawSql(*other, QStringLiteral("ROLLBACK"));
+        QVERIFY(QTest::qWaitFor([w] { return w->hasFigures(); }, 20000));
+        QVERIFY(w->tabs()->isVisible() && w->pdfButton()->isEnabled());
+        games = w->figures().games;
+        w->close();
+    });
+    QVERIFY(openAnalysis(nullptr, ahead, *settings_, ui_));
+    QCOMPARE(games, 20000 - 3 * 5600);
+    QVERIFY(ui_.messages.isEmpty());
 }
 
 void TestAnalysisWindow::aheadGivesTheDirectFigures() {

@@ -80,6 +80,15 @@ bool AnalysisAhead::cancelled() const {
            state_->outcome.status == AnalysisOutcome::Status::Cancelled;
 }
 
+bool AnalysisAhead::ended() const {
+    const std::lock_guard lock(state_->mutex);
+    return state_->done;
+}
+
+std::int64_t AnalysisAhead::rowsRead() const {
+    return state_->rows.load(std::memory_order_relaxed);
+}
+
 AnalysisOutcome AnalysisAhead::wait(const StatsProgress& progress) {
     State& s = *state_;
     std::unique_lock lock(s.mutex);

@@ -29,6 +29,10 @@ public:
     void cancel();
     // Whether the pass was stopped before it had its figures.
     bool cancelled() const;
+    // Whether the pass has ended (wait() then gives its outcome at once),
+    // and the rows it has read so far; neither waits.
+    bool ended() const;
+    std::int64_t rowsRead() const;
 
     // Waits for the pass to end and gives its outcome; an error of the pass
     // (the file gone, a value that cannot be read) is thrown here, as

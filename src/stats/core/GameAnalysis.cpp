@@ -25,11 +25,10 @@ double ratio(std::int64_t part, std::int64_t whole) {
 
 // The pins of a rack in one state.
 PinSet pinsIn(const scoring::Rack& rack, std::int16_t state) {
-    PinSet s = 0;
+    unsigned s = 0;
     for (int p = 0; p < scoring::kPins; ++p)
-        if (rack[static_cast<std::size_t>(p)] == state)
-            s = static_cast<PinSet>(s | (1u << p));
-    return s;
+        s |= static_cast<unsigned>(rack[static_cast<std::size_t>(p)] == state) << p;
+    return static_cast<PinSet>(s);
 }
 
 } // namespace

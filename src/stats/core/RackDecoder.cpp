@@ -8,13 +8,17 @@ namespace pinvora::stats {
 std::optional<scoring::Rack> decodePins(std::string_view text) {
     if (text.size() != static_cast<std::size_t>(scoring::kPins))
         return std::nullopt;
+    // Every pin read, then one test: a loop without an early way out, which
+    // the compiler makes into a few wide steps.
     scoring::Rack rack{};
+    unsigned bad = 0;
     for (int p = 0; p < scoring::kPins; ++p) {
-        const char c = text[static_cast<std::size_t>(p)];
-        if (c < '1' || c > '3')
-            return std::nullopt;
-        rack[static_cast<std::size_t>(p)] = static_cast<std::int16_t>(c - '0');
+        const auto v = static_cast<unsigned char>(text[static_cast<std::size_t>(p)] - '1');
+        bad |= v > 2u;
+        rack[static_cast<std::size_t>(p)] = static_cast<std::int16_t>(v + 1);
     }
+    if (bad)
+        return std::nullopt;
     return rack;
 }
 

@@ -247,6 +247,12 @@ public:
         return tr("カバー率 %1　ロス %2 ピン／ゲーム　全カバー時 AVE %3")
             .arg(conversion, lostPerGame, average);
     }
+    // A figure's caption and how it is made.
+    static QString ruleLine(const QString& caption, const QString& rule) {
+        return tr("%1：%2").arg(caption, rule);
+    }
+    static QString analysing() { return tr("分析しています…"); }
+    static QString analysingGames(qint64 rows) { return tr("分析しています… %1 ゲーム").arg(rows); }
     static QString noPractice() { return tr("取り損ねたスペアはありません。"); }
     static QString framesHint() { return tr("残りピンを選ぶと、それが残ったフレームを表示します。"); }
     // "4-6 が残ったフレーム（最近の 12 件）"

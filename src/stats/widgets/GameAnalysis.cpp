@@ -8,7 +8,6 @@
 #include "platform/widgets/WindowPlacement.h"
 #include "stats/core/StatsMessages.h"
 #include "stats/widgets/AnalysisCharts.h"
-#include "stats/widgets/CalcProgress.h"
 
 #include <QChart>
 #include <QChartView>
@@ -21,7 +20,10 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QTimer>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -34,6 +36,7 @@ const QString kPlaceKey = QStringLiteral("GameAnalysis");
 constexpr int kWidth = 960;
 constexpr int kHeight = 640;
 constexpr int kTrendPoints = kWidth; // at most one point per pixel
+constexpr int kPollMs = 50;          // between two looks at the pass while it runs
 
 QString askWithDialog(QWidget* parent, const QString& suggested) {
     const bool pdf = suggested.endsWith(QLatin1String(".pdf"));
@@ -60,10 +63,28 @@ QPushButton* button(const QString& text, QWidget* parent) {
 
 GameAnalysis::GameAnalysis(std::shared_ptr<const AnalysisFigures> figures,
                            platform::Settings& settings, platform::Ui& ui, QWidget* parent)
-    : QDialog(parent), figures_(std::move(figures)), settings_(settings), ui_(ui),
-      askPath_(askWithDialog) {
+    : GameAnalysis(settings, ui, parent) {
+    setFigures(std::move(figures));
+}
+
+GameAnalysis::GameAnalysis(platform::Settings& settings, platform::Ui& ui, QWidget* parent)
+    : QDialog(parent), settings_(settings), ui_(ui), askPath_(askWithDialog) {
     build();
     platform::LoadFormPos(settings_, kPlaceKey, this);
+}
+
+void GameAnalysis::showProgress(std::int64_t rows) {
+    waitingLabel_->setText(StatsMessages::analysingGames(rows));
+}
+
+void GameAnalysis::setFigures(std::shared_ptr<const AnalysisFigures> figures) {
+    if (figures_ || !figures)
+        return;
+    figures_ = std::move(figures);
+    buildTabs();
+    waiting_->hide();
+    tabs_->show();
+    pdfButton_->setEnabled(true);
 }
 
 GameAnalysis::~GameAnalysis() = default;
@@ -75,7 +96,38 @@ void GameAnalysis::build() {
     setFont(platform::gothicFont(9));
     setFixedSize(kWidth, kHeight);
 
+    // Until the figures are there: the pass's progress in place of the tabs.
+    waiting_ = new QWidget(this);
+    waitingLabel_ = new QLabel(StatsMessages::analysing(), waiting_);
+    auto* busy = new QProgressBar(waiting_);
+    busy->setRange(0, 0);
+    auto* waitingLayout = new QVBoxLayout(waiting_);
+    waitingLayout->addStretch(1);
+    waitingLayout->addWidget(waitingLabel_, 0, Qt::AlignHCenter);
+    waitingLayout->addWidget(busy);
+    waitingLayout->addStretch(1);
+
     tabs_ = new QTabWidget(this);
+    tabs_->hide();
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int tab) { drawChartsOf(tab); });
+
+    closeButton_ = button(StatsMessages::closeAnalysis(), this);
+    connect(closeButton_, &QPushButton::clicked, this, [this] { close(); });
+    pdfButton_ = button(StatsMessages::savePdf(), this);
+    pdfButton_->setEnabled(false);
+    connect(pdfButton_, &QPushButton::clicked, this, [this] { savePdf(); });
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(pdfButton_);
+    bottom->addStretch();
+    bottom->addWidget(closeButton_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(waiting_, 1);
+    layout->addWidget(tabs_, 1);
+    layout->addLayout(bottom);
+}
+
+void GameAnalysis::buildTabs() {
+    const QSignalBlocker quiet(tabs_); // the charts are drawn as their tab shows
     tabs_->addTab(figuresPage(), StatsMessages::figuresTab());
     tabs_->addTab(chartPage({[](const AnalysisFigures& f) { return trendChart(f, kTrendPoints); }},
                             {QStringLiteral("trend")}),
@@ -92,19 +144,6 @@ void GameAnalysis::build() {
                             {QStringLiteral("game-number"), QStringLiteral("month")}),
                   StatsMessages::byGameNumberTab());
     tabs_->addTab(leavesPage(), StatsMessages::leavesTab());
-    connect(tabs_, &QTabWidget::currentChanged, this, [this](int tab) { drawChartsOf(tab); });
-
-    closeButton_ = button(StatsMessages::closeAnalysis(), this);
-    connect(closeButton_, &QPushButton::clicked, this, [this] { close(); });
-    pdfButton_ = button(StatsMessages::savePdf(), this);
-    connect(pdfButton_, &QPushButton::clicked, this, [this] { savePdf(); });
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(pdfButton_);
-    bottom->addStretch();
-    bottom->addWidget(closeButton_);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(tabs_);
-    layout->addLayout(bottom);
 }
 
 QTableWidget* GameAnalysis::lineTable(const std::vector<AnalysisLine>& lines,
@@ -146,8 +185,8 @@ QWidget* GameAnalysis::figuresPage() {
     pinsTable_ = lineTable(pinLines(*figures_), StatsMessages::pinsHeader());
     fitRows(figuresTable_);
     fitRows(pinsTable_);
-    auto* rule = new QLabel(StatsMessages::singlePinGain() + QStringLiteral("：") +
-                            StatsMessages::singlePinGainRule());
+    auto* rule = new QLabel(
+        StatsMessages::ruleLine(StatsMessages::singlePinGain(), StatsMessages::singlePinGainRule()));
     rule->setWordWrap(true);
 
     auto* left = new QVBoxLayout;
@@ -169,8 +208,8 @@ QWidget* GameAnalysis::leavesPage() {
     pinsLostTable_ = lineTable(pinsLostLines(*figures_), StatsMessages::pinsLostHeader());
     practiceTable_ = lineTable(practiceLines(*figures_), StatsMessages::practiceHeader());
     fitRows(practiceTable_);
-    auto* rule = new QLabel(StatsMessages::pinsLostHeader() + QStringLiteral("：") +
-                            StatsMessages::pinsLostRule());
+    auto* rule = new QLabel(
+        StatsMessages::ruleLine(StatsMessages::pinsLostHeader(), StatsMessages::pinsLostRule()));
     rule->setWordWrap(true);
 
     std::vector<PinSet> practice, leaves, lost;
@@ -381,7 +420,7 @@ bool GameAnalysis::savePdf() {
         return false;
     }
     pdf.rows(pdfRows(analysisLines(*figures_)));
-    pdf.paragraph(M::singlePinGain() + QStringLiteral("：") + M::singlePinGainRule());
+    pdf.paragraph(M::ruleLine(M::singlePinGain(), M::singlePinGainRule()));
     pdf.heading(M::practiceHeader());
     const auto practice = practiceLines(*figures_);
     if (practice.empty())
@@ -428,31 +467,53 @@ void GameAnalysis::done(int r) {
 
 bool openAnalysis(QWidget* parent, AnalysisAhead& analysis, platform::Settings& settings,
                   platform::Ui& ui, const AnalysisLinks& links, std::optional<ChosenGame>* chosen) {
-    AnalysisOutcome out;
-    {
-        CalcProgress progress(parent, 500);
-        try {
-            out = analysis.wait([&progress](std::int64_t rows) { return progress(rows); });
-        } catch (const platform::DbError& e) {
-            progress.close();
-            ui.message(e.text());
-            return false;
-        }
-        progress.close();
-    }
-    if (out.status == AnalysisOutcome::Status::Cancelled)
-        return !analysis.cancelled();
-    if (out.status == AnalysisOutcome::Status::NoData) {
-        ui.message(out.message.text);
-        return false;
-    }
-    GameAnalysis w(out.figures, settings, ui, parent);
+    // The window opens at once; while the pass runs it shows its progress,
+    // and its tabs when the pass ends. An error or an empty selection closes
+    // it with the message; closing it before leaves the pass running.
+    GameAnalysis w(settings, ui, parent);
     AnalysisLinks shown = links;
     shown.canShowGame = links.canShowGame && chosen;
     w.setLinks(std::move(shown));
+    bool useful = true;
+    const auto take = [&]() {
+        if (!analysis.ended()) {
+            w.showProgress(analysis.rowsRead());
+            return false;
+        }
+        AnalysisOutcome out;
+        try {
+            out = analysis.wait();
+        } catch (const platform::DbError& e) {
+            ui.message(e.text());
+            useful = false;
+            return true;
+        }
+        if (out.status == AnalysisOutcome::Status::NoData) {
+            ui.message(out.message.text);
+            useful = false;
+        } else if (out.status == AnalysisOutcome::Status::Cancelled) {
+            useful = false;
+        } else {
+            w.setFigures(out.figures);
+        }
+        return true;
+    };
+    if (take() && !w.hasFigures())
+        return useful; // told at once: nothing opens
+    QTimer poll;
+    poll.setInterval(kPollMs);
+    QObject::connect(&poll, &QTimer::timeout, &w, [&] {
+        if (!take())
+            return;
+        poll.stop();
+        if (!w.hasFigures())
+            w.reject();
+    });
+    if (!w.hasFigures())
+        poll.start();
     if (w.exec() == QDialog::Accepted && chosen)
         *chosen = w.chosenGame();
-    return true;
+    return useful;
 }
 
 } // namespace pinvora::stats

@@ -54,8 +54,14 @@ public:
     // Place restored under "GameAnalysis".
     GameAnalysis(std::shared_ptr<const AnalysisFigures> figures, platform::Settings& settings,
                  platform::Ui& ui, QWidget* parent = nullptr);
+    // Waiting for its figures: the pass's progress in place of the tabs.
+    GameAnalysis(platform::Settings& settings, platform::Ui& ui, QWidget* parent = nullptr);
     ~GameAnalysis() override;
 
+    // The figures arrive: the tabs are made and shown (once).
+    void setFigures(std::shared_ptr<const AnalysisFigures> figures);
+    bool hasFigures() const { return static_cast<bool>(figures_); }
+    void showProgress(std::int64_t rows);
     const AnalysisFigures& figures() const { return *figures_; }
     QTabWidget* tabs() const { return tabs_; }
     QTableWidget* figuresTable() const { return figuresTable_; }
@@ -100,6 +106,7 @@ protected:
 
 private:
     void build();
+    void buildTabs();
     QWidget* figuresPage();
     QWidget* leavesPage();
     QWidget* framesPanel();
@@ -117,6 +124,8 @@ private:
     SavePathAsker askPath_;
 
     QTabWidget* tabs_ = nullptr;
+    QWidget* waiting_ = nullptr;
+    QLabel* waitingLabel_ = nullptr;
     QTableWidget* figuresTable_ = nullptr;
     QTableWidget* leavesTable_ = nullptr;
     QTableWidget* pinsTable_ = nullptr;
@@ -138,11 +147,11 @@ private:
     bool closed_ = false;
 };
 
-// Waits for what is left of the analysis (with the statistics' progress
-// dialog) and opens the window modally over parent. An error of the pass or
-// an empty selection is told to the user and nothing opens; false then, when
-// the pass is of no further use. Cancelling the wait opens nothing and
-// leaves the pass running.
+// Opens the window modally over parent at once: while the pass runs it
+// shows its progress, then the figures. An error of the pass or an empty
+// selection is told to the user and the window closes (nothing opens when
+// it is known at the click); false then, when the pass is of no further
+// use. Closing the window before the figures leaves the pass running.
 // links: as setLinks; chosen: the game chosen for the score sheet, if any.
 bool openAnalysis(QWidget* parent, AnalysisAhead& analysis, platform::Settings& settings,
                   platform::Ui& ui, const AnalysisLinks& links = {},
