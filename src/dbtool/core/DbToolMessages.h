@@ -26,6 +26,8 @@ public:
                   "  import FILE IN.csv [--balls IN2.csv] [--replace]  games (and balls) from CSV\n"
                   "  import-mdb IN.mdb OUT [--skip-bad]   a new database file from an older .mdb\n"
                   "  card FILE [--date D --no N | --all]  a game (or every game) as a score card\n"
+                  "  league add|list|remove FILE [OPTIONS]  the leagues of a file\n"
+                  "  book FILE --league NAME [--json]     a league's nights, series and handicaps\n"
                   "  backup FILE [DIR]                    copy a database file to today's backup\n"
                   "  restore BACKUP FILE [--force]        put a backup back in place of FILE\n"
                   "\n"
@@ -443,6 +445,100 @@ public:
     static QString problemsElsewhere(qint64 problems) {
         return problems == 1 ? tr("%1 problem in other tables").arg(problems)
                              : tr("%1 problems in other tables").arg(problems);
+    }
+
+    // --- league and book -----------------------------------------------------
+    static QString leagueHelp() {
+        return tr("usage: pinvora-db league add FILE --name NAME --code CODE [--venue TEXT]\n"
+                  "           [--from Y/M/D] [--to Y/M/D] [--games-per-series N] [--basis N]\n"
+                  "           [--percent N] [--max-handicap N] [--book-average N --book-games N]\n"
+                  "       pinvora-db league list FILE\n"
+                  "       pinvora-db league remove FILE --name NAME\n"
+                  "\n"
+                  "A league is the games whose attribute code (trimmed) is CODE and whose date\n"
+                  "lies in the season (--from and --to both included; either may be left open).\n"
+                  "NAME is unique, at most 30 characters; CODE at most 5; two leagues share a\n"
+                  "code only when their seasons do not overlap. The handicap of a night, per\n"
+                  "game: (basis - average) x percent / 100, truncated, never below 0, at most\n"
+                  "--max-handicap. Defaults: 3 games a series (1-99), basis 220 (0-300),\n"
+                  "percent 90 (0-100); --max-handicap 0-999; --book-average 0-300 stands until\n"
+                  "--book-games (1-999) league games have been bowled. \"list\" prints one line\n"
+                  "per league: name, code, season and rule. Removing a league keeps its games.\n"
+                  "\n"
+                  "Exit status: 0 done, 1 bad input (nothing is changed), 2 FILE cannot be used.\n");
+    }
+    static QString leagueWhich() { return tr("give add, list or remove, then FILE"); }
+    static QString leagueNameMissing() { return tr("--name NAME is missing"); }
+    static QString leagueCodeMissing() { return tr("--code CODE is missing"); }
+    static QString notAWholeNumber(const QString& option, const QString& value) {
+        return tr("%1 takes a whole number, not \"%2\"").arg(option, value);
+    }
+    static QString notADay(const QString& option, const QString& value) {
+        return tr("%1 takes a day as Y/M/D, not \"%2\"").arg(option, value);
+    }
+    static QString onlyFor(const QString& option, const QString& sub) {
+        return tr("%1 is not an option of \"league %2\"").arg(option, sub);
+    }
+    static QString leagueAdded(const QString& name) { return tr("added league %1").arg(name); }
+    static QString leagueRemoved(const QString& name) {
+        return tr("removed league %1 (its games are kept)").arg(name);
+    }
+    static QString openEnd() { return tr("open"); }
+    // One line of "league list".
+    static QString leagueLine(const QString& name, const QString& code, const QString& from,
+                              const QString& to, const QString& rule) {
+        return tr("%1\tcode %2\tseason %3 - %4\t%5").arg(name, code, from, to, rule);
+    }
+    static QString leagueRule(int series, int basis, int percent, const QString& max,
+                              const QString& book) {
+        return tr("%1 games a series, handicap (%2 - average) x %3%, max %4%5")
+            .arg(QString::number(series), QString::number(basis), QString::number(percent), max,
+                 book);
+    }
+    static QString noMaximum() { return tr("none"); }
+    static QString bookAverageRule(int average, int games) {
+        return tr(", book average %1 for %2 games").arg(average).arg(games);
+    }
+    static QString noLeagues() { return tr("no leagues"); }
+
+    static QString bookHelp() {
+        return tr("usage: pinvora-db book FILE --league NAME [--json]\n"
+                  "\n"
+                  "Prints the league's book: one line per night (a date) with its games, scratch\n"
+                  "series, the average before it, the handicap by the league's rule, the\n"
+                  "handicap series (scratch + handicap x games) and the pins over average; then\n"
+                  "the season's games, pins, average, high game, high series and high handicap\n"
+                  "series. The average before a night is the book average while fewer than the\n"
+                  "book's games were bowled in earlier nights, otherwise the earlier nights'\n"
+                  "pins / games, truncated; none before the first night without a book average\n"
+                  "(handicap 0). \"*\" marks a night of more or fewer games than a series, \"!\"\n"
+                  "one whose stored handicaps differ from the rule. With --json, one object:\n"
+                  "{league, nights: [{date, games, scratch, average_before, handicap,\n"
+                  "handicap_series}], games, pins, average, high_game, high_series,\n"
+                  "high_handicap_series}; average_before and average are null where there is\n"
+                  "none.\n"
+                  "\n"
+                  "Exit status: 0 done, 1 bad input or no such league, 2 FILE cannot be used.\n");
+    }
+    static QString bookLeagueMissing() { return tr("--league NAME is missing"); }
+    static QString bookHeading(const QString& name, const QString& code, const QString& from,
+                               const QString& to) {
+        return tr("League %1 (code %2, season %3 - %4)").arg(name, code, from, to);
+    }
+    static QString bookColumns() {
+        return tr("Date        Games  Scratch  Avg before  Handicap  Hdcp series  Over avg");
+    }
+    static QString bookNoneValue() { return tr("-"); }
+    static QString bookSeason(qint64 games, qint64 pins, const QString& average, int highGame,
+                              qint64 highSeries, qint64 highHandicapSeries) {
+        return tr("Season: %1 games, %2 pins, average %3, high game %4, high series %5, "
+                  "high handicap series %6")
+            .arg(QString::number(games), QString::number(pins), average,
+                 QString::number(highGame), QString::number(highSeries),
+                 QString::number(highHandicapSeries));
+    }
+    static QString bookMarks() {
+        return tr("* more or fewer games than a series   ! stored handicap differs from the rule");
     }
 };
 
