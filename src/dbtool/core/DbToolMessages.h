@@ -22,8 +22,10 @@ public:
                   "made-up games\n"
                   "  stats FILE [OPTIONS]                 statistics of a range of games\n"
                   "  report FILE [OPTIONS] [--json]       strike, spare, leave and split figures\n"
-                  "  export FILE OUT.csv [--balls OUT2.csv]  every game (and ball) as CSV\n"
-                  "  import FILE IN.csv [--balls IN2.csv] [--replace]  games (and balls) from CSV\n"
+                  "  export FILE OUT.csv [--balls OUT2.csv] [--leagues OUT3.csv]  every game (and\n"
+                  "                                       ball, league) as CSV\n"
+                  "  import FILE IN.csv [--balls IN2.csv] [--leagues IN3.csv] [--replace]  games\n"
+                  "                                       (and balls, leagues) from CSV\n"
                   "  import-mdb IN.mdb OUT [--skip-bad]   a new database file from an older .mdb\n"
                   "  card FILE [--date D --no N | --all]  a game (or every game) as a score card\n"
                   "  league add|list|remove FILE [OPTIONS]  the leagues of a file\n"
@@ -270,11 +272,12 @@ public:
                          : tr("%1: %2 rows").arg(what).arg(done);
     }
     static QString exportHelp() {
-        return tr("usage: pinvora-db export FILE OUT.csv [--balls OUT2.csv]\n"
+        return tr("usage: pinvora-db export FILE OUT.csv [--balls OUT2.csv] [--leagues OUT3.csv]\n"
                   "\n"
                   "Writes every game of table Score to OUT.csv, one row per game in index\n"
                   "order (gamedate, gameno) after a header line of the field names; with\n"
-                  "--balls, every ball of table Bowl to OUT2.csv the same way. CSV as RFC 4180\n"
+                  "--balls, every ball of table Bowl to OUT2.csv the same way, and with\n"
+                  "--leagues every league of table League to OUT3.csv. CSV as RFC 4180\n"
                   "has it, in UTF-8; every value exactly as stored, pin strings as text, an\n"
                   "empty field for a null. An existing file is never overwritten.\n"
                   "\n"
@@ -285,7 +288,8 @@ public:
         return tr("exported %1 to %2").arg(what, path);
     }
     static QString importHelp() {
-        return tr("usage: pinvora-db import FILE IN.csv [--balls IN2.csv] [--replace]\n"
+        return tr("usage: pinvora-db import FILE IN.csv [--balls IN2.csv] [--leagues IN3.csv]\n"
+                  "                 [--replace]\n"
                   "\n"
                   "Adds the games of IN.csv (and the balls of IN2.csv) to FILE. The files are\n"
                   "read as export writes them: a header line of field names (any order, any\n"
@@ -293,7 +297,9 @@ public:
                   "number of fields, the date, the pin strings, the foul flags, the numbers\n"
                   "and their ranges, the lengths of texts, and GameScore and hdcpScore against\n"
                   "what the scoring computes. A game (ball) whose key is already stored is\n"
-                  "refused unless --replace is given, which replaces it. One bad row and\n"
+                  "refused unless --replace is given, which replaces it. The leagues of IN3.csv\n"
+                  "are checked as \"league add\" checks them, a league of a name already\n"
+                  "stored replaced with --replace. One bad row and\n"
                   "nothing is imported: every problem is printed with its line.\n"
                   "\n"
                   "Exit status: 0 imported, 1 nothing imported (the reasons are printed),\n"
@@ -500,6 +506,13 @@ public:
         return tr(", book average %1 for %2 games").arg(average).arg(games);
     }
     static QString noLeagues() { return tr("no leagues"); }
+    static QString leagueCount(qint64 leagues) {
+        return leagues == 1 ? tr("%1 league").arg(leagues) : tr("%1 leagues").arg(leagues);
+    }
+    static QString importedLeagues(qint64 added, qint64 replaced, const QString& path) {
+        return tr("imported %1 league(s) into %2 (%3 replaced)")
+            .arg(QString::number(added + replaced), path, QString::number(replaced));
+    }
 
     static QString bookHelp() {
         return tr("usage: pinvora-db book FILE --league NAME [--json]\n"

@@ -6,6 +6,7 @@
 #include "platform/core/RawScan.h"
 
 #include <QSqlQuery>
+#include <algorithm>
 #include <string>
 
 namespace pinvora::league {
@@ -20,12 +21,16 @@ const QString kColumns = QStringLiteral(
     "Name, Code, Venue, SeasonFrom, SeasonTo, SeriesGames, Basis, Percent, MaxHandicap, "
     "BookAverage, BookGames");
 
+} // namespace
+
 bool hasLeagueTable(Database& db) {
     RawScan s(db, QStringLiteral("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ? "
                                  "COLLATE NOCASE"),
               {QStringLiteral("League")});
     return s.next();
 }
+
+namespace {
 
 QString textOf(const RawScan& s, int c) {
     const std::string_view t = s.text(c);
@@ -113,11 +118,57 @@ std::vector<QString> refusal(Database& db, const League& l, const QString& repla
 
 } // namespace
 
+const QStringList& leagueFieldNames() {
+    static const QStringList names = kColumns.split(QStringLiteral(", "));
+    return names;
+}
+
+LeagueFields leagueFromFields(const std::function<QVariant(const QString&)>& field) {
+    using M = LeagueMessages;
+    LeagueFields r;
+    League l;
+    const QStringList& n = leagueFieldNames();
+    l.name = field(n[0]).toString();
+    l.code = field(n[1]).toString();
+    l.venue = field(n[2]).toString();
+    l.from = field(n[3]).toString();
+    l.to = field(n[4]).toString();
+    const QString captions[] = {M::seriesCaption(),      M::basisCaption(),
+                                M::percentCaption(),     M::maxHandicapCaption(),
+                                M::bookAverageCaption(), M::bookGamesCaption()};
+    std::optional<int> v[6];
+    for (int i = 0; i < 6; ++i) {
+        const QVariant value = field(n[5 + i]);
+        if (value.isNull() || value.toString().isEmpty())
+            continue;
+        bool ok = false;
+        const int number = value.toString().trimmed().toInt(&ok);
+        if (ok)
+            v[i] = number;
+        else
+            r.problems.push_back(M::notANumber(captions[i], value.toString()));
+    }
+    const League defaults;
+    l.gamesPerSeries = v[0].value_or(defaults.gamesPerSeries);
+    l.basis = v[1].value_or(defaults.basis);
+    l.percent = v[2].value_or(defaults.percent);
+    l.maxHandicap = v[3];
+    l.bookAverage = v[4];
+    l.bookGames = v[5];
+    if (r.problems.empty())
+        r.problems = problemsOf(l);
+    if (r.problems.empty())
+        r.league = l;
+    return r;
+}
+
 std::vector<League> readLeagues(Database& db) {
     std::vector<League> all;
     for (StoredLeague& s : readStoredLeagues(db))
         if (s.league)
             all.push_back(std::move(*s.league));
+    std::sort(all.begin(), all.end(),
+              [](const League& a, const League& b) { return a.name < b.name; });
     return all;
 }
 
@@ -125,7 +176,7 @@ std::vector<StoredLeague> readStoredLeagues(Database& db) {
     std::vector<StoredLeague> rows;
     if (!hasLeagueTable(db))
         return rows;
-    RawScan s(db, QStringLiteral("SELECT rowid, %1 FROM League ORDER BY Name, rowid").arg(kColumns));
+    RawScan s(db, QStringLiteral("SELECT rowid, %1 FROM League ORDER BY rowid").arg(kColumns));
     while (s.next())
         rows.push_back(readRow(s));
     return rows;
@@ -171,6 +222,17 @@ std::vector<QString> updateLeague(Database& db, const QString& oldName, const Le
         bindLeague(q, l);
         q.bindValue(11, oldName);
         db.runOnRow(q, LeagueMessages::storing(l.name));
+    });
+    return refused;
+}
+
+std::vector<QString> putLeague(Database& db, const League& l, bool replace, bool* replaced) {
+    std::vector<QString> refused;
+    db.write([&] {
+        const bool there = replace && findLeague(db, l.name).has_value();
+        if (replaced)
+            *replaced = there;
+        refused = there ? updateLeague(db, l.name, l) : addLeague(db, l);
     });
     return refused;
 }

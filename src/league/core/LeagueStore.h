@@ -8,6 +8,9 @@
 #include "league/core/LeagueBook.h"
 
 #include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -16,6 +19,21 @@ class Database;
 }
 
 namespace pinvora::league {
+
+// The columns of table League, in the table's order (export and import).
+const QStringList& leagueFieldNames();
+
+// Whether the file has table League yet (a file of an older version gets
+// it at its first write).
+bool hasLeagueTable(platform::Database& db);
+
+// A league from the values of a CSV row read by column name (an empty or
+// null value an open end or no value): the league, or every problem.
+struct LeagueFields {
+    std::optional<League> league;
+    std::vector<QString> problems;
+};
+LeagueFields leagueFromFields(const std::function<QVariant(const QString&)>& field);
 
 // Every league of the file, by name; none without table League. Throws
 // platform::DbError.
@@ -28,11 +46,15 @@ std::optional<League> findLeague(platform::Database& db, const QString& name);
 // written; empty when done. File failures throw platform::DbError.
 std::vector<QString> addLeague(platform::Database& db, const League& l);
 std::vector<QString> updateLeague(platform::Database& db, const QString& oldName, const League& l);
+// addLeague(), or with replace updateLeague() of the league of that name
+// when there is one; `replaced` says which.
+std::vector<QString> putLeague(platform::Database& db, const League& l, bool replace,
+                               bool* replaced = nullptr);
 std::vector<QString> removeLeague(platform::Database& db, const QString& name);
 
-// A league row as the file holds it, every column read as stored, for
-// verify: the league when every value is one a league may hold, and what
-// is wrong otherwise.
+// Every league row as the file holds it, in row order, each column read as
+// stored, for verify: the league when every value is one a league may hold
+// (its own values; conflictsOf() tells the rest), what is wrong otherwise.
 struct StoredLeague {
     qint64 row = 0;
     std::optional<League> league;

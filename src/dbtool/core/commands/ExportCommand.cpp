@@ -6,6 +6,7 @@
 #include "dbtool/core/ImportRows.h"
 #include "dbtool/core/Progress.h"
 #include "dbtool/core/TwoFiles.h"
+#include "league/core/LeagueStore.h"
 #include "platform/core/Database.h"
 #include "platform/core/DbError.h"
 #include "platform/core/RawScan.h"
@@ -27,13 +28,15 @@ const QString kName = QStringLiteral("export");
 constexpr qsizetype kFlushBytes = 1 << 20;
 
 struct Request {
-    QString file, out, balls;
+    QString file, out, balls, leagues;
 };
 
 std::optional<QString> readRequest(const QStringList& args, Request& r) {
     return readTwoFiles(
-        args, {{QStringLiteral("balls"), {}, QStringLiteral("F")}},
-        [&](const CommandLine::Step& s) { r.balls = s.value; },
+        args,
+        {{QStringLiteral("balls"), {}, QStringLiteral("F")},
+         {QStringLiteral("leagues"), {}, QStringLiteral("F")}},
+        [&](const CommandLine::Step& s) { (s.is("balls") ? r.balls : r.leagues) = s.value; },
         DbToolMessages::fileAndCsvExpected(), r.file, r.out);
 }
 
@@ -69,14 +72,19 @@ qint64 count(Database& db, const QString& table) {
     return scan.next() ? scan.integer(0) : 0;
 }
 
-// One table to one file: the header line, then every row as stored.
+// One table to one file: the header line, then every row as stored. A
+// table the file does not have yet gives the header line alone.
 qint64 exportTable(Database& db, const QString& table, const QStringList& names,
-                   const QString& order, const QString& path, Console& io) {
+                   const QString& order, const QString& path, Console& io, bool there = true) {
     CsvOut out(path);
     QByteArray& buf = out.buffer();
     for (int c = 0; c < names.size(); ++c)
         appendCsvField(buf, names[c].toStdString(), c == 0);
     endCsvRecord(buf);
+    if (!there) {
+        out.commit();
+        return 0;
+    }
     Progress progress(io.err, DbToolMessages::exporting(), count(db, table));
     QStringList quoted;
     for (const QString& n : names)
@@ -105,7 +113,7 @@ ExitCode exportFile(const QStringList& args, Console& io) {
     Request r;
     if (const auto problem = readRequest(args, r))
         return usageError(io, kName, *problem, DbToolMessages::exportHelp());
-    for (const QString& out : {r.out, r.balls}) {
+    for (const QString& out : {r.out, r.balls, r.leagues}) {
         if (!out.isEmpty() && QFileInfo::exists(out)) {
             io.err << DbToolMessages::alreadyExists(kName, out) << '\n';
             return ExitCode::Failed;
@@ -128,6 +136,14 @@ ExitCode exportFile(const QStringList& args, Console& io) {
             const qint64 balls = exportTable(*db, QStringLiteral("Bowl"), bowlFieldNames(),
                                              QStringLiteral("BowlID"), r.balls, io);
             io.out << DbToolMessages::exported(DbToolMessages::ballCount(balls), r.balls) << '\n';
+        }
+        if (!r.leagues.isEmpty()) {
+            current = r.leagues;
+            const qint64 leagues = exportTable(
+                *db, QStringLiteral("League"), league::leagueFieldNames(), QStringLiteral("rowid"),
+                r.leagues, io, league::hasLeagueTable(*db));
+            io.out << DbToolMessages::exported(DbToolMessages::leagueCount(leagues), r.leagues)
+                   << '\n';
         }
     } catch (const DbError& e) {
         io.err << DbToolMessages::fileProblem(kName, current, errorLine(e)) << '\n';

@@ -7,6 +7,7 @@
 #include "dbtool/core/ImportRows.h"
 #include "dbtool/core/Progress.h"
 #include "dbtool/core/TwoFiles.h"
+#include "league/core/LeagueStore.h"
 #include "platform/core/Database.h"
 #include "platform/core/DbError.h"
 #include "platform/core/StoredValue.h"
@@ -27,7 +28,7 @@ const QString kName = QStringLiteral("import");
 constexpr qint64 kListedProblems = 100; // lines printed per file; the rest are counted
 
 struct Request {
-    QString file, games, balls;
+    QString file, games, balls, leagues;
     bool replace = false;
 };
 
@@ -35,10 +36,13 @@ std::optional<QString> readRequest(const QStringList& args, Request& r) {
     return readTwoFiles(
         args,
         {{QStringLiteral("balls"), {}, QStringLiteral("F")},
+         {QStringLiteral("leagues"), {}, QStringLiteral("F")},
          QCommandLineOption(QStringLiteral("replace"))},
         [&](const CommandLine::Step& s) {
             if (s.is("balls"))
                 r.balls = s.value;
+            else if (s.is("leagues"))
+                r.leagues = s.value;
             else
                 r.replace = true;
         },
@@ -129,8 +133,9 @@ QStringList problemsOr(const QStringList& problems, const std::optional<QString>
 }
 
 ExitCode importFiles(Database& db, const Request& r, Console& io) {
-    CsvImport balls(r.balls, io), games(r.games, io);
+    CsvImport balls(r.balls, io), games(r.games, io), leagues(r.leagues, io);
     ImportWriter::Counts counts;
+    qint64 leaguesAdded = 0, leaguesReplaced = 0;
     db.write([&] {
         ImportWriter writer(db, r.replace);
         if (!r.balls.isEmpty())
@@ -142,9 +147,21 @@ ExitCode importFiles(Database& db, const Request& r, Console& io) {
             const CheckedGame c = checkGame(field);
             return c.row ? problemsOr({}, writer.addGame(*c.row)) : c.problems;
         });
-        if (balls.bad() || games.bad()) {
+        if (!r.leagues.isEmpty())
+            leagues.run(league::leagueFieldNames(), [&](const records::FieldGetter& field) {
+                const league::LeagueFields f = league::leagueFromFields(field);
+                std::vector<QString> problems = f.problems;
+                bool replaced = false;
+                if (f.league)
+                    problems = league::putLeague(db, *f.league, r.replace, &replaced);
+                if (problems.empty())
+                    ++(replaced ? leaguesReplaced : leaguesAdded);
+                return QStringList(problems.begin(), problems.end());
+            });
+        if (balls.bad() || games.bad() || leagues.bad()) {
             balls.summary();
             games.summary();
+            leagues.summary();
             throw Refused{};
         }
         counts = writer.counts();
@@ -154,6 +171,8 @@ ExitCode importFiles(Database& db, const Request& r, Console& io) {
     if (!r.balls.isEmpty())
         io.out << DbToolMessages::importedBalls(counts.ballsAdded, counts.ballsReplaced, r.file)
                << '\n';
+    if (!r.leagues.isEmpty())
+        io.out << DbToolMessages::importedLeagues(leaguesAdded, leaguesReplaced, r.file) << '\n';
     return ExitCode::Ok;
 }
 
