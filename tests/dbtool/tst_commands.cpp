@@ -479,7 +479,9 @@ private slots:
         QCOMPARE(tool({"export", older, work.filePath(QStringLiteral("in.csv"))}).status, 0);
         const QString newer = work.filePath(QStringLiteral("newer.db"));
         QVERIFY(QFile::copy(older, newer));
-        QVERIFY(rawSql(older, {QStringLiteral("PRAGMA user_version = 0")}));
+        // A file as version 0 had it: none of the later steps' tables.
+        QVERIFY(rawSql(older, {QStringLiteral("DROP TABLE League"),
+                               QStringLiteral("PRAGMA user_version = 0")}));
         QVERIFY(rawSql(newer, {QStringLiteral("PRAGMA user_version = %1")
                                    .arg(platform::kFileVersion + 1)}));
         const auto run = [&](const QString& path) {
@@ -517,12 +519,12 @@ private slots:
     }
 
     void generatedFileStaysTheSameForASeed() {
-        // The bytes (but the version numbers) of the file the tool has
-        // always made for 500 games and seed 42.
+        // The bytes (but the version numbers) of the file the tool makes for
+        // 500 games and seed 42 (its tables as the current version has them).
         const QString path = file(QStringLiteral("pinned.db"));
         QCOMPARE(tool({"generate", path, "--games", "500", "--seed", "42"}).status, 0);
         QCOMPARE(contentHash(path),
-                 QByteArray("04cc52288ab1dc2c415fb0aa163f19c9cd9285148804579a3c091b5824782f20"));
+                 QByteArray("ca6a49b5454c6bdbbe7473a2725f7c46ba763b641345200874401bf1c50e05c1"));
     }
 
     void generateStoppedLeavesNothing() {
