@@ -6,6 +6,9 @@
 #include "app/DBFileSet.h"
 #include "app/UserData.h"
 #include "balls/widgets/BowlSetting.h"
+#include "league/core/LeagueMessages.h"
+#include "league/core/LeagueStore.h"
+#include "league/widgets/LeagueButton.h"
 #include "platform/core/Backup.h"
 #include "platform/core/DbError.h"
 #include "platform/core/Settings.h"
@@ -42,6 +45,21 @@ void Shell::loadSheet() {
     sheet_ = std::make_unique<sheet::GameScore>(*state_.AppDatabase, settings_, ui_);
     commands_ = std::make_unique<records::GameCommands>(*sheet_, *state_.Games, ui_);
     sheet_->setCommands(buildCommands());
+    addLeagues();
+}
+
+void Shell::addLeagues() {
+    platform::Database& db = *state_.AppDatabase;
+    sheet_->setHandicapRule(
+        [&db](const QString& attribute, const QString& day) -> std::optional<sheet::RuleHandicap> {
+            const auto h = league::sheetHandicap(db, attribute, day);
+            if (!h)
+                return std::nullopt;
+            return sheet::RuleHandicap{h->handicap, league::LeagueMessages::handicapByRule(h->league)};
+        });
+    auto* button = new league::LeagueButton(sheet_.get(), db, settings_, ui_);
+    // The window's key rule sees the keys of this button too.
+    button->installEventFilter(sheet_.get());
 }
 
 void Shell::closeDatabase() {

@@ -59,6 +59,8 @@ public:
 
 private:
     sheet::SheetCommands buildCommands();
+    // The league book's button on the sheet and the sheet's league handicap.
+    void addLeagues();
 
     platform::Settings& settings_;
     platform::Ui& ui_;
@@ -66,6 +68,7 @@ private:
     // Declared so that the commands and the sheet go before the store and
     // the database they use.
     AppState state_;
+
     std::unique_ptr<sheet::GameScore> sheet_;
     std::unique_ptr<records::GameCommands> commands_;
 };
