@@ -82,7 +82,6 @@ public:
     }
     static QString pdfTitle() { return tr("PDF の保存先"); }
     static QString pdfFilter() { return tr("PDF (*.pdf)"); }
-    static QString pdfSaved(const QString& path) { return tr("%1 に保存しました。").arg(path); }
     static QString pdfFailed(const QString& path) {
         return tr("%1 に保存できませんでした。").arg(path);
     }
@@ -127,6 +126,11 @@ public:
             .arg(highHandicapSeries);
     }
     static QString chartTitle() { return tr("前アベレージの推移"); }
+    static QString nightsAxis() { return tr("夜（日付順）"); }
+    static QString averageAxis() { return tr("アベレージ"); }
+    static QString pdfMarks() {
+        return tr("* 1シリーズと違うゲーム数の夜　! 登録したハンデがルールと違う夜");
+    }
     static QString noGames() { return tr("このリーグのゲームはまだありません。"); }
 
     // --- the score sheet ----------------------------------------------------

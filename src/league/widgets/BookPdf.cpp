@@ -148,6 +148,16 @@ bool writeBookPdf(const QString& path, const League& l, const Book& book) {
             cells[NightsTable::Handicap] += QStringLiteral(" !");
         row(cells, false);
     }
+    bool marked = false;
+    for (const Night& n : book.nights)
+        marked = marked || n.otherGameCount || n.handicapDiffers;
+    if (marked) {
+        if (y + line > page.height()) {
+            pdf.newPage();
+            header();
+        }
+        p.drawText(QRectF(0, y, w, line), Qt::AlignLeft | Qt::AlignVCenter, M::pdfMarks());
+    }
     return p.end();
 }
 

@@ -201,8 +201,15 @@ void LeagueBookWindow::drawChart() {
         lo = std::floor(lo / 10) * 10;
         hi = std::max(lo + 10, std::ceil(hi / 10) * 10);
     }
-    x->setRange(1, std::max<double>(2, double(model_.book().nights.size())));
+    const int nights = int(model_.book().nights.size());
+    x->setRange(1, std::max(2, nights));
+    if (nights > 6)
+        x->applyNiceNumbers();
+    else
+        x->setTickCount(std::max(2, nights));
     y->setRange(lo, hi);
+    x->setTitleText(M::nightsAxis());
+    y->setTitleText(M::averageAxis());
     c->addAxis(x, Qt::AlignBottom);
     c->addAxis(y, Qt::AlignLeft);
     series->attachAxis(x);
