@@ -8,7 +8,7 @@
 #include "balls/widgets/BowlSetting.h"
 #include "league/core/LeagueMessages.h"
 #include "league/core/LeagueStore.h"
-#include "league/widgets/LeagueButton.h"
+#include "league/widgets/LeagueBookWindow.h"
 #include "platform/core/Backup.h"
 #include "platform/core/DbError.h"
 #include "platform/core/Settings.h"
@@ -45,10 +45,10 @@ void Shell::loadSheet() {
     sheet_ = std::make_unique<sheet::GameScore>(*state_.AppDatabase, settings_, ui_);
     commands_ = std::make_unique<records::GameCommands>(*sheet_, *state_.Games, ui_);
     sheet_->setCommands(buildCommands());
-    addLeagues();
+    handicapByLeague();
 }
 
-void Shell::addLeagues() {
+void Shell::handicapByLeague() {
     platform::Database& db = *state_.AppDatabase;
     sheet_->setHandicapRule(
         [&db](const QString& attribute, const QString& day) -> std::optional<sheet::RuleHandicap> {
@@ -57,9 +57,6 @@ void Shell::addLeagues() {
                 return std::nullopt;
             return sheet::RuleHandicap{h->handicap, league::LeagueMessages::handicapByRule(h->league)};
         });
-    auto* button = new league::LeagueButton(sheet_.get(), db, settings_, ui_);
-    // The window's key rule sees the keys of this button too.
-    button->installEventFilter(sheet_.get());
 }
 
 void Shell::closeDatabase() {
@@ -85,6 +82,7 @@ sheet::SheetCommands Shell::buildCommands() {
     c.about = guarded([this] { about(); });
     c.dbSet = guarded([this] { dbSet(); });
     c.ballRegister = guarded([this] { ballRegister(); });
+    c.leagueBook = guarded([this] { leagueBook(); });
     return c;
 }
 
@@ -116,6 +114,10 @@ void Shell::search() {
 
 void Shell::statistics() {
     stats::openStatistics(sheet_.get(), *state_.AppDatabase, settings_, ui_);
+}
+
+void Shell::leagueBook() {
+    league::openLeagueBook(sheet_.get(), *state_.AppDatabase, settings_, ui_);
 }
 
 void Shell::ballRegister() {

@@ -56,11 +56,12 @@ public:
     void search();       // 検索
     void statistics();   // 集計
     void ballRegister(); // ボール 登録, then both ball lists again
+    void leagueBook();   // リーグ
 
 private:
     sheet::SheetCommands buildCommands();
-    // The league book's button on the sheet and the sheet's league handicap.
-    void addLeagues();
+    // The sheet's handicap by the league of its attribute and date.
+    void handicapByLeague();
 
     platform::Settings& settings_;
     platform::Ui& ui_;

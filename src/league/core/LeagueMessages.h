@@ -67,7 +67,6 @@ public:
 
     // --- the league book window --------------------------------------------
     static QString windowTitle() { return tr("リーグブック"); }
-    static QString openButton() { return tr("リーグ"); }
     static QString leagueList() { return tr("リーグ"); }
     static QString addButton() { return tr("追加"); }
     static QString saveButton() { return tr("変更を保存"); }

@@ -91,6 +91,7 @@ void GameScore::connectButtons() {
         {SheetButton::About, &SheetCommands::about},
         {SheetButton::DbSet, &SheetCommands::dbSet},
         {SheetButton::BallRegister, &SheetCommands::ballRegister},
+        {SheetButton::LeagueBook, &SheetCommands::leagueBook},
     };
     for (const auto& [which, member] : routed) {
         connect(button(which), &QPushButton::clicked, this,

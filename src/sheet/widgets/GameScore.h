@@ -45,6 +45,7 @@ struct SheetCommands {
     std::function<void()> about{};        // ?
     std::function<void()> dbSet{};        // DB Set
     std::function<void()> ballRegister{}; // ボール 登録 (the command refills the ball lists itself)
+    std::function<void()> leagueBook{};   // リーグ
 };
 
 // The sheet's buttons (the values are their numbers in the sheet's design).
@@ -60,6 +61,7 @@ enum class SheetButton {
     Clear = 11,    // クリア
     About = 12,    // ?
     BallRegister = 13,
+    LeagueBook = 14, // not of the design: below 検索
 };
 
 // The boxes one types into, and the total.

@@ -26,13 +26,8 @@ struct Request {
     bool json = false;
 };
 
-std::optional<QString> readRequest(const QStringList& args, Request& r) {
+std::optional<QString> readRequest(CommandLine& line, Request& r) {
     using Kind = CommandLine::Step::Kind;
-    CommandLine line(args,
-                     {CommandLine::helpOption(),
-                      {QStringLiteral("league"), {}, QStringLiteral("NAME")},
-                      QCommandLineOption(QStringLiteral("json"))},
-                     CommandLine::dashWord);
     bool named = false;
     while (!line.atEnd()) {
         const CommandLine::Step s = line.next();
@@ -119,14 +114,7 @@ void printText(const League& l, const Book& b, QTextStream& out) {
         out << DbToolMessages::bookMarks() << '\n';
 }
 
-ExitCode book(const QStringList& args, Console& io) {
-    if (wantsHelp(args)) {
-        io.out << DbToolMessages::bookHelp();
-        return ExitCode::Ok;
-    }
-    Request r;
-    if (const auto problem = readRequest(args, r))
-        return usageError(io, kName, *problem, DbToolMessages::bookHelp());
+ExitCode book(const Request& r, Console& io) {
     std::optional<League> l;
     league::BookRead read;
     try {
@@ -159,7 +147,15 @@ ExitCode book(const QStringList& args, Console& io) {
 } // namespace
 
 Command bookCommand() {
-    return {kName, book};
+    return {.name = kName,
+            .usage = QStringLiteral("FILE {league} [{json}]"),
+            .summary = DbToolMessages::bookSummary(),
+            .options = {{.name = QStringLiteral("league"),
+                         .value = QStringLiteral("NAME"),
+                         .help = DbToolMessages::leagueOption()},
+                        {.name = QStringLiteral("json"), .help = DbToolMessages::bookJsonOption()}},
+            .help = DbToolMessages::bookHelp,
+            .read = reader(readRequest, book)};
 }
 
 } // namespace pinvora::dbtool

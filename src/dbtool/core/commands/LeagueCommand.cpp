@@ -18,11 +18,6 @@ namespace {
 
 const QString kName = QStringLiteral("league");
 
-// The options that take a value, as typed after "--".
-const char* const kValueOptions[] = {"name",  "code",    "venue",        "from",
-                                     "to",    "games-per-series", "basis", "percent",
-                                     "max-handicap", "book-average", "book-games"};
-
 struct Request {
     QString sub, file;
     League league;
@@ -79,18 +74,8 @@ std::optional<QString> setValue(const CommandLine::Step& s, Request& r) {
     return std::nullopt;
 }
 
-std::optional<QString> readRequest(const QStringList& args, Request& r) {
+std::optional<QString> readRequest(CommandLine& line, Request& r) {
     using Kind = CommandLine::Step::Kind;
-    if (args.isEmpty())
-        return DbToolMessages::leagueWhich();
-    r.sub = args.first();
-    if (r.sub != QLatin1String("add") && r.sub != QLatin1String("list") &&
-        r.sub != QLatin1String("remove"))
-        return DbToolMessages::leagueWhich();
-    QList<QCommandLineOption> options{CommandLine::helpOption()};
-    for (const char* o : kValueOptions)
-        options << QCommandLineOption(QString::fromLatin1(o), QString(), QStringLiteral("V"));
-    CommandLine line(args.mid(1), options, CommandLine::dashWord);
     while (!line.atEnd()) {
         const CommandLine::Step s = line.next();
         if (s.kind == Kind::MissingValue)
@@ -98,17 +83,28 @@ std::optional<QString> readRequest(const QStringList& args, Request& r) {
         if (s.kind == Kind::Unknown)
             return DbToolMessages::unknownOption(s.text);
         if (s.kind == Kind::Plain) {
-            if (!r.file.isEmpty())
+            if (r.sub.isEmpty()) {
+                r.sub = s.text;
+                if (r.sub != QLatin1String("add") && r.sub != QLatin1String("list") &&
+                    r.sub != QLatin1String("remove"))
+                    return DbToolMessages::leagueWhich();
+            } else if (r.file.isEmpty()) {
+                r.file = s.text;
+            } else {
                 return DbToolMessages::oneFileExpected();
-            r.file = s.text;
+            }
             continue;
         }
+        if (r.sub.isEmpty())
+            return DbToolMessages::leagueWhich();
         // list takes no option; remove --name alone.
         if (r.sub == QLatin1String("list") || (r.sub == QLatin1String("remove") && !s.is("name")))
             return DbToolMessages::onlyFor(s.name, r.sub);
         if (auto problem = setValue(s, r))
             return problem;
     }
+    if (r.sub.isEmpty())
+        return DbToolMessages::leagueWhich();
     if (r.file.isEmpty())
         return DbToolMessages::fileMissing();
     if (r.sub != QLatin1String("list") && !r.named)
@@ -130,14 +126,7 @@ QString listLine(const League& l) {
         DbToolMessages::leagueRule(l.gamesPerSeries, l.basis, l.percent, max, book));
 }
 
-ExitCode league(const QStringList& args, Console& io) {
-    if (wantsHelp(args)) {
-        io.out << DbToolMessages::leagueHelp();
-        return ExitCode::Ok;
-    }
-    Request r;
-    if (const auto problem = readRequest(args, r))
-        return usageError(io, kName, *problem, DbToolMessages::leagueHelp());
+ExitCode league(const Request& r, Console& io) {
     std::vector<QString> refused;
     try {
         const std::unique_ptr<Database> db = Database::open(r.file);
@@ -169,7 +158,28 @@ ExitCode league(const QStringList& args, Console& io) {
 } // namespace
 
 Command leagueCommand() {
-    return {kName, league};
+    using M = DbToolMessages;
+    const auto value = [](const char* name, const char* value, QString help) {
+        return Option{.name = QString::fromLatin1(name),
+                      .value = QString::fromLatin1(value),
+                      .help = std::move(help)};
+    };
+    return {.name = kName,
+            .usage = QStringLiteral("add|list|remove FILE [options]"),
+            .summary = M::leagueSummary(),
+            .options = {value("name", "NAME", M::nameOption()),
+                        value("code", "CODE", M::codeOption()),
+                        value("venue", "TEXT", M::venueOption()),
+                        value("from", "Y/M/D", M::fromOption()),
+                        value("to", "Y/M/D", M::toOption()),
+                        value("games-per-series", "N", M::seriesOption()),
+                        value("basis", "N", M::basisOption()),
+                        value("percent", "N", M::percentOption()),
+                        value("max-handicap", "N", M::maxHandicapOption()),
+                        value("book-average", "N", M::bookAverageOption()),
+                        value("book-games", "N", M::bookGamesOption())},
+            .help = M::leagueHelp,
+            .read = reader(readRequest, league)};
 }
 
 } // namespace pinvora::dbtool
