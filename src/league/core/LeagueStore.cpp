@@ -4,6 +4,7 @@
 #include "platform/core/Database.h"
 #include "platform/core/DbError.h"
 #include "platform/core/RawScan.h"
+#include "records/core/RecordFields.h"
 
 #include <QSqlQuery>
 #include <algorithm>
@@ -252,10 +253,15 @@ std::vector<QString> removeLeague(Database& db, const QString& name) {
 }
 
 BookRead readBook(Database& db, const League& l, const QString& before) {
+    static const records::ScoreColumns columns(
+        {QStringLiteral("gamedate"), QStringLiteral("gameno"), QStringLiteral("GameScore"),
+         QStringLiteral("gameHDCP")});
+    static const int kDate = columns.at(u"gamedate"), kNo = columns.at(u"gameno"),
+                     kScore = columns.at(u"GameScore"), kHandicap = columns.at(u"gameHDCP");
     // "Trimmed" as the program trims a text: the ASCII white space at both ends.
-    QString sql = QStringLiteral(
-        "SELECT gamedate, gameno, GameScore, gameHDCP FROM Score "
-        "WHERE trim(OptFlag2, char(32, 9, 10, 11, 12, 13)) = ?");
+    QString sql = QStringLiteral("SELECT ") + columns.selectList() +
+                  QStringLiteral(" FROM Score WHERE trim(\"%1\", char(32, 9, 10, 11, 12, 13)) = ?")
+                      .arg(records::scoreField(u"OptFlag2").name);
     QVariantList params{l.code};
     if (!l.from.isEmpty()) {
         sql += QStringLiteral(" AND gamedate >= ?");
@@ -278,19 +284,19 @@ BookRead readBook(Database& db, const League& l, const QString& before) {
     LeagueGame g;
     while (s.next()) {
         bool ok = false;
-        const std::int64_t score = s.integer(2, &ok);
+        const std::int64_t score = s.integer(kScore, &ok);
         if (!ok || score < 0 || score > 300) {
             ++r.skipped;
             continue;
         }
-        const std::string_view date = s.text(0);
+        const std::string_view date = s.text(kDate);
         if (date != lastDate) {
             lastDate.assign(date);
             g.date = QString::fromUtf8(date.data(), qsizetype(date.size()));
         }
-        g.no = qint32(s.integer(1));
+        g.no = qint32(s.integer(kNo));
         g.score = int(score);
-        const std::int64_t h = s.integer(3, &ok);
+        const std::int64_t h = s.integer(kHandicap, &ok);
         g.storedHandicap = ok && h >= -32768 && h <= 32767 ? std::optional<int>(int(h))
                                                            : std::nullopt;
         b.add(g);
