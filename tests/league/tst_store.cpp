@@ -10,6 +10,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -218,6 +219,27 @@ private slots:
         if (what != QLatin1String("name"))
             QCOMPARE(updateLeague(*db, QStringLiteral("Spare"), l), std::vector<QString>{problem});
         QCOMPARE(leagueDump(path), withSpare);
+    }
+
+    // The table itself refuses what no league may hold, whoever writes it.
+    void tableRefusesBadRowsOfOtherPrograms_data() {
+        QTest::addColumn<QString>("values"); // Name, Code, SeasonFrom, SeasonTo, Percent, BookAverage, BookGames
+        QTest::newRow("season backwards") << "'A', 'LG', '2024/05/01', '2024/04/30', 90, NULL, NULL";
+        QTest::newRow("code of 6") << "'A', 'ABCDEF', NULL, NULL, 90, NULL, NULL";
+        QTest::newRow("percent 101") << "'A', 'LG', NULL, NULL, 101, NULL, NULL";
+        QTest::newRow("book average alone") << "'A', 'LG', NULL, NULL, 90, 180, NULL";
+        QTest::newRow("empty name") << "'', 'LG', NULL, NULL, 90, NULL, NULL";
+    }
+    void tableRefusesBadRowsOfOtherPrograms() {
+        QFETCH(QString, values);
+        const QString path = currentFile();
+        OtherProgram other(path);
+        const QString insert = QStringLiteral(
+            "INSERT INTO League (Name, Code, SeasonFrom, SeasonTo, Percent, BookAverage, BookGames) "
+            "VALUES (%1)");
+        QVERIFY(other.exec(insert.arg("'B', 'LG', '2024/01/01', '2024/01/01', 100, 180, 3")));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("CHECK constraint")));
+        QVERIFY(!other.exec(insert.arg(values)));
     }
 
     void codeIsSharedAcrossSeasonsThatDoNotOverlap() {
