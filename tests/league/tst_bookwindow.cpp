@@ -5,12 +5,15 @@
 #include "league/core/LeagueBookModel.h"
 #include "league/core/LeagueMessages.h"
 #include "league/core/LeagueStore.h"
+#include "league/widgets/BookPdf.h"
 #include "league/widgets/LeagueBookWindow.h"
 #include "platform/core/Database.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Ui.h"
 
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -183,6 +186,41 @@ private slots:
         QCOMPARE(c.size(), points);
         QCOMPARE(c.first(), QPointF(2, 101));
         QCOMPARE(c.last(), QPointF(nights, 100 + (nights - 1) % 50));
+    }
+
+    // A long season goes on to further A4 pages, each with its heading.
+    void bookFillsA4Pages_data() {
+        QTest::addColumn<int>("nights");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("a short season") << 10 << 1;
+        // Lines of 9 pt x 1.5 (56.25 pixels at 300 dpi) on 3154 pixels: 34
+        // nights under the first page's figures and chart, 53 on each further
+        // page under its heading: 34 + 3 x 53 = 193 < 200.
+        QTest::newRow("a long one") << 200 << 5;
+        QTest::newRow("just the first page") << 34 << 1;
+    }
+    void bookFillsA4Pages() {
+        QFETCH(int, nights);
+        QFETCH(int, pages);
+        Book b;
+        for (int i = 0; i < nights; ++i) {
+            Night n;
+            n.date = QStringLiteral("2024/01/01");
+            n.games = 3;
+            n.averageBefore = 150 + i % 7;
+            b.nights.push_back(n);
+        }
+        // A4 less 15 mm margins, at the writer's resolution.
+        const QSize page(2480 - 354, 3508 - 354);
+        QImage img(page, QImage::Format_RGB32);
+        img.setDotsPerMeterX(11811);
+        img.setDotsPerMeterY(11811);
+        QPainter p(&img);
+        int turned = 0;
+        const int drawn =
+            drawBook(p, QRect(QPoint(0, 0), page), [&] { ++turned; }, League(), b);
+        QCOMPARE(drawn, pages);
+        QCOMPARE(turned, pages - 1);
     }
 
     void pdfOfTheBook() {

@@ -17,17 +17,19 @@ namespace {
 
 using M = LeagueMessages;
 
-constexpr int kDpi = 300;
 constexpr double kMarginMm = 15;
 
 // The chart of the average before each night inside box.
 void drawCurve(QPainter& p, const QRectF& box, const Book& book) {
     const QList<QPointF> points = averageCurve(book, 400);
+    p.save();
     p.setPen(QPen(Qt::black, 2));
     p.drawRect(box);
     p.drawText(box.adjusted(10, 5, 0, 0), Qt::AlignLeft | Qt::AlignTop, M::chartTitle());
-    if (points.size() < 2)
+    if (points.size() < 2) {
+        p.restore();
         return;
+    }
     double lo = points.first().y(), hi = lo;
     for (const QPointF& q : points) {
         lo = std::min(lo, q.y());
@@ -53,6 +55,7 @@ void drawCurve(QPainter& p, const QRectF& box, const Book& book) {
         path.lineTo(at(q));
     p.setPen(QPen(QColor(20, 60, 160), 4));
     p.drawPath(path);
+    p.restore();
 }
 
 } // namespace
@@ -64,7 +67,7 @@ bool writeBookPdf(const QString& path, const League& l, const Book& book) {
             return false;
     }
     QPdfWriter pdf(path);
-    pdf.setResolution(kDpi);
+    pdf.setResolution(kPdfDpi);
     pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                   QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
                                   QPageLayout::Millimeter));
@@ -72,12 +75,18 @@ bool writeBookPdf(const QString& path, const League& l, const Book& book) {
     QPainter p;
     if (!p.begin(&pdf))
         return false;
-    const QRect page = p.viewport();
+    drawBook(p, p.viewport(), [&] { pdf.newPage(); }, l, book);
+    return p.end();
+}
+
+int drawBook(QPainter& p, const QRect& page, const std::function<void()>& newPage,
+             const League& l, const Book& book) {
+    int pages = 1;
     const double w = page.width();
     QFont body = platform::gothicFont(9);
     QFont title = platform::gothicFont(14);
     title.setBold(true);
-    const double line = kDpi * 9.0 / 72.0 * 1.5; // 9 pt, one and a half lines
+    const double line = kPdfDpi * 9.0 / 72.0 * 1.5; // 9 pt, one and a half lines
     double y = 0;
 
     const auto header = [&] {
@@ -135,7 +144,8 @@ bool writeBookPdf(const QString& path, const League& l, const Book& book) {
     row(titles, true);
     for (const Night& n : book.nights) {
         if (y + line > page.height()) {
-            pdf.newPage();
+            newPage();
+            ++pages;
             header();
             row(titles, true);
         }
@@ -153,12 +163,13 @@ bool writeBookPdf(const QString& path, const League& l, const Book& book) {
         marked = marked || n.otherGameCount || n.handicapDiffers;
     if (marked) {
         if (y + line > page.height()) {
-            pdf.newPage();
+            newPage();
+            ++pages;
             header();
         }
         p.drawText(QRectF(0, y, w, line), Qt::AlignLeft | Qt::AlignVCenter, M::pdfMarks());
     }
-    return p.end();
+    return pages;
 }
 
 } // namespace pinvora::league

@@ -6,11 +6,21 @@
 #include "league/core/League.h"
 #include "league/core/LeagueBook.h"
 
+#include <QRect>
 #include <QString>
+#include <functional>
+
+class QPainter;
 
 namespace pinvora::league {
 
 // False when the file cannot be written.
 bool writeBookPdf(const QString& path, const League& l, const Book& book);
+
+// The book drawn by p on pages of `page` (device pixels at kPdfDpi),
+// newPage() called before each page after the first. Returns the pages.
+inline constexpr int kPdfDpi = 300;
+int drawBook(QPainter& p, const QRect& page, const std::function<void()>& newPage,
+             const League& l, const Book& book);
 
 } // namespace pinvora::league
