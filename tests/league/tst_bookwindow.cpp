@@ -198,6 +198,7 @@ private slots:
         // page under its heading: 34 + 3 x 53 = 193 < 200.
         QTest::newRow("a long one") << 200 << 5;
         QTest::newRow("just the first page") << 34 << 1;
+        QTest::newRow("one night over") << 35 << 2;
     }
     void bookFillsA4Pages() {
         QFETCH(int, nights);
