@@ -21,8 +21,8 @@
 #include <QTextStream>
 
 #include <fcntl.h>
-#include <sqlite3.h>
 #include <spawn.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -62,10 +62,9 @@ QString ensureFile(const QString& dir, qint64 games) {
         return {};
     // Every game a league game.
     sqlite3* db = nullptr;
-    const bool marked =
-        sqlite3_open(QFile::encodeName(part).constData(), &db) == SQLITE_OK &&
-        sqlite3_exec(db, "UPDATE Score SET OptFlag2 = 'LEAG'", nullptr, nullptr, nullptr) ==
-            SQLITE_OK;
+    const bool marked = sqlite3_open(QFile::encodeName(part).constData(), &db) == SQLITE_OK &&
+                        sqlite3_exec(db, "UPDATE Score SET OptFlag2 = 'LEAG'", nullptr, nullptr,
+                                     nullptr) == SQLITE_OK;
     sqlite3_close(db);
     if (!marked)
         return {};

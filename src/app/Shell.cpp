@@ -50,13 +50,13 @@ void Shell::loadSheet() {
 
 void Shell::handicapByLeague() {
     platform::Database& db = *state_.AppDatabase;
-    sheet_->setHandicapRule(
-        [&db](const QString& attribute, const QString& day) -> std::optional<sheet::RuleHandicap> {
-            const auto h = league::sheetHandicap(db, attribute, day);
-            if (!h)
-                return std::nullopt;
-            return sheet::RuleHandicap{h->handicap, league::LeagueMessages::handicapByRule(h->league)};
-        });
+    sheet_->setHandicapRule([&db](const QString& attribute,
+                                  const QString& day) -> std::optional<sheet::RuleHandicap> {
+        const auto h = league::sheetHandicap(db, attribute, day);
+        if (!h)
+            return std::nullopt;
+        return sheet::RuleHandicap{h->handicap, league::LeagueMessages::handicapByRule(h->league)};
+    });
 }
 
 void Shell::closeDatabase() {

@@ -6,6 +6,8 @@
 #include "app/DBFileSet.h"
 #include "app/Shell.h"
 #include "balls/widgets/BowlSetting.h"
+#include "league/core/LeagueStore.h"
+#include "league/widgets/LeagueBookWindow.h"
 #include "platform/core/Database.h"
 #include "platform/core/DbError.h"
 #include "platform/core/Language.h"
@@ -13,8 +15,6 @@
 #include "platform/core/Ui.h"
 #include "records/core/GameCommands.h"
 #include "records/widgets/GameFind.h"
-#include "league/core/LeagueStore.h"
-#include "league/widgets/LeagueBookWindow.h"
 #include "sheet/widgets/GameScore.h"
 #include "stats/widgets/ScoreCalc.h"
 

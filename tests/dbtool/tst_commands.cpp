@@ -524,8 +524,7 @@ private slots:
         QTest::addColumn<int>("newerStatus");
         QTest::newRow("verify") << QStringList{"verify", "%1"} << 0 << false << 2;
         QTest::newRow("stats") << QStringList{"stats", "%1", "--from", "1990"} << 0 << false << 2;
-        QTest::newRow("report") << QStringList{"report", "%1", "--from", "1990"} << 0 << false
-                                << 2;
+        QTest::newRow("report") << QStringList{"report", "%1", "--from", "1990"} << 0 << false << 2;
         QTest::newRow("card") << QStringList{"card", "%1", "--all"} << 0 << false << 2;
         QTest::newRow("export") << QStringList{"export", "%1", "%2/out.csv"} << 0 << false << 2;
         QTest::newRow("backup") << QStringList{"backup", "%1", "%2"} << 0 << false << 0;
@@ -548,12 +547,13 @@ private slots:
         // A file as version 0 had it: none of the later steps' tables.
         QVERIFY(rawSql(older, {QStringLiteral("DROP TABLE League"),
                                QStringLiteral("PRAGMA user_version = 0")}));
-        QVERIFY(rawSql(newer, {QStringLiteral("PRAGMA user_version = %1")
-                                   .arg(platform::kFileVersion + 1)}));
+        QVERIFY(rawSql(
+            newer, {QStringLiteral("PRAGMA user_version = %1").arg(platform::kFileVersion + 1)}));
         const auto run = [&](const QString& path) {
             QStringList line;
             for (const QString& a : args)
-                line << QString(a).replace(QLatin1String("%1"), path)
+                line << QString(a)
+                            .replace(QLatin1String("%1"), path)
                             .replace(QLatin1String("%2"), work.path());
             return tool(line);
         };

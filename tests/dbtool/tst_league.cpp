@@ -42,10 +42,10 @@ void addGames(const QString& path) {
                  {"2024/02/06", 3, 170, 0, "LG"},  {"2024/02/06", 4, 299, 0, "XX"},
                  {"2024/02/13", 1, 200, 50, "LG"}, {"2024/02/13", 2, 180, 50, "LG"}};
     for (const auto& g : games)
-        db->execute(QStringLiteral("INSERT INTO Score (gamedate, gameno, GameScore, gameHDCP, "
-                                   "OptFlag2) VALUES (?, ?, ?, ?, ?)"),
-                    {QString::fromLatin1(g.date), g.no, g.score, g.handicap,
-                     QString::fromLatin1(g.code)});
+        db->execute(
+            QStringLiteral("INSERT INTO Score (gamedate, gameno, GameScore, gameHDCP, "
+                           "OptFlag2) VALUES (?, ?, ?, ?, ?)"),
+            {QString::fromLatin1(g.date), g.no, g.score, g.handicap, QString::fromLatin1(g.code)});
 }
 
 } // namespace
@@ -82,10 +82,18 @@ private slots:
 
     void addListRemove() {
         const QString path = fileWithLeague();
-        test::ToolRun r = tool({"league", "add", path, "--name", "Friday", "--code", "FR",
-                                "--from", "2024/1/1", "--to", "2024/6/30", "--basis", "200",
-                                "--percent", "80", "--max-handicap", "60", "--book-average",
-                                "170", "--book-games", "9", "--games-per-series", "4"});
+        test::ToolRun r = tool({"league",    "add",
+                                path,        "--name",
+                                "Friday",    "--code",
+                                "FR",        "--from",
+                                "2024/1/1",  "--to",
+                                "2024/6/30", "--basis",
+                                "200",       "--percent",
+                                "80",        "--max-handicap",
+                                "60",        "--book-average",
+                                "170",       "--book-games",
+                                "9",         "--games-per-series",
+                                "4"});
         QCOMPARE(r.status, 0);
         QCOMPARE(r.out, DbToolMessages::leagueAdded("Friday") + u'\n');
         r = tool({"league", "list", path});
@@ -112,25 +120,27 @@ private slots:
         QTest::addColumn<QStringList>("args"); // after "league add FILE"
         QTest::addColumn<QString>("message");
         using M = LeagueMessages;
-        QTest::newRow("duplicate name") << QStringList{"--name", "Tuesday", "--code", "ZZ"}
-                                        << M::nameTaken("Tuesday");
-        QTest::newRow("code of 6") << QStringList{"--name", "B", "--code", "ABCDEF"}
-                                   << M::badCode("ABCDEF", 5);
+        QTest::newRow("duplicate name")
+            << QStringList{"--name", "Tuesday", "--code", "ZZ"} << M::nameTaken("Tuesday");
+        QTest::newRow("code of 6")
+            << QStringList{"--name", "B", "--code", "ABCDEF"} << M::badCode("ABCDEF", 5);
         QTest::newRow("percent 101")
             << QStringList{"--name", "B", "--code", "B", "--percent", "101"}
             << M::outOfRange(M::percentCaption(), 101, 0, 100);
         QTest::newRow("end before start")
             << QStringList{"--name", "B", "--code", "B", "--from", "2024/5/1", "--to", "2024/4/1"}
             << M::seasonBackwards("2024/05/01", "2024/04/01");
-        QTest::newRow("negative basis") << QStringList{"--name", "B", "--code", "B", "--basis", "-1"}
-                                        << M::outOfRange(M::basisCaption(), -1, 0, 300);
+        QTest::newRow("negative basis")
+            << QStringList{"--name", "B", "--code", "B", "--basis", "-1"}
+            << M::outOfRange(M::basisCaption(), -1, 0, 300);
         QTest::newRow("not a number") << QStringList{"--name", "B", "--code", "B", "--basis", "2x"}
                                       << DbToolMessages::notAWholeNumber("--basis", "2x");
         QTest::newRow("not a day") << QStringList{"--name", "B", "--code", "B", "--to", "2024/2/30"}
                                    << DbToolMessages::notADay("--to", "2024/2/30");
         QTest::newRow("book games alone")
             << QStringList{"--name", "B", "--code", "B", "--book-games", "9"} << M::bookPair();
-        QTest::newRow("no code") << QStringList{"--name", "B"} << DbToolMessages::leagueCodeMissing();
+        QTest::newRow("no code") << QStringList{"--name", "B"}
+                                 << DbToolMessages::leagueCodeMissing();
     }
     void badInputChangesNothing() {
         QFETCH(QStringList, args);
@@ -189,7 +199,8 @@ private slots:
         // A league without games: no average.
         QCOMPARE(tool({"league", "add", path, "--name", "Empty", "--code", "EM"}).status, 0);
         const QJsonObject empty =
-            QJsonDocument::fromJson(tool({"book", path, "--league", "Empty", "--json"}).out.toUtf8())
+            QJsonDocument::fromJson(
+                tool({"book", path, "--league", "Empty", "--json"}).out.toUtf8())
                 .object();
         QVERIFY(empty.value("average").isNull());
         QCOMPARE(empty.value("nights").toArray().size(), 0);
@@ -207,7 +218,8 @@ private slots:
             QVERIFY(other.exec(QStringLiteral("PRAGMA ignore_check_constraints = ON")));
             QVERIFY(other.exec(QStringLiteral(
                 "INSERT INTO League (Name, Code, Percent) VALUES ('Bad', 'TOOLONG', 150)")));
-            QVERIFY(other.exec(QStringLiteral("INSERT INTO League (Name, Code) VALUES ('Twin', 'L')")));
+            QVERIFY(
+                other.exec(QStringLiteral("INSERT INTO League (Name, Code) VALUES ('Twin', 'L')")));
         }
         const test::ToolRun r = tool({"verify", path});
         QCOMPARE(r.status, 1);

@@ -13,10 +13,10 @@
 
 #include <QFile>
 #include <QImage>
-#include <QPainter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTableView>
@@ -66,15 +66,18 @@ private slots:
         QTest::addColumn<int>("box");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("problem"); // empty: read
-        QTest::newRow("defaults") << -1 << "" << "";
+        QTest::newRow("defaults") << -1 << ""
+                                  << "";
         QTest::newRow("basis not a number")
             << int(LeagueBox::Basis) << "2l0" << M::notANumberBox(M::basisCaption());
-        QTest::newRow("empty percent") << int(LeagueBox::Percent) << ""
-                                       << M::notANumberBox(M::percentCaption());
-        QTest::newRow("empty maximum: none") << int(LeagueBox::MaxHandicap) << "" << "";
-        QTest::newRow("season day typed short") << int(LeagueBox::From) << "2024/1/9" << "";
-        QTest::newRow("no such day") << int(LeagueBox::To) << "2024/13/1"
-                                     << M::badDay(M::seasonToCaption(), "2024/13/1");
+        QTest::newRow("empty percent")
+            << int(LeagueBox::Percent) << "" << M::notANumberBox(M::percentCaption());
+        QTest::newRow("empty maximum: none") << int(LeagueBox::MaxHandicap) << ""
+                                             << "";
+        QTest::newRow("season day typed short") << int(LeagueBox::From) << "2024/1/9"
+                                                << "";
+        QTest::newRow("no such day")
+            << int(LeagueBox::To) << "2024/13/1" << M::badDay(M::seasonToCaption(), "2024/13/1");
     }
     void formIsReadBack() {
         QFETCH(int, box);
@@ -157,9 +160,11 @@ private slots:
         QCOMPARE(cell(0, NightsTable::AverageBefore).toString(), M::none());
         // Night 2: one game where a series has three, and 50 stored, not 54.
         QVERIFY(cell(1, NightsTable::Games, Qt::UserRole).toBool());
-        QCOMPARE(cell(1, NightsTable::Games, Qt::ToolTipRole).toString(), M::otherGameCountTip(1, 3));
+        QCOMPARE(cell(1, NightsTable::Games, Qt::ToolTipRole).toString(),
+                 M::otherGameCountTip(1, 3));
         QVERIFY(cell(1, NightsTable::Handicap, Qt::UserRole).toBool());
-        QCOMPARE(cell(1, NightsTable::Handicap, Qt::ToolTipRole).toString(), M::handicapDiffersTip(54));
+        QCOMPARE(cell(1, NightsTable::Handicap, Qt::ToolTipRole).toString(),
+                 M::handicapDiffersTip(54));
         QVERIFY(!cell(0, NightsTable::Games, Qt::UserRole).toBool());
         QVERIFY(!cell(0, NightsTable::Handicap, Qt::UserRole).toBool());
     }
@@ -218,8 +223,8 @@ private slots:
         img.setDotsPerMeterY(11811);
         QPainter p(&img);
         int turned = 0;
-        const int drawn =
-            drawBook(p, QRect(QPoint(0, 0), page), [&] { ++turned; }, League(), b);
+        const int drawn = drawBook(
+            p, QRect(QPoint(0, 0), page), [&] { ++turned; }, League(), b);
         QCOMPARE(drawn, pages);
         QCOMPARE(turned, pages - 1);
     }

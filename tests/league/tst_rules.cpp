@@ -89,38 +89,42 @@ private slots:
         // First night: no average, handicap 0. Second: 480 / 3 = 160,
         // (220 - 160) x 90 / 100 = 54, series 570 + 3 x 54.
         QTest::newRow("no average, then the earlier night's")
-            << "220 90 - - - 3" << "1:150:0 1:160:0 1:170:0 2:200:54 2:180:54 2:190:54"
+            << "220 90 - - - 3"
+            << "1:150:0 1:160:0 1:170:0 2:200:54 2:180:54 2:190:54"
             << QStringList{"3/480/-/0/480/-/n", "3/570/160/54/732/90/n"}
             << "6 1050 175 200 570 732";
         // 301 / 2 = 150 (not 151); (220 - 150) x 85 / 100 = 59.5 -> 59; a
         // stored 60 differs from the rule. The season: 401 / 3 = 133.
         QTest::newRow("average and handicap truncated")
-            << "220 85 - - - 3" << "1:151:0 1:150:0 2:100:60"
+            << "220 85 - - - 3"
+            << "1:151:0 1:150:0 2:100:60"
             << QStringList{"2/301/-/0/301/-/c", "1/100/150/59/159/-50/ch"}
             << "3 401 133 151 301 301";
         // (230 - 120) x 100 / 100 = 110, capped at 40.
-        QTest::newRow("maximum")
-            << "230 100 40 - - 1" << "1:120:0 2:130:40"
-            << QStringList{"1/120/-/0/120/-/n", "1/130/120/40/170/10/n"}
-            << "2 250 125 130 130 170";
+        QTest::newRow("maximum") << "230 100 40 - - 1"
+                                 << "1:120:0 2:130:40"
+                                 << QStringList{"1/120/-/0/120/-/n", "1/130/120/40/170/10/n"}
+                                 << "2 250 125 130 130 170";
         // The book's 180 stands while fewer than 3 games were bowled
         // earlier: (220 - 180) x 80 / 100 = 32 on nights 1 and 2; night 3
         // goes in with 350 / 3 = 116: 104 x 80 / 100 = 83.2 -> 83.
         QTest::newRow("book average for its games")
-            << "220 80 - 180 3 2" << "1:100:32 1:110:32 2:140:32 3:150:83"
+            << "220 80 - 180 3 2"
+            << "1:100:32 1:110:32 2:140:32 3:150:83"
             << QStringList{"2/210/180/32/274/-150/n", "1/140/180/32/172/-40/c",
                            "1/150/116/83/233/34/c"}
             << "4 500 125 150 210 274";
         // An average over the basis: (200 - 250) x 90 / 100 = -45 -> 0.
         QTest::newRow("never below 0")
-            << "200 90 - - - 1" << "1:250:0 2:220:0"
-            << QStringList{"1/250/-/0/250/-/n", "1/220/250/0/220/-30/n"}
+            << "200 90 - - - 1"
+            << "1:250:0 2:220:0" << QStringList{"1/250/-/0/250/-/n", "1/220/250/0/220/-30/n"}
             << "2 470 235 250 250 250";
         // A handicap that cannot be read differs from every rule.
         QTest::newRow("unreadable stored handicap")
-            << "220 90 - - - 1" << "1:200:-" << QStringList{"1/200/-/0/200/-/h"}
-            << "1 200 200 200 200 200";
-        QTest::newRow("no games") << "220 90 - - - 3" << "" << QStringList{} << "0 0 - 0 0 0";
+            << "220 90 - - - 1"
+            << "1:200:-" << QStringList{"1/200/-/0/200/-/h"} << "1 200 200 200 200 200";
+        QTest::newRow("no games") << "220 90 - - - 3"
+                                  << "" << QStringList{} << "0 0 - 0 0 0";
     }
     void book() {
         QFETCH(QString, rule);
@@ -149,24 +153,46 @@ private slots:
         QTest::addColumn<QString>("value");
         QTest::addColumn<QString>("problem"); // empty: the league may be stored
         using M = LeagueMessages;
-        QTest::newRow("as given") << "" << "" << "";
+        QTest::newRow("as given") << ""
+                                  << ""
+                                  << "";
         QTest::newRow("name of 30") << "name" << QString(30, u'n') << "";
-        QTest::newRow("name of 31") << "name" << QString(31, u'n') << M::badName(QString(31, u'n'), 30);
-        QTest::newRow("no name") << "name" << "" << M::nameMissing();
-        QTest::newRow("code of 5") << "code" << "ABCDE" << "";
-        QTest::newRow("code of 6") << "code" << "ABCDEF" << M::badCode("ABCDEF", 5);
-        QTest::newRow("percent 100") << "percent" << "100" << "";
-        QTest::newRow("percent 101") << "percent" << "101" << M::outOfRange(M::percentCaption(), 101, 0, 100);
-        QTest::newRow("negative basis") << "basis" << "-1" << M::outOfRange(M::basisCaption(), -1, 0, 300);
-        QTest::newRow("basis 301") << "basis" << "301" << M::outOfRange(M::basisCaption(), 301, 0, 300);
-        QTest::newRow("series 0") << "series" << "0" << M::outOfRange(M::seriesCaption(), 0, 1, 99);
-        QTest::newRow("series 99") << "series" << "99" << "";
-        QTest::newRow("max 1000") << "max" << "1000" << M::outOfRange(M::maxHandicapCaption(), 1000, 0, 999);
-        QTest::newRow("book average alone") << "bookAverage" << "180" << M::bookPair();
-        QTest::newRow("season backwards") << "to" << "2023/12/31"
-                                          << M::seasonBackwards("2024/01/01", "2023/12/31");
-        QTest::newRow("season of one day") << "to" << "2024/01/01" << "";
-        QTest::newRow("no such day") << "to" << "2024/02/30" << M::badDay(M::seasonToCaption(), "2024/02/30");
+        QTest::newRow("name of 31")
+            << "name" << QString(31, u'n') << M::badName(QString(31, u'n'), 30);
+        QTest::newRow("no name") << "name"
+                                 << "" << M::nameMissing();
+        QTest::newRow("code of 5") << "code"
+                                   << "ABCDE"
+                                   << "";
+        QTest::newRow("code of 6") << "code"
+                                   << "ABCDEF" << M::badCode("ABCDEF", 5);
+        QTest::newRow("percent 100") << "percent"
+                                     << "100"
+                                     << "";
+        QTest::newRow("percent 101") << "percent"
+                                     << "101" << M::outOfRange(M::percentCaption(), 101, 0, 100);
+        QTest::newRow("negative basis") << "basis"
+                                        << "-1" << M::outOfRange(M::basisCaption(), -1, 0, 300);
+        QTest::newRow("basis 301") << "basis"
+                                   << "301" << M::outOfRange(M::basisCaption(), 301, 0, 300);
+        QTest::newRow("series 0") << "series"
+                                  << "0" << M::outOfRange(M::seriesCaption(), 0, 1, 99);
+        QTest::newRow("series 99") << "series"
+                                   << "99"
+                                   << "";
+        QTest::newRow("max 1000") << "max"
+                                  << "1000" << M::outOfRange(M::maxHandicapCaption(), 1000, 0, 999);
+        QTest::newRow("book average alone") << "bookAverage"
+                                            << "180" << M::bookPair();
+        QTest::newRow("season backwards")
+            << "to"
+            << "2023/12/31" << M::seasonBackwards("2024/01/01", "2023/12/31");
+        QTest::newRow("season of one day") << "to"
+                                           << "2024/01/01"
+                                           << "";
+        QTest::newRow("no such day")
+            << "to"
+            << "2024/02/30" << M::badDay(M::seasonToCaption(), "2024/02/30");
     }
     void checks() {
         QFETCH(QString, field);
@@ -201,11 +227,16 @@ private slots:
         QTest::addColumn<QString>("a"); // "from to", "-" for an open end
         QTest::addColumn<QString>("b");
         QTest::addColumn<bool>("overlap");
-        QTest::newRow("apart") << "2024/01/01 2024/03/31" << "2024/04/01 2024/06/30" << false;
-        QTest::newRow("sharing a day") << "2024/01/01 2024/04/01" << "2024/04/01 2024/06/30" << true;
-        QTest::newRow("open end reaches on") << "2024/01/01 -" << "2030/01/01 2030/02/01" << true;
-        QTest::newRow("open start before") << "- 2023/12/31" << "2024/01/01 -" << false;
-        QTest::newRow("both open") << "- -" << "2024/01/01 2024/01/02" << true;
+        QTest::newRow("apart") << "2024/01/01 2024/03/31"
+                               << "2024/04/01 2024/06/30" << false;
+        QTest::newRow("sharing a day") << "2024/01/01 2024/04/01"
+                                       << "2024/04/01 2024/06/30" << true;
+        QTest::newRow("open end reaches on") << "2024/01/01 -"
+                                             << "2030/01/01 2030/02/01" << true;
+        QTest::newRow("open start before") << "- 2023/12/31"
+                                           << "2024/01/01 -" << false;
+        QTest::newRow("both open") << "- -"
+                                   << "2024/01/01 2024/01/02" << true;
     }
     void seasons() {
         QFETCH(QString, a);
@@ -225,12 +256,18 @@ private slots:
     void seasonDays_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored"); // "x": refused
-        QTest::newRow("padded") << "2024/3/7" << "2024/03/07";
-        QTest::newRow("as stored") << "2024/03/07" << "2024/03/07";
-        QTest::newRow("open") << "" << "";
-        QTest::newRow("no such day") << "2024/2/30" << "x";
-        QTest::newRow("two parts") << "2024/3" << "x";
-        QTest::newRow("signed") << "2024/+3/7" << "x";
+        QTest::newRow("padded") << "2024/3/7"
+                                << "2024/03/07";
+        QTest::newRow("as stored") << "2024/03/07"
+                                   << "2024/03/07";
+        QTest::newRow("open") << ""
+                              << "";
+        QTest::newRow("no such day") << "2024/2/30"
+                                     << "x";
+        QTest::newRow("two parts") << "2024/3"
+                                   << "x";
+        QTest::newRow("signed") << "2024/+3/7"
+                                << "x";
     }
     void seasonDays() {
         QFETCH(QString, typed);

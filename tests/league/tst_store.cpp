@@ -178,7 +178,8 @@ private slots:
         QTest::addColumn<QString>("problem");
         QTest::newRow("duplicate name") << "name" << M::nameTaken("Tuesday");
         QTest::newRow("code of 6") << "code" << M::badCode("ABCDEF", 5);
-        QTest::newRow("percent 101") << "percent" << M::outOfRange(M::percentCaption(), 101, 0, 100);
+        QTest::newRow("percent 101")
+            << "percent" << M::outOfRange(M::percentCaption(), 101, 0, 100);
         QTest::newRow("end before start")
             << "season" << M::seasonBackwards("2024/05/01", "2024/04/30");
         QTest::newRow("negative basis") << "basis" << M::outOfRange(M::basisCaption(), -5, 0, 300);
@@ -210,11 +211,13 @@ private slots:
         QCOMPARE(addLeague(*db, l), std::vector<QString>{problem});
         QCOMPARE(leagueDump(path), before);
         // The same refusal when an existing league is changed into it.
-        QVERIFY(addLeague(*db, [] {
-                    League t = tuesday();
-                    t.name = QStringLiteral("Spare"), t.code = QStringLiteral("SP");
-                    return t;
-                }()).empty());
+        QVERIFY(addLeague(*db,
+                          [] {
+                              League t = tuesday();
+                              t.name = QStringLiteral("Spare"), t.code = QStringLiteral("SP");
+                              return t;
+                          }())
+                    .empty());
         const QString withSpare = leagueDump(path);
         if (what != QLatin1String("name"))
             QCOMPARE(updateLeague(*db, QStringLiteral("Spare"), l), std::vector<QString>{problem});
@@ -223,8 +226,10 @@ private slots:
 
     // The table itself refuses what no league may hold, whoever writes it.
     void tableRefusesBadRowsOfOtherPrograms_data() {
-        QTest::addColumn<QString>("values"); // Name, Code, SeasonFrom, SeasonTo, Percent, BookAverage, BookGames
-        QTest::newRow("season backwards") << "'A', 'LG', '2024/05/01', '2024/04/30', 90, NULL, NULL";
+        QTest::addColumn<QString>(
+            "values"); // Name, Code, SeasonFrom, SeasonTo, Percent, BookAverage, BookGames
+        QTest::newRow("season backwards")
+            << "'A', 'LG', '2024/05/01', '2024/04/30', 90, NULL, NULL";
         QTest::newRow("code of 6") << "'A', 'ABCDEF', NULL, NULL, 90, NULL, NULL";
         QTest::newRow("percent 101") << "'A', 'LG', NULL, NULL, 101, NULL, NULL";
         QTest::newRow("book average alone") << "'A', 'LG', NULL, NULL, 90, 180, NULL";
@@ -234,9 +239,9 @@ private slots:
         QFETCH(QString, values);
         const QString path = currentFile();
         OtherProgram other(path);
-        const QString insert = QStringLiteral(
-            "INSERT INTO League (Name, Code, SeasonFrom, SeasonTo, Percent, BookAverage, BookGames) "
-            "VALUES (%1)");
+        const QString insert = QStringLiteral("INSERT INTO League (Name, Code, SeasonFrom, "
+                                              "SeasonTo, Percent, BookAverage, BookGames) "
+                                              "VALUES (%1)");
         QVERIFY(other.exec(insert.arg("'B', 'LG', '2024/01/01', '2024/01/01', 100, 180, 3")));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("CHECK constraint")));
         QVERIFY(!other.exec(insert.arg(values)));
@@ -285,10 +290,10 @@ private slots:
         addGame(*db, QStringLiteral("2023/12/31"), 1, 300, QStringLiteral("LG"));   // before
         addGame(*db, QStringLiteral("2024/01/01"), 2, 150, QStringLiteral(" LG ")); // first day
         addGame(*db, QStringLiteral("2024/01/01"), 1, 170, QStringLiteral("LG"));
-        addGame(*db, QStringLiteral("2024/01/01"), 3, 290, QStringLiteral("LGX"));  // other code
+        addGame(*db, QStringLiteral("2024/01/01"), 3, 290, QStringLiteral("LGX")); // other code
         addGame(*db, QStringLiteral("2024/01/01"), 4, QVariant(), QStringLiteral("LG"));
         addGame(*db, QStringLiteral("2024/06/30"), 1, 200, QStringLiteral("LG"), 54); // last day
-        addGame(*db, QStringLiteral("2024/07/01"), 1, 300, QStringLiteral("LG"));   // after
+        addGame(*db, QStringLiteral("2024/07/01"), 1, 300, QStringLiteral("LG"));     // after
         const BookRead r = readBook(*db, l);
         QCOMPARE(r.skipped, 1);
         QCOMPARE(r.book.nights.size(), size_t(2));

@@ -91,10 +91,18 @@ private slots:
         QTest::addColumn<QString>("attribute");
         QTest::addColumn<QString>("handicap"); // what the box holds afterwards
         QTest::addColumn<bool>("marked");
-        QTest::newRow("league code in its season") << "2024" << "LG" << "27" << true;
-        QTest::newRow("code with blanks") << "2024" << " LG " << "27" << true;
-        QTest::newRow("before its season") << "2023" << "LG" << "5" << false;
-        QTest::newRow("no league") << "2024" << "PR" << "5" << false;
+        QTest::newRow("league code in its season") << "2024"
+                                                   << "LG"
+                                                   << "27" << true;
+        QTest::newRow("code with blanks") << "2024"
+                                          << " LG "
+                                          << "27" << true;
+        QTest::newRow("before its season") << "2023"
+                                           << "LG"
+                                           << "5" << false;
+        QTest::newRow("no league") << "2024"
+                                   << "PR"
+                                   << "5" << false;
     }
     void typedAttributeFills() {
         QFETCH(QString, year);
@@ -134,8 +142,12 @@ private slots:
         QTest::addColumn<QString>("attribute");
         QTest::addColumn<QString>("handicap");
         QTest::addColumn<QString>("total");
-        QTest::newRow("league game") << "LG" << "27" << "36";
-        QTest::newRow("other game") << "PR" << "10" << "19";
+        QTest::newRow("league game") << "LG"
+                                     << "27"
+                                     << "36";
+        QTest::newRow("other game") << "PR"
+                                    << "10"
+                                    << "19";
     }
     void shownGameTakesTheRulesHandicap() {
         QFETCH(QString, attribute);

@@ -485,7 +485,9 @@ public:
     static QString seriesOption() { return tr("games of a night's series, 1-99 (default 3)"); }
     static QString basisOption() { return tr("the handicap's basis, 0-300 (default 220)"); }
     static QString percentOption() { return tr("the handicap's percentage, 0-100 (default 90)"); }
-    static QString maxHandicapOption() { return tr("the largest handicap, 0-999 (none by default)"); }
+    static QString maxHandicapOption() {
+        return tr("the largest handicap, 0-999 (none by default)");
+    }
     static QString bookAverageOption() {
         return tr("the average, 0-300, that stands until --book-games");
     }
@@ -568,9 +570,8 @@ public:
                               qint64 highSeries, qint64 highHandicapSeries) {
         return tr("Season: %1 games, %2 pins, average %3, high game %4, high series %5, "
                   "high handicap series %6")
-            .arg(QString::number(games), QString::number(pins), average,
-                 QString::number(highGame), QString::number(highSeries),
-                 QString::number(highHandicapSeries));
+            .arg(QString::number(games), QString::number(pins), average, QString::number(highGame),
+                 QString::number(highSeries), QString::number(highHandicapSeries));
     }
     static QString bookMarks() {
         return tr("* more or fewer games than a series   ! stored handicap differs from the rule");

@@ -16,7 +16,7 @@ namespace pinvora::league {
 struct LeagueGame {
     QString date; // "YYYY/MM/DD"
     qint32 no = 0;
-    int score = 0;                  // GameScore
+    int score = 0;                     // GameScore
     std::optional<int> storedHandicap; // gameHDCP; nothing when it cannot be read
 };
 

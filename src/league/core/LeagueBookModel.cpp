@@ -294,19 +294,18 @@ QString LeagueBookModel::figuresLine() const {
     if (book_.games == 0)
         return M::noGames();
     return M::figures(book_.games, book_.pins,
-                      book_.average ? QString::number(*book_.average) : M::none(),
-                      book_.highGame, book_.highSeries, book_.highHandicapSeries);
+                      book_.average ? QString::number(*book_.average) : M::none(), book_.highGame,
+                      book_.highSeries, book_.highHandicapSeries);
 }
 
 QString LeagueBookModel::ruleLine() const {
     if (chosen_ < 0)
         return {};
     const League& l = leagues_[size_t(chosen_)];
-    QString line = M::season(l.from.isEmpty() ? M::openEnd() : l.from,
-                             l.to.isEmpty() ? M::openEnd() : l.to) +
-                   QStringLiteral("  ") +
-                   M::rule(l.basis, l.percent,
-                           l.maxHandicap ? QString::number(*l.maxHandicap) : M::noMax());
+    QString line =
+        M::season(l.from.isEmpty() ? M::openEnd() : l.from, l.to.isEmpty() ? M::openEnd() : l.to) +
+        QStringLiteral("  ") +
+        M::rule(l.basis, l.percent, l.maxHandicap ? QString::number(*l.maxHandicap) : M::noMax());
     if (l.bookAverage && l.bookGames)
         line += QStringLiteral("  ") + M::bookRule(*l.bookAverage, *l.bookGames);
     return line;

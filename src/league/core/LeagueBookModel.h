@@ -25,7 +25,17 @@ namespace pinvora::league {
 
 // The form's boxes, in the order shown.
 enum class LeagueBox {
-    Name, Code, Venue, From, To, Series, Basis, Percent, MaxHandicap, BookAverage, BookGames
+    Name,
+    Code,
+    Venue,
+    From,
+    To,
+    Series,
+    Basis,
+    Percent,
+    MaxHandicap,
+    BookAverage,
+    BookGames
 };
 inline constexpr int kLeagueBoxes = 11;
 using LeagueTexts = std::array<QString, kLeagueBoxes>;

@@ -28,11 +28,15 @@ public:
     // --- what is wrong with a league ---------------------------------------
     static QString nameMissing() { return tr("リーグ名を入力してください。"); }
     static QString badName(const QString& name, int max) {
-        return tr("リーグ名「%1」は前後に空白のない %2 文字以内にしてください。").arg(name).arg(max);
+        return tr("リーグ名「%1」は前後に空白のない %2 文字以内にしてください。")
+            .arg(name)
+            .arg(max);
     }
     static QString codeMissing() { return tr("ゲーム属性を入力してください。"); }
     static QString badCode(const QString& code, int max) {
-        return tr("ゲーム属性「%1」は前後に空白のない %2 文字以内にしてください。").arg(code).arg(max);
+        return tr("ゲーム属性「%1」は前後に空白のない %2 文字以内にしてください。")
+            .arg(code)
+            .arg(max);
     }
     static QString badDay(const QString& what, const QString& day) {
         return tr("%1「%2」は 年/月/日 の日付ではありません。").arg(what, day);
@@ -50,7 +54,8 @@ public:
         return tr("リーグ「%1」はすでにあります。").arg(name);
     }
     static QString codeOverlaps(const QString& code, const QString& other) {
-        return tr("ゲーム属性「%1」はシーズンの重なるリーグ「%2」が使っています。").arg(code, other);
+        return tr("ゲーム属性「%1」はシーズンの重なるリーグ「%2」が使っています。")
+            .arg(code, other);
     }
     static QString noSuchLeague(const QString& name) {
         return tr("リーグ「%1」はありません。").arg(name);
@@ -58,7 +63,9 @@ public:
     static QString notANumber(const QString& what, const QString& value) {
         return tr("%1「%2」が整数ではありません。").arg(what, value);
     }
-    static QString notAText(const QString& what) { return tr("%1が文字列ではありません。").arg(what); }
+    static QString notAText(const QString& what) {
+        return tr("%1が文字列ではありません。").arg(what);
+    }
     static QString storing(const QString& name) { return tr("リーグ「%1」の登録").arg(name); }
     static QString removing(const QString& name) { return tr("リーグ「%1」の削除").arg(name); }
     static QString skipped(qint64 games) {

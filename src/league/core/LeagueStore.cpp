@@ -25,8 +25,9 @@ const QString kColumns = QStringLiteral(
 } // namespace
 
 bool hasLeagueTable(Database& db) {
-    RawScan s(db, QStringLiteral("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ? "
-                                 "COLLATE NOCASE"),
+    RawScan s(db,
+              QStringLiteral("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ? "
+                             "COLLATE NOCASE"),
               {QStringLiteral("League")});
     return s.next();
 }
@@ -62,9 +63,9 @@ StoredLeague readRow(const RawScan& s) {
     l.venue = textOf(s, 3);
     l.from = textOf(s, 4);
     l.to = textOf(s, 5);
-    const QString captions[] = {M::seriesCaption(), M::basisCaption(), M::percentCaption(),
-                                M::maxHandicapCaption(), M::bookAverageCaption(),
-                                M::bookGamesCaption()};
+    const QString captions[] = {M::seriesCaption(),      M::basisCaption(),
+                                M::percentCaption(),     M::maxHandicapCaption(),
+                                M::bookAverageCaption(), M::bookGamesCaption()};
     std::optional<int> v[6];
     for (int i = 0; i < 6; ++i)
         if (!s.isNull(6 + i) || i < 3)
@@ -97,9 +98,17 @@ QVariant orNull(std::optional<int> v) {
 }
 
 void bindLeague(QSqlQuery& q, const League& l) {
-    const QVariantList values{l.name,          l.code,          l.venue,         orNull(l.from),
-                              orNull(l.to),    l.gamesPerSeries, l.basis,        l.percent,
-                              orNull(l.maxHandicap), orNull(l.bookAverage), orNull(l.bookGames)};
+    const QVariantList values{l.name,
+                              l.code,
+                              l.venue,
+                              orNull(l.from),
+                              orNull(l.to),
+                              l.gamesPerSeries,
+                              l.basis,
+                              l.percent,
+                              orNull(l.maxHandicap),
+                              orNull(l.bookAverage),
+                              orNull(l.bookGames)};
     for (int i = 0; i < values.size(); ++i)
         q.bindValue(i, values[i]);
 }
@@ -216,10 +225,10 @@ std::vector<QString> updateLeague(Database& db, const QString& oldName, const Le
         refused = refusal(db, l, oldName);
         if (!refused.empty())
             return;
-        QSqlQuery q = db.prepare(
-            QStringLiteral("UPDATE League SET Name = ?, Code = ?, Venue = coalesce(?, ''), SeasonFrom = ?, "
-                           "SeasonTo = ?, SeriesGames = ?, Basis = ?, Percent = ?, "
-                           "MaxHandicap = ?, BookAverage = ?, BookGames = ? WHERE Name = ?"));
+        QSqlQuery q = db.prepare(QStringLiteral(
+            "UPDATE League SET Name = ?, Code = ?, Venue = coalesce(?, ''), SeasonFrom = ?, "
+            "SeasonTo = ?, SeriesGames = ?, Basis = ?, Percent = ?, "
+            "MaxHandicap = ?, BookAverage = ?, BookGames = ? WHERE Name = ?"));
         bindLeague(q, l);
         q.bindValue(11, oldName);
         db.runOnRow(q, LeagueMessages::storing(l.name));
@@ -297,8 +306,8 @@ BookRead readBook(Database& db, const League& l, const QString& before) {
         g.no = qint32(s.integer(kNo));
         g.score = int(score);
         const std::int64_t h = s.integer(kHandicap, &ok);
-        g.storedHandicap = ok && h >= -32768 && h <= 32767 ? std::optional<int>(int(h))
-                                                           : std::nullopt;
+        g.storedHandicap =
+            ok && h >= -32768 && h <= 32767 ? std::optional<int>(int(h)) : std::nullopt;
         b.add(g);
     }
     r.book = b.finish();

@@ -75,12 +75,13 @@ bool writeBookPdf(const QString& path, const League& l, const Book& book) {
     QPainter p;
     if (!p.begin(&pdf))
         return false;
-    drawBook(p, p.viewport(), [&] { pdf.newPage(); }, l, book);
+    drawBook(
+        p, p.viewport(), [&] { pdf.newPage(); }, l, book);
     return p.end();
 }
 
-int drawBook(QPainter& p, const QRect& page, const std::function<void()>& newPage,
-             const League& l, const Book& book) {
+int drawBook(QPainter& p, const QRect& page, const std::function<void()>& newPage, const League& l,
+             const Book& book) {
     int pages = 1;
     const double w = page.width();
     QFont body = platform::gothicFont(9);
@@ -106,7 +107,8 @@ int drawBook(QPainter& p, const QRect& page, const std::function<void()>& newPag
         for (int c = 0; c < NightsTable::kColumns; ++c) {
             const double cw = widths[c] * w;
             p.drawText(QRectF(x, y, cw - 20, line),
-                       (c == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter, cells[size_t(c)]);
+                       (c == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter,
+                       cells[size_t(c)]);
             x += cw;
         }
         y += line;
@@ -119,8 +121,9 @@ int drawBook(QPainter& p, const QRect& page, const std::function<void()>& newPag
     const QString open = M::openEnd();
     const QStringList about{
         M::codeCaption() + QStringLiteral(": ") + l.code +
-            (l.venue.isEmpty() ? QString() : QStringLiteral("   ") + M::venueCaption() +
-                                                 QStringLiteral(": ") + l.venue),
+            (l.venue.isEmpty()
+                 ? QString()
+                 : QStringLiteral("   ") + M::venueCaption() + QStringLiteral(": ") + l.venue),
         M::season(l.from.isEmpty() ? open : l.from, l.to.isEmpty() ? open : l.to),
         M::rule(l.basis, l.percent, l.maxHandicap ? QString::number(*l.maxHandicap) : M::noMax()) +
             (l.bookAverage && l.bookGames

@@ -20,7 +20,7 @@ bool writeBookPdf(const QString& path, const League& l, const Book& book);
 // The book drawn by p on pages of `page` (device pixels at kPdfDpi),
 // newPage() called before each page after the first. Returns the pages.
 inline constexpr int kPdfDpi = 300;
-int drawBook(QPainter& p, const QRect& page, const std::function<void()>& newPage,
-             const League& l, const Book& book);
+int drawBook(QPainter& p, const QRect& page, const std::function<void()>& newPage, const League& l,
+             const Book& book);
 
 } // namespace pinvora::league

@@ -131,8 +131,8 @@ std::optional<RuleHandicap> GameScore::ruleFor(const QString& attribute, const Q
 
 // The attribute typed: the rule's handicap goes into the box as typed.
 void GameScore::fillHandicap() {
-    const auto rule = ruleFor(c_->text6->text(), c_->text2->text(), c_->text3->text(),
-                              c_->text4->text());
+    const auto rule =
+        ruleFor(c_->text6->text(), c_->text2->text(), c_->text3->text(), c_->text4->text());
     if (const auto text = fill_.apply(rule))
         c_->text1[kHandicapBox]->setText(QString::fromStdString(*text));
     markHandicap();
@@ -141,7 +141,8 @@ void GameScore::fillHandicap() {
 void GameScore::markHandicap() {
     QLineEdit* box = c_->text1[kHandicapBox];
     QPalette pal = box->palette();
-    pal.setColor(QPalette::Text, fill_.source() ? QColor(0, 90, 200) : palette().color(QPalette::Text));
+    pal.setColor(QPalette::Text,
+                 fill_.source() ? QColor(0, 90, 200) : palette().color(QPalette::Text));
     box->setPalette(pal);
     box->setToolTip(fill_.source().value_or(QString()));
 }

@@ -129,9 +129,9 @@ ExitCode exportFile(const Request& r, Console& io) {
         }
         if (!r.leagues.isEmpty()) {
             current = r.leagues;
-            const qint64 leagues = exportTable(
-                *db, QStringLiteral("League"), league::leagueFieldNames(), QStringLiteral("rowid"),
-                r.leagues, io, league::hasLeagueTable(*db));
+            const qint64 leagues =
+                exportTable(*db, QStringLiteral("League"), league::leagueFieldNames(),
+                            QStringLiteral("rowid"), r.leagues, io, league::hasLeagueTable(*db));
             io.out << DbToolMessages::exported(DbToolMessages::leagueCount(leagues), r.leagues)
                    << '\n';
         }

@@ -164,22 +164,21 @@ Command leagueCommand() {
                       .value = QString::fromLatin1(value),
                       .help = std::move(help)};
     };
-    return {.name = kName,
-            .usage = QStringLiteral("add|list|remove FILE [options]"),
-            .summary = M::leagueSummary(),
-            .options = {value("name", "NAME", M::nameOption()),
-                        value("code", "CODE", M::codeOption()),
-                        value("venue", "TEXT", M::venueOption()),
-                        value("from", "Y/M/D", M::fromOption()),
-                        value("to", "Y/M/D", M::toOption()),
-                        value("games-per-series", "N", M::seriesOption()),
-                        value("basis", "N", M::basisOption()),
-                        value("percent", "N", M::percentOption()),
-                        value("max-handicap", "N", M::maxHandicapOption()),
-                        value("book-average", "N", M::bookAverageOption()),
-                        value("book-games", "N", M::bookGamesOption())},
-            .help = M::leagueHelp,
-            .read = reader(readRequest, league)};
+    return {
+        .name = kName,
+        .usage = QStringLiteral("add|list|remove FILE [options]"),
+        .summary = M::leagueSummary(),
+        .options = {value("name", "NAME", M::nameOption()), value("code", "CODE", M::codeOption()),
+                    value("venue", "TEXT", M::venueOption()),
+                    value("from", "Y/M/D", M::fromOption()), value("to", "Y/M/D", M::toOption()),
+                    value("games-per-series", "N", M::seriesOption()),
+                    value("basis", "N", M::basisOption()),
+                    value("percent", "N", M::percentOption()),
+                    value("max-handicap", "N", M::maxHandicapOption()),
+                    value("book-average", "N", M::bookAverageOption()),
+                    value("book-games", "N", M::bookGamesOption())},
+        .help = M::leagueHelp,
+        .read = reader(readRequest, league)};
 }
 
 } // namespace pinvora::dbtool
