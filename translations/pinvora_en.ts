@@ -166,6 +166,253 @@ Change the database file?</translation>
     </message>
 </context>
 <context>
+    <name>LeagueMessages</name>
+    <message>
+        <source>リーグ名</source>
+        <translation>League name</translation>
+    </message>
+    <message>
+        <source>ゲーム属性</source>
+        <translation>Game type</translation>
+    </message>
+    <message>
+        <source>会場</source>
+        <translation>Venue</translation>
+    </message>
+    <message>
+        <source>シーズン開始日</source>
+        <translation>Season from</translation>
+    </message>
+    <message>
+        <source>シーズン終了日</source>
+        <translation>Season to</translation>
+    </message>
+    <message>
+        <source>1シリーズのゲーム数</source>
+        <translation>Games per series</translation>
+    </message>
+    <message>
+        <source>基準点</source>
+        <translation>Basis</translation>
+    </message>
+    <message>
+        <source>パーセント</source>
+        <translation>Percentage</translation>
+    </message>
+    <message>
+        <source>ハンデ上限</source>
+        <translation>Maximum handicap</translation>
+    </message>
+    <message>
+        <source>ブックアベレージ</source>
+        <translation>Book average</translation>
+    </message>
+    <message>
+        <source>ブックアベレージのゲーム数</source>
+        <translation>Book average games</translation>
+    </message>
+    <message>
+        <source>リーグ名を入力してください。</source>
+        <translation>Please enter a league name.</translation>
+    </message>
+    <message>
+        <source>リーグ名「%1」は前後に空白のない %2 文字以内にしてください。</source>
+        <translation>The league name &quot;%1&quot; must be at most %2 characters, without blanks at either end.</translation>
+    </message>
+    <message>
+        <source>ゲーム属性を入力してください。</source>
+        <translation>Please enter a game type.</translation>
+    </message>
+    <message>
+        <source>ゲーム属性「%1」は前後に空白のない %2 文字以内にしてください。</source>
+        <translation>The game type &quot;%1&quot; must be at most %2 characters, without blanks at either end.</translation>
+    </message>
+    <message>
+        <source>%1「%2」は 年/月/日 の日付ではありません。</source>
+        <translation>%1 &quot;%2&quot; is not a date as Y/M/D.</translation>
+    </message>
+    <message>
+        <source>シーズンの終了日 %1 が開始日 %2 より前です。</source>
+        <translation>The season ends on %1, before it starts on %2.</translation>
+    </message>
+    <message>
+        <source>%1 %2 は %3～%4 の範囲にしてください。</source>
+        <translation>%1 %2 must be from %3 to %4.</translation>
+    </message>
+    <message>
+        <source>ブックアベレージとそのゲーム数は両方とも指定するか、両方とも空にしてください。</source>
+        <translation>Give both the book average and its number of games, or neither.</translation>
+    </message>
+    <message>
+        <source>リーグ「%1」はすでにあります。</source>
+        <translation>There is already a league &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>ゲーム属性「%1」はシーズンの重なるリーグ「%2」が使っています。</source>
+        <translation>The game type &quot;%1&quot; is used by league &quot;%2&quot;, whose season overlaps.</translation>
+    </message>
+    <message>
+        <source>リーグ「%1」はありません。</source>
+        <translation>There is no league &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>%1「%2」が整数ではありません。</source>
+        <translation>%1 &quot;%2&quot; is not a whole number.</translation>
+    </message>
+    <message>
+        <source>%1が文字列ではありません。</source>
+        <translation>%1 is not a text.</translation>
+    </message>
+    <message>
+        <source>リーグ「%1」の登録</source>
+        <translation>Storing league &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>リーグ「%1」の削除</source>
+        <translation>Removing league &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>スコアの読めないゲーム %1 件をブックから除きました。</source>
+        <translation>%1 game(s) whose score cannot be read were left out of the book.</translation>
+    </message>
+    <message>
+        <source>リーグブック</source>
+        <translation>League book</translation>
+    </message>
+    <message>
+        <source>リーグ</source>
+        <translation>League</translation>
+    </message>
+    <message>
+        <source>追加</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>変更を保存</source>
+        <translation>Save changes</translation>
+    </message>
+    <message>
+        <source>削除</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>PDF 出力</source>
+        <translation>Save PDF</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>リーグ「%1」を削除しますか？（ゲームは削除されません）</source>
+        <translation>Remove league &quot;%1&quot;? (Its games are kept.)</translation>
+    </message>
+    <message>
+        <source>%1には整数を入力してください。</source>
+        <translation>Please enter a whole number for %1.</translation>
+    </message>
+    <message>
+        <source>PDF の保存先</source>
+        <translation>Save the book as PDF</translation>
+    </message>
+    <message>
+        <source>PDF (*.pdf)</source>
+        <translation>PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>%1 に保存できませんでした。</source>
+        <translation>%1 could not be written.</translation>
+    </message>
+    <message>
+        <source>（指定なし）</source>
+        <translation>(open)</translation>
+    </message>
+    <message>
+        <source>シーズン %1 ～ %2</source>
+        <translation>Season %1 - %2</translation>
+    </message>
+    <message>
+        <source>ハンデ: (%1 − アベレージ) × %2%、上限 %3</source>
+        <translation>Handicap: (%1 − average) × %2%, at most %3</translation>
+    </message>
+    <message>
+        <source>ブックアベレージ %1（%2 ゲームまで）</source>
+        <translation>book average %1 (for %2 games)</translation>
+    </message>
+    <message>
+        <source>なし</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>日付</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>ゲーム数</source>
+        <translation>Games</translation>
+    </message>
+    <message>
+        <source>スクラッチ</source>
+        <translation>Scratch</translation>
+    </message>
+    <message>
+        <source>前アベレージ</source>
+        <translation>Average before</translation>
+    </message>
+    <message>
+        <source>ハンデ</source>
+        <translation>Handicap</translation>
+    </message>
+    <message>
+        <source>ハンデ込み</source>
+        <translation>Handicap series</translation>
+    </message>
+    <message>
+        <source>アベレージ差</source>
+        <translation>Over average</translation>
+    </message>
+    <message>
+        <source>—</source>
+        <translation>—</translation>
+    </message>
+    <message>
+        <source>この夜は %1 ゲーム（1シリーズは %2 ゲーム）</source>
+        <translation>%1 game(s) this night (a series has %2)</translation>
+    </message>
+    <message>
+        <source>シートに登録したハンデがルールのハンデ %1 と違います</source>
+        <translation>The handicap stored on the sheet differs from the rule&apos;s %1</translation>
+    </message>
+    <message>
+        <source>%1 ゲーム  ピン %2  アベレージ %3  ハイゲーム %4  ハイシリーズ %5  ハンデ込みハイシリーズ %6</source>
+        <translation>%1 games  pins %2  average %3  high game %4  high series %5  high handicap series %6</translation>
+    </message>
+    <message>
+        <source>前アベレージの推移</source>
+        <translation>Average before each night</translation>
+    </message>
+    <message>
+        <source>夜（日付順）</source>
+        <translation>Night (in date order)</translation>
+    </message>
+    <message>
+        <source>アベレージ</source>
+        <translation>Average</translation>
+    </message>
+    <message>
+        <source>* 1シリーズと違うゲーム数の夜&#x3000;! 登録したハンデがルールと違う夜</source>
+        <translation>* a night of more or fewer games than a series   ! a night whose stored handicap differs from the rule</translation>
+    </message>
+    <message>
+        <source>このリーグのゲームはまだありません。</source>
+        <translation>This league has no games yet.</translation>
+    </message>
+    <message>
+        <source>リーグ「%1」のルールによるハンデ</source>
+        <translation>Handicap by the rule of league &quot;%1&quot;</translation>
+    </message>
+</context>
+<context>
     <name>PlatformMessages</name>
     <message>
         <source>データベースファイルは他のプログラムが使用中です。待ちましたが使用できませんでした。</source>
@@ -748,6 +995,10 @@ F1  this list of keys</translation>
     <message>
         <source>取り消す投球がありません</source>
         <translation>No ball to take back</translation>
+    </message>
+    <message>
+        <source>リーグ</source>
+        <translation>League</translation>
     </message>
 </context>
 <context>

@@ -6,6 +6,9 @@
 #include "app/DBFileSet.h"
 #include "app/UserData.h"
 #include "balls/widgets/BowlSetting.h"
+#include "league/core/LeagueMessages.h"
+#include "league/core/LeagueStore.h"
+#include "league/widgets/LeagueBookWindow.h"
 #include "platform/core/Backup.h"
 #include "platform/core/DbError.h"
 #include "platform/core/FileLock.h"
@@ -46,6 +49,18 @@ void Shell::loadSheet() {
     sheet_ = std::make_unique<sheet::GameScore>(*state_.AppDatabase, settings_, ui_);
     commands_ = std::make_unique<records::GameCommands>(*sheet_, *state_.Games, ui_);
     sheet_->setCommands(buildCommands());
+    handicapByLeague();
+}
+
+void Shell::handicapByLeague() {
+    platform::Database& db = *state_.AppDatabase;
+    sheet_->setHandicapRule([&db](const QString& attribute,
+                                  const QString& day) -> std::optional<sheet::RuleHandicap> {
+        const auto h = league::sheetHandicap(db, attribute, day);
+        if (!h)
+            return std::nullopt;
+        return sheet::RuleHandicap{h->handicap, league::LeagueMessages::handicapByRule(h->league)};
+    });
 }
 
 void Shell::closeDatabase() {
@@ -77,6 +92,7 @@ sheet::SheetCommands Shell::buildCommands() {
     c.dbSet = guarded([this] { dbSet(); });
     c.ballRegister = guarded([this] { ballRegister(); });
     c.nextGame = guarded([this] { commands_->NextGame(); });
+    c.leagueBook = guarded([this] { leagueBook(); });
     return c;
 }
 
@@ -115,6 +131,10 @@ void Shell::statistics() {
                                   records::GameKey{date, static_cast<qint32>(no)}, *state_.Games,
                                   ui_, *commands_);
                           });
+}
+
+void Shell::leagueBook() {
+    league::openLeagueBook(sheet_.get(), *state_.AppDatabase, settings_, ui_);
 }
 
 void Shell::ballRegister() {

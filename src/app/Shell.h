@@ -58,9 +58,12 @@ public:
     void search();       // 検索
     void statistics();   // 集計
     void ballRegister(); // ボール 登録, then both ball lists again
+    void leagueBook();   // リーグ
 
 private:
     sheet::SheetCommands buildCommands();
+    // The sheet's handicap by the league of its attribute and date.
+    void handicapByLeague();
 
     platform::Settings& settings_;
     platform::Ui& ui_;

@@ -8,6 +8,8 @@
 #include "app/DBFileSet.h"
 #include "app/Shell.h"
 #include "balls/widgets/BowlSetting.h"
+#include "league/core/LeagueStore.h"
+#include "league/widgets/LeagueBookWindow.h"
 #include "platform/core/Database.h"
 #include "platform/core/DbError.h"
 #include "platform/core/Language.h"
@@ -243,6 +245,24 @@ bool snapAnalysis(app::Shell& shell, const QString& file, const QDir& out) {
     return ok;
 }
 
+// The league book of the sample games' attribute code, with its two games.
+bool snapLeagueBook(app::Shell& shell, const QDir& out) {
+    platform::Database& db = *shell.state().AppDatabase;
+    league::League l;
+    l.name = QStringLiteral("Thursday League");
+    l.code = QStringLiteral("LEAG");
+    l.venue = QStringLiteral("Lanes 1-12");
+    l.from = QStringLiteral("2024/01/01");
+    l.to = QStringLiteral("2024/12/31");
+    l.maxHandicap = 80;
+    if (!league::addLeague(db, l).empty())
+        return false;
+    league::LeagueBookWindow book(db, shell.settings(), shell.ui(), shell.sheet());
+    const bool ok = snap(&book, out, QStringLiteral("league"));
+    book.close();
+    return ok;
+}
+
 // Every window in turn, the sheet first; each one is drawn even when an
 // earlier one failed.
 bool snapWindows(app::Shell& shell, const QDir& out) {
@@ -253,6 +273,7 @@ bool snapWindows(app::Shell& shell, const QDir& out) {
     ok = snapBalls(shell, out) && ok;
     ok = snapStatistics(shell, out) && ok;
     ok = snapKeys(shell, out) && ok;
+    ok = snapLeagueBook(shell, out) && ok;
     return ok;
 }
 

@@ -184,8 +184,8 @@ private slots:
             {"create", "create FILE"},
             {"generate", "generate FILE --games N [--seed S]"},
             {"report", "report FILE [options] [--json]"},
-            {"export", "export FILE OUT.csv [--balls OUT2.csv]"},
-            {"import", "import FILE IN.csv [--balls IN2.csv] [--replace]"},
+            {"export", "export FILE OUT.csv [--balls OUT2.csv] [--leagues OUT3.csv]"},
+            {"import", "import FILE IN.csv [--balls IN2.csv] [--leagues IN3.csv] [--replace]"},
             {"import-mdb", "import-mdb IN.mdb OUT [--skip-bad]"},
             {"card", "card FILE [--date YYYY/MM/DD --no N | --all]"},
             {"restore", "restore BACKUP FILE [--force]"},
@@ -524,8 +524,7 @@ private slots:
         QTest::addColumn<int>("newerStatus");
         QTest::newRow("verify") << QStringList{"verify", "%1"} << 0 << false << 2;
         QTest::newRow("stats") << QStringList{"stats", "%1", "--from", "1990"} << 0 << false << 2;
-        QTest::newRow("report") << QStringList{"report", "%1", "--from", "1990"} << 0 << false
-                                << 2;
+        QTest::newRow("report") << QStringList{"report", "%1", "--from", "1990"} << 0 << false << 2;
         QTest::newRow("card") << QStringList{"card", "%1", "--all"} << 0 << false << 2;
         QTest::newRow("export") << QStringList{"export", "%1", "%2/out.csv"} << 0 << false << 2;
         QTest::newRow("backup") << QStringList{"backup", "%1", "%2"} << 0 << false << 0;
@@ -545,13 +544,16 @@ private slots:
         QCOMPARE(tool({"export", older, work.filePath(QStringLiteral("in.csv"))}).status, 0);
         const QString newer = work.filePath(QStringLiteral("newer.db"));
         QVERIFY(QFile::copy(older, newer));
-        QVERIFY(rawSql(older, {QStringLiteral("PRAGMA user_version = 0")}));
-        QVERIFY(rawSql(newer, {QStringLiteral("PRAGMA user_version = %1")
-                                   .arg(platform::kFileVersion + 1)}));
+        // A file as version 0 had it: none of the later steps' tables.
+        QVERIFY(rawSql(older, {QStringLiteral("DROP TABLE League"),
+                               QStringLiteral("PRAGMA user_version = 0")}));
+        QVERIFY(rawSql(
+            newer, {QStringLiteral("PRAGMA user_version = %1").arg(platform::kFileVersion + 1)}));
         const auto run = [&](const QString& path) {
             QStringList line;
             for (const QString& a : args)
-                line << QString(a).replace(QLatin1String("%1"), path)
+                line << QString(a)
+                            .replace(QLatin1String("%1"), path)
                             .replace(QLatin1String("%2"), work.path());
             return tool(line);
         };
@@ -583,12 +585,12 @@ private slots:
     }
 
     void generatedFileStaysTheSameForASeed() {
-        // The bytes (but the version numbers) of the file the tool has
-        // always made for 500 games and seed 42.
+        // The bytes (but the version numbers) of the file the tool makes for
+        // 500 games and seed 42 (its tables as the current version has them).
         const QString path = file(QStringLiteral("pinned.db"));
         QCOMPARE(tool({"generate", path, "--games", "500", "--seed", "42"}).status, 0);
         QCOMPARE(contentHash(path),
-                 QByteArray("04cc52288ab1dc2c415fb0aa163f19c9cd9285148804579a3c091b5824782f20"));
+                 QByteArray("ca6a49b5454c6bdbbe7473a2725f7c46ba763b641345200874401bf1c50e05c1"));
     }
 
     void generateStoppedLeavesNothing() {

@@ -50,8 +50,7 @@ class TestFileVersion : public QObject {
     // A file as every Pinvora before versions made it: version 0.
     QString olderFile() {
         const QString path = dir_.filePath(QStringLiteral("v%1.db").arg(++files_));
-        Database::create(path);
-        setStoredVersion(path, 0);
+        pinvora::test::makeVersion0File(path);
         return path;
     }
 

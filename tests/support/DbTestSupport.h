@@ -132,4 +132,22 @@ inline void makeFileAllowingNullKeys(const QString& path) {
     QSqlDatabase::removeDatabase(name);
 }
 
+// Makes a file at path as every Pinvora before versions made it: tables
+// Score and Bowl and index DateNo, user_version 0, nothing of later steps.
+inline void makeVersion0File(const QString& path) {
+    const QString name = QStringLiteral("version-0");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        if (!db.open())
+            qFatal("cannot make the file");
+        QSqlQuery q(db);
+        for (const QString& sql : platform::detail::createStatements())
+            if (!q.exec(sql))
+                qFatal("cannot make the tables: %s", qPrintable(q.lastError().text()));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
 } // namespace pinvora::test

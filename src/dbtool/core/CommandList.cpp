@@ -15,12 +15,15 @@ Command exportCommand();
 Command importCommand();
 Command importMdbCommand();
 Command cardCommand();
+Command leagueCommand();
+Command bookCommand();
 
 const std::vector<Command>& commands() {
     // in the order of the usage text
     static const std::vector<Command> all{createCommand(), verifyCommand(),    generateCommand(),
                                           statsCommand(),  reportCommand(),    exportCommand(),
                                           importCommand(), importMdbCommand(), cardCommand(),
+                                          leagueCommand(), bookCommand(),
                                           backupCommand(), restoreCommand()};
     return all;
 }

@@ -48,10 +48,12 @@ public:
     }
     static QString statsSummary() { return tr("statistics of a range of games"); }
     static QString reportSummary() { return tr("strike, spare, leave and split figures"); }
-    static QString exportSummary() { return tr("every game (and ball) as CSV"); }
-    static QString importSummary() { return tr("games (and balls) from CSV"); }
+    static QString exportSummary() { return tr("every game (and ball, league) as CSV"); }
+    static QString importSummary() { return tr("games (and balls, leagues) from CSV"); }
     static QString importMdbSummary() { return tr("a new database file from an older .mdb"); }
     static QString cardSummary() { return tr("a game (or every game) as a score card"); }
+    static QString leagueSummary() { return tr("add, list or remove the leagues of a file"); }
+    static QString bookSummary() { return tr("a league's nights, series and handicaps"); }
     static QString backupSummary() { return tr("copy a database file to today's backup"); }
     static QString restoreSummary() { return tr("put a backup back in place of FILE"); }
 
@@ -308,9 +310,11 @@ public:
             QStringLiteral("export"),
             tr("Writes every game of table Score to OUT.csv, one row per game in index\n"
                "order (gamedate, gameno) after a header line of the field names; with\n"
-               "--balls, every ball of table Bowl to OUT2.csv the same way. CSV as RFC 4180\n"
-               "has it, in UTF-8; every value exactly as stored, pin strings as text, an\n"
-               "empty field for a null. An existing file is never overwritten.\n"),
+               "--balls, every ball of table Bowl to OUT2.csv the same way, and with\n"
+               "--leagues every league of table League to OUT3.csv (the header line alone\n"
+               "for a file without leagues). CSV as RFC 4180 has it, in UTF-8; every value\n"
+               "exactly as stored, pin strings as text, an empty field for a null. An\n"
+               "existing file is never overwritten.\n"),
             tr("Exit status: 0 written, 1 not written (the reason is printed), 2 FILE\n"
                "cannot be used.\n"));
     }
@@ -326,7 +330,9 @@ public:
                "number of fields, the date, the pin strings, the foul flags, the numbers\n"
                "and their ranges, the lengths of texts, and GameScore and hdcpScore against\n"
                "what the scoring computes. A game (ball) whose key is already stored is\n"
-               "refused unless --replace is given, which replaces it. One bad row and\n"
+               "refused unless --replace is given, which replaces it. The leagues of\n"
+               "IN3.csv are checked as \"league add\" checks them; a league whose name is\n"
+               "already stored is refused, or replaced with --replace. One bad row and\n"
                "nothing is imported: every problem is printed with its line.\n"),
             tr("Exit status: 0 imported, 1 nothing imported (the reasons are printed),\n"
                "2 FILE cannot be used.\n"));
@@ -511,6 +517,124 @@ public:
     static QString problemsElsewhere(qint64 problems) {
         return problems == 1 ? tr("%1 problem in other tables").arg(problems)
                              : tr("%1 problems in other tables").arg(problems);
+    }
+
+    // --- league and book -----------------------------------------------------
+    static QString leagueHelp() {
+        return commandHelp(
+            QStringLiteral("league"),
+            tr("\"league add FILE --name NAME --code CODE [options]\" stores a league, \"league\n"
+               "list FILE\" prints one line per league (name, code, season and rule), \"league\n"
+               "remove FILE --name NAME\" removes one (its games are kept).\n"
+               "A league is the games whose attribute code (trimmed) is CODE and whose date\n"
+               "lies in its season. NAME is unique; two leagues share a code only when\n"
+               "their seasons do not overlap. The handicap of a night, per game:\n"
+               "(basis - average) x percent / 100, truncated, never below 0, at most the\n"
+               "maximum when one is set. A bad value changes nothing.\n"),
+            tr("Exit status: 0 done, 1 bad input (nothing is changed), 2 FILE cannot be used.\n"));
+    }
+    static QString nameOption() {
+        return tr("the league (add, remove): unique, at most 30 characters");
+    }
+    static QString codeOption() {
+        return tr("the attribute code of its games (add): at most 5 characters");
+    }
+    static QString venueOption() { return tr("where it bowls (add)"); }
+    static QString fromOption() { return tr("the season's first day (add); open when not given"); }
+    static QString toOption() { return tr("the season's last day (add); open when not given"); }
+    static QString seriesOption() { return tr("games of a night's series, 1-99 (default 3)"); }
+    static QString basisOption() { return tr("the handicap's basis, 0-300 (default 220)"); }
+    static QString percentOption() { return tr("the handicap's percentage, 0-100 (default 90)"); }
+    static QString maxHandicapOption() {
+        return tr("the largest handicap, 0-999 (none by default)");
+    }
+    static QString bookAverageOption() {
+        return tr("the average, 0-300, that stands until --book-games");
+    }
+    static QString bookGamesOption() {
+        return tr("league games (1-999) have been bowled; both or neither");
+    }
+    static QString leagueWhich() { return tr("give add, list or remove, then FILE"); }
+    static QString leagueNameMissing() { return tr("--name NAME is missing"); }
+    static QString leagueCodeMissing() { return tr("--code CODE is missing"); }
+    static QString notAWholeNumber(const QString& option, const QString& value) {
+        return tr("%1 takes a whole number, not \"%2\"").arg(option, value);
+    }
+    static QString notADay(const QString& option, const QString& value) {
+        return tr("%1 takes a day as Y/M/D, not \"%2\"").arg(option, value);
+    }
+    static QString onlyFor(const QString& option, const QString& sub) {
+        return tr("%1 is not an option of \"league %2\"").arg(option, sub);
+    }
+    static QString leagueAdded(const QString& name) { return tr("added league %1").arg(name); }
+    static QString leagueRemoved(const QString& name) {
+        return tr("removed league %1 (its games are kept)").arg(name);
+    }
+    static QString openEnd() { return tr("open"); }
+    // One line of "league list".
+    static QString leagueLine(const QString& name, const QString& code, const QString& from,
+                              const QString& to, const QString& rule) {
+        return tr("%1\tcode %2\tseason %3 - %4\t%5").arg(name, code, from, to, rule);
+    }
+    static QString leagueRule(int series, int basis, int percent, const QString& max,
+                              const QString& book) {
+        return tr("%1 games a series, handicap (%2 - average) x %3%, max %4%5")
+            .arg(QString::number(series), QString::number(basis), QString::number(percent), max,
+                 book);
+    }
+    static QString noMaximum() { return tr("none"); }
+    static QString bookAverageRule(int average, int games) {
+        return tr(", book average %1 for %2 games").arg(average).arg(games);
+    }
+    static QString noLeagues() { return tr("no leagues"); }
+    static QString leagueCount(qint64 leagues) {
+        return leagues == 1 ? tr("%1 league").arg(leagues) : tr("%1 leagues").arg(leagues);
+    }
+    static QString importedLeagues(qint64 added, qint64 replaced, const QString& path) {
+        return tr("imported %1 into %2 (%3 replaced)")
+            .arg(leagueCount(added + replaced), path)
+            .arg(replaced);
+    }
+
+    static QString bookHelp() {
+        return commandHelp(
+            QStringLiteral("book"),
+            tr("Prints the league's book: one line per night (a date) with its games, scratch\n"
+               "series, the average before it, the handicap by the league's rule, the\n"
+               "handicap series (scratch + handicap x games) and the pins over average; then\n"
+               "the season's games, pins, average, high game, high series and high handicap\n"
+               "series. The average before a night is the book average while fewer than the\n"
+               "book's games were bowled in earlier nights, otherwise the earlier nights'\n"
+               "pins / games, truncated; none before the first night without a book average\n"
+               "(handicap 0). \"*\" marks a night of more or fewer games than a series, \"!\"\n"
+               "one whose stored handicaps differ from the rule.\n"),
+            tr("Exit status: 0 done, 1 bad input or no such league, 2 FILE cannot be used.\n"));
+    }
+    static QString leagueOption() { return tr("the league, by its name"); }
+    static QString bookJsonOption() {
+        return tr("one JSON object: {league, nights: [{date, games, scratch,\n"
+                  "average_before, handicap, handicap_series}], games, pins,\n"
+                  "average, high_game, high_series, high_handicap_series};\n"
+                  "average_before and average null where there is none");
+    }
+    static QString bookLeagueMissing() { return tr("--league NAME is missing"); }
+    static QString bookHeading(const QString& name, const QString& code, const QString& from,
+                               const QString& to) {
+        return tr("League %1 (code %2, season %3 - %4)").arg(name, code, from, to);
+    }
+    static QString bookColumns() {
+        return tr("Date        Games  Scratch  Avg before  Handicap  Hdcp series  Over avg");
+    }
+    static QString bookNoneValue() { return tr("-"); }
+    static QString bookSeason(qint64 games, qint64 pins, const QString& average, int highGame,
+                              qint64 highSeries, qint64 highHandicapSeries) {
+        return tr("Season: %1 games, %2 pins, average %3, high game %4, high series %5, "
+                  "high handicap series %6")
+            .arg(QString::number(games), QString::number(pins), average, QString::number(highGame),
+                 QString::number(highSeries), QString::number(highHandicapSeries));
+    }
+    static QString bookMarks() {
+        return tr("* more or fewer games than a series   ! stored handicap differs from the rule");
     }
 };
 

@@ -10,7 +10,7 @@
 namespace pinvora::platform {
 
 // The version this program makes and brings older files up to.
-inline constexpr int kFileVersion = 1;
+inline constexpr int kFileVersion = 2;
 
 struct Migration {
     int version;            // the file's version after the step

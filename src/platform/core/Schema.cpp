@@ -40,6 +40,26 @@ const std::vector<Migration>& migrations() {
     static const std::vector<Migration> steps = {
         // Files begin to say which shape they have; nothing else changes.
         {1, {}},
+        // The leagues: each a name, the attribute code of its games, its
+        // season and its handicap rule. Games stay as they are.
+        {2,
+         {QStringLiteral(
+             "CREATE TABLE League (\n"
+             "  Name TEXT NOT NULL CONSTRAINT League_name UNIQUE"
+             " CHECK (length(Name) BETWEEN 1 AND 30),\n"
+             "  Code TEXT NOT NULL CHECK (length(Code) BETWEEN 1 AND 5),\n"
+             "  Venue TEXT NOT NULL DEFAULT '',\n"
+             "  SeasonFrom TEXT CHECK (SeasonFrom IS NULL OR length(SeasonFrom) = 10),\n"
+             "  SeasonTo TEXT CHECK (SeasonTo IS NULL OR length(SeasonTo) = 10),\n"
+             "  SeriesGames INTEGER NOT NULL DEFAULT 3 CHECK (SeriesGames BETWEEN 1 AND 99),\n"
+             "  Basis INTEGER NOT NULL DEFAULT 220 CHECK (Basis BETWEEN 0 AND 300),\n"
+             "  Percent INTEGER NOT NULL DEFAULT 90 CHECK (Percent BETWEEN 0 AND 100),\n"
+             "  MaxHandicap INTEGER CHECK (MaxHandicap IS NULL OR MaxHandicap BETWEEN 0 AND 999),\n"
+             "  BookAverage INTEGER CHECK (BookAverage IS NULL OR BookAverage BETWEEN 0 AND 300),\n"
+             "  BookGames INTEGER CHECK (BookGames IS NULL OR BookGames BETWEEN 1 AND 999),\n"
+             "  CHECK ((BookAverage IS NULL) = (BookGames IS NULL)),\n"
+             "  CHECK (SeasonFrom IS NULL OR SeasonTo IS NULL OR SeasonFrom <= SeasonTo)\n"
+             ")")}},
     };
     return steps;
 }

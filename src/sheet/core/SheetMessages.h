@@ -48,6 +48,7 @@ public:
     static QString registerGame() { return tr("登録"); }
     static QString deleteGame() { return tr("削除"); }
     static QString calculate() { return tr("計算"); }
+    static QString leagueBook() { return tr("リーグ"); }
     static QString search() { return tr("検索"); }
 
     // The keys that type a game, shown over the racks.

@@ -50,6 +50,7 @@ GameScore::GameScore(platform::Database& db, platform::Settings& settings, platf
     c_->setEntryKeysTip(SheetMessages::entryKeys());
     connectRacks();
     connectButtons();
+    connectHandicapRule();
     // The window's key rule sees every key first, whichever control has the focus.
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
@@ -96,6 +97,7 @@ void GameScore::connectButtons() {
         {SheetButton::About, &SheetCommands::about},
         {SheetButton::DbSet, &SheetCommands::dbSet},
         {SheetButton::BallRegister, &SheetCommands::ballRegister},
+        {SheetButton::LeagueBook, &SheetCommands::leagueBook},
     };
     // (The next game has no button: its keys run commands_.nextGame.)
     for (const auto& [which, member] : routed) {
@@ -106,6 +108,50 @@ void GameScore::connectButtons() {
 
 void GameScore::setCommands(SheetCommands commands) {
     commands_ = std::move(commands);
+}
+
+void GameScore::setHandicapRule(HandicapRule rule) {
+    handicapRule_ = std::move(rule);
+}
+
+void GameScore::connectHandicapRule() {
+    connect(c_->text6, &QLineEdit::textEdited, this, [this] { fillHandicap(); });
+    connect(c_->text5, &QLineEdit::textEdited, this, [this] { fill_.newGame(); });
+    connect(c_->text1[kHandicapBox], &QLineEdit::textEdited, this, [this] {
+        fill_.typedByHand();
+        markHandicap();
+    });
+}
+
+std::optional<RuleHandicap> GameScore::ruleFor(const QString& attribute, const QString& year,
+                                               const QString& month, const QString& day) {
+    const std::optional<QString> date = records::dateKey(year, month, day);
+    if (!handicapRule_ || !date)
+        return std::nullopt;
+    try {
+        return handicapRule_(attribute, *date);
+    } catch (const platform::DbError& e) {
+        ui_.message(e.text());
+        return std::nullopt;
+    }
+}
+
+// The attribute typed: the rule's handicap goes into the box as typed.
+void GameScore::fillHandicap() {
+    const auto rule =
+        ruleFor(c_->text6->text(), c_->text2->text(), c_->text3->text(), c_->text4->text());
+    if (const auto text = fill_.apply(rule))
+        c_->text1[kHandicapBox]->setText(QString::fromStdString(*text));
+    markHandicap();
+}
+
+void GameScore::markHandicap() {
+    QLineEdit* box = c_->text1[kHandicapBox];
+    QPalette pal = box->palette();
+    pal.setColor(QPalette::Text,
+                 fill_.source() ? QColor(0, 90, 200) : palette().color(QPalette::Text));
+    box->setPalette(pal);
+    box->setToolTip(fill_.source().value_or(QString()));
 }
 
 void GameScore::runCommand(const std::function<void()>& command) {
@@ -267,8 +313,13 @@ void GameScore::selectBall(QComboBox* list, const QString& id) {
 }
 
 void GameScore::showStoredGame(const records::StoredGame& game) {
-    // Foul boxes, handicap, pins in the loading order; then calculated.
-    model_.load(records::toEngineGame(game));
+    // Foul boxes, handicap, pins in the loading order; then calculated. A
+    // game of a rule's is shown with the rule's handicap.
+    scoring::Game shown = records::toEngineGame(game);
+    fill_.newGame();
+    if (const auto text = fill_.apply(ruleFor(game.attribute, game.year, game.month, game.day)))
+        shown.handicap = *text;
+    model_.load(shown);
 
     c_->text2->setText(game.year);
     c_->text3->setText(game.month);
@@ -279,6 +330,7 @@ void GameScore::showStoredGame(const records::StoredGame& game) {
     c_->text6->setText(game.attribute);
     showRacks();
     showResult();
+    markHandicap();
     restartEntry();
     focusRacks();
 }

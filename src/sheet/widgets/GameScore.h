@@ -6,6 +6,7 @@
 
 #include "records/core/SheetPort.h"
 #include "sheet/core/BallEntry.h"
+#include "sheet/core/HandicapFill.h"
 #include "sheet/core/SheetModel.h"
 
 #include <QWidget>
@@ -46,6 +47,7 @@ struct SheetCommands {
     std::function<void()> dbSet{};        // DB Set
     std::function<void()> ballRegister{}; // ボール 登録 (the command refills the ball lists itself)
     std::function<void()> nextGame{}; // N on the racks, Ctrl+N anywhere on the sheet
+    std::function<void()> leagueBook{};   // リーグ
 };
 
 // The sheet's buttons (the values are their numbers in the sheet's design).
@@ -61,6 +63,7 @@ enum class SheetButton {
     Clear = 11,    // クリア
     About = 12,    // ?
     BallRegister = 13,
+    LeagueBook = 14, // not of the design: below 検索
 };
 
 // The boxes one types into, and the total.
@@ -70,7 +73,8 @@ class GameScore : public QWidget, public records::SheetPort {
     Q_OBJECT
 public:
     static constexpr int kClientWidth = 530; // wide enough for the whole total box
-    static constexpr int kClientHeight = 416;
+    // One row below the command column holds the league book's button.
+    static constexpr int kClientHeight = 442;
 
     // Restores the window's position, fills both ball lists (throws
     // platform::DbError when table Bowl cannot be read) and lays out the
@@ -80,6 +84,17 @@ public:
     ~GameScore() override;
 
     void setCommands(SheetCommands commands);
+
+    // The handicap by a rule for a game of this attribute on this day
+    // ("YYYY/MM/DD"); nothing for a game of no rule. The sheet asks when the
+    // attribute is typed or a game is shown and fills the handicap box with
+    // it, marked, unless the user typed a handicap for this game. It may
+    // throw platform::DbError, which the user is told.
+    using HandicapRule =
+        std::function<std::optional<RuleHandicap>(const QString& attribute, const QString& day)>;
+    void setHandicapRule(HandicapRule rule);
+    // Where the handicap box's number came from while a rule's is there.
+    const std::optional<QString>& handicapSource() const { return fill_.source(); }
 
     // Refills both ball lists from table Bowl; no item is selected afterwards.
     // Throws platform::DbError.
@@ -128,6 +143,11 @@ protected:
 private:
     void connectRacks();
     void connectButtons();
+    void connectHandicapRule();
+    std::optional<RuleHandicap> ruleFor(const QString& attribute, const QString& year,
+                                        const QString& month, const QString& day);
+    void fillHandicap();
+    void markHandicap();
     void runCommand(const std::function<void()>& command);
 
     // Pin entry: the model's rules, then the changed controls drawn again.
@@ -163,6 +183,8 @@ private:
     SheetCommands commands_;
     SheetModel model_;
     BallEntry entry_;
+    HandicapRule handicapRule_;
+    HandicapFill fill_;
     std::unique_ptr<SheetControls> c_;
     KeyList* keyList_ = nullptr;
 };

@@ -160,7 +160,8 @@ void SheetControls::setTabOrder() {
     for (SheetButton b :
          {SheetButton::DbSet, SheetButton::Stats, SheetButton::BallRegister, SheetButton::Clear,
           SheetButton::About, SheetButton::Previous, SheetButton::Next, SheetButton::Register,
-          SheetButton::Delete, SheetButton::Calculate, SheetButton::Search})
+          SheetButton::Delete, SheetButton::Calculate, SheetButton::Search,
+          SheetButton::LeagueBook})
         order.push_back(command[number(b)]);
     for (std::size_t i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
@@ -369,6 +370,8 @@ void SheetControls::buildCommandColumn(QWidget* window) {
         {number(SheetButton::Delete), 6480, 4950, 1079, 364, Msg::deleteGame()},
         {number(SheetButton::Calculate), 6480, 5340, 1079, 364, Msg::calculate()},
         {number(SheetButton::Search), 6480, 5730, 1079, 364, Msg::search()},
+        // Not of the design: one row below it, where no designed control moves.
+        {number(SheetButton::LeagueBook), 6480, 6120, 1079, 364, Msg::leagueBook()},
     };
     for (const Button& b : buttons) {
         auto* button = new QPushButton(b.caption, window);

@@ -6,6 +6,7 @@
 #include "dbtool/core/ImportRows.h"
 #include "dbtool/core/Progress.h"
 #include "dbtool/core/TwoFiles.h"
+#include "league/core/LeagueStore.h"
 #include "platform/core/Database.h"
 #include "platform/core/DbError.h"
 #include "platform/core/PlatformMessages.h"
@@ -31,12 +32,12 @@ const QString kName = QStringLiteral("export");
 constexpr qsizetype kFlushBytes = 1 << 20;
 
 struct Request {
-    QString file, out, balls;
+    QString file, out, balls, leagues;
 };
 
 std::optional<QString> readRequest(CommandLine& line, Request& r) {
     return readTwoFiles(
-        line, [&](const CommandLine::Step& s) { r.balls = s.value; },
+        line, [&](const CommandLine::Step& s) { (s.is("balls") ? r.balls : r.leagues) = s.value; },
         DbToolMessages::fileAndCsvExpected(), r.file, r.out);
 }
 
@@ -91,14 +92,19 @@ qint64 count(Database& db, const QString& table) {
     return scan.next() ? scan.integer(0) : 0;
 }
 
-// One table to one file: the header line, then every row as stored.
+// One table to one file: the header line, then every row as stored. A
+// table the file does not have yet gives the header line alone.
 qint64 exportTable(Database& db, const QString& table, const QStringList& names,
-                   const QString& order, const QString& path, Console& io) {
+                   const QString& order, const QString& path, Console& io, bool there = true) {
     CsvOut out(path);
     QByteArray& buf = out.buffer();
     for (int c = 0; c < names.size(); ++c)
         appendCsvField(buf, names[c].toStdString(), c == 0);
     endCsvRecord(buf);
+    if (!there) {
+        out.commit();
+        return 0;
+    }
     Progress progress(io.err, DbToolMessages::exporting(), count(db, table));
     QStringList quoted;
     for (const QString& n : names)
@@ -129,7 +135,7 @@ qint64 exportTable(Database& db, const QString& table, const QStringList& names,
 }
 
 ExitCode exportFile(const Request& r, Console& io) {
-    for (const QString& out : {r.out, r.balls}) {
+    for (const QString& out : {r.out, r.balls, r.leagues}) {
         const QFileInfo fi(out);
         if (!out.isEmpty() && (fi.exists() || fi.isSymLink())) {
             io.err << DbToolMessages::alreadyExists(kName, out) << '\n';
@@ -158,6 +164,14 @@ ExitCode exportFile(const Request& r, Console& io) {
                                              QStringLiteral("BowlID"), r.balls, io);
             io.out << DbToolMessages::exported(DbToolMessages::ballCount(balls), r.balls) << '\n';
         }
+        if (!r.leagues.isEmpty()) {
+            current = r.leagues;
+            const qint64 leagues =
+                exportTable(*db, QStringLiteral("League"), league::leagueFieldNames(),
+                            QStringLiteral("rowid"), r.leagues, io, league::hasLeagueTable(*db));
+            io.out << DbToolMessages::exported(DbToolMessages::leagueCount(leagues), r.leagues)
+                   << '\n';
+        }
     } catch (const DbError& e) {
         io.err << DbToolMessages::fileProblem(kName, current, errorLine(e)) << '\n';
         return ExitCode::Failed;
@@ -169,9 +183,10 @@ ExitCode exportFile(const Request& r, Console& io) {
 
 Command exportCommand() {
     return {.name = kName,
-            .usage = QStringLiteral("FILE OUT.csv [{balls}]"),
+            .usage = QStringLiteral("FILE OUT.csv [{balls}] [{leagues}]"),
             .summary = DbToolMessages::exportSummary(),
-            .options = {{.name = QStringLiteral("balls"), .value = QStringLiteral("OUT2.csv")}},
+            .options = {{.name = QStringLiteral("balls"), .value = QStringLiteral("OUT2.csv")},
+                        {.name = QStringLiteral("leagues"), .value = QStringLiteral("OUT3.csv")}},
             .help = DbToolMessages::exportHelp,
             .read = reader(readRequest, exportFile)};
 }

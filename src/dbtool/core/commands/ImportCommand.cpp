@@ -7,6 +7,7 @@
 #include "dbtool/core/ImportRows.h"
 #include "dbtool/core/Progress.h"
 #include "dbtool/core/TwoFiles.h"
+#include "league/core/LeagueStore.h"
 #include "platform/core/Database.h"
 #include "platform/core/DbError.h"
 #include "platform/core/FileLock.h"
@@ -29,7 +30,7 @@ const QString kName = QStringLiteral("import");
 constexpr qint64 kListedProblems = 100; // lines printed per file; the rest are counted
 
 struct Request {
-    QString file, games, balls;
+    QString file, games, balls, leagues;
     bool replace = false;
 };
 
@@ -39,6 +40,8 @@ std::optional<QString> readRequest(CommandLine& line, Request& r) {
         [&](const CommandLine::Step& s) {
             if (s.is("balls"))
                 r.balls = s.value;
+            else if (s.is("leagues"))
+                r.leagues = s.value;
             else
                 r.replace = true;
         },
@@ -168,13 +171,18 @@ const records::FieldDef* bowlFieldOf(QStringView name) {
     return records::findBowlField(name);
 }
 
+const records::FieldDef* noFieldOf(QStringView) {
+    return nullptr;
+}
+
 QStringList problemsOr(const QStringList& problems, const std::optional<QString>& refusal) {
     return refusal ? QStringList{*refusal} : problems;
 }
 
 ExitCode importFiles(Database& db, const Request& r, Console& io) {
-    CsvImport balls(r.balls, io), games(r.games, io);
+    CsvImport balls(r.balls, io), games(r.games, io), leagues(r.leagues, io);
     ImportWriter::Counts counts;
+    qint64 leaguesAdded = 0, leaguesReplaced = 0;
     db.write([&] {
         ImportWriter writer(db, r.replace);
         if (!r.balls.isEmpty())
@@ -187,9 +195,22 @@ ExitCode importFiles(Database& db, const Request& r, Console& io) {
             const CheckedGame c = checkGame(field);
             return c.row ? problemsOr({}, writer.addGame(*c.row)) : c.problems;
         });
-        if (balls.bad() || games.bad()) {
+        if (!r.leagues.isEmpty())
+            // A league's values are read and checked by the league's own rules.
+            leagues.run(league::leagueFieldNames(), noFieldOf, [&](const records::FieldGetter& field) {
+                const league::LeagueFields f = league::leagueFromFields(field);
+                std::vector<QString> problems = f.problems;
+                bool replaced = false;
+                if (f.league)
+                    problems = league::putLeague(db, *f.league, r.replace, &replaced);
+                if (problems.empty())
+                    ++(replaced ? leaguesReplaced : leaguesAdded);
+                return QStringList(problems.begin(), problems.end());
+            });
+        if (balls.bad() || games.bad() || leagues.bad()) {
             balls.summary();
             games.summary();
+            leagues.summary();
             throw Refused{};
         }
         counts = writer.counts();
@@ -199,6 +220,8 @@ ExitCode importFiles(Database& db, const Request& r, Console& io) {
     if (!r.balls.isEmpty())
         io.out << DbToolMessages::importedBalls(counts.ballsAdded, counts.ballsReplaced, r.file)
                << '\n';
+    if (!r.leagues.isEmpty())
+        io.out << DbToolMessages::importedLeagues(leaguesAdded, leaguesReplaced, r.file) << '\n';
     return ExitCode::Ok;
 }
 
@@ -228,9 +251,10 @@ ExitCode importCsv(const Request& r, Console& io) {
 
 Command importCommand() {
     return {.name = kName,
-            .usage = QStringLiteral("FILE IN.csv [{balls}] [{replace}]"),
+            .usage = QStringLiteral("FILE IN.csv [{balls}] [{leagues}] [{replace}]"),
             .summary = DbToolMessages::importSummary(),
             .options = {{.name = QStringLiteral("balls"), .value = QStringLiteral("IN2.csv")},
+                        {.name = QStringLiteral("leagues"), .value = QStringLiteral("IN3.csv")},
                         {.name = QStringLiteral("replace")}},
             .help = DbToolMessages::importHelp,
             .read = reader(readRequest, importCsv)};

@@ -3,6 +3,7 @@
 #include "dbtool/core/Damage.h"
 #include "dbtool/core/DbToolCommand.h"
 #include "dbtool/core/DbToolMessages.h"
+#include "league/core/LeagueStore.h"
 #include "platform/core/Database.h"
 #include "platform/core/DbError.h"
 #include "platform/core/RawScan.h"
@@ -212,6 +213,27 @@ qint64 checkOtherTables(Database& db, QTextStream& out) {
     return found;
 }
 
+// Every league row whose values no league may hold, a name twice, a code on
+// overlapping seasons: one line each.
+qint64 checkLeagues(Database& db, QTextStream& out) {
+    qint64 found = 0;
+    const std::vector<league::StoredLeague> rows = league::readStoredLeagues(db);
+    std::vector<league::League> earlier;
+    const QString table = QStringLiteral("League");
+    for (const league::StoredLeague& r : rows) {
+        std::vector<QString> problems = r.problems;
+        if (r.league) {
+            problems = league::conflictsOf(*r.league, earlier);
+            earlier.push_back(*r.league);
+        }
+        for (const QString& p : problems) {
+            out << DbToolMessages::tableRowLabel(table, r.row) << p << '\n';
+            ++found;
+        }
+    }
+    return found;
+}
+
 ExitCode verify(const std::optional<QString>& path, Console& io) {
     Count n;
     try {
@@ -220,6 +242,7 @@ ExitCode verify(const std::optional<QString>& path, Console& io) {
         checkIntact(*db);
         n = GameCheck(*db, io.out).run();
         n.elsewhere = checkOtherTables(*db, io.out);
+        n.elsewhere += checkLeagues(*db, io.out);
     } catch (const DbError& e) {
         throwIfOutOfMemory(e);
         io.err << DbToolMessages::fileProblem(kName, *path, errorLine(e)) << '\n';

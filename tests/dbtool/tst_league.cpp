@@ -1,0 +1,265 @@
+// pinvora-db league and book on real files: adding, listing and removing
+// leagues, bad input refused with the file unchanged, the book as text and
+// JSON, verify on a bad league row, and leagues through export and import.
+#include "DbTestSupport.h"
+#include "ToolRun.h"
+#include "dbtool/core/DbToolMessages.h"
+#include "league/core/LeagueMessages.h"
+#include "platform/core/Database.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace pinvora;
+using dbtool::DbToolMessages;
+using league::LeagueMessages;
+using test::tool;
+
+namespace {
+
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
+
+// Games of two nights on code LG (and one on another code): night 1 three
+// games 150, 160, 170 with handicap 0; night 2 two games 200, 180 with a
+// stored handicap 50 where the rule gives 54.
+void addGames(const QString& path) {
+    auto db = platform::Database::open(path);
+    const struct {
+        const char* date;
+        int no, score, handicap;
+        const char* code;
+    } games[] = {{"2024/02/06", 1, 150, 0, "LG"},  {"2024/02/06", 2, 160, 0, "LG "},
+                 {"2024/02/06", 3, 170, 0, "LG"},  {"2024/02/06", 4, 299, 0, "XX"},
+                 {"2024/02/13", 1, 200, 50, "LG"}, {"2024/02/13", 2, 180, 50, "LG"}};
+    for (const auto& g : games)
+        db->execute(
+            QStringLiteral("INSERT INTO Score (gamedate, gameno, GameScore, gameHDCP, "
+                           "OptFlag2) VALUES (?, ?, ?, ?, ?)"),
+            {QString::fromLatin1(g.date), g.no, g.score, g.handicap, QString::fromLatin1(g.code)});
+}
+
+} // namespace
+
+class TestLeagueCommands : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    int files_ = 0;
+
+    QString fileWithLeague() {
+        const QString path = dir_.filePath(QStringLiteral("l%1.db").arg(++files_));
+        platform::Database::create(path);
+        addGames(path);
+        const test::ToolRun r = tool({"league", "add", path, "--name", "Tuesday", "--code", "LG",
+                                      "--from", "2024/1/2", "--venue", "Lanes 1-8"});
+        if (r.status != 0)
+            qFatal("league add: %s", qPrintable(r.err));
+        return path;
+    }
+
+    // A generated file (whole games that verify passes) with a league on
+    // one of its attribute codes.
+    QString generatedWithLeague() {
+        const QString path = dir_.filePath(QStringLiteral("g%1.db").arg(++files_));
+        if (tool({"generate", path, "--games", "300", "--seed", "3"}).status != 0 ||
+            tool({"league", "add", path, "--name", "Tuesday", "--code", "L"}).status != 0)
+            qFatal("cannot make the file");
+        return path;
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(dir_.isValid()); }
+
+    void addListRemove() {
+        const QString path = fileWithLeague();
+        test::ToolRun r = tool({"league",    "add",
+                                path,        "--name",
+                                "Friday",    "--code",
+                                "FR",        "--from",
+                                "2024/1/1",  "--to",
+                                "2024/6/30", "--basis",
+                                "200",       "--percent",
+                                "80",        "--max-handicap",
+                                "60",        "--book-average",
+                                "170",       "--book-games",
+                                "9",         "--games-per-series",
+                                "4"});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.out, DbToolMessages::leagueAdded("Friday") + u'\n');
+        r = tool({"league", "list", path});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.out.split(u'\n', Qt::SkipEmptyParts),
+                 (QStringList{
+                     DbToolMessages::leagueLine(
+                         "Friday", "FR", "2024/01/01", "2024/06/30",
+                         DbToolMessages::leagueRule(4, 200, 80, "60",
+                                                    DbToolMessages::bookAverageRule(170, 9))),
+                     DbToolMessages::leagueLine(
+                         "Tuesday", "LG", "2024/01/02", DbToolMessages::openEnd(),
+                         DbToolMessages::leagueRule(3, 220, 90, DbToolMessages::noMaximum(), {})),
+                 }));
+        r = tool({"league", "remove", path, "--name", "Friday"});
+        QCOMPARE(r.status, 0);
+        r = tool({"league", "remove", path, "--name", "Friday"});
+        QCOMPARE(r.status, 1);
+        QVERIFY(r.err.contains(LeagueMessages::noSuchLeague("Friday")));
+        QCOMPARE(tool({"league", "list", path}).out.count(u'\n'), 1);
+    }
+
+    void badInputChangesNothing_data() {
+        QTest::addColumn<QStringList>("args"); // after "league add FILE"
+        QTest::addColumn<QString>("message");
+        using M = LeagueMessages;
+        QTest::newRow("duplicate name")
+            << QStringList{"--name", "Tuesday", "--code", "ZZ"} << M::nameTaken("Tuesday");
+        QTest::newRow("code of 6")
+            << QStringList{"--name", "B", "--code", "ABCDEF"} << M::badCode("ABCDEF", 5);
+        QTest::newRow("percent 101")
+            << QStringList{"--name", "B", "--code", "B", "--percent", "101"}
+            << M::outOfRange(M::percentCaption(), 101, 0, 100);
+        QTest::newRow("end before start")
+            << QStringList{"--name", "B", "--code", "B", "--from", "2024/5/1", "--to", "2024/4/1"}
+            << M::seasonBackwards("2024/05/01", "2024/04/01");
+        QTest::newRow("negative basis")
+            << QStringList{"--name", "B", "--code", "B", "--basis", "-1"}
+            << M::outOfRange(M::basisCaption(), -1, 0, 300);
+        QTest::newRow("not a number") << QStringList{"--name", "B", "--code", "B", "--basis", "2x"}
+                                      << DbToolMessages::notAWholeNumber("--basis", "2x");
+        QTest::newRow("not a day") << QStringList{"--name", "B", "--code", "B", "--to", "2024/2/30"}
+                                   << DbToolMessages::notADay("--to", "2024/2/30");
+        QTest::newRow("book games alone")
+            << QStringList{"--name", "B", "--code", "B", "--book-games", "9"} << M::bookPair();
+        QTest::newRow("no code") << QStringList{"--name", "B"}
+                                 << DbToolMessages::leagueCodeMissing();
+    }
+    void badInputChangesNothing() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, message);
+        const QString path = fileWithLeague();
+        const QByteArray before = bytesOf(path);
+        const test::ToolRun r = tool(QStringList{"league", "add", path} + args);
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(message), qPrintable(r.err));
+        QCOMPARE(bytesOf(path), before);
+    }
+
+    void bookAsText() {
+        const QString path = fileWithLeague();
+        const test::ToolRun r = tool({"book", path, "--league", "Tuesday"});
+        QCOMPARE(r.status, 0);
+        // Night 2: 480 / 3 = 160, (220 - 160) x 90 / 100 = 54; 380 + 2 x 54.
+        QCOMPARE(r.out.split(u'\n'),
+                 (QStringList{
+                     DbToolMessages::bookHeading("Tuesday", "LG", "2024/01/02",
+                                                 DbToolMessages::openEnd()),
+                     DbToolMessages::bookColumns(),
+                     "2024/02/06     3       480           -         0          480         -",
+                     "2024/02/13     2*      380         160        54!         488        60",
+                     DbToolMessages::bookSeason(5, 860, "172", 200, 480, 488),
+                     DbToolMessages::bookMarks(),
+                     "",
+                 }));
+    }
+
+    void bookAsJson() {
+        const QString path = fileWithLeague();
+        const test::ToolRun r = tool({"book", path, "--league", "Tuesday", "--json"});
+        QCOMPARE(r.status, 0);
+        QJsonParseError e;
+        const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8(), &e).object();
+        QCOMPARE(e.error, QJsonParseError::NoError);
+        QCOMPARE(o.value("league").toString(), QStringLiteral("Tuesday"));
+        const QJsonArray nights = o.value("nights").toArray();
+        QCOMPARE(nights.size(), 2);
+        QVERIFY(nights[0].toObject().value("average_before").isNull());
+        const QJsonObject second = nights[1].toObject();
+        QCOMPARE(second.keys(), (QStringList{"average_before", "date", "games", "handicap",
+                                             "handicap_series", "scratch"}));
+        QCOMPARE(second.value("date").toString(), QStringLiteral("2024/02/13"));
+        QCOMPARE(second.value("average_before").toInt(), 160);
+        QCOMPARE(second.value("handicap").toInt(), 54);
+        QCOMPARE(second.value("handicap_series").toInt(), 488);
+        QCOMPARE(o.value("games").toInt(), 5);
+        QCOMPARE(o.value("pins").toInt(), 860);
+        QCOMPARE(o.value("average").toInt(), 172);
+        QCOMPARE(o.value("high_game").toInt(), 200);
+        QCOMPARE(o.value("high_series").toInt(), 480);
+        QCOMPARE(o.value("high_handicap_series").toInt(), 488);
+
+        // A league without games: no average.
+        QCOMPARE(tool({"league", "add", path, "--name", "Empty", "--code", "EM"}).status, 0);
+        const QJsonObject empty =
+            QJsonDocument::fromJson(
+                tool({"book", path, "--league", "Empty", "--json"}).out.toUtf8())
+                .object();
+        QVERIFY(empty.value("average").isNull());
+        QCOMPARE(empty.value("nights").toArray().size(), 0);
+        // No such league.
+        const test::ToolRun none = tool({"book", path, "--league", "Nobody"});
+        QCOMPARE(none.status, 1);
+        QVERIFY(none.err.contains(LeagueMessages::noSuchLeague("Nobody")));
+    }
+
+    void verifyCountsABadLeagueRow() {
+        const QString path = generatedWithLeague();
+        QCOMPARE(tool({"verify", path}).status, 0);
+        {
+            test::OtherProgram other(path);
+            QVERIFY(other.exec(QStringLiteral("PRAGMA ignore_check_constraints = ON")));
+            QVERIFY(other.exec(QStringLiteral(
+                "INSERT INTO League (Name, Code, Percent) VALUES ('Bad', 'TOOLONG', 150)")));
+            QVERIFY(
+                other.exec(QStringLiteral("INSERT INTO League (Name, Code) VALUES ('Twin', 'L')")));
+        }
+        const test::ToolRun r = tool({"verify", path});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.out.contains(DbToolMessages::tableRowLabel("League", 2) +
+                                LeagueMessages::badCode("TOOLONG", 5)),
+                 qPrintable(r.out));
+        QVERIFY(r.out.contains(DbToolMessages::tableRowLabel("League", 3) +
+                               LeagueMessages::codeOverlaps("L", "Tuesday")));
+        QVERIFY(r.out.contains(DbToolMessages::problemsElsewhere(3)));
+    }
+
+    void leaguesTravelThroughCsv() {
+        const QString path = generatedWithLeague();
+        const QString games = dir_.filePath(QStringLiteral("g%1.csv").arg(files_));
+        const QString leagues = dir_.filePath(QStringLiteral("lg%1.csv").arg(files_));
+        QCOMPARE(tool({"export", path, games, "--leagues", leagues}).status, 0);
+        const QString copy = dir_.filePath(QStringLiteral("copy%1.db").arg(files_));
+        platform::Database::create(copy);
+        QCOMPARE(tool({"import", copy, games, "--leagues", leagues}).status, 0);
+        QCOMPARE(tool({"book", copy, "--league", "Tuesday"}).out,
+                 tool({"book", path, "--league", "Tuesday"}).out);
+        // Again: the name is taken, nothing imported; --replace replaces it.
+        const QByteArray before = bytesOf(copy);
+        const test::ToolRun again = tool({"import", copy, games, "--leagues", leagues});
+        QCOMPARE(again.status, 1);
+        QVERIFY(again.err.contains(LeagueMessages::nameTaken("Tuesday")));
+        QCOMPARE(bytesOf(copy), before);
+        QCOMPARE(tool({"import", copy, games, "--leagues", leagues, "--replace"}).status, 0);
+
+        // An older file without table League exports the header alone.
+        const QString older = dir_.filePath(QStringLiteral("older%1.db").arg(files_));
+        test::makeVersion0File(older);
+        const QString none = dir_.filePath(QStringLiteral("none%1.csv").arg(files_));
+        QCOMPARE(tool({"export", older, games + "2", "--leagues", none}).status, 0);
+        QFile f(none);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("Name,Code,Venue,SeasonFrom,SeasonTo,SeriesGames,Basis,"
+                                         "Percent,MaxHandicap,BookAverage,BookGames\r\n"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLeagueCommands)
+#include "tst_league.moc"
