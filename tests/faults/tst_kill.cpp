@@ -27,6 +27,9 @@ using namespace faults;
 namespace {
 
 constexpr int kKills = 50;
+// On a fast disk a kill seldom lands inside a transaction's short journal
+// window; the kills go on (up to this many) until one has left a journal.
+constexpr int kMostKills = 500;
 
 struct Operation {
     enum Kind { Register, Delete } kind = Register;
@@ -97,7 +100,8 @@ void KillTest::killedAtRandomMomentsLosesNothing() {
     ScoreState expected;
     int killedMidOperation = 0, hotJournals = 0, operations = 0, restored = 0;
 
-    for (int k = 0; k < kKills; ++k) {
+    int k = 0;
+    for (; k < kKills || (hotJournals == 0 && k < kMostKills); ++k) {
         QProcess child;
         child.setProgram(QStringLiteral(PINVORA_KILL_CHILD));
         child.setArguments({path, QString::number(1000 + k)});
@@ -199,9 +203,9 @@ void KillTest::killedAtRandomMomentsLosesNothing() {
     qInfo("%d kills, %d operations returned, %d kills during an operation (%d of them already in "
           "the file), "
           "%d left a hot journal, %d games in the file",
-          kKills, operations, killedMidOperation, restored, hotJournals, int(expected.size()));
+          k, operations, killedMidOperation, restored, hotJournals, int(expected.size()));
     // The kills must have hit the program at work, not only between operations.
-    QVERIFY(killedMidOperation > kKills / 2);
+    QVERIFY(killedMidOperation > k / 2);
     QVERIFY(hotJournals > 0);
     QVERIFY(operations > kKills);
 }
