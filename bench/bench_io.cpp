@@ -6,6 +6,7 @@
 // "pinvora-db generate" (PINVORA_BENCH_GAMES of them, 100,000 unless set).
 #include "dbtool/core/DbTool.h"
 #include "platform/core/Database.h"
+#include "records/core/RecordFields.h"
 #include "platform/core/RawScan.h"
 
 #include <benchmark/benchmark.h>
@@ -52,7 +53,7 @@ int tool(const QStringList& args) {
 
 QString columnList() {
     QStringList quoted;
-    for (const QString& n : pinvora::platform::scoreFieldNames())
+    for (const QString& n : pinvora::records::scoreFieldNames())
         quoted << QLatin1Char('"') + n + QLatin1Char('"');
     return quoted.join(QLatin1Char(','));
 }
@@ -97,7 +98,7 @@ void BM_Export(benchmark::State& state) {
 // The same rows read and inserted again, every value bound, in one write.
 void BM_ImportFloor(benchmark::State& state) {
     auto source = Database::open(g_source);
-    const int fields = int(pinvora::platform::scoreFieldNames().size());
+    const int fields = int(pinvora::records::scoreFieldNames().size());
     const QString insert =
         QStringLiteral("INSERT INTO Score (%1) VALUES (%2)")
             .arg(columnList(), QStringList(fields, QStringLiteral("?")).join(','));

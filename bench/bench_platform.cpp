@@ -7,6 +7,7 @@
 //   bench_platform [benchmark options]
 //   bench_platform --rss FILE     (child: prints its peak RSS in KiB)
 #include "platform/core/Database.h"
+#include "records/core/RecordFields.h"
 #include "records/core/GameStore.h"
 
 #include <benchmark/benchmark.h>
@@ -57,7 +58,7 @@ void build(const QString& path, qint64 games) {
         QSqlQuery q(db);
         q.exec(QStringLiteral("PRAGMA synchronous = OFF"));
         q.exec(QStringLiteral("BEGIN"));
-        QStringList cols = scoreFieldNames();
+        QStringList cols = pinvora::records::scoreFieldNames();
         QStringList marks;
         for (int i = 0; i < cols.size(); ++i)
             marks << QStringLiteral("?");

@@ -5,7 +5,7 @@
 // application's GameCommands on the real score sheet, the search window
 // opened on its last row, the statistics calculation, and the verify command.
 // Most steps have a floor, measured in the same process (the statistics':
-// the C API loop), and report the process's peak resident set (getrusage
+// the C API loop with a bare tally, BareTally.h), and report the process's peak resident set (getrusage
 // ru_maxrss) as the counter peak_rss_kB. The peak is a high-water mark of
 // the whole process, so bench/run_scale.sh runs each step and size in
 // processes of their own: one with the step alone for its memory, one with
@@ -14,7 +14,8 @@
 // The whole-process steps (startup_offscreen, startup_xvfb, stats_process,
 // stats_options_process) run the program and its floors as child processes
 // in paired rounds and report the medians of wall and CPU time as counters
-// wall_ms_K and cpu_ms_K (K = 0: the program; 1, 2: its floors).
+// wall_ms_K and cpu_ms_K (K = 0: the program; 1, 2: its floors; the target is
+// on floor 1).
 //
 //   bench_scale [benchmark options]    the benchmarks, e.g.
 //                                      --benchmark_filter='^seek(_floor)?/100000/'
@@ -31,11 +32,13 @@
 //   PINVORA_BENCH_STARTUP_BEFORE  another build's startup_sheet, run in the
 //                            same start-up rounds (a before and after)
 
+#include "BareTally.h"
 #include "app/AppSetup.h"
 #include "app/AppState.h"
 #include "app/Shell.h"
 #include "dbtool/core/DbTool.h"
 #include "platform/core/Database.h"
+#include "records/core/RecordFields.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Ui.h"
 #include "records/core/GameCommands.h"
@@ -79,6 +82,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -170,7 +174,7 @@ bool waitShown(QWidget* w) {
 }
 
 QStringList scoreColumns() {
-    return platform::scoreFieldNames();
+    return records::scoreFieldNames();
 }
 
 // Reads every column of every row the way the floor scans read them.
@@ -620,22 +624,22 @@ void statisticsFloor(benchmark::State& state, qint64 games, bool options) {
                 sqlite3_bind_text(st, int(i) + 1, texts[i].constData(), int(texts[i].size()),
                                   SQLITE_STATIC);
         }
-        stats::PinTally tally;
-        tally.reset();
+        bench::BareTally tally;
+        std::array<std::string_view, 12> racks;
         qint64 pins = 0;
         rows = 0;
         while (sqlite3_step(st) == SQLITE_ROW) {
             for (int c = 0; c < 12; ++c) {
                 const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-                tally.setRack(c, {t ? t : "", std::size_t(sqlite3_column_bytes(st, c))});
+                racks[std::size_t(c)] = {t ? t : "", std::size_t(sqlite3_column_bytes(st, c))};
             }
-            tally.countGame();
+            tally.game(racks);
             pins += sqlite3_column_int64(st, 12) + sqlite3_column_int64(st, 13);
             ++rows;
         }
         sqlite3_finalize(st);
         benchmark::DoNotOptimize(pins);
-        benchmark::DoNotOptimize(tally.counters());
+        benchmark::DoNotOptimize(tally);
     }
     sqlite3_close(db);
     const auto counted = g_statsGames.find({games, options});
@@ -804,8 +808,9 @@ QString inlineValues(const stats::StatsQuery& q) {
 }
 
 // "pinvora-db stats" over all dates (options: the weight range that joins
-// Bowl) against the sqlite3 shell reading the same rows and columns, and the
-// C API loop (floor_capi) with the same tally.
+// Bowl) against the C API loop (floor_capi) reading the same rows and
+// columns with a bare tally, the floor the target is on; and the sqlite3
+// shell, which writes every row out as text, beside it.
 void statsProcess(benchmark::State& state, qint64 games, bool options) {
     const QString path = ensureFile(g_dir, games);
     const stats::StatsQuery q = *stats::prepareStats(statsRequest(options)).query;
@@ -824,8 +829,8 @@ void statsProcess(benchmark::State& state, qint64 games, bool options) {
     }
     processRounds(state,
                   {{benchTool(QStringLiteral("../src/app/pinvora-db")), tool},
-                   {shell, {QStringLiteral("-readonly"), path, inlineValues(q)}},
-                   {benchTool(QStringLiteral("floor_capi")), QStringList{path, q.sql} + values}},
+                   {benchTool(QStringLiteral("floor_capi")), QStringList{path, q.sql} + values},
+                   {shell, {QStringLiteral("-readonly"), path, inlineValues(q)}}},
                   childEnv({}), games >= 1000000 ? 5 : 9);
 }
 
@@ -977,13 +982,13 @@ const std::vector<ProcessStep>& processSteps() {
          [](auto& st, qint64 n) { startupProcess(st, n, xvfbDisplay()); }},
         {"stats_process",
          "`pinvora-db stats`, all dates",
-         {"sqlite3 shell", "C API loop with the tally"},
+         {"C API loop with a bare tally", "sqlite3 shell (every row as text)"},
          2.0,
          0,
          [](auto& st, qint64 n) { statsProcess(st, n, false); }},
         {"stats_options_process",
          "`pinvora-db stats`, options (join Bowl)",
-         {"sqlite3 shell", "C API loop with the tally"},
+         {"C API loop with a bare tally", "sqlite3 shell (every row as text)"},
          2.0,
          0,
          [](auto& st, qint64 n) { statsProcess(st, n, true); }},

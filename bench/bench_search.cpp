@@ -1,7 +1,9 @@
 // The search window on a large table: opening the list on its last row with
-// 10,000 and 1,000,000 games, against the floor of opening the database
-// file alone in the same run; and the peak memory of a process that opens
-// the list and pages through it, at 10,000 and at 1,000,000 games.
+// 10,000 and 1,000,000 games, against the floor of the same work done bare in
+// the same run (the database open before, as for the list: one page of the
+// last rows by key through SQLite's C API, written into a plain list widget
+// of the window's size and painted); and the peak memory of a process that
+// opens the list and pages through it, at 10,000 and at 1,000,000 games.
 //
 // Run from build/bench: ./bench_search   (the files are made in a temporary
 // folder first; making the 1,000,000 games is timed and reported too).
@@ -18,6 +20,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QListWidget>
 #include <QProcess>
 #include <QScrollBar>
 #include <QSettings>
@@ -27,6 +30,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <sqlite3.h>
 
 using namespace pinvora;
 
@@ -53,23 +57,56 @@ void record(benchmark::State& state, const std::string& name, double totalMs) {
         gMeanMs[name] = totalMs / double(state.iterations());
 }
 
-void BM_OpenDatabase(benchmark::State& state) {
-    const QString path = gFiles[int(state.range(0))];
+// The floor: with the file open, the last page of the list by key through
+// SQLite's C API, its rows written into a bare list widget of the search
+// window's size, shown on its last row and painted.
+void BM_ListFloor(benchmark::State& state) {
+    const QByteArray path = gFiles[int(state.range(0))].toUtf8();
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        state.SkipWithError("cannot open the file");
+        return;
+    }
+    const char* sql = "SELECT gamedate, gameno, GameScore FROM Score "
+                      "ORDER BY gamedate DESC, gameno DESC LIMIT ?";
     double ms = 0;
+    int rows = 0;
     for (auto _ : state) {
         QElapsedTimer t;
         t.start();
-        auto db = platform::Database::open(path);
-        auto table = std::make_unique<records::GameStore>(*db);
-        table->last();
-        benchmark::DoNotOptimize(table->hasCurrent());
-        ms += double(t.nsecsElapsed()) / 1e6;
-        state.PauseTiming();
-        table.reset();
-        db.reset();
+        {
+            QListWidget list;
+            list.setFixedSize(records::GameFind::kWidthTwips / 15,
+                              records::GameFind::kHeightTwips / 15);
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+            sqlite3_bind_int(st, 1, records::GameListModel::kPageRows);
+            QStringList page;
+            while (sqlite3_step(st) == SQLITE_ROW)
+                page.prepend(QString::fromUtf8(
+                                 reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) +
+                             u' ' + QString::number(sqlite3_column_int(st, 1)) + u' ' +
+                             QString::number(sqlite3_column_int(st, 2)));
+            sqlite3_finalize(st);
+            rows = int(page.size());
+            list.addItems(page);
+            list.setCurrentRow(list.count() - 1);
+            list.show();
+            list.repaint();
+            benchmark::DoNotOptimize(list.currentRow());
+            ms += double(t.nsecsElapsed()) / 1e6;
+            state.PauseTiming();
+            list.close();
+        }
+        QCoreApplication::processEvents();
         state.ResumeTiming();
     }
-    record(state, "open_database/" + std::to_string(state.range(0)), ms);
+    sqlite3_close(db);
+    if (rows != records::GameListModel::kPageRows)
+        state.SkipWithError("the page is short");
+    state.counters["rows"] = double(rows);
+    record(state, "list_floor/" + std::to_string(state.range(0)), ms);
 }
 
 void BM_OpenSearchList(benchmark::State& state) {
@@ -179,8 +216,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
 
     for (int n : kSizes) {
-        benchmark::RegisterBenchmark(("open_database/" + std::to_string(n)).c_str(),
-                                     BM_OpenDatabase)
+        benchmark::RegisterBenchmark(("list_floor/" + std::to_string(n)).c_str(), BM_ListFloor)
             ->Arg(n)
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("open_search_list/" + std::to_string(n)).c_str(),
@@ -194,9 +230,10 @@ int main(int argc, char** argv) {
     std::printf("\nopening the list on its last row (target < 200 ms at 1,000,000 games):\n");
     for (int n : kSizes) {
         const double list = gMeanMs["open_search_list/" + std::to_string(n)];
-        const double floor = gMeanMs["open_database/" + std::to_string(n)];
-        std::printf("  %7d games: %.2f ms; floor (open database) %.2f ms; ratio %.1f\n", n, list,
-                    floor, floor > 0 ? list / floor : 0.0);
+        const double floor = gMeanMs["list_floor/" + std::to_string(n)];
+        std::printf("  %7d games: %.2f ms; floor (one page by key through the C API, a bare "
+                    "list painted) %.2f ms; ratio %.2f\n",
+                    n, list, floor, floor > 0 ? list / floor : 0.0);
     }
 
     const QString self = QCoreApplication::applicationFilePath();

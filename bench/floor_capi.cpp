@@ -1,19 +1,18 @@
 // The C API floor of the statistics, as a whole process: the calculation's
-// query through SQLite's C API and the pin tally, the fifteen lines printed.
-// Links SQLite and the plain C++ tally alone (no Qt).
+// query through SQLite's C API and a bare pin tally (BareTally.h, none of the
+// program's code), the fifteen lines printed. Links SQLite alone (no Qt).
 //
 //   floor_capi FILE SQL [VALUE...]   each VALUE "t:TEXT" or "r:REAL"
 
-#include "stats/core/PinTally.h"
+#include "BareTally.h"
 
 #include <sqlite3.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
-
-using pinvora::stats::PinTally;
 
 namespace {
 
@@ -49,8 +48,8 @@ int main(int argc, char** argv) {
         if (rc != SQLITE_OK)
             return fail(db, "bind");
     }
-    PinTally tally;
-    tally.reset();
+    bench::BareTally tally;
+    std::array<std::string_view, 12> racks;
     long long games = 0, pins = 0, hdcp = 0;
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
@@ -60,8 +59,8 @@ int main(int argc, char** argv) {
         if (null)
             continue;
         for (int c = 0; c < 12; ++c)
-            tally.setRack(c, textOf(st, c));
-        tally.countGame();
+            racks[std::size_t(c)] = textOf(st, c);
+        tally.game(racks);
         pins += sqlite3_column_int64(st, 12);
         hdcp += sqlite3_column_int64(st, 13);
         ++games;
@@ -72,12 +71,12 @@ int main(int argc, char** argv) {
     sqlite3_close(db);
     if (games == 0)
         return 3;
-    const auto rates = tally.rates();
-    std::printf("%lld\n%lld\n%s\n%lld\n%s\n", games, pins,
-                pinvora::stats::formatFixed2(double(pins) / double(games)).c_str(), hdcp,
-                pinvora::stats::formatFixed2(double(hdcp) / double(games)).c_str());
-    for (std::size_t p = 0; p < 10; ++p)
-        std::printf("%s\n",
-                    pinvora::stats::rateLine(rates[0][p], rates[1][p], rates[2][p]).c_str());
+    std::printf("%lld\n%lld\n%.2f\n%lld\n%.2f\n", games, pins, double(pins) / double(games),
+                hdcp, double(hdcp) / double(games));
+    for (std::size_t p = 0; p < 10; ++p) {
+        const double first = tally.firstRate(p), second = tally.secondRate(p);
+        std::printf("%6.2f%%%6.2f%% %6.2f%% \n", 100 * first, 100 * second,
+                    100 * (first + second));
+    }
     return 0;
 }

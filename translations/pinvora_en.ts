@@ -536,6 +536,18 @@ Another program changed this game. Nothing has been written. Please register it 
         <translation>%1, game %2
 Another program registered this game. Nothing has been written. Please register again.</translation>
     </message>
+    <message>
+        <source>%1 holds text that is not valid UTF-8</source>
+        <translation>%1 holds text that is not valid UTF-8</translation>
+    </message>
+    <message>
+        <source>GameScore stored %1, computed %2</source>
+        <translation>GameScore stored %1, computed %2</translation>
+    </message>
+    <message>
+        <source>hdcpScore stored %1, computed %2</source>
+        <translation>hdcpScore stored %1, computed %2</translation>
+    </message>
 </context>
 <context>
     <name>SheetMessages</name>

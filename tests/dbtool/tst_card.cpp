@@ -55,7 +55,7 @@ void store(const QString& path, const scoring::Game& game, int no) {
     v.ball1Id = QStringLiteral("B1");
     v.attribute = QStringLiteral("L");
     auto db = platform::Database::open(path);
-    records::GameStore(*db).add(records::gameRow(v));
+    records::GameStore(*db).add(records::gameRecord(v));
 }
 
 const char* const kNone = "1111111111";

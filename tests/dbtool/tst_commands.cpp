@@ -4,11 +4,13 @@
 #include "ToolRun.h"
 
 #include "dbtool/core/DbTool.h"
+#include "dbtool/core/DbToolCommand.h"
 #include "dbtool/core/DbToolMessages.h"
 #include "platform/core/Database.h"
 #include "platform/core/DbError.h"
 #include "platform/core/FileVersion.h"
 #include "platform/core/PlatformMessages.h"
+#include "records/core/RecordsMessages.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -16,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -170,6 +173,69 @@ private slots:
         QCOMPARE(r.out, help);
         QVERIFY(r.out.startsWith(QLatin1String("usage: pinvora-db")));
         QVERIFY(r.err.isEmpty());
+    }
+
+    // The usage lines and the lists of options are made from the commands'
+    // declarations; these are the texts they must make.
+    void declaredTexts_data() {
+        QTest::addColumn<QString>("made");
+        QTest::addColumn<QString>("expected");
+        const std::pair<const char*, const char*> usages[] = {
+            {"create", "create FILE"},
+            {"generate", "generate FILE --games N [--seed S]"},
+            {"report", "report FILE [options] [--json]"},
+            {"export", "export FILE OUT.csv [--balls OUT2.csv]"},
+            {"import", "import FILE IN.csv [--balls IN2.csv] [--replace]"},
+            {"import-mdb", "import-mdb IN.mdb OUT [--skip-bad]"},
+            {"card", "card FILE [--date YYYY/MM/DD --no N | --all]"},
+            {"restore", "restore BACKUP FILE [--force]"},
+        };
+        for (const auto& [name, usage] : usages)
+            QTest::newRow(name) << dbtool::usageOf(QLatin1String(name))
+                                << QString::fromLatin1(usage);
+        QTest::newRow("report's options")
+            << dbtool::optionList(QStringLiteral("report"))
+            << QStringLiteral(
+                   "  --json             one JSON object with the counts behind every rate\n"
+                   "  --help             this text\n");
+        // lines of a longer text, from a line's start
+        const QString stats = u'\n' + DbToolMessages::statsHelp();
+        QTest::newRow("a note, an option of two lines")
+            << stats
+            << QStringLiteral(
+                   "Any of the following turns the options on:\n"
+                   "  --attr TEXT        game attribute (at most 5 characters)\n"
+                   "  --ball1 ID         first ball: read like a list item, its first five\n"
+                   "                     characters trimmed\n");
+        const QString usage = u'\n' + DbToolMessages::usage();
+        QTest::newRow("the tool's usage")
+            << usage
+            << QStringLiteral(
+                   "  generate FILE --games N [--seed S]   make a new database file holding N "
+                   "made-up games\n"
+                   "  stats FILE [options]                 statistics of a range of games\n");
+    }
+
+    void declaredTexts() {
+        QFETCH(QString, made);
+        QFETCH(QString, expected);
+        if (made.startsWith(u'\n'))
+            QVERIFY2(made.contains(u'\n' + expected), qPrintable(made));
+        else
+            QCOMPARE(made, expected);
+    }
+
+    // An option that a help's prose names is one its command takes.
+    void helpNamesDeclaredOptions() {
+        const QRegularExpression named(QStringLiteral("--([a-z0-9-]+)"));
+        for (const dbtool::Command& c : dbtool::commands()) {
+            QStringList declared{QStringLiteral("help")};
+            for (const dbtool::Option& o : c.options)
+                declared << o.name;
+            for (const QRegularExpressionMatch& m : named.globalMatch(c.help()))
+                QVERIFY2(declared.contains(m.captured(1)),
+                         qPrintable(c.name + u' ' + m.captured(0)));
+        }
     }
 
     void usageErrors_data() {
@@ -379,7 +445,7 @@ private slots:
         QCOMPARE(lines.size(), 4);
         QCOMPARE(lines[0], DbToolMessages::fileVersion(platform::kFileVersion));
         QCOMPARE(lines[1], DbToolMessages::gameLabel(date1, QString::number(no1)) +
-                               DbToolMessages::gameScoreDiffers(score1 + 1, score1));
+                               records::RecordsMessages::gameScoreDiffers(score1 + 1, score1));
         QVERIFY2(lines[2].startsWith(DbToolMessages::gameLabel(date2, QString::number(no2))),
                  qPrintable(lines[2]));
         QVERIFY(lines[2].contains(QLatin1String("F3pin")));

@@ -8,6 +8,7 @@
 #include "dbtool/core/DbToolMessages.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Ui.h"
+#include "stats/core/AnalysisFigureTable.h"
 #include "stats/core/AnalysisRun.h"
 #include "stats/core/StatsMessages.h"
 #include "stats/widgets/AnalysisButton.h"
@@ -80,6 +81,51 @@ windowFigures(const QString& file, const QString& year, QStringList* shown) {
     return figures;
 }
 
+// Racks as stored: 1 standing, 2 taken by the first ball, 3 by the second.
+const QString kStrike = QStringLiteral("2222222222");
+const QString kTenLeft = QStringLiteral("2222222221");   // pin 10 left and missed
+const QString kSevenMade = QStringLiteral("2222223222"); // pin 7 left and converted
+
+// Three games whose figures are worked out by hand in the tests, and two
+// rows without a GameScore that the analysis skips:
+// - 2020/01/01 No 1, 90: every frame 9 and pin 10 missed; converting each
+//   would make nine spares of 19 and a tenth frame of 10 (no bonus ball was
+//   thrown): 181, a gain of 91.
+// - 2020/01/01 No 2, 191: every frame a spare of pin 7, a strike in the
+//   bonus rack.
+// - 2020/01/02 No 1, 300: twelve strikes.
+QString handFile(const QTemporaryDir& dir) {
+    const QString path = newFile(dir, QStringLiteral("hand.mdb"));
+    auto db = Database::open(path);
+    Game missed(QStringLiteral("2020/01/01"), 1, 90, 90);
+    Game spares(QStringLiteral("2020/01/01"), 2, 191, 191);
+    Game perfect(QStringLiteral("2020/01/02"), 1, 300, 300);
+    for (int r = 0; r < 10; ++r) {
+        missed.racks[r] = kTenLeft;
+        spares.racks[r] = kSevenMade;
+    }
+    spares.racks[10] = kStrike;
+    perfect.racks = QStringList(12, kStrike);
+    addGames(*db, {missed,
+                   spares,
+                   perfect,
+                   {QStringLiteral("2020/01/03"), 1, 0, 0},
+                   {QStringLiteral("2020/01/03"), 2, 0, 0}});
+    rawSql(*db, QStringLiteral("UPDATE Score SET GameScore = NULL WHERE gamedate = '2020/01/03'"));
+    return path;
+}
+
+// A value of the JSON object by path: "per_pin/6/single_left" (pin 7).
+QJsonValue at(const QJsonObject& o, const QString& path) {
+    QJsonValue v = o;
+    for (const QString& step : path.split(u'/')) {
+        bool isIndex = false;
+        const int i = step.toInt(&isIndex);
+        v = isIndex ? v.toArray().at(i) : v.toObject().value(step);
+    }
+    return v;
+}
+
 } // namespace
 
 class TestReportCommand : public QObject {
@@ -93,11 +139,16 @@ private slots:
     void messages_data();
     void messages();
     void missingFile();
+    void handFigures_data();
+    void handFigures();
+    void handLines();
+    void linesNameDeclaredCounts();
 
 private:
     QTemporaryDir dir_;
     QString generated_;
     QString shapes_;
+    QString hand_;
 };
 
 void TestReportCommand::initTestCase() {
@@ -110,6 +161,7 @@ void TestReportCommand::initTestCase() {
                  .status,
              0);
     shapes_ = shapesFile(dir_, Shapes::WithOddBalls);
+    hand_ = handFile(dir_);
 }
 
 void TestReportCommand::jsonAgreesWithTheWindow() {
@@ -262,6 +314,123 @@ void TestReportCommand::missingFile() {
                                 QStringLiteral("1997")});
     QCOMPARE(missing.status, 2);
     QVERIFY(!missing.err.isEmpty());
+}
+
+void TestReportCommand::handFigures_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<qint64>("expected");
+    const std::pair<const char*, qint64> counts[] = {
+        {"games", 3},
+        {"skipped", 2},
+        {"strikes", 13},        // the bonus rack, twelve in the 300
+        {"strike_chances", 33}, // 10 + 11 + 12 fresh racks
+        {"first_balls", 33},
+        {"first_ball_pins", 310}, // 10 * 9, 10 * 9 + 10, 12 * 10
+        {"spares", 10},
+        {"spare_chances", 20},
+        {"open_frames", 10},
+        {"clean_games", 2},
+        {"fouls", 0},
+        {"high_game", 300},
+        {"low_game", 90},
+        {"high_series", 300}, // 90 + 191 on the first day
+        {"splits", 0},
+        {"single_pin_leaves", 20},
+        {"single_pin_converted", 10},
+        {"multi_pin_leaves", 0},
+        {"single_pin_gain_total", 91},
+        // pin 7 (index 6) and pin 10 (index 9)
+        {"per_pin/6/left_after_first", 10},
+        {"per_pin/6/second_chances", 10},
+        {"per_pin/6/left_after_second", 0},
+        {"per_pin/6/single_left", 10},
+        {"per_pin/6/single_converted", 10},
+        {"per_pin/9/left_after_first", 10},
+        {"per_pin/9/left_after_second", 10},
+        {"per_pin/9/single_left", 10},
+        {"per_pin/9/single_converted", 0},
+        {"per_pin/0/left_after_first", 0},
+        {"per_pin/0/first_chances", 33},
+    };
+    for (const auto& [path, expected] : counts)
+        QTest::newRow(path) << QString::fromLatin1(path) << expected;
+    // one game each in 90-99, 190-199 and 300
+    for (int bin = 0; bin < stats::kHistogramBins; ++bin) {
+        const QByteArray path = "histogram/" + QByteArray::number(bin);
+        QTest::newRow(path.constData())
+            << QString::fromLatin1(path) << qint64(bin == 9 || bin == 19 || bin == 30);
+    }
+}
+
+void TestReportCommand::handFigures() {
+    QFETCH(QString, path);
+    QFETCH(qint64, expected);
+    const Run r =
+        report({hand_, QStringLiteral("--from"), QStringLiteral("2020"), QStringLiteral("--json")});
+    QCOMPARE(r.status, 0);
+    QCOMPARE(at(json(r), path).toInteger(-1), expected);
+}
+
+// The leaves and the gain per game of the same games, their text, and the
+// skipped rows said.
+void TestReportCommand::handLines() {
+    using M = StatsMessages;
+    const QJsonObject o = json(report(
+        {hand_, QStringLiteral("--from"), QStringLiteral("2020"), QStringLiteral("--json")}));
+    QMap<QString, std::pair<qint64, qint64>> leaves;
+    for (const QJsonValue& l : o.value(QStringLiteral("leaves")).toArray())
+        leaves.insert(
+            l[QStringLiteral("pins")].toString(),
+            {l[QStringLiteral("count")].toInteger(), l[QStringLiteral("converted")].toInteger()});
+    const QMap<QString, std::pair<qint64, qint64>> expected{{QStringLiteral("7"), {10, 10}},
+                                                            {QStringLiteral("10"), {10, 0}}};
+    QCOMPARE(leaves, expected);
+    QCOMPARE(o.value(QStringLiteral("single_pin_gain")).toDouble(), 91.0 / 3);
+
+    const Run r = report({hand_, QStringLiteral("--from"), QStringLiteral("2020")});
+    QCOMPARE(r.status, 0);
+    QCOMPARE(r.err, M::skipped(2) + u'\n');
+    const QStringList lines{
+        M::gamesFigure() + QStringLiteral(" 3"),
+        M::strikeRate() + u' ' + M::ofChances(13, 33, QStringLiteral("39.39%")),
+        M::spareRate() + u' ' + M::ofChances(10, 20, QStringLiteral("50.00%")),
+        M::openFrames() + u' ' + M::perGame(QStringLiteral("3.33"), 10),
+        M::cleanGames() + u' ' + M::ofChances(2, 3, QStringLiteral("66.67%")),
+        M::firstBallAverage() + QStringLiteral(" 9.39"),
+        M::fouls() + u' ' + M::perGame(QStringLiteral("0.00"), 0),
+        M::highGame() + QStringLiteral(" 300"),
+        M::lowGame() + QStringLiteral(" 90"),
+        M::highSeries() + QStringLiteral(" 300"),
+        M::splits() + u' ' + M::ofChances(0, 20, QStringLiteral("0.00%")),
+        M::splitConversion() + u' ' + M::ofChances(0, 0, QStringLiteral("0.00%")),
+        M::singlePinConversion() + u' ' + M::ofChances(10, 20, QStringLiteral("50.00%")),
+        M::multiPinConversion() + u' ' + M::ofChances(0, 0, QStringLiteral("0.00%")),
+        M::singlePinGain() + QStringLiteral(" +30.33"),
+    };
+    QCOMPARE(r.out.left(r.out.indexOf(M::singlePinGainRule())), lines.join(u'\n') + u'\n');
+    QVERIFY(r.out.contains(
+        u'\n' + M::pinNumber(7) + u' ' +
+        M::pinLine(QStringLiteral("30.30%"), QStringLiteral("100.00%"), QStringLiteral("100.00%")) +
+        u'\n'));
+    QVERIFY(r.out.contains(
+        u'\n' + M::pinNumber(10) + u' ' +
+        M::pinLine(QStringLiteral("30.30%"), QStringLiteral("0.00%"), QStringLiteral("0.00%")) +
+        u'\n'));
+}
+
+// Every line is made of counts that have their keys, and every count is
+// shown by some line.
+void TestReportCommand::linesNameDeclaredCounts() {
+    QSet<QString> keys, shown;
+    for (const stats::FigureCount& c : stats::figureCounts())
+        keys.insert(QLatin1String(c.key));
+    for (const stats::FigureLine& l : stats::figureLines())
+        for (const char* k : {l.part, l.whole})
+            if (k) {
+                QVERIFY2(keys.contains(QLatin1String(k)), k);
+                shown.insert(QLatin1String(k));
+            }
+    QCOMPARE(shown, keys);
 }
 
 QTEST_MAIN(TestReportCommand)

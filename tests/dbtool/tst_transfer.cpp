@@ -5,6 +5,7 @@
 #include "dbtool/core/DbTool.h"
 #include "dbtool/core/DbToolMessages.h"
 #include "platform/core/Database.h"
+#include "records/core/RecordFields.h"
 #include "platform/core/DbError.h"
 
 #include <QDir>
@@ -123,14 +124,14 @@ QStringList perfectGame(const QString& date, int no) {
 }
 
 QByteArray csvOf(const QList<QStringList>& rows) {
-    QByteArray out = platform::scoreFieldNames().join(QLatin1Char(',')).toUtf8() + "\r\n";
+    QByteArray out = records::scoreFieldNames().join(QLatin1Char(',')).toUtf8() + "\r\n";
     for (const QStringList& r : rows)
         out += r.join(QLatin1Char(',')).toUtf8() + "\r\n";
     return out;
 }
 
 int fieldIndex(const char* name) {
-    return int(platform::scoreFieldNames().indexOf(QLatin1String(name)));
+    return int(records::scoreFieldNames().indexOf(QLatin1String(name)));
 }
 
 } // namespace
@@ -179,7 +180,7 @@ private slots:
         const Run e1 = tool({QStringLiteral("export"), a, g1, QStringLiteral("--balls"), b1});
         QCOMPARE(e1.status, 0);
         QVERIFY(contents(g1).startsWith(
-            platform::scoreFieldNames().join(QLatin1Char(',')).toUtf8() + "\r\n"));
+            records::scoreFieldNames().join(QLatin1Char(',')).toUtf8() + "\r\n"));
         QCOMPARE(contents(g1).count("\r\n"), 401);
 
         const QString b = file(QStringLiteral("b.db"));

@@ -80,21 +80,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const QString& name : names)
         if (in.remaining_bytes() > 0)
             row.insert(name, fuzzedValue(in));
-    const records::FieldGetter field = [&row](const QString& name) { return row.value(name); };
+    const records::VariantRow field([&row](const QString& name) { return row.value(name); });
 
     bool loaded = false;
     records::StoredGame game;
     try {
-        game = records::readStoredGame(field);
+        game = records::sheetGame(records::readGame(field));
         loaded = true;
     } catch (const platform::DbError& e) {
         if (e.description().isEmpty() || e.number() == 0)
             broken("an error without a description or number");
     }
-    const records::CheckedRecord checked = records::checkRecord(field);
-    for (const platform::DbError& e : checked.problems)
-        if (e.description().isEmpty() || e.number() == 0)
-            broken("a problem without a description or number");
+    const records::GameCheck checked = records::checkGame(field);
+    for (const records::GameProblem& p : checked.problems)
+        if (p.text.isEmpty())
+            broken("a problem without a description");
 
     if (loaded) {
         for (const auto& rack : game.pins)
@@ -112,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             broken("loaded, yet the check calls it unscorable");
     }
     if (checked.scorable) {
-        const scoring::ScoreResult r = scoring::CalcScore(records::toEngineGame(checked.game));
+        const scoring::ScoreResult r = scoring::CalcScore(records::engineGame(checked.record));
         const int total = r.total;
         if (total > 300)
             broken("a handicap total above 300");

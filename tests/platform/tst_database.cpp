@@ -5,6 +5,7 @@
 #include "DbTestSupport.h"
 #include "platform/core/Database.h"
 #include "platform/core/PlatformMessages.h"
+#include "records/core/RecordFields.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -214,10 +215,10 @@ private slots:
                  0);
         auto db = Database::open(path);
         QCOMPARE(rowCount(*db), 0);
-        QCOMPARE(scoreFieldNames().size(), 32);
-        QCOMPARE(scoreFieldNames().first(), QStringLiteral("gamedate"));
-        QCOMPARE(scoreFieldNames().last(), QStringLiteral("OptFlag2"));
-        for (const QString& f : scoreFieldNames())
+        QCOMPARE(pinvora::records::scoreFieldNames().size(), 32);
+        QCOMPARE(pinvora::records::scoreFieldNames().first(), QStringLiteral("gamedate"));
+        QCOMPARE(pinvora::records::scoreFieldNames().last(), QStringLiteral("OptFlag2"));
+        for (const QString& f : pinvora::records::scoreFieldNames())
             QVERIFY(QSqlDatabase(db->connection()).record(QStringLiteral("Score")).contains(f));
 
         const QByteArray before = [&] {

@@ -227,13 +227,36 @@ private slots:
         QCOMPARE(settings_->read(QStringLiteral("FRMSizeSet"), QStringLiteral("BowlMaster")),
                  QStringLiteral(" 4500. 6000"));
 
-        // No point, or a number beyond the desktop: no harm done.
-        ApplyFormSize(&w, QStringLiteral("4500"));
+    }
+
+    // The stored size is the outer one: height, then width, each rounded to
+    // the nearest pixel and at most the desktop and the frame around it.
+    // Offscreen the desktop is one 800 × 800 screen and a shown window's
+    // frame 2 pixels on every side; the window is at 400 × 300 before.
+    void oddSizeTexts_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QSize>("frame");
+        const QString huge(80, QLatin1Char('9'));
+        QTest::newRow("no point: unchanged") << "4500" << QSize(400, 300);
+        QTest::newRow("to the nearest pixel") << " 4507. 6008" << QSize(401, 300);
+        QTest::newRow("the whole desktop") << " 12000. 12000" << QSize(800, 800);
+        QTest::newRow("the desktop and the frame") << " 12060. 12060" << QSize(804, 804);
+        QTest::newRow("beyond: the desktop and the frame") << " 12075. 99000" << QSize(804, 804);
+        QTest::newRow("huge height, negative width") << huge + ".-5" << QSize(4, 804);
+        QTest::newRow("negative height, huge width") << "-4500." + huge << QSize(804, 4);
+        QTest::newRow("letters") << "abc.def" << QSize(4, 4);
+    }
+
+    void oddSizeTexts() {
+        QFETCH(QString, text);
+        QFETCH(QSize, frame);
+        QWidget w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        ApplyFormSize(&w, QStringLiteral(" 4500. 6000"));
         QCOMPARE(w.frameGeometry().size(), QSize(400, 300));
-        ApplyFormSize(&w, QString(80, QLatin1Char('9')) + QStringLiteral(".-5"));
-        const QSize desk = QGuiApplication::primaryScreen()->virtualGeometry().size();
-        QVERIFY(w.frameGeometry().height() <= desk.height() + 100);
-        QVERIFY(w.frameGeometry().width() >= 0);
+        ApplyFormSize(&w, text);
+        QCOMPARE(w.frameGeometry().size(), frame);
     }
 
     // Closed maximised: the normal place and size are stored and the window

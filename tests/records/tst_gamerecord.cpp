@@ -5,6 +5,7 @@
 
 #include "platform/core/DbError.h"
 #include "records/core/GameRecord.h"
+#include "records/core/RecordsMessages.h"
 
 #include <QTest>
 
@@ -36,6 +37,42 @@ QVariantMap goodRecord() {
 FieldGetter getter(const QVariantMap& m) {
     return [m](const QString& name) { return m.value(name); };
 }
+
+// The game as the sheet shows it after reading the record.
+StoredGame readStoredGame(const QVariantMap& m) {
+    return sheetGame(readGame(VariantRow(getter(m))));
+}
+
+GameCheck check(const QVariantMap& m) {
+    return checkGame(VariantRow(getter(m)));
+}
+
+QStringList texts(const GameCheck& c) {
+    QStringList t;
+    for (const GameProblem& p : c.problems)
+        t << p.text;
+    return t;
+}
+
+// A row whose texts are raw bytes, as a file may hold them.
+class BytesRow : public StoredRow {
+public:
+    BytesRow(const QVariantMap& m, QString field, QByteArray bytes)
+        : variants_(getter(m)), field_(std::move(field)), bytes_(std::move(bytes)) {}
+    StoredCell cell(const ScoreField& f) const override {
+        if (f.name != field_)
+            return variants_.cell(f);
+        StoredCell c;
+        c.kind = StoredCell::Kind::Text;
+        c.utf8 = std::string_view(bytes_.constData(), size_t(bytes_.size()));
+        return c;
+    }
+
+private:
+    VariantRow variants_;
+    QString field_;
+    QByteArray bytes_;
+};
 
 } // namespace
 
@@ -134,7 +171,7 @@ private slots:
 
         // The typed row the store writes: the key from the boxes, five
         // characters of a ball id, texts trimmed.
-        const GameRow row = gameRow(v);
+        const GameRecord row = gameRecord(v);
         QCOMPARE(row.key, (GameKey{QStringLiteral("0097/09/30"), 7}));
         QCOMPARE(row.pins[1], QStringLiteral("2222223221"));
         QCOMPARE(row.pins[11], QStringLiteral("1111111111"));
@@ -169,7 +206,7 @@ private slots:
         v.total = 0;
         v.game.handicap = handicap.toStdString();
         try {
-            (void)gameRow(v);
+            (void)gameRecord(v);
             QFAIL("no error for the row");
         } catch (const platform::DbError& e) {
             QCOMPARE(e.number(), number);
@@ -190,7 +227,7 @@ private slots:
         m[pinFieldName(3)] = QStringLiteral("1133311111");
         m[QStringLiteral("gameHDCP")] = QStringLiteral("15"); // a number kept as text reads too
         m[QStringLiteral("gamedate")] = QStringLiteral("0097/09/30");
-        const StoredGame g = readStoredGame(getter(m));
+        const StoredGame g = readStoredGame(m);
         QCOMPARE(g.year, QStringLiteral("0097"));
         QCOMPARE(g.month, QStringLiteral("09"));
         QCOMPARE(g.day, QStringLiteral("30"));
@@ -242,7 +279,7 @@ private slots:
         QVariantMap m = goodRecord();
         m[field] = value;
         try {
-            readStoredGame(getter(m));
+            readStoredGame(m);
             QFAIL("no error");
         } catch (const platform::DbError& e) {
             QCOMPARE(e.number(), number);
@@ -256,7 +293,7 @@ private slots:
         m[QStringLiteral("OptFlag2")] = QVariant();
         // The stored totals are not read when showing a game.
         m[QStringLiteral("GameScore")] = QVariant();
-        const StoredGame g = readStoredGame(getter(m));
+        const StoredGame g = readStoredGame(m);
         QCOMPARE(g.ball1Id, QString());
         QCOMPARE(g.attribute, QString());
         QCOMPARE(NullToStr(QVariant()), QString());
@@ -268,23 +305,99 @@ private slots:
         m[pinFieldName(2)] = QStringLiteral("12a");
         m[foulFieldName(5)] = qlonglong(3);
         m[QStringLiteral("hdcpScore")] = QVariant();
-        const CheckedRecord c = checkRecord(getter(m));
+        const GameCheck c = check(m);
         QCOMPARE(int(c.problems.size()), 3);
         QVERIFY(!c.scorable);
-        QVERIFY(c.gameScore);
-        QVERIFY(!c.hdcpScore);
+        for (const GameProblem& p : c.problems)
+            QVERIFY(p.number != 0);
 
         // A fault in the key alone still lets the scores be computed.
         QVariantMap k = goodRecord();
         k[QStringLiteral("gamedate")] = QStringLiteral("bad");
-        const CheckedRecord ck = checkRecord(getter(k));
+        const GameCheck ck = check(k);
         QCOMPARE(int(ck.problems.size()), 1);
         QVERIFY(ck.scorable);
 
-        const CheckedRecord good = checkRecord(getter(goodRecord()));
-        QVERIFY(good.problems.empty());
+        const GameCheck good = check(goodRecord());
+        QVERIFY(good.ok());
         QVERIFY(good.scorable);
-        QCOMPARE(*good.gameScore, qint16(300));
+        QCOMPARE(good.record.gameScore, qint16(300));
+        QCOMPARE(good.record.key, (GameKey{QStringLiteral("1997/09/30"), 2}));
+        QCOMPARE(good.record.ball1Id, QStringLiteral("B01"));
+    }
+
+    // The scores a record stores against the game its pins make: the
+    // points, and the handicap total capped at 300.
+    void checkComparesTheStoredScores_data() {
+        QTest::addColumn<QVariantMap>("changes");
+        QTest::addColumn<QStringList>("problems");
+        QVariantMap score{{QStringLiteral("GameScore"), qlonglong(299)}};
+        QTest::newRow("points") << score
+                                << QStringList{RecordsMessages::gameScoreDiffers(299, 300)};
+        QVariantMap total{{QStringLiteral("hdcpScore"), qlonglong(290)}};
+        QTest::newRow("handicap total")
+            << total << QStringList{RecordsMessages::hdcpScoreDiffers(290, 300)};
+        // 300 with a handicap of 20 is still 300 in all.
+        QVariantMap capped{{QStringLiteral("gameHDCP"), qlonglong(20)},
+                           {QStringLiteral("hdcpScore"), qlonglong(320)}};
+        QTest::newRow("total over 300")
+            << capped << QStringList{RecordsMessages::hdcpScoreDiffers(320, 300)};
+        QVariantMap both{{QStringLiteral("GameScore"), qlonglong(0)},
+                         {QStringLiteral("hdcpScore"), qlonglong(0)}};
+        QTest::newRow("both") << both
+                              << QStringList{RecordsMessages::gameScoreDiffers(0, 300),
+                                             RecordsMessages::hdcpScoreDiffers(0, 300)};
+        QVariantMap open{{pinFieldName(1), QStringLiteral("2222211111")},
+                         {pinFieldName(2), QStringLiteral("2222222222")}};
+        QTest::newRow("an open frame") << open
+                                       << QStringList{RecordsMessages::gameScoreDiffers(300, 275),
+                                                      RecordsMessages::hdcpScoreDiffers(300, 275)};
+        // A fault in the pins leaves the scores unchecked.
+        QVariantMap bad{{pinFieldName(4), QStringLiteral("x")},
+                        {QStringLiteral("GameScore"), qlonglong(1)}};
+        QTest::newRow("unreadable pins")
+            << bad << QStringList{RecordsMessages::notPins(pinFieldName(4), QStringLiteral("x"))};
+    }
+
+    void checkComparesTheStoredScores() {
+        QFETCH(QVariantMap, changes);
+        QFETCH(QStringList, problems);
+        QVariantMap m = goodRecord();
+        for (auto it = changes.cbegin(); it != changes.cend(); ++it)
+            m[it.key()] = it.value();
+        QCOMPARE(texts(check(m)), problems);
+    }
+
+    // Texts a record may leave out, but which must fit their fields and be
+    // text at all.
+    void checkReadsTheOptionalTexts_data() {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("number"); // 0: no problem
+        QTest::newRow("five characters") << "OptFlag2" << QByteArray("LEAGU") << 0;
+        QTest::newRow("five wide characters")
+            << "OptFlag2" << QByteArray("\xe3\x83\xaa\xe3\x83\xbc\xe3\x82\xb0\xe6\x88\xa6\xe2\x91\xa0")
+            << 0;
+        QTest::newRow("six characters") << "BowlOption1" << QByteArray("B01234")
+                                        << dberr::FieldTooSmall;
+        QTest::newRow("not UTF-8") << "BowlOption2" << QByteArray("\xc0\xaf")
+                                   << dberr::TypeMismatch;
+        QTest::newRow("half a surrogate") << "OptFlag2" << QByteArray("A\xed\xa0\xbd")
+                                          << dberr::TypeMismatch;
+    }
+
+    void checkReadsTheOptionalTexts() {
+        QFETCH(QString, field);
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, number);
+        const GameCheck c = checkGame(BytesRow(goodRecord(), field, bytes));
+        if (number == 0) {
+            QVERIFY2(c.ok(), qPrintable(texts(c).join(u'\n')));
+            return;
+        }
+        QCOMPARE(int(c.problems.size()), 1);
+        QCOMPARE(c.problems.front().number, number);
+        QVERIFY(c.problems.front().text.contains(field));
     }
 };
 

@@ -6,6 +6,7 @@
 #include "TestSheet.h"
 #include "platform/core/Database.h"
 #include "platform/core/PlatformMessages.h"
+#include "platform/core/RawScan.h"
 #include "records/core/GameStore.h"
 #include "records/core/RecordsMessages.h"
 
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 
@@ -37,8 +39,8 @@ const GameKey kC{QStringLiteral("1997/02/01"), 1};
 const GameKey kN{QStringLiteral("1997/01/15"), 1}; // added by the scripts, between B and C
 const GameKey kX{QStringLiteral("1997/01/01"), 9}; // never stored
 
-GameRow rowOf(const GameKey& key, int score = 100) {
-    GameRow r;
+GameRecord rowOf(const GameKey& key, int score = 100) {
+    GameRecord r;
     r.key = key;
     r.pins.fill(QStringLiteral("2222222222"));
     r.gameScore = qint16(score);
@@ -92,6 +94,57 @@ class TestGameStore : public QObject {
 
 private slots:
     void initTestCase() { QVERIFY(dir_.isValid()); }
+
+    // Every field of a record lands in its own column and comes back: a
+    // record whose values all differ, written by the store, then read by
+    // name through the select lists the long passes use.
+    void fieldsLandWhereTheTableSays() {
+        GameRecord r;
+        r.key = {QStringLiteral("2004/05/06"), 7};
+        for (int k = 0; k < scoring::kRacks; ++k) {
+            QString pins(scoring::kPins, u'1');
+            pins[k % scoring::kPins] = QChar(u'2' + (k / scoring::kPins));
+            r.pins[size_t(k)] = pins;
+            r.fouls[size_t(k)] = k % 3 == 1;
+        }
+        r.gameScore = 123;
+        r.handicap = 45;
+        r.hdcpScore = 168;
+        r.ball1Id = QStringLiteral("B1");
+        r.ball2Id = QStringLiteral("B22");
+        r.attribute = QStringLiteral("L");
+        const QString path = newPath();
+        Database::create(path);
+        auto db = Database::open(path);
+        GameStore(*db).add(r);
+
+        // Read back by the store, as the sheet reads it.
+        GameStore s(*db);
+        QVERIFY(s.find(r.key));
+        QCOMPARE(s.currentGame(), [&] {
+            GameRecord shown = r;
+            shown.gameScore = shown.hdcpScore = 0; // not read for showing
+            return shown;
+        }());
+
+        // Read by place in a select list of the fields in another order.
+        QStringList names = scoreFieldNames();
+        std::reverse(names.begin(), names.end());
+        const ScoreColumns columns(names, 1);
+        platform::RawScan scan(*db, QStringLiteral("SELECT rowid, ") + columns.selectList() +
+                                        QStringLiteral(" FROM Score"));
+        QVERIFY(scan.next());
+        for (const ScoreField& f : scoreFields()) {
+            const int c = columns.at(f.name);
+            const QVariant want = storedValue(r, f);
+            const QString got = QString::fromUtf8(scan.text(c));
+            QVERIFY2(got == want.toString(), qPrintable(f.name + u' ' + got));
+        }
+        for (int k = 1; k <= scoring::kRacks; ++k) {
+            QCOMPARE(columns.pin(k), columns.at(pinFieldName(k)));
+            QCOMPARE(columns.foul(k), columns.at(foulFieldName(k)));
+        }
+    }
 
     void placeRules_data() {
         QTest::addColumn<bool>("empty");
@@ -176,7 +229,7 @@ private slots:
         Database::create(path);
         auto db = Database::open(path);
         GameStore s(*db);
-        GameRow r = rowOf({QStringLiteral("1997/09/30"), 2}, 300);
+        GameRecord r = rowOf({QStringLiteral("1997/09/30"), 2}, 300);
         for (int i = 0; i < 12; ++i)
             r.pins[size_t(i)] = QString(9, QLatin1Char('2')) + QChar(u'1' + i % 3);
         r.fouls[3] = true;
@@ -189,7 +242,7 @@ private slots:
         auto again = Database::open(path);
         GameStore t(*again);
         QVERIFY(t.find(r.key));
-        const StoredGame g = t.currentGame();
+        const StoredGame g = sheetGame(t.currentGame());
         QCOMPARE(g.year + g.month + g.day + QLatin1Char('#') + g.gameNo,
                  QStringLiteral("19970930#2"));
         QVERIFY(g.fouls[3] && !g.fouls[4]);
@@ -261,7 +314,7 @@ private slots:
         Database::create(path);
         auto db = Database::open(path);
         GameStore s(*db);
-        GameRow r = rowOf({QStringLiteral("1997/09/30"), 1});
+        GameRecord r = rowOf({QStringLiteral("1997/09/30"), 1});
         if (field == QLatin1String("F1pin"))
             r.pins[0] = text;
         else if (field == QLatin1String("OptFlag2"))
@@ -277,7 +330,7 @@ private slots:
         }
         QCOMPARE(rowCount(*db), 0);
 
-        GameRow limits = rowOf({QStringLiteral("1997/09/30"), 2147483647}, 32767);
+        GameRecord limits = rowOf({QStringLiteral("1997/09/30"), 2147483647}, 32767);
         s.add(limits);
         QVERIFY(s.find(limits.key));
         QCOMPARE(stored(*db, limits.key, QStringLiteral("GameScore")).toInt(), 32767);
@@ -292,7 +345,7 @@ private slots:
         auto db = Database::open(makeGames());
         GameStore s(*db);
         QVERIFY(!s.find(kX));
-        GameRow r = rowOf(kA, 99);
+        GameRecord r = rowOf(kA, 99);
         try {
             s.add(r);
             QFAIL("a second game with the same key was added");
@@ -366,7 +419,7 @@ private slots:
         v.game = records::test::gameOf({"2222222222"}, "0");
         v.ball1Id = item;
         v.ball2Id = item;
-        const GameRow row = gameRow(v);
+        const GameRecord row = gameRecord(v);
         QCOMPARE(row.ball1Id, id);
         s.add(row);
         Recordset rs = db->openRecordset(
@@ -377,7 +430,7 @@ private slots:
         QVERIFY(s.find(row.key));
         QCOMPARE(s.currentGame().ball1Id, id);
 
-        GameRow broken = row;
+        GameRecord broken = row;
         broken.key.no = 2;
         broken.ball2Id = id.left(id.size() - 1); // ends in half a surrogate pair
         try {
@@ -594,7 +647,7 @@ private slots:
         s.add(rowOf({QStringLiteral("1999/01/01"), 3}, 77));
         s.first();
         QCOMPARE(s.currentKey(), std::optional(GameKey{QStringLiteral("1999/01/01"), 3}));
-        QCOMPARE(s.currentGame().gameNo, QStringLiteral("3"));
+        QCOMPARE(s.currentGame().key.no, 3);
         s.update(rowOf({QStringLiteral("1999/01/01"), 3}, 88));
         QCOMPARE(stored(*db, *s.currentKey(), QStringLiteral("GameScore")).toInt(), 88);
     }
@@ -798,7 +851,7 @@ void TestGameStore::runStep(Database& db, GameStore& s, const QString& step, boo
     if (want.size() == 1) {
         QVERIFY2(s.hasCurrent(), where.constData());
         QCOMPARE(*s.currentKey(), keyOf(want.at(0)));
-        const StoredGame g = s.currentGame();
+        const StoredGame g = sheetGame(s.currentGame());
         QCOMPARE(g.year + QLatin1Char('/') + g.month + QLatin1Char('/') + g.day,
                  keyOf(want.at(0)).date);
         QVERIFY2(!s.atStart() && !s.atEnd(), where.constData());

@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -155,7 +156,7 @@ private slots:
     void buttonsRunTheirCommands();
     void failingCommandIsReported();
     void positionIsRestoredAndStored();
-    void savePicture();
+    void drawsItsReferencePicture();
 
 private:
     std::unique_ptr<GameScore> makeSheet();
@@ -1045,30 +1046,70 @@ void TestGameScore::positionIsRestoredAndStored() {
              QStringLiteral(" 2250. 4500"));
 }
 
-// Set PINVORA_SHEET_PNG to a file name to get a picture of a filled sheet.
-void TestGameScore::savePicture() {
-    const QString file = qEnvironmentVariable("PINVORA_SHEET_PNG");
-    if (file.isEmpty())
-        QSKIP("PINVORA_SHEET_PNG not set");
-    addBall(QStringLiteral("B01"), QStringLiteral("Storm"));
+// The sheet as the screenshot of the program draws it (two balls, game 1 of
+// 7 March 2024 with a strike, a spare, a foul and three balls in the 10th),
+// pixel for pixel the picture in docs/ (which scripts/screenshots draws; a
+// change to the sheet's looks made on purpose draws it anew). When it
+// differs, the sheet drawn is left as sheet-drawn.png in the working folder.
+void TestGameScore::drawsItsReferencePicture() {
+    QSqlQuery q(db_->connection());
+    QVERIFY(q.prepare(QStringLiteral("INSERT INTO Bowl (BowlID, BowlName, BowlPound, BowlShell, "
+                                     "BowlOpt, BowlMaker) VALUES (?, ?, ?, ?, ?, ?)")));
+    for (const QVariantList& ball :
+         {QVariantList{QStringLiteral("B01"), QStringLiteral("Storm Phaze"), 15.0,
+                       QStringLiteral("Solid"), QStringLiteral("Hook"), QStringLiteral("Storm")},
+          QVariantList{QStringLiteral("B02"), QStringLiteral("Spare Plastic"), 14.0,
+                       QStringLiteral("Polyester"), QStringLiteral("Straight"),
+                       QStringLiteral("Brunswick")}}) {
+        for (const QVariant& v : ball)
+            q.addBindValue(v);
+        QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+    }
+    // The program's fonts, as at start-up; the tests' own font comes back after.
+    const QFont testFont = QApplication::font();
+    platform::installFontSubstitutes();
+    platform::installApplicationFont();
+    const auto restoreFont = qScopeGuard([&] { QApplication::setFont(testFont); });
+
     auto s = makeSheet();
-    s->show();
+    s->LoadBowlList();
     records::StoredGame g;
-    const char* racks[12] = {"2222222222", "2222222113", "3333311111", "2222222222",
-                             "2222222222", "2222223333", "2212222233", "2222222222",
-                             "2222222111", "2222222222", "2222222222", "2222222311"};
+    const char* racks[12] = {"2222222222", "2222222333", "3333333311", "2222222331",
+                             "2222222221", "2222222222", "2222222233", "3333331111",
+                             "2222223331", "2222222222", "2222222223", "1111111111"};
     for (int j = 0; j < 12; ++j)
         g.pins[j] = rackOf(racks[j]);
     g.fouls[2] = true;
-    g.handicap = QStringLiteral("15");
     g.year = QStringLiteral("2024");
     g.month = QStringLiteral("03");
     g.day = QStringLiteral("07");
     g.gameNo = QStringLiteral("1");
+    g.handicap = QStringLiteral("20");
     g.ball1Id = QStringLiteral("B01");
-    g.attribute = QStringLiteral("L1");
+    g.ball2Id = QStringLiteral("B02");
+    g.attribute = QStringLiteral("LEAG");
     s->showStoredGame(g);
-    QVERIFY(s->grab().save(file));
+    s->show();
+    QVERIFY(QTest::qWaitForWindowExposed(s.get()));
+
+    const QString file = QStringLiteral(PINVORA_SOURCE_DIR "/docs/sheet.png");
+    const QImage reference = QImage(file).convertToFormat(QImage::Format_ARGB32);
+    QVERIFY2(!reference.isNull(), qPrintable(file));
+    const QImage drawn = s->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    qsizetype different = 0;
+    QPoint first(-1, -1);
+    if (drawn.size() == reference.size())
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                if (drawn.pixel(x, y) != reference.pixel(x, y) && different++ == 0)
+                    first = QPoint(x, y);
+    if (drawn.size() != reference.size() || different > 0)
+        drawn.save(QStringLiteral("sheet-drawn.png"));
+    QCOMPARE(drawn.size(), reference.size());
+    QVERIFY2(different == 0, qPrintable(QStringLiteral("%1 pixels differ, the first at %2, %3")
+                                            .arg(different)
+                                            .arg(first.x())
+                                            .arg(first.y())));
 }
 
 QTEST_MAIN(TestGameScore)

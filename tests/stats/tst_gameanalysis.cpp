@@ -113,6 +113,8 @@ private slots:
 
     void decoderAgreesWithRecords_data();
     void decoderAgreesWithRecords();
+    void movingAverage_data();
+    void movingAverage();
     void trendStaysSmall();
 
     void passOverAFile();
@@ -183,6 +185,9 @@ void TestGameAnalysis::wholeGames_data() {
     QTest::newRow("all gutters") << game({}) << expect({0, 10, 0, 10, 10, 0, 0, 0, 0, 0, 0, 10});
     QTest::newRow("single-pin spares") << game(repeated(kNineSpare, 10) << kNine)
                                        << expect({0, 11, 10, 10, 0, 1, 99, 0, 10, 10, 0, 0});
+    // One open frame (the 10th, pin 10 missed) is not a clean game.
+    QTest::newRow("one open frame") << game(repeated(kStrike, 9) << kNine)
+                                    << expect({9, 10, 0, 1, 1, 0, 99, 0, 1, 0, 0, 0});
     QTest::newRow("single pins missed")
         << game(repeated(kNine, 10)) << expect({0, 10, 0, 10, 10, 0, 90, 0, 10, 0, 0, 0});
     // 7-10 left in every frame and the 7 converted.
@@ -352,8 +357,8 @@ void TestGameAnalysis::decoderAgreesWithRecords() {
     }
     std::optional<scoring::Game> fromRecords;
     try {
-        fromRecords = records::toEngineGame(
-            records::readStoredGame([&](const QString& name) { return fields.value(name); }));
+        fromRecords = records::engineGame(records::readGame(
+            records::VariantRow([&](const QString& name) { return fields.value(name); })));
     } catch (const platform::DbError&) {
     }
     const auto rack = decodePins(pins.toStdString());
@@ -365,6 +370,34 @@ void TestGameAnalysis::decoderAgreesWithRecords() {
         QCOMPARE(*rack, fromRecords->pins[2]);
         QCOMPARE(*flag, fromRecords->fouls[2]);
     }
+}
+
+void TestGameAnalysis::movingAverage_data() {
+    QTest::addColumn<int>("games"); // scores 10, 20, 30, ... in date order
+    QTest::addColumn<int>("at");    // a game's place (1 = first)
+    QTest::addColumn<double>("average");
+    QTest::newRow("first game") << 3 << 1 << 10.0;
+    QTest::newRow("nine games: all of them") << 9 << 9 << 50.0;    // 450 / 9
+    QTest::newRow("ten games: all of them") << 10 << 10 << 55.0;   // 550 / 10
+    QTest::newRow("eleven: the first drops out") << 11 << 11 << 65.0; // 650 / 10
+    QTest::newRow("twelve") << 12 << 12 << 75.0;                   // 30..120: 750 / 10
+    QTest::newRow("an earlier game keeps its own") << 12 << 10 << 55.0;
+    QTest::newRow("the ring turned twice") << 25 << 25 << 205.0;  // 160..250: 2050 / 10
+}
+
+void TestGameAnalysis::movingAverage() {
+    QFETCH(int, games);
+    QFETCH(int, at);
+    QFETCH(double, average);
+    ScoreTrend t;
+    for (int g = 1; g <= games; ++g)
+        t.add(10 * g, 0);
+    const std::vector<TrendPoint> p = t.points(kTrendBuckets);
+    QCOMPARE(p.size(), std::size_t(games));
+    const TrendPoint& point = p[static_cast<std::size_t>(at - 1)];
+    QCOMPARE(point.game, double(at));
+    QCOMPARE(point.score, 10.0 * at);
+    QCOMPARE(point.average, average);
 }
 
 void TestGameAnalysis::trendStaysSmall() {

@@ -3,6 +3,7 @@
 #include "StatsFixture.h"
 
 #include "platform/core/DbError.h"
+#include "records/core/RecordFields.h"
 #include "stats/core/StatsCalc.h"
 #include "stats/core/StatsMessages.h"
 
@@ -434,7 +435,7 @@ void TestStatsCalc::storedKindsReadAsThroughQtSql() {
     addTotalsExample(*db);
     // A table made by another program, with no types and no checks: each
     // value keeps the kind it is written in.
-    const QString names = platform::scoreFieldNames().join(u',');
+    const QString names = pinvora::records::scoreFieldNames().join(u',');
     rawSql(*db, QStringLiteral("ALTER TABLE Score RENAME TO Typed"));
     rawSql(*db, QStringLiteral("CREATE TABLE Score (%1)").arg(names));
     rawSql(*db, QStringLiteral("INSERT INTO Score SELECT %1 FROM Typed").arg(names));

@@ -14,13 +14,6 @@ namespace pinvora::dbtool {
 
 namespace {
 
-const Command* findCommand(const QString& name) {
-    for (const Command& c : commands())
-        if (c.name == name)
-            return &c;
-    return nullptr;
-}
-
 ExitCode dispatch(const QStringList& args, Console& io) {
     if (args.isEmpty()) {
         io.err << DbToolMessages::commandMissing() << "\n\n" << DbToolMessages::usage();
@@ -33,7 +26,7 @@ ExitCode dispatch(const QStringList& args, Console& io) {
         return ExitCode::Ok;
     }
     if (const Command* c = findCommand(name))
-        return c->run(args.mid(1), io);
+        return runCommand(*c, args.mid(1), io);
     io.err << DbToolMessages::unknownCommand(name) << "\n\n" << DbToolMessages::usage();
     return ExitCode::Failed;
 }

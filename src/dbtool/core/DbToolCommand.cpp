@@ -99,23 +99,18 @@ bool wantsHelp(const QStringList& args) {
     return args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"));
 }
 
-std::optional<QString> onlyFile(const QStringList& args, QString& problem) {
-    CommandLine line(args, {CommandLine::helpOption()}, CommandLine::dashWord);
+std::optional<QString> onlyFile(CommandLine& line, std::optional<QString>& path) {
     QStringList files;
     while (!line.atEnd()) {
         const CommandLine::Step s = line.next();
-        if (s.kind != CommandLine::Step::Kind::Plain) {
-            problem = DbToolMessages::unknownOption(s.text);
-            return std::nullopt;
-        }
+        if (s.kind != CommandLine::Step::Kind::Plain)
+            return DbToolMessages::unknownOption(s.text);
         files << s.text;
     }
-    if (files.size() != 1) {
-        problem =
-            files.isEmpty() ? DbToolMessages::fileMissing() : DbToolMessages::oneFileExpected();
-        return std::nullopt;
-    }
-    return files.first();
+    if (files.size() != 1)
+        return files.isEmpty() ? DbToolMessages::fileMissing() : DbToolMessages::oneFileExpected();
+    path = files.first();
+    return std::nullopt;
 }
 
 QString errorLine(const platform::DbError& e) {
@@ -209,11 +204,6 @@ void syncFolderOf(const QString& path) {
 
 void syncFile(const QString& path) {
     syncPath(path);
-}
-
-ExitCode usageError(Console& io, const QString& command, const QString& what, const QString& help) {
-    io.err << DbToolMessages::commandProblem(command, what) << "\n\n" << help;
-    return ExitCode::Failed;
 }
 
 } // namespace pinvora::dbtool

@@ -2,8 +2,9 @@
 // What every command of pinvora-db is made of: its exit statuses, where it
 // writes, its command line, and the helpers the commands share. A command is
 // a file of its own under commands/ that defines `Command <name>Command()`,
-// declared and put in the list in CommandList.cpp; its texts go in
-// DbToolMessages.h.
+// declared and put in the list in CommandList.cpp: its name, its usage line,
+// its options (each once: the command line, the usage and the help are made
+// from them), its help and its reader. Its texts go in DbToolMessages.h.
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -12,6 +13,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -39,15 +41,6 @@ struct Console {
     QTextStream& out;
     QTextStream& err;
 };
-
-struct Command {
-    QString name; // as typed after "pinvora-db"
-    // args: what follows the name on the command line.
-    std::function<ExitCode(const QStringList& args, Console& io)> run;
-};
-
-// Every command, in the order of the usage text (CommandList.cpp).
-const std::vector<Command>& commands();
 
 // A command line read with QCommandLineParser one argument at a time, so
 // that a command meets its arguments in the order typed and names the first
@@ -95,14 +88,78 @@ private:
     std::function<bool(const QString&)> isOptionWord_;
 };
 
-// "--help" or "-h" anywhere on the line: create, verify and generate then
-// print their help whatever else is given.
+// One option of a command, declared once: the command line takes it as
+// declared, the usage line and the help's list of options show it.
+struct Option {
+    QString name{};  // as typed after "--"; "help" is also "-h"
+    QString value{}; // what its value is called in the texts, "N"; empty: it takes none
+    QString help{};  // its line(s) in the help's list of options; empty: not listed
+    QString note{};  // prose on the lines before its own in that list
+};
+
+// Where a command reads "--help": anywhere on the line, before anything
+// else is looked at; or in the order typed, after the mistakes before it.
+enum class HelpRule { Anywhere, InOrder };
+
+// A command line read: its problem, whether it asks for the help (in
+// order), or else the command's work, ready to run.
+struct Reading {
+    std::optional<QString> problem{};
+    bool help = false;
+    std::function<ExitCode(Console&)> body{};
+};
+
+struct Command {
+    QString name{};    // as typed after "pinvora-db"
+    QString usage{};   // what its usage line shows after the name; "{games}" stands for that option
+    QString summary{}; // its line in the tool's usage
+    std::vector<Option> options{}; // "help" is implied unless listed here
+    std::function<QString()> help{};
+    std::function<Reading(CommandLine&)> read{};
+    HelpRule helpRule = HelpRule::Anywhere;
+    std::function<bool(const QString&)> optionWord = CommandLine::dashWord;
+};
+
+// A command's reading made of its two halves: read fills a Request from the
+// command line (the problem when there is one) and body does the work. A
+// Request with a member `help` is read in order and says so there.
+template <typename Request>
+std::function<Reading(CommandLine&)> reader(std::optional<QString> (*read)(CommandLine&, Request&),
+                                            ExitCode (*body)(const Request&, Console&)) {
+    return [read, body](CommandLine& line) {
+        auto r = std::make_shared<Request>();
+        Reading out;
+        out.problem = read(line, *r);
+        if constexpr (requires { r->help; })
+            out.help = r->help;
+        out.body = [r, body](Console& io) { return body(*r, io); };
+        return out;
+    };
+}
+
+// Every command, in the order of the usage text (CommandList.cpp).
+const std::vector<Command>& commands();
+const Command* findCommand(const QString& name);
+
+// The opening every command shares: its help, its command line read, a
+// usage error, and then its work.
+ExitCode runCommand(const Command& c, const QStringList& args, Console& io);
+
+// The texts made from the declarations, for DbToolMessages: a command's
+// usage line, without the "usage: " before it; its help's list of options,
+// each line ending in '\n', empty when none is listed; and the tool's
+// lines of commands.
+QString usageOf(const QString& command);
+QString optionList(const QString& command);
+QString commandLines();
+
+// "--help" or "-h" anywhere on the line.
 bool wantsHelp(const QStringList& args);
 
 // The one FILE of a command line that takes no option (create, verify);
-// nothing when the line holds an option or not exactly one FILE, problem
-// then says which.
-std::optional<QString> onlyFile(const QStringList& args, QString& problem);
+// the problem when the line holds an option or not exactly one FILE, path
+// set otherwise.
+std::optional<QString> onlyFile(CommandLine& line, std::optional<QString>& path);
 
 // "description (number)".
 QString errorLine(const platform::DbError& e);
@@ -126,9 +183,5 @@ void syncFolderOf(const QString& path);
 
 // Syncs the file itself to the disk. Throws DbError (IoError) when it cannot.
 void syncFile(const QString& path);
-
-// The usage error of create, verify and generate: the problem, then the
-// command's help.
-ExitCode usageError(Console& io, const QString& command, const QString& what, const QString& help);
 
 } // namespace pinvora::dbtool

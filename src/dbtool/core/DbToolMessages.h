@@ -1,6 +1,10 @@
 #pragma once
 // The texts of pinvora-db: its usage, the help of every command, its usage
-// errors and what its commands print.
+// errors and what its commands print. The usage lines and the lists of
+// options are made from the commands' declarations (DbToolCommand.h); the
+// prose around them is here.
+
+#include "dbtool/core/DbToolCommand.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -16,22 +20,41 @@ public:
         return tr("usage: pinvora-db COMMAND [ARGUMENTS]\n"
                   "\n"
                   "Commands:\n"
-                  "  create FILE                          make a new, empty database file\n"
-                  "  verify FILE                          check every stored game and its scores\n"
-                  "  generate FILE --games N [--seed S]   make a new database file holding N "
-                  "made-up games\n"
-                  "  stats FILE [OPTIONS]                 statistics of a range of games\n"
-                  "  report FILE [OPTIONS] [--json]       strike, spare, leave and split figures\n"
-                  "  export FILE OUT.csv [--balls OUT2.csv]  every game (and ball) as CSV\n"
-                  "  import FILE IN.csv [--balls IN2.csv] [--replace]  games (and balls) from CSV\n"
-                  "  import-mdb IN.mdb OUT [--skip-bad]   a new database file from an older .mdb\n"
-                  "  card FILE [--date D --no N | --all]  a game (or every game) as a score card\n"
-                  "  backup FILE [DIR]                    copy a database file to today's backup\n"
-                  "  restore BACKUP FILE [--force]        put a backup back in place of FILE\n"
+                  "%1"
                   "\n"
                   "\"pinvora-db COMMAND --help\" describes a command. Every command exits 2\n"
-                  "when memory runs out.\n");
+                  "when memory runs out.\n")
+            .arg(commandLines());
     }
+    // A command's help: its usage line, what it does, its list of options
+    // when it lists any, and its exit statuses.
+    static QString commandHelp(const QString& command, const QString& about, const QString& exit) {
+        const QString options = optionList(command);
+        return tr("usage: pinvora-db %1\n").arg(usageOf(command)) + u'\n' + about + u'\n' +
+               (options.isEmpty() ? QString() : options + u'\n') + exit;
+    }
+    // A usage error of a command that reads its help in order (stats,
+    // report), two lines.
+    static QString tryHelp(const QString& command, const QString& what) {
+        return tr("pinvora-db %1: %2\nTry 'pinvora-db %1 --help'.").arg(command, what);
+    }
+    static QString helpHelp() { return tr("this text"); }
+
+    // --- each command's line in the tool's usage ----------------------------
+    static QString createSummary() { return tr("make a new, empty database file"); }
+    static QString verifySummary() { return tr("check every stored game and its scores"); }
+    static QString generateSummary() {
+        return tr("make a new database file holding N made-up games");
+    }
+    static QString statsSummary() { return tr("statistics of a range of games"); }
+    static QString reportSummary() { return tr("strike, spare, leave and split figures"); }
+    static QString exportSummary() { return tr("every game (and ball) as CSV"); }
+    static QString importSummary() { return tr("games (and balls) from CSV"); }
+    static QString importMdbSummary() { return tr("a new database file from an older .mdb"); }
+    static QString cardSummary() { return tr("a game (or every game) as a score card"); }
+    static QString backupSummary() { return tr("copy a database file to today's backup"); }
+    static QString restoreSummary() { return tr("put a backup back in place of FILE"); }
+
     static QString commandMissing() { return tr("pinvora-db: a command is missing"); }
     static QString unknownCommand(const QString& command) {
         return tr("pinvora-db: unknown command \"%1\"").arg(command);
@@ -66,31 +89,28 @@ public:
 
     // --- create --------------------------------------------------------------
     static QString createHelp() {
-        return tr("usage: pinvora-db create FILE\n"
-                  "\n"
-                  "Makes a new database file with empty tables Score and Bowl and index DateNo.\n"
-                  "An existing file is never overwritten.\n"
-                  "\n"
-                  "Exit status: 0 made, 1 not made (the reason is printed).\n");
+        return commandHelp(
+            QStringLiteral("create"),
+            tr("Makes a new database file with empty tables Score and Bowl and index DateNo.\n"
+               "An existing file is never overwritten.\n"),
+            tr("Exit status: 0 made, 1 not made (the reason is printed).\n"));
     }
     static QString created(const QString& path) { return tr("created %1").arg(path); }
 
     // --- verify --------------------------------------------------------------
     static QString verifyHelp() {
-        return tr(
-            "usage: pinvora-db verify FILE\n"
-            "\n"
-            "Checks the file for damage (SQLite's integrity check, index DateNo against the\n"
-            "table included), then every game of table Score: the pin strings (ten digits\n"
-            "1-3), the foul flags (-1 or 0), the date (ten characters, \"/\" at places 5 and\n"
-            "8), the values that must not be empty, and that the stored GameScore and\n"
-            "hdcpScore equal what the scoring computes from the stored pins, fouls and\n"
-            "gameHDCP; and that every text of the file is valid UTF-8. A game without its\n"
-            "date or number is named by its row. Prints one line per problem and a summary.\n"
-            "\n"
-            "Exit status: 0 every game agrees, 1 some game or text has a problem, 2 the file\n"
-            "cannot be used (missing, damaged, not a database of this program, an Access/Jet\n"
-            "file, or without table Score, table Bowl or index DateNo).\n");
+        return commandHelp(
+            QStringLiteral("verify"),
+            tr("Checks the file for damage (SQLite's integrity check, index DateNo against the\n"
+               "table included), then every game of table Score: the pin strings (ten digits\n"
+               "1-3), the foul flags (-1 or 0), the date (ten characters, \"/\" at places 5 and\n"
+               "8), the values that must not be empty, and that the stored GameScore and\n"
+               "hdcpScore equal what the scoring computes from the stored pins, fouls and\n"
+               "gameHDCP; and that every text of the file is valid UTF-8. A game without its\n"
+               "date or number is named by its row. Prints one line per problem and a summary.\n"),
+            tr("Exit status: 0 every game agrees, 1 some game or text has a problem, 2 the file\n"
+               "cannot be used (missing, damaged, not a database of this program, an Access/Jet\n"
+               "file, or without table Score, table Bowl or index DateNo).\n"));
     }
     // The start of a line about one game.
     static QString gameLabel(const QString& date, const QString& no) {
@@ -98,12 +118,6 @@ public:
     }
     // A stored value that is null, in a game label.
     static QString nullValue() { return tr("(null)"); }
-    static QString gameScoreDiffers(int stored, int computed) {
-        return tr("GameScore stored %1, computed %2").arg(stored).arg(computed);
-    }
-    static QString hdcpScoreDiffers(int stored, int computed) {
-        return tr("hdcpScore stored %1, computed %2").arg(stored).arg(computed);
-    }
     // verify's first line.
     static QString fileVersion(int version) { return tr("file version: %1").arg(version); }
     static QString allAgree(qint64 games) {
@@ -119,15 +133,14 @@ public:
 
     // --- generate ------------------------------------------------------------
     static QString generateHelp() {
-        return tr("usage: pinvora-db generate FILE --games N [--seed S]\n"
-                  "\n"
-                  "Makes a new database file holding N made-up games (strikes, spares, splits,\n"
-                  "fouls, every shape of the 10th frame, handicaps, balls of table Bowl and game\n"
-                  "attributes, dated over several years, numbered 1.. within each day), each\n"
-                  "scored by the program's own scoring. The same seed (default 1) always gives\n"
-                  "the same games. An existing file is never overwritten.\n"
-                  "\n"
-                  "Exit status: 0 made, 1 not made (the reason is printed).\n");
+        return commandHelp(
+            QStringLiteral("generate"),
+            tr("Makes a new database file holding N made-up games (strikes, spares, splits,\n"
+               "fouls, every shape of the 10th frame, handicaps, balls of table Bowl and game\n"
+               "attributes, dated over several years, numbered 1.. within each day), each\n"
+               "scored by the program's own scoring. The same seed (default 1) always gives\n"
+               "the same games. An existing file is never overwritten.\n"),
+            tr("Exit status: 0 made, 1 not made (the reason is printed).\n"));
     }
     static QString needsValue(const QString& option) { return tr("%1 needs a value").arg(option); }
     static QString gamesNotACount(const QString& value) {
@@ -144,33 +157,37 @@ public:
 
     // --- stats ---------------------------------------------------------------
     static QString statsHelp() {
-        return tr("usage: pinvora-db stats FILE [options]\n"
-                  "\n"
-                  "Totals the games of FILE as the statistics window does and prints its\n"
-                  "fifteen result lines (five totals, then the rate line of each pin).\n"
-                  "\n"
-                  "  --from Y[/M[/D]]   start date (the year is required)\n"
-                  "  --to Y[/M[/D]]     end date (empty parts reach to the end)\n"
-                  "Any of the following turns the options on:\n"
-                  "  --attr TEXT        game attribute (at most 5 characters)\n"
-                  "  --ball1 ID         first ball: read like a list item, its first five\n"
-                  "                     characters trimmed\n"
-                  "  --ball2 ID         second ball, the same way\n"
-                  "  --shell TEXT       shell material, exact text (at most 20 characters)\n"
-                  "  --ball-attr TEXT   ball attribute, exact text (at most 20 characters)\n"
-                  "  --maker TEXT       maker, exact text (at most 30 characters)\n"
-                  "  --min-weight N     lowest ball weight (at most 5 characters)\n"
-                  "  --max-weight N     highest ball weight (at most 5 characters)\n"
-                  "When ball data (shell, ball attribute, maker, weights) is given, the\n"
-                  "game attribute and both balls take no part.\n"
-                  "  --help             this text\n"
-                  "\n"
-                  "Exit status: 0 results printed; 1 bad input; 2 the file cannot be used\n"
-                  "or a database error; 3 no game in the range; 4 a total too large.\n");
+        return commandHelp(
+            QStringLiteral("stats"),
+            tr("Totals the games of FILE as the statistics window does and prints its\n"
+               "fifteen result lines (five totals, then the rate line of each pin).\n"),
+            tr("Exit status: 0 results printed; 1 bad input; 2 the file cannot be used\n"
+               "or a database error; 3 no game in the range; 4 a total too large.\n"));
+    }
+    // The lines of its options.
+    static QString fromHelp() { return tr("start date (the year is required)"); }
+    static QString toHelp() { return tr("end date (empty parts reach to the end)"); }
+    static QString optionsNote() { return tr("Any of the following turns the options on:"); }
+    static QString attrHelp() { return tr("game attribute (at most 5 characters)"); }
+    static QString ball1Help() {
+        return tr("first ball: read like a list item, its first five\n"
+                  "characters trimmed");
+    }
+    static QString ball2Help() { return tr("second ball, the same way"); }
+    static QString shellHelp() { return tr("shell material, exact text (at most 20 characters)"); }
+    static QString ballAttrHelp() {
+        return tr("ball attribute, exact text (at most 20 characters)");
+    }
+    static QString makerHelp() { return tr("maker, exact text (at most 30 characters)"); }
+    static QString minWeightHelp() { return tr("lowest ball weight (at most 5 characters)"); }
+    static QString maxWeightHelp() { return tr("highest ball weight (at most 5 characters)"); }
+    static QString ballDataNote() {
+        return tr("When ball data (shell, ball attribute, maker, weights) is given, the\n"
+                  "game attribute and both balls take no part.");
     }
     // A usage error of stats, two lines.
     static QString statsProblem(const QString& what) {
-        return tr("pinvora-db stats: %1\nTry 'pinvora-db stats --help'.").arg(what);
+        return tryHelp(QStringLiteral("stats"), what);
     }
     static QString moreThanOneFile(const QString& file) {
         return tr("more than one FILE given: %1").arg(file);
@@ -192,33 +209,31 @@ public:
 
     // --- backup and restore --------------------------------------------------
     static QString backupHelp(const QString& defaultFolder) {
-        return tr("usage: pinvora-db backup FILE [DIR]\n"
-                  "\n"
-                  "Copies the database file FILE, while it may be in use, to today's backup\n"
-                  "file in folder DIR: NAME-YYYY-MM-DD.mdb for FILE NAME.mdb, replacing one\n"
-                  "made earlier today. The ten newest backups of FILE in DIR are kept, older\n"
-                  "ones removed. Pinvora itself makes one the same way before the first change\n"
-                  "of each day. DIR is by default Pinvora's backup folder:\n"
-                  "  %1\n"
-                  "\n"
-                  "Exit status: 0 backed up, 1 bad input or the backup could not be written,\n"
-                  "2 FILE cannot be used.\n")
-            .arg(defaultFolder);
+        return commandHelp(
+            QStringLiteral("backup"),
+            tr("Copies the database file FILE, while it may be in use, to today's backup\n"
+               "file in folder DIR: NAME-YYYY-MM-DD.mdb for FILE NAME.mdb, replacing one\n"
+               "made earlier today. The ten newest backups of FILE in DIR are kept, older\n"
+               "ones removed. Pinvora itself makes one the same way before the first change\n"
+               "of each day. DIR is by default Pinvora's backup folder:\n"
+               "  %1\n")
+                .arg(defaultFolder),
+            tr("Exit status: 0 backed up, 1 bad input or the backup could not be written,\n"
+               "2 FILE cannot be used.\n"));
     }
     static QString backupArguments() { return tr("FILE and at most one DIR are expected"); }
     static QString backedUp(const QString& path, const QString& target) {
         return tr("backed up %1 to %2").arg(path, target);
     }
     static QString restoreHelp() {
-        return tr("usage: pinvora-db restore BACKUP FILE [--force]\n"
-                  "\n"
-                  "Puts the backup BACKUP in place of the database file FILE. BACKUP must open\n"
-                  "as a database of Pinvora. An existing FILE is replaced only with --force;\n"
-                  "close Pinvora first. The copy is written beside FILE under a temporary name\n"
-                  "and then renamed, so FILE is either the old file or the whole backup.\n"
-                  "\n"
-                  "Exit status: 0 restored, 1 bad input, FILE exists without --force, or the\n"
-                  "copy could not be written, 2 BACKUP cannot be used.\n");
+        return commandHelp(
+            QStringLiteral("restore"),
+            tr("Puts the backup BACKUP in place of the database file FILE. BACKUP must open\n"
+               "as a database of Pinvora. An existing FILE is replaced only with --force;\n"
+               "close Pinvora first. The copy is written beside FILE under a temporary name\n"
+               "and then renamed, so FILE is either the old file or the whole backup.\n"),
+            tr("Exit status: 0 restored, 1 bad input, FILE exists without --force, or the\n"
+               "copy could not be written, 2 BACKUP cannot be used.\n"));
     }
     static QString restoreArguments() { return tr("BACKUP and FILE are expected"); }
     static QString wouldOverwrite(const QString& path) {
@@ -235,24 +250,21 @@ public:
 
     // --- report --------------------------------------------------------------
     static QString reportHelp() {
-        return tr("usage: pinvora-db report FILE [options] [--json]\n"
-                  "\n"
-                  "Analyses the games that \"pinvora-db stats\" selects with the same options\n"
-                  "(see \"pinvora-db stats --help\") as the analysis window does: strike and\n"
-                  "spare rates, open frames, clean games, first-ball average, fouls, high and\n"
-                  "low game, high series, leaves, splits, single-pin conversion and what\n"
-                  "converting every single pin would have added, and per-pin rates.\n"
-                  "\n"
-                  "  --json             one JSON object with the counts behind every rate\n"
-                  "  --help             this text\n"
-                  "\n"
-                  "Exit status: 0 figures printed; 1 bad input; 2 the file cannot be used,\n"
-                  "a database error or a stored value that cannot be read; 3 no game in the\n"
-                  "range.\n");
+        return commandHelp(
+            QStringLiteral("report"),
+            tr("Analyses the games that \"pinvora-db stats\" selects with the same options\n"
+               "(see \"pinvora-db stats --help\") as the analysis window does: strike and\n"
+               "spare rates, open frames, clean games, first-ball average, fouls, high and\n"
+               "low game, high series, leaves, splits, single-pin conversion and what\n"
+               "converting every single pin would have added, and per-pin rates.\n"),
+            tr("Exit status: 0 figures printed; 1 bad input; 2 the file cannot be used,\n"
+               "a database error or a stored value that cannot be read; 3 no game in the\n"
+               "range.\n"));
     }
+    static QString jsonHelp() { return tr("one JSON object with the counts behind every rate"); }
     // A usage error of report, two lines.
     static QString reportProblem(const QString& what) {
-        return tr("pinvora-db report: %1\nTry 'pinvora-db report --help'.").arg(what);
+        return tryHelp(QStringLiteral("report"), what);
     }
 
     // --- export, import, import-mdb, card ------------------------------------
@@ -268,34 +280,32 @@ public:
                          : tr("%1: %2 rows").arg(what).arg(done);
     }
     static QString exportHelp() {
-        return tr("usage: pinvora-db export FILE OUT.csv [--balls OUT2.csv]\n"
-                  "\n"
-                  "Writes every game of table Score to OUT.csv, one row per game in index\n"
-                  "order (gamedate, gameno) after a header line of the field names; with\n"
-                  "--balls, every ball of table Bowl to OUT2.csv the same way. CSV as RFC 4180\n"
-                  "has it, in UTF-8; every value exactly as stored, pin strings as text, an\n"
-                  "empty field for a null. An existing file is never overwritten.\n"
-                  "\n"
-                  "Exit status: 0 written, 1 not written (the reason is printed), 2 FILE\n"
-                  "cannot be used.\n");
+        return commandHelp(
+            QStringLiteral("export"),
+            tr("Writes every game of table Score to OUT.csv, one row per game in index\n"
+               "order (gamedate, gameno) after a header line of the field names; with\n"
+               "--balls, every ball of table Bowl to OUT2.csv the same way. CSV as RFC 4180\n"
+               "has it, in UTF-8; every value exactly as stored, pin strings as text, an\n"
+               "empty field for a null. An existing file is never overwritten.\n"),
+            tr("Exit status: 0 written, 1 not written (the reason is printed), 2 FILE\n"
+               "cannot be used.\n"));
     }
     static QString exported(const QString& what, const QString& path) {
         return tr("exported %1 to %2").arg(what, path);
     }
     static QString importHelp() {
-        return tr("usage: pinvora-db import FILE IN.csv [--balls IN2.csv] [--replace]\n"
-                  "\n"
-                  "Adds the games of IN.csv (and the balls of IN2.csv) to FILE. The files are\n"
-                  "read as export writes them: a header line of field names (any order, any\n"
-                  "case), then one row per game or ball. Every row is checked first: the\n"
-                  "number of fields, the date, the pin strings, the foul flags, the numbers\n"
-                  "and their ranges, the lengths of texts, and GameScore and hdcpScore against\n"
-                  "what the scoring computes. A game (ball) whose key is already stored is\n"
-                  "refused unless --replace is given, which replaces it. One bad row and\n"
-                  "nothing is imported: every problem is printed with its line.\n"
-                  "\n"
-                  "Exit status: 0 imported, 1 nothing imported (the reasons are printed),\n"
-                  "2 FILE cannot be used.\n");
+        return commandHelp(
+            QStringLiteral("import"),
+            tr("Adds the games of IN.csv (and the balls of IN2.csv) to FILE. The files are\n"
+               "read as export writes them: a header line of field names (any order, any\n"
+               "case), then one row per game or ball. Every row is checked first: the\n"
+               "number of fields, the date, the pin strings, the foul flags, the numbers\n"
+               "and their ranges, the lengths of texts, and GameScore and hdcpScore against\n"
+               "what the scoring computes. A game (ball) whose key is already stored is\n"
+               "refused unless --replace is given, which replaces it. One bad row and\n"
+               "nothing is imported: every problem is printed with its line.\n"),
+            tr("Exit status: 0 imported, 1 nothing imported (the reasons are printed),\n"
+               "2 FILE cannot be used.\n"));
     }
     static QString csvUnclosedQuote() { return tr("a quoted field is not closed"); }
     static QString csvTextAfterQuote() { return tr("text after the closing quote of a field"); }
@@ -350,16 +360,15 @@ public:
         return tr("a ball with this BowlID is already stored (--replace replaces it)");
     }
     static QString importMdbHelp() {
-        return tr("usage: pinvora-db import-mdb IN.mdb OUT [--skip-bad]\n"
-                  "\n"
-                  "Makes the new database file OUT from tables Score and Bowl of IN.mdb, a Jet 3\n"
-                  "or Jet 4 file of the program's older engine. Field names match without\n"
-                  "regard to case. Every row is checked as import checks it; a bad row is\n"
-                  "named with its key and the reason. Without --skip-bad one bad row and\n"
-                  "nothing is written; with it the good rows go in and the bad ones are\n"
-                  "listed. An existing OUT is never overwritten.\n"
-                  "\n"
-                  "Exit status: 0 made, 1 not made (the reasons are printed).\n");
+        return commandHelp(
+            QStringLiteral("import-mdb"),
+            tr("Makes the new database file OUT from tables Score and Bowl of IN.mdb, a Jet 3\n"
+               "or Jet 4 file of the program's older engine. Field names match without\n"
+               "regard to case. Every row is checked as import checks it; a bad row is\n"
+               "named with its key and the reason. Without --skip-bad one bad row and\n"
+               "nothing is written; with it the good rows go in and the bad ones are\n"
+               "listed. An existing OUT is never overwritten.\n"),
+            tr("Exit status: 0 made, 1 not made (the reasons are printed).\n"));
     }
     static QString mdbAndFileExpected() { return tr("IN.mdb and OUT are expected"); }
     static QString jetMissing() { return tr("no such file"); }
@@ -385,16 +394,15 @@ public:
     }
     static QString jetSkipped(qint64 bad) { return tr("left out %1 bad row(s)").arg(bad); }
     static QString cardHelp() {
-        return tr("usage: pinvora-db card FILE [--date YYYY/MM/DD --no N | --all]\n"
-                  "\n"
-                  "Prints a game, or with --all every game in index order, as a score card: a\n"
-                  "line with the date, number, balls and attribute; a line of marks per frame\n"
-                  "as the score sheet draws them (digits, G gutter, F foul, - a later ball that\n"
-                  "took nothing, / spare, X strike, a blank for no mark; two places per frame,\n"
-                  "three in the 10th); a line of frame totals; the handicap and the total.\n"
-                  "\n"
-                  "Exit status: 0 printed, 1 bad input or a game that cannot be read, 2 FILE\n"
-                  "cannot be used, 3 no such game.\n");
+        return commandHelp(
+            QStringLiteral("card"),
+            tr("Prints a game, or with --all every game in index order, as a score card: a\n"
+               "line with the date, number, balls and attribute; a line of marks per frame\n"
+               "as the score sheet draws them (digits, G gutter, F foul, - a later ball that\n"
+               "took nothing, / spare, X strike, a blank for no mark; two places per frame,\n"
+               "three in the 10th); a line of frame totals; the handicap and the total.\n"),
+            tr("Exit status: 0 printed, 1 bad input or a game that cannot be read, 2 FILE\n"
+               "cannot be used, 3 no such game.\n"));
     }
     static QString cardWhichGames() { return tr("give --date and --no, or --all"); }
     static QString cardNotANumber(const QString& value) {

@@ -22,28 +22,47 @@ using platform::DbError;
 
 namespace {
 
-// The texts that the record format takes as they come (only trimmed): they
-// must fit their field before trimming, so that nothing is cut off.
-void checkWidths(const records::FieldGetter& field, const QStringList& names,
-                 const std::vector<platform::FieldDef>& defs, QStringList& problems) {
-    for (const QString& name : names) {
-        const QVariant v = field(name);
+// The texts of a ball must fit their fields as they come (only trimmed),
+// so that nothing is cut off.
+void checkWidths(const records::FieldGetter& field, QStringList& problems) {
+    for (const records::BowlField& f : records::bowlFields()) {
+        if (f.kind != records::FieldKind::Text)
+            continue;
+        const QVariant v = field(f.name);
         if (v.isNull())
             continue;
-        for (const platform::FieldDef& f : defs) {
-            if (f.name != name)
-                continue;
-            try {
-                platform::textToStored(f, v.toString());
-            } catch (const DbError& e) {
-                problems << e.description();
-            }
+        try {
+            platform::textToStored(f, v.toString());
+        } catch (const DbError& e) {
+            problems << e.description();
         }
     }
 }
 
 QString shownValue(const QVariant& v) {
     return v.isNull() ? DbToolMessages::nullValue() : v.toString();
+}
+
+QString quoted(const QString& name) {
+    return QLatin1Char('"') + name + QLatin1Char('"');
+}
+
+QString ballInsertSql() {
+    QStringList names, marks;
+    for (const records::BowlField& f : records::bowlFields()) {
+        names << quoted(f.name);
+        marks << QStringLiteral("?");
+    }
+    return QStringLiteral("INSERT INTO Bowl (%1) VALUES (%2)")
+        .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+}
+
+QString ballUpdateSql() {
+    QStringList sets, key;
+    for (const records::BowlField& f : records::bowlFields())
+        (f.key ? key : sets) << quoted(f.name) + QStringLiteral(" = ?");
+    return QStringLiteral("UPDATE Bowl SET %1 WHERE %2")
+        .arg(sets.join(QStringLiteral(", ")), key.join(QStringLiteral(" AND ")));
 }
 
 qint64 maxRowid(Database& db, const QString& table) {
@@ -54,13 +73,6 @@ qint64 maxRowid(Database& db, const QString& table) {
 }
 
 } // namespace
-
-QStringList bowlFieldNames() {
-    QStringList names;
-    for (const platform::FieldDef& f : platform::bowlFields())
-        names << f.name;
-    return names;
-}
 
 FieldMap mapFields(const QStringList& expected, const QStringList& given) {
     FieldMap m;
@@ -114,39 +126,14 @@ QString gameKeyText(const records::FieldGetter& field) {
 
 CheckedGame checkGame(const records::FieldGetter& field) {
     CheckedGame out;
-    const records::CheckedRecord c = records::checkRecord(field);
-    for (const DbError& e : c.problems)
-        out.problems << e.description();
-    checkWidths(
-        field,
-        {QStringLiteral("BowlOption1"), QStringLiteral("BowlOption2"), QStringLiteral("OptFlag2")},
-        platform::scoreFields(), out.problems);
-    if (!c.scorable)
-        return out;
-    const scoring::Game game = records::toEngineGame(c.game);
-    const scoring::ScoreResult r = scoring::CalcScore(game);
-    if (c.gameScore && *c.gameScore != r.score)
-        out.problems << DbToolMessages::gameScoreDiffers(*c.gameScore, r.score);
-    if (c.hdcpScore && *c.hdcpScore != r.total)
-        out.problems << DbToolMessages::hdcpScoreDiffers(*c.hdcpScore, r.total);
+    records::GameCheck c = records::checkGame(records::VariantRow(field));
+    for (const records::GameProblem& p : c.problems)
+        out.problems << p.text;
     if (!out.problems.isEmpty())
         return out;
-    records::SheetValues v;
-    v.year = c.game.year;
-    v.month = c.game.month;
-    v.day = c.game.day;
-    v.gameNo = c.game.gameNo;
-    v.game = game;
-    v.score = r.score;
-    v.total = r.total;
-    v.ball1Id = c.game.ball1Id;
-    v.ball2Id = c.game.ball2Id;
-    v.attribute = c.game.attribute;
-    try {
-        out.row = records::gameRow(v);
-    } catch (const DbError& e) {
-        out.problems << e.description();
-    }
+    // Stored as the sheet stores it: the attribute without blanks around it.
+    c.record.attribute = c.record.attribute.trimmed();
+    out.row = std::move(c.record);
     return out;
 }
 
@@ -155,17 +142,13 @@ CheckedBall checkBall(const records::FieldGetter& field) {
     const auto text = [&](const char* name) {
         return records::NullToStr(field(QLatin1String(name)));
     };
-    BallRow b{text("BowlID"),  text("BowlName"),  text("BowlShell"),
-              text("BowlOpt"), text("BowlMaker"), std::nullopt};
+    records::BallRecord b{text("BowlID"),  text("BowlName"),  text("BowlShell"),
+                          text("BowlOpt"), text("BowlMaker"), std::nullopt};
     if (b.id.isEmpty())
         out.problems << DbToolMessages::noValue(QStringLiteral("BowlID"));
     else if (const QString why = balls::idRefusal(b.id); !why.isEmpty())
         out.problems << DbToolMessages::fieldSays(QStringLiteral("BowlID"), why);
-    QStringList texts;
-    for (const platform::FieldDef& f : platform::bowlFields())
-        if (f.kind == platform::FieldKind::Text)
-            texts << f.name;
-    checkWidths(field, texts, platform::bowlFields(), out.problems);
+    checkWidths(field, out.problems);
     const QVariant pound = field(QStringLiteral("BowlPound"));
     const balls::WeightInput w = balls::parseWeight(records::NullToStr(pound));
     if (!w.valid)
@@ -183,12 +166,7 @@ struct ImportWriter::Impl {
         : db(db), replace(replace), store(db),
           gameRowid(db.prepare(QStringLiteral(
               "SELECT rowid FROM Score INDEXED BY DateNo WHERE gamedate = ? AND gameno = ?"))),
-          ballInsert(db.prepare(QStringLiteral("INSERT INTO Bowl (BowlID, BowlName, BowlShell, "
-                                               "BowlOpt, BowlMaker, BowlPound) "
-                                               "VALUES (?, ?, ?, ?, ?, ?)"))),
-          ballUpdate(db.prepare(QStringLiteral("UPDATE Bowl SET BowlName = ?, BowlShell = ?, "
-                                               "BowlOpt = ?, BowlMaker = ?, BowlPound = ? "
-                                               "WHERE BowlID = ?"))),
+          ballInsert(db.prepare(ballInsertSql())), ballUpdate(db.prepare(ballUpdateSql())),
           ballRowid(db.prepare(QStringLiteral("SELECT rowid FROM Bowl WHERE BowlID = ?"))),
           gamesBefore(maxRowid(db, QStringLiteral("Score"))),
           ballsBefore(maxRowid(db, QStringLiteral("Bowl"))) {}
@@ -204,16 +182,16 @@ struct ImportWriter::Impl {
         return old;
     }
 
-    void bindBall(QSqlQuery& q, const BallRow& b, int from) {
-        const auto text = [](const QString& s) {
-            return s.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(s);
-        };
-        q.bindValue(from, text(b.name));
-        q.bindValue(from + 1, text(b.shell));
-        q.bindValue(from + 2, text(b.opt));
-        q.bindValue(from + 3, text(b.maker));
-        q.bindValue(from + 4,
-                    b.pound ? QVariant(*b.pound) : QVariant(QMetaType::fromType<double>()));
+    // Every field in the table's order, or the others and then the key.
+    void bindBall(QSqlQuery& q, const records::BallRecord& b, bool keyLast) {
+        int at = 0;
+        for (const records::BowlField& f : records::bowlFields())
+            if (!keyLast || !f.key)
+                q.bindValue(at++, records::storedValue(b, f));
+        if (keyLast)
+            for (const records::BowlField& f : records::bowlFields())
+                if (f.key)
+                    q.bindValue(at++, records::storedValue(b, f));
     }
 
     Database& db;
@@ -233,7 +211,7 @@ const ImportWriter::Counts& ImportWriter::counts() const {
     return d->counts;
 }
 
-std::optional<QString> ImportWriter::addGame(const records::GameRow& row) {
+std::optional<QString> ImportWriter::addGame(const records::GameRecord& row) {
     try {
         d->store.add(row);
         ++d->counts.gamesAdded;
@@ -255,10 +233,9 @@ std::optional<QString> ImportWriter::addGame(const records::GameRow& row) {
     return std::nullopt;
 }
 
-std::optional<QString> ImportWriter::addBall(const BallRow& b) {
+std::optional<QString> ImportWriter::addBall(const records::BallRecord& b) {
     try {
-        d->ballInsert.bindValue(0, b.id);
-        d->bindBall(d->ballInsert, b, 1);
+        d->bindBall(d->ballInsert, b, false);
         d->db.runOnRow(d->ballInsert, QStringLiteral("Bowl"));
         ++d->counts.ballsAdded;
         return std::nullopt;
@@ -271,8 +248,7 @@ std::optional<QString> ImportWriter::addBall(const BallRow& b) {
         return DbToolMessages::keyRepeated();
     if (!d->replace)
         return DbToolMessages::ballStored();
-    d->bindBall(d->ballUpdate, b, 0);
-    d->ballUpdate.bindValue(5, b.id);
+    d->bindBall(d->ballUpdate, b, true);
     d->db.runOnRow(d->ballUpdate, QStringLiteral("Bowl"));
     d->replaced.insert(key);
     ++d->counts.ballsReplaced;

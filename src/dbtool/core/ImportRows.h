@@ -20,9 +20,6 @@ class Database;
 
 namespace pinvora::dbtool {
 
-// The fields of table Bowl in the table's order.
-QStringList bowlFieldNames();
-
 // Where each of the program's fields is among a file's field names (the
 // names match without regard to case).
 struct FieldMap {
@@ -40,10 +37,11 @@ FieldMap mapFields(const QStringList& expected, const QStringList& given);
 records::FieldGetter rowFields(const FieldMap& map, const QVariantList& values);
 records::FieldGetter rowFields(const FieldMap& map, const QStringList& texts);
 
-// A game row checked in full: the row to write, or every problem found,
-// each naming its field.
+// A game row checked in full by the one game check: the record to write
+// (as the sheet would store it), or every problem found, each naming its
+// field.
 struct CheckedGame {
-    std::optional<records::GameRow> row;
+    std::optional<records::GameRecord> row;
     QStringList problems;
 };
 CheckedGame checkGame(const records::FieldGetter& field);
@@ -52,12 +50,8 @@ CheckedGame checkGame(const records::FieldGetter& field);
 QString gameKeyText(const records::FieldGetter& field);
 
 // A ball of table Bowl as it is written; an empty text is stored as null.
-struct BallRow {
-    QString id, name, shell, opt, maker;
-    std::optional<double> pound;
-};
 struct CheckedBall {
-    std::optional<BallRow> row;
+    std::optional<records::BallRecord> row;
     QStringList problems;
 };
 CheckedBall checkBall(const records::FieldGetter& field);
@@ -71,8 +65,8 @@ public:
     ImportWriter(platform::Database& db, bool replace);
     ~ImportWriter();
     // Nothing when written; otherwise why not. Database errors are thrown.
-    std::optional<QString> addGame(const records::GameRow& row);
-    std::optional<QString> addBall(const BallRow& ball);
+    std::optional<QString> addGame(const records::GameRecord& row);
+    std::optional<QString> addBall(const records::BallRecord& ball);
 
     struct Counts {
         qint64 gamesAdded = 0, gamesReplaced = 0, ballsAdded = 0, ballsReplaced = 0;

@@ -8,46 +8,38 @@ namespace pinvora::dbtool {
 
 namespace {
 
-// Where an option's value goes.
+using M = DbToolMessages;
+
+// Where an option's value goes, and how the help shows it.
 struct StatsOption {
     enum class Target { From, To, Ball1, Ball2, Box };
     const char* name;
+    const char* value;
+    QString (*help)();
     Target target;
     stats::OptionBox box = stats::kGameAttributeBox; // for Target::Box
+    QString (*note)() = nullptr;                     // the prose before its help line
 };
 
 const StatsOption kOptions[] = {
-    {"from", StatsOption::Target::From},
-    {"to", StatsOption::Target::To},
-    {"attr", StatsOption::Target::Box, stats::kGameAttributeBox},
-    {"ball1", StatsOption::Target::Ball1},
-    {"ball2", StatsOption::Target::Ball2},
-    {"shell", StatsOption::Target::Box, stats::kShellBox},
-    {"ball-attr", StatsOption::Target::Box, stats::kBallAttributeBox},
-    {"maker", StatsOption::Target::Box, stats::kMakerBox},
-    {"min-weight", StatsOption::Target::Box, stats::kLowWeightBox},
-    {"max-weight", StatsOption::Target::Box, stats::kHighWeightBox},
+    {"from", "Y[/M[/D]]", M::fromHelp, StatsOption::Target::From},
+    {"to", "Y[/M[/D]]", M::toHelp, StatsOption::Target::To},
+    {"attr", "TEXT", M::attrHelp, StatsOption::Target::Box, stats::kGameAttributeBox,
+     M::optionsNote},
+    {"ball1", "ID", M::ball1Help, StatsOption::Target::Ball1},
+    {"ball2", "ID", M::ball2Help, StatsOption::Target::Ball2},
+    {"shell", "TEXT", M::shellHelp, StatsOption::Target::Box, stats::kShellBox},
+    {"ball-attr", "TEXT", M::ballAttrHelp, StatsOption::Target::Box, stats::kBallAttributeBox},
+    {"maker", "TEXT", M::makerHelp, StatsOption::Target::Box, stats::kMakerBox},
+    {"min-weight", "N", M::minWeightHelp, StatsOption::Target::Box, stats::kLowWeightBox},
+    {"max-weight", "N", M::maxWeightHelp, StatsOption::Target::Box, stats::kHighWeightBox},
 };
-
-QList<QCommandLineOption> parserOptions(bool takesJson) {
-    QList<QCommandLineOption> list{CommandLine::helpOption()};
-    for (const StatsOption& o : kOptions)
-        list << QCommandLineOption(QString::fromLatin1(o.name), {}, QStringLiteral("VALUE"));
-    if (takesJson)
-        list << QCommandLineOption(QStringLiteral("json"));
-    return list;
-}
 
 const StatsOption& optionOf(const CommandLine::Step& s) {
     for (const StatsOption& o : kOptions)
         if (s.is(o.name))
             return o;
     Q_UNREACHABLE();
-}
-
-// Options are "--" words and "-h"; any other word is the FILE.
-bool optionWord(const QString& arg) {
-    return arg.startsWith(QLatin1String("--")) || arg == QLatin1String("-h");
 }
 
 // "Y[/M[/D]]" into the year, month and day boxes of one end of the range.
@@ -86,11 +78,25 @@ std::optional<QString> setOption(const CommandLine::Step& s, stats::StatsRequest
 
 } // namespace
 
+std::vector<Option> statsOptions(bool listed) {
+    std::vector<Option> list;
+    for (const StatsOption& o : kOptions) {
+        list.push_back({QString::fromLatin1(o.name), QString::fromLatin1(o.value)});
+        if (listed) {
+            list.back().help = o.help();
+            list.back().note = o.note ? o.note() : QString();
+        }
+    }
+    return list;
+}
+
+bool statsOptionWord(const QString& arg) {
+    return arg.startsWith(QLatin1String("--")) || arg == QLatin1String("-h");
+}
+
 // The command line in the order typed, up to the first problem or "--help".
-std::optional<QString> readStatsCommandLine(const QStringList& args, StatsCommandLine& r,
-                                            bool takesJson) {
+std::optional<QString> readStatsCommandLine(CommandLine& line, StatsCommandLine& r) {
     using Kind = CommandLine::Step::Kind;
-    CommandLine line(args, parserOptions(takesJson), optionWord);
     QStringList given;
     while (!line.atEnd()) {
         const CommandLine::Step s = line.next();

@@ -3,6 +3,7 @@
 // the statistics window's boxes, read in the order typed up to the first
 // problem.
 
+#include "dbtool/core/DbToolCommand.h"
 #include "stats/core/StatsCalc.h"
 
 #include <QString>
@@ -18,9 +19,14 @@ struct StatsCommandLine {
     bool json = false; // "--json", where the command takes it
 };
 
-// Reads args into r; the problem's text when there is one. takesJson: the
-// command knows "--json".
-std::optional<QString> readStatsCommandLine(const QStringList& args, StatsCommandLine& r,
-                                            bool takesJson = false);
+// The options that fill the boxes, in the order of the help; listed: with
+// their help lines.
+std::vector<Option> statsOptions(bool listed);
+
+// Options are "--" words and "-h"; any other word is the FILE.
+bool statsOptionWord(const QString& arg);
+
+// Reads the command line into r; the problem's text when there is one.
+std::optional<QString> readStatsCommandLine(CommandLine& line, StatsCommandLine& r);
 
 } // namespace pinvora::dbtool

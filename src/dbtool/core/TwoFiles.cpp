@@ -4,13 +4,10 @@
 
 namespace pinvora::dbtool {
 
-std::optional<QString> readTwoFiles(const QStringList& args,
-                                    const QList<QCommandLineOption>& options,
+std::optional<QString> readTwoFiles(CommandLine& line,
                                     const std::function<void(const CommandLine::Step&)>& onOption,
                                     const QString& notTwo, QString& first, QString& second) {
     using Kind = CommandLine::Step::Kind;
-    CommandLine line(args, QList<QCommandLineOption>{CommandLine::helpOption()} + options,
-                     CommandLine::dashWord);
     QStringList plain;
     while (!line.atEnd()) {
         const CommandLine::Step s = line.next();

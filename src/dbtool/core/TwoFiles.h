@@ -11,11 +11,10 @@
 
 namespace pinvora::dbtool {
 
-// Each declared option found goes to onOption in the order typed. Returns
+// Each option of the command found goes to onOption in the order typed. Returns
 // the first problem: an unknown option, an option without its value, or
 // not exactly two files (notTwo).
-std::optional<QString> readTwoFiles(const QStringList& args,
-                                    const QList<QCommandLineOption>& options,
+std::optional<QString> readTwoFiles(CommandLine& line,
                                     const std::function<void(const CommandLine::Step&)>& onOption,
                                     const QString& notTwo, QString& first, QString& second);
 

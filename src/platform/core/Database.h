@@ -21,11 +21,6 @@ namespace pinvora::platform {
 
 class Recordset;
 
-// Field names of table Score, in the order a new record is filled:
-// gamedate, gameno, F1pin ... F12pin, F1Foul ... F12Foul, GameScore,
-// gameHDCP, hdcpScore, BowlOption1, BowlOption2, OptFlag2. Made once.
-const QStringList& scoreFieldNames();
-
 class Database {
 public:
     // Opens an existing file for reading and writing, shared with other

@@ -92,6 +92,10 @@ std::int64_t RawScan::integer(int column, bool* ok) const {
     return isInt ? sqlite3_column_int64(stmt_, column) : 0;
 }
 
+std::int64_t RawScan::integerValue(int column) const {
+    return sqlite3_column_int64(stmt_, column);
+}
+
 RawScan::Kind RawScan::kind(int column) const {
     switch (sqlite3_column_type(stmt_, column)) {
     case SQLITE_INTEGER:

@@ -39,6 +39,8 @@ public:
     // The column as an integer when it is stored as one; ok false (and 0)
     // for null, text, real or blob.
     std::int64_t integer(int column, bool* ok = nullptr) const;
+    // The column as an integer, for a column kind() has called one.
+    std::int64_t integerValue(int column) const;
 
     // How the column is stored in this row, and its value as a real.
     enum class Kind { Integer, Real, Text, Blob, Null };

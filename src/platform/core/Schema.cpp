@@ -144,13 +144,12 @@ static QString columnSql(const FieldDef& f, bool notNull) {
 
 QStringList createStatements() {
     QStringList cols;
-    for (const FieldDef& f : scoreFields())
-        cols << columnSql(f,
-                          f.name == QLatin1String("gamedate") || f.name == QLatin1String("gameno"));
+    for (const records::ScoreField& f : records::scoreFields())
+        cols << columnSql(f, f.key);
     QStringList bowl;
-    for (const FieldDef& f : bowlFields()) {
-        QString c = columnSql(f, f.name == QLatin1String("BowlID"));
-        if (f.name == QLatin1String("BowlID"))
+    for (const records::BowlField& f : records::bowlFields()) {
+        QString c = columnSql(f, f.key);
+        if (f.key)
             c += QStringLiteral(" CONSTRAINT BowlID_key PRIMARY KEY CONSTRAINT BowlID_not_empty "
                                 "CHECK (BowlID <> '')");
         bowl << c;
@@ -166,15 +165,6 @@ QStringList createStatements() {
 
 } // namespace detail
 
-const QStringList& scoreFieldNames() {
-    static const QStringList names = [] {
-        QStringList n;
-        for (const FieldDef& f : scoreFields())
-            n << f.name;
-        return n;
-    }();
-    return names;
-}
 
 namespace {
 
@@ -282,7 +272,8 @@ SchemaFacts readSchema(const QSqlDatabase& db) {
 // do: a view or virtual table in its place, no row ids, a column that
 // hides the row id, a trigger, or a conflict clause that would replace or
 // skip rows without a word.
-void checkTable(const TableFacts& t, const char* table, const std::vector<FieldDef>& defs,
+template <class Field>
+void checkTable(const TableFacts& t, const char* table, const std::vector<Field>& defs,
                 const QString& path) {
     using namespace dberr;
     using M = PlatformMessages;
@@ -301,7 +292,7 @@ void checkTable(const TableFacts& t, const char* table, const std::vector<FieldD
         throw DbError(NotADatabase, M::hasTrigger(path, t.name, t.triggers.first()));
     if (t.conflictClause)
         throw DbError(NotADatabase, M::conflictClause(path, t.name));
-    for (const FieldDef& f : defs)
+    for (const Field& f : defs)
         if (!t.columns.contains(f.name, Qt::CaseInsensitive))
             throw DbError(ItemNotFound, M::noField(name, path, f.name));
 }
@@ -312,8 +303,8 @@ void Database::checkSchema() {
     using namespace dberr;
     using M = PlatformMessages;
     const SchemaFacts f = readSchema(db_);
-    checkTable(f.score, "Score", scoreFields(), path_);
-    checkTable(f.bowl, "Bowl", bowlFields(), path_);
+    checkTable(f.score, "Score", records::scoreFields(), path_);
+    checkTable(f.bowl, "Bowl", records::bowlFields(), path_);
     if (f.index.isEmpty())
         throw DbError(IndexNotFound, M::noIndex(path_));
     const QStringList& cols = f.indexColumns;

@@ -7,38 +7,6 @@
 
 namespace pinvora::platform {
 
-const std::vector<FieldDef>& scoreFields() {
-    static const std::vector<FieldDef> defs = [] {
-        std::vector<FieldDef> v;
-        v.push_back({QStringLiteral("gamedate"), FieldKind::Text, 10});
-        v.push_back({QStringLiteral("gameno"), FieldKind::Int32, 0});
-        for (int r = 1; r <= 12; ++r)
-            v.push_back({QStringLiteral("F%1pin").arg(r), FieldKind::Text, 10});
-        for (int r = 1; r <= 12; ++r)
-            v.push_back({QStringLiteral("F%1Foul").arg(r), FieldKind::Int16, 0});
-        v.push_back({QStringLiteral("GameScore"), FieldKind::Int16, 0});
-        v.push_back({QStringLiteral("gameHDCP"), FieldKind::Int16, 0});
-        v.push_back({QStringLiteral("hdcpScore"), FieldKind::Int16, 0});
-        v.push_back({QStringLiteral("BowlOption1"), FieldKind::Text, 5});
-        v.push_back({QStringLiteral("BowlOption2"), FieldKind::Text, 5});
-        v.push_back({QStringLiteral("OptFlag2"), FieldKind::Text, 5});
-        return v;
-    }();
-    return defs;
-}
-
-const std::vector<FieldDef>& bowlFields() {
-    static const std::vector<FieldDef> defs = {
-        {QStringLiteral("BowlID"), FieldKind::Text, 10},
-        {QStringLiteral("BowlName"), FieldKind::Text, 50},
-        {QStringLiteral("BowlShell"), FieldKind::Text, 20},
-        {QStringLiteral("BowlOpt"), FieldKind::Text, 10},
-        {QStringLiteral("BowlMaker"), FieldKind::Text, 30},
-        {QStringLiteral("BowlPound"), FieldKind::Real, 0},
-    };
-    return defs;
-}
-
 WholeRange rangeOf(FieldKind kind) {
     switch (kind) {
     case FieldKind::Int16:

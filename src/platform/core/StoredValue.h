@@ -5,6 +5,8 @@
 // real without fraction or a text of digits), the foul flag (-1 for a foul,
 // 0 for none), the width of text fields and stored weights.
 
+#include "records/core/RecordFields.h"
+
 #include <QString>
 #include <QVariant>
 #include <limits>
@@ -13,17 +15,9 @@
 
 namespace pinvora::platform {
 
-enum class FieldKind { Text, Int16, Int32, Real };
-
-struct FieldDef {
-    QString name;
-    FieldKind kind;
-    int width; // characters, for Text
-};
-
-// Table Score in the order of scoreFieldNames(), and table Bowl.
-const std::vector<FieldDef>& scoreFields();
-const std::vector<FieldDef>& bowlFields();
+// The fields themselves are described in the records' format.
+using records::FieldDef;
+using records::FieldKind;
 
 // The whole numbers a field takes.
 struct WholeRange {

@@ -40,7 +40,7 @@ void GameCommands::Register() {
         if (!ui_.ask(stored ? M::askUpdate() : M::askAddNew()))
             return;
         // Every value is converted before anything is written.
-        const GameRow row = gameRow(sheet_.sheetValues());
+        const GameRecord row = gameRecord(sheet_.sheetValues());
         if (stored)
             store_.update(row); // the game keeps the key under which it was found
         else
@@ -50,7 +50,7 @@ void GameCommands::Register() {
     }
 }
 
-void GameCommands::addNew(const GameKey& key, const GameRow& row) {
+void GameCommands::addNew(const GameKey& key, const GameRecord& row) {
     try {
         store_.add(row);
     } catch (const DbError& e) {
@@ -82,7 +82,7 @@ void GameCommands::ShowGameRecord() {
     try {
         // The whole game is read and checked before the sheet changes, so
         // a faulty record leaves the sheet as it was.
-        sheet_.showStoredGame(store_.currentGame());
+        sheet_.showStoredGame(sheetGame(store_.currentGame()));
     } catch (const DbError& e) {
         ui_.message(e.text());
     }

@@ -14,7 +14,7 @@ namespace pinvora::records {
 
 class GameStore;
 struct GameKey;
-struct GameRow;
+struct GameRecord;
 
 class GameCommands {
 public:
@@ -32,7 +32,7 @@ private:
     void step(bool forward);
     // Adds the sheet's game; another program's game of the same key, added
     // while the question was open, is named as such.
-    void addNew(const GameKey& key, const GameRow& row);
+    void addNew(const GameKey& key, const GameRecord& row);
 
     SheetPort& sheet_;
     GameStore& store_;

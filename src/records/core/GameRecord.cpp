@@ -1,6 +1,6 @@
 #include "records/core/GameRecord.h"
 
-#include "platform/core/Database.h"
+#include "platform/core/PlatformMessages.h"
 #include "platform/core/StoredValue.h"
 #include "records/core/RecordsMessages.h"
 
@@ -53,139 +53,328 @@ qint16 boxToInt16(const QString& field, const QString& text) {
     return static_cast<qint16>(r.value);
 }
 
-// Reads the fields of a record in the order in which a game is shown, and
+QString fromUtf8(std::string_view s) {
+    return QString::fromUtf8(s.data(), qsizetype(s.size()));
+}
+
+// A stored value as a message shows it.
+QString shownCell(const StoredCell& c) {
+    switch (c.kind) {
+    case StoredCell::Kind::Null:
+        return {};
+    case StoredCell::Kind::Integer:
+        return QString::number(c.integer);
+    case StoredCell::Kind::Real:
+        return QVariant(c.real).toString();
+    case StoredCell::Kind::Text:
+        break;
+    }
+    return shown(fromUtf8(c.utf8));
+}
+
+} // namespace
+
+bool isValidUtf8(std::string_view s) {
+    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
+    const auto* end = p + s.size();
+    while (p < end) {
+        const unsigned char c = *p++;
+        if (c < 0x80)
+            continue;
+        int more = 0;
+        unsigned lo = 0x80, hi = 0xBF; // the range of the first continuation byte
+        if (c >= 0xC2 && c <= 0xDF) {
+            more = 1;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            more = 2;
+            if (c == 0xE0)
+                lo = 0xA0;
+            else if (c == 0xED)
+                hi = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            more = 3;
+            if (c == 0xF0)
+                lo = 0x90;
+            else if (c == 0xF4)
+                hi = 0x8F;
+        } else {
+            return false;
+        }
+        if (end - p < more || *p < lo || *p > hi)
+            return false;
+        for (int i = 1; i < more; ++i)
+            if ((p[i] & 0xC0) != 0x80)
+                return false;
+        p += more;
+    }
+    return true;
+}
+
+namespace {
+
+// Characters of valid UTF-8, as the file counts them.
+qsizetype utf8Chars(std::string_view s) {
+    qsizetype n = 0;
+    for (char c : s)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+            ++n;
+    return n;
+}
+
+bool isDateText(std::string_view t) {
+    if (t.size() != 10 || t[4] != '/' || t[7] != '/')
+        return false;
+    for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (t[size_t(i)] < '0' || t[size_t(i)] > '9')
+            return false;
+    return true;
+}
+
+// Reads the fields of a row in the order in which a game is shown, and
 // either throws the first fault or collects them all.
-class RecordReader {
+class CellReader {
 public:
-    RecordReader(const FieldGetter& field, std::vector<DbError>* problems)
-        : field_(field), problems_(problems) {}
+    CellReader(const StoredRow& row, std::vector<GameProblem>* problems)
+        : first_(scoreFields().data()), problems_(problems) {
+        row.cells(cells_.data());
+    }
 
     // Returns false when the field had a fault (already reported).
-    bool fault(DbError e) {
+    bool fault(const DbError& e) {
         if (!problems_)
             throw e;
-        problems_->push_back(std::move(e));
+        problems_->push_back({e.description(), e.number()});
         return false;
     }
 
-    std::optional<qint64> number(const QString& name, WholeRange range) {
-        const QVariant v = field_(name);
-        const NumberRead r = platform::wholeNumberFromStored(v, range);
+    const StoredCell& cell(const ScoreField& f) const { return cells_[size_t(&f - first_)]; }
+
+    std::optional<qint64> number(const ScoreField& f, WholeRange range) {
+        const StoredCell& c = cell(f);
+        if (c.kind == StoredCell::Kind::Integer && c.integer >= range.lo && c.integer <= range.hi)
+            return c.integer;
+        NumberRead r;
+        switch (c.kind) {
+        case StoredCell::Kind::Null:
+            r.fault = NumberFault::Null;
+            break;
+        case StoredCell::Kind::Integer:
+            r.fault = NumberFault::Range;
+            break;
+        case StoredCell::Kind::Real:
+            r = platform::wholeNumberFromStored(QVariant(c.real), range);
+            break;
+        case StoredCell::Kind::Text:
+            r = platform::wholeNumberFromStored(QVariant(fromUtf8(c.utf8)), range);
+            break;
+        }
         switch (r.fault) {
         case NumberFault::None:
             return r.value;
         case NumberFault::Null:
-            fault(nullError(name));
+            fault(nullError(f.name));
             break;
         case NumberFault::NotWhole:
-            fault(notWholeError(name, v.toString()));
+            fault(notWholeError(f.name, shownCell(c)));
             break;
         case NumberFault::Range:
-            fault(rangeError(name, v.toString()));
+            fault(rangeError(f.name, shownCell(c)));
             break;
         }
         return std::nullopt;
     }
 
-    std::optional<qint16> int16(const QString& name) {
-        const auto n = number(name, platform::kInt16Range);
+    std::optional<qint16> int16(const ScoreField& f) {
+        const auto n = number(f, platform::kInt16Range);
         if (!n)
             return std::nullopt;
         return static_cast<qint16>(*n);
     }
 
-    std::optional<bool> foul(const QString& name) {
-        const QVariant v = field_(name);
-        const NumberRead r = platform::wholeNumberFromStored(v, platform::kAnyWhole);
-        if (r.fault == NumberFault::Null) {
-            fault(nullError(name));
+    std::optional<bool> foul(const ScoreField& f) {
+        const StoredCell& c = cell(f);
+        if (c.kind == StoredCell::Kind::Integer && (c.integer == 0 || c.integer == -1))
+            return c.integer == -1;
+        if (c.kind == StoredCell::Kind::Null) {
+            fault(nullError(f.name));
             return std::nullopt;
         }
-        const std::optional<bool> flag =
-            r.fault == NumberFault::None ? platform::foulFromStored(r.value) : std::nullopt;
+        std::optional<bool> flag;
+        if (c.kind != StoredCell::Kind::Integer) {
+            const QVariant v = c.kind == StoredCell::Kind::Real ? QVariant(c.real)
+                                                                : QVariant(fromUtf8(c.utf8));
+            const NumberRead r = platform::wholeNumberFromStored(v, platform::kAnyWhole);
+            if (r.fault == NumberFault::None)
+                flag = platform::foulFromStored(r.value);
+        }
         if (!flag)
-            fault(DbError(dberr::TypeMismatch,
-                          RecordsMessages::notAFoulFlag(name, shown(v.toString()))));
+            fault(DbError(dberr::TypeMismatch, RecordsMessages::notAFoulFlag(f.name, shownCell(c))));
         return flag;
     }
 
-    std::optional<QString> requiredText(const QString& name) {
-        const QVariant v = field_(name);
-        if (v.isNull()) {
-            fault(nullError(name));
+    // A text that must be there; the bytes of the row.
+    std::optional<std::string_view> requiredText(const ScoreField& f) {
+        const StoredCell& c = cell(f);
+        if (c.kind == StoredCell::Kind::Null) {
+            fault(nullError(f.name));
             return std::nullopt;
         }
-        return v.toString();
+        if (c.kind != StoredCell::Kind::Text) {
+            texts_.push_back(shownCell(c).toUtf8());
+            return std::string_view(texts_.back().constData(), size_t(texts_.back().size()));
+        }
+        return c.utf8;
     }
 
-    QString optionalText(const QString& name) { return NullToStr(field_(name)); }
+    // A text that may be missing ("" then). When checking, a text that is
+    // no valid UTF-8 or longer than its field is a fault.
+    QString optionalText(const ScoreField& f, bool keep) {
+        const StoredCell& c = cell(f);
+        if (c.kind == StoredCell::Kind::Null)
+            return {};
+        if (c.kind != StoredCell::Kind::Text)
+            return shownCell(c);
+        if (problems_) {
+            if (!isValidUtf8(c.utf8)) {
+                fault(DbError(dberr::TypeMismatch, RecordsMessages::invalidText(f.name)));
+                return {};
+            }
+            if (const qsizetype chars = utf8Chars(c.utf8); chars > f.width)
+                fault(DbError(dberr::FieldTooSmall,
+                              platform::PlatformMessages::textTooLong(f.name, f.width,
+                                                                      fromUtf8(c.utf8), chars)));
+        }
+        return keep ? fromUtf8(c.utf8) : QString();
+    }
 
     size_t faults() const { return problems_ ? problems_->size() : 0; }
 
 private:
-    const FieldGetter& field_;
-    std::vector<DbError>* problems_;
+    static constexpr size_t kFields = 2 + 2 * scoring::kRacks + 6;
+    std::array<StoredCell, kFields> cells_;
+    const ScoreField* first_;
+    std::vector<GameProblem>* problems_;
+    std::vector<QByteArray> texts_; // numbers stored where texts belong, as texts
 };
 
-bool isDateText(const QString& t) {
-    if (t.size() != 10 || t[4] != QLatin1Char('/') || t[7] != QLatin1Char('/'))
-        return false;
-    for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
-        if (t[i] < QLatin1Char('0') || t[i] > QLatin1Char('9'))
-            return false;
-    return true;
+// Each field of the record by its place in GameRecord, looked up once.
+struct Fields {
+    const ScoreField *date = nullptr, *no = nullptr, *gameScore = nullptr, *handicap = nullptr,
+                     *hdcpScore = nullptr, *ball1 = nullptr, *ball2 = nullptr,
+                     *attribute = nullptr;
+    std::array<const ScoreField*, scoring::kRacks> pins{}, fouls{};
+};
+
+const Fields& fields() {
+    static const Fields table = [] {
+        using Slot = ScoreField::Slot;
+        Fields t;
+        for (const ScoreField& f : scoreFields()) {
+            switch (f.slot) {
+            case Slot::Date: t.date = &f; break;
+            case Slot::Number: t.no = &f; break;
+            case Slot::Pins: t.pins[size_t(f.rack - 1)] = &f; break;
+            case Slot::Foul: t.fouls[size_t(f.rack - 1)] = &f; break;
+            case Slot::GameScore: t.gameScore = &f; break;
+            case Slot::Handicap: t.handicap = &f; break;
+            case Slot::HdcpScore: t.hdcpScore = &f; break;
+            case Slot::Ball1: t.ball1 = &f; break;
+            case Slot::Ball2: t.ball2 = &f; break;
+            case Slot::Attribute: t.attribute = &f; break;
+            }
+        }
+        return t;
+    }();
+    return table;
 }
 
-StoredGame readGame(RecordReader& r, CheckedRecord* checked) {
-    StoredGame g;
-    for (int rack = 1; rack <= scoring::kRacks; ++rack)
-        if (const auto f = r.foul(foulFieldName(rack)))
-            g.fouls[rack - 1] = *f;
+struct ReadOptions {
+    bool scores = false; // GameScore and hdcpScore too
+    bool texts = true;   // the texts of the record
+};
 
-    if (const auto h = r.int16(QStringLiteral("gameHDCP"))) {
-        g.handicap = QString::number(*h);
-        if (checked)
-            checked->handicap = *h;
-    }
+// Every field of the record in the order of showing a game; the engine's
+// game from the pins, fouls and handicap. scorable: those all read.
+void readRecord(CellReader& r, ReadOptions o, GameRecord& g, scoring::Game* game, bool* scorable,
+                std::optional<qint16>* storedScore, std::optional<qint16>* storedTotal) {
+    const Fields& F = fields();
+    for (int rack = 1; rack <= scoring::kRacks; ++rack)
+        if (const auto f = r.foul(*F.fouls[size_t(rack - 1)]))
+            g.fouls[size_t(rack - 1)] = *f;
+
+    const auto handicap = r.int16(*F.handicap);
+    if (handicap)
+        g.handicap = *handicap;
 
     // Faults in the fouls, the handicap or the pins keep the scores from
     // being computed; those in the key do not.
     size_t scoringFaults = r.faults();
-    if (const auto date = r.requiredText(QStringLiteral("gamedate"))) {
+    const ScoreField& dateField = *F.date;
+    if (const auto date = r.requiredText(dateField)) {
         if (isDateText(*date)) {
-            g.year = date->mid(0, 4);
-            g.month = date->mid(5, 2);
-            g.day = date->mid(8, 2);
+            if (o.texts)
+                g.key.date = QString::fromLatin1(date->data(), qsizetype(date->size()));
         } else {
-            r.fault(DbError(dberr::TypeMismatch, RecordsMessages::notADate(shown(*date))));
+            r.fault(DbError(dberr::TypeMismatch,
+                            RecordsMessages::notADate(shownCell(r.cell(dateField)))));
         }
     }
 
-    if (const auto no = r.number(QStringLiteral("gameno"), platform::kInt32Range))
-        g.gameNo = QString::number(*no);
+    if (const auto no = r.number(*F.no, platform::kInt32Range))
+        g.key.no = static_cast<qint32>(*no);
 
     const size_t pinsStart = r.faults();
-
+    bool pinsRead = true;
     for (int rack = 1; rack <= scoring::kRacks; ++rack) {
-        const QString name = pinFieldName(rack);
-        const auto text = r.requiredText(name);
-        if (!text)
-            continue;
-        if (!isPinString(*text)) {
-            r.fault(DbError(dberr::TypeMismatch, RecordsMessages::notPins(name, shown(*text))));
+        const ScoreField& f = *F.pins[size_t(rack - 1)];
+        const auto text = r.requiredText(f);
+        if (!text) {
+            pinsRead = false;
             continue;
         }
-        for (int p = 0; p < scoring::kPins; ++p)
-            g.pins[rack - 1][p] = static_cast<std::int16_t>(text->at(p).unicode() - u'0');
+        // Checked and decoded in one pass: a digit 1-3 per pin.
+        scoring::Rack rackPins{};
+        bool isPins = text->size() == size_t(scoring::kPins);
+        for (int p = 0; isPins && p < scoring::kPins; ++p) {
+            const unsigned state = unsigned((*text)[size_t(p)] - '0');
+            isPins = state - 1 <= 2;
+            rackPins[size_t(p)] = std::int16_t(state);
+        }
+        if (!isPins) {
+            pinsRead = false;
+            r.fault(DbError(dberr::TypeMismatch,
+                            RecordsMessages::notPins(f.name, shownCell(r.cell(f)))));
+            continue;
+        }
+        if (o.texts)
+            g.pins[size_t(rack - 1)] = QString::fromLatin1(text->data(), scoring::kPins);
+        if (game)
+            game->pins[size_t(rack - 1)] = rackPins;
+    }
+    scoringFaults += r.faults() - pinsStart;
+    const bool read = scoringFaults == 0 && pinsRead && handicap.has_value();
+    if (scorable)
+        *scorable = read;
+    if (game && read) {
+        game->fouls = g.fouls;
+        game->handicap = std::to_string(*handicap);
     }
 
-    scoringFaults += r.faults() - pinsStart;
-    if (checked)
-        checked->scorable = scoringFaults == 0;
-    g.ball1Id = r.optionalText(QStringLiteral("BowlOption1")).trimmed();
-    g.ball2Id = r.optionalText(QStringLiteral("BowlOption2")).trimmed();
-    g.attribute = r.optionalText(QStringLiteral("OptFlag2"));
-    return g;
+    if (o.scores) {
+        *storedScore = r.int16(*F.gameScore);
+        *storedTotal = r.int16(*F.hdcpScore);
+        if (*storedScore)
+            g.gameScore = **storedScore;
+        if (*storedTotal)
+            g.hdcpScore = **storedTotal;
+    }
+    g.ball1Id = r.optionalText(*F.ball1, o.texts);
+    g.ball2Id = r.optionalText(*F.ball2, o.texts);
+    g.attribute = r.optionalText(*F.attribute, o.texts);
+    if (!g.ball1Id.isEmpty())
+        g.ball1Id = g.ball1Id.trimmed();
+    if (!g.ball2Id.isEmpty())
+        g.ball2Id = g.ball2Id.trimmed();
 }
 
 } // namespace
@@ -235,17 +424,7 @@ QString NullToStr(const QVariant& value) {
     return value.isNull() ? QString() : value.toString();
 }
 
-// Places in the table's field list: gamedate, gameno, then the twelve pin
-// strings, then the twelve foul flags.
-const QString& pinFieldName(int rackNumber) {
-    return platform::scoreFieldNames()[1 + rackNumber];
-}
-
-const QString& foulFieldName(int rackNumber) {
-    return platform::scoreFieldNames()[1 + scoring::kRacks + rackNumber];
-}
-
-GameRow gameRow(const SheetValues& v) {
+GameRecord gameRecord(const SheetValues& v) {
     const auto date = dateKey(v.year, v.month, v.day);
     if (!date)
         throw DbError(dberr::TypeMismatch, RecordsMessages::dateNotStorable(
@@ -253,13 +432,14 @@ GameRow gameRow(const SheetValues& v) {
     const auto no = numberKey(v.gameNo);
     if (!no)
         throw DbError(dberr::TypeMismatch, RecordsMessages::numberNotStorable(shown(v.gameNo)));
-    GameRow row;
+    GameRecord row;
     row.key = {*date, *no};
     for (int rack = 0; rack < scoring::kRacks; ++rack)
         row.pins[size_t(rack)] = pinString(v.game.pins[size_t(rack)], rack + 1);
     row.fouls = v.game.fouls;
     row.gameScore = v.score;
-    row.handicap = boxToInt16(QStringLiteral("gameHDCP"), QString::fromStdString(v.game.handicap));
+    row.handicap = boxToInt16(fields().handicap->name,
+                              QString::fromStdString(v.game.handicap));
     row.hdcpScore = v.total;
     // An id is the first five characters of its list item, trimmed (a
     // character outside the basic plane is one character, never half).
@@ -269,18 +449,81 @@ GameRow gameRow(const SheetValues& v) {
     return row;
 }
 
-StoredGame readStoredGame(const FieldGetter& field) {
-    RecordReader r(field, nullptr);
-    return readGame(r, nullptr);
+StoredGame sheetGame(const GameRecord& g) {
+    StoredGame s;
+    s.fouls = g.fouls;
+    s.handicap = QString::number(g.handicap);
+    s.year = g.key.date.mid(0, 4);
+    s.month = g.key.date.mid(5, 2);
+    s.day = g.key.date.mid(8, 2);
+    s.gameNo = QString::number(g.key.no);
+    s.pins = engineGame(g).pins;
+    s.ball1Id = g.ball1Id;
+    s.ball2Id = g.ball2Id;
+    s.attribute = g.attribute;
+    return s;
 }
 
-CheckedRecord checkRecord(const FieldGetter& field) {
-    CheckedRecord c;
-    RecordReader r(field, &c.problems);
-    c.game = readGame(r, &c);
-    c.gameScore = r.int16(QStringLiteral("GameScore"));
-    c.hdcpScore = r.int16(QStringLiteral("hdcpScore"));
+void StoredRow::cells(StoredCell* out) const {
+    for (const ScoreField& f : scoreFields())
+        *out++ = cell(f);
+}
+
+StoredCell VariantRow::cell(const ScoreField& f) const {
+    const QVariant v = field_(f.name);
+    StoredCell c;
+    if (v.isNull())
+        return c;
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::UShort:
+    case QMetaType::UInt:
+        c.kind = StoredCell::Kind::Integer;
+        c.integer = v.toLongLong();
+        return c;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        c.kind = StoredCell::Kind::Real;
+        c.real = v.toDouble();
+        return c;
+    default:
+        break;
+    }
+    const size_t at = size_t(&f - scoreFields().data());
+    if (texts_.size() < scoreFields().size())
+        texts_.resize(scoreFields().size());
+    texts_[at] = v.toString().toUtf8();
+    c.kind = StoredCell::Kind::Text;
+    c.utf8 = std::string_view(texts_[at].constData(), size_t(texts_[at].size()));
     return c;
+}
+
+GameCheck checkGame(const StoredRow& row, bool record) {
+    GameCheck c;
+    CellReader r(row, &c.problems);
+    scoring::Game game;
+    std::optional<qint16> storedScore, storedTotal;
+    readRecord(r, {true, record}, c.record, &game, &c.scorable, &storedScore, &storedTotal);
+    if (!c.scorable)
+        return c;
+    const scoring::ScoreResult computed = scoring::CalcScore(game);
+    if (storedScore && *storedScore != computed.score)
+        c.problems.push_back({RecordsMessages::gameScoreDiffers(*storedScore, computed.score)});
+    if (storedTotal && *storedTotal != computed.total)
+        c.problems.push_back({RecordsMessages::hdcpScoreDiffers(*storedTotal, computed.total)});
+    return c;
+}
+
+GameRecord readGame(const StoredRow& row) {
+    CellReader r(row, nullptr);
+    GameRecord g;
+    readRecord(r, {false, true}, g, nullptr, nullptr, nullptr, nullptr);
+    return g;
 }
 
 scoring::Game toEngineGame(const StoredGame& g) {

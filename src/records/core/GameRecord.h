@@ -1,9 +1,11 @@
 #pragma once
-// The stored form of a game: one record of table Score. Pure conversions
-// between the sheet's values and the record's fields, both ways, with every
-// value checked before anything is written or shown.
+// The stored form of a game: one record of table Score (RecordFields.h).
+// Conversions between the sheet's values and the record, both ways, and the
+// one check of a stored game, every value checked before anything is
+// written or shown.
 
 #include "platform/core/DbError.h"
+#include "records/core/RecordFields.h"
 #include "records/core/SheetPort.h"
 
 #include <QString>
@@ -12,6 +14,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -34,59 +37,92 @@ QString pinString(const scoring::Rack& rack, int rackNumber);
 // True when the text is exactly ten characters, each 1, 2 or 3.
 bool isPinString(const QString& text);
 
+// Well-formed UTF-8: no stray or missing continuation bytes, no overlong
+// form, no surrogate, nothing past U+10FFFF.
+bool isValidUtf8(std::string_view utf8);
+
 // "" for a null field value, otherwise the value as text.
 QString NullToStr(const QVariant& value);
 
-// Field names of the record: "F3pin", "F3Foul" for rack number 3 (1-12),
-// from the table's fixed list of field names.
-const QString& pinFieldName(int rackNumber);
-const QString& foulFieldName(int rackNumber);
+// The game a sheet's values make. Every value is converted and checked
+// first; a value that cannot be stored throws DbError (TypeMismatch or
+// Overflow) naming the box, and nothing is returned.
+GameRecord gameRecord(const SheetValues& values);
 
-// The key of a game: gamedate (ten characters, "1997/09/30") and gameno.
-struct GameKey {
-    QString date;
-    qint32 no = 0;
-    bool operator==(const GameKey&) const = default;
+// What the sheet shows of a stored game: the date in its three boxes, the
+// numbers as text, the pins as racks.
+StoredGame sheetGame(const GameRecord& record);
+
+// The engine's game from a stored game as the sheet shows it.
+scoring::Game toEngineGame(const StoredGame& game);
+
+// ---------------------------------------------------------------- the check
+
+// One stored value as a reader found it. A text is a view of its UTF-8
+// bytes, valid while the reader's row is.
+struct StoredCell {
+    enum class Kind : quint8 { Null, Integer, Real, Text };
+    Kind kind = Kind::Null;
+    union {
+        qint64 integer = 0;
+        double real;
+    };
+    std::string_view utf8;
 };
 
-// A game as the program writes it: every field of the record, typed.
-struct GameRow {
-    GameKey key;
-    std::array<QString, scoring::kRacks> pins; // pin strings, rack 1 first
-    std::array<bool, scoring::kRacks> fouls{};
-    qint16 gameScore = 0;
-    qint16 handicap = 0; // gameHDCP
-    qint16 hdcpScore = 0;
-    QString ball1Id, ball2Id; // BowlOption1, BowlOption2 ("" = no ball)
-    QString attribute;        // OptFlag2
+// The values of one row of Score, by field.
+class StoredRow {
+public:
+    virtual ~StoredRow() = default;
+    virtual StoredCell cell(const ScoreField& field) const = 0;
+    // Every field's cell, in the order of scoreFields() (a reader may
+    // fetch them all in one go).
+    virtual void cells(StoredCell* out) const;
 };
-
-// The sheet as a row to write. Every value is converted and checked first;
-// a value that cannot be stored throws DbError (TypeMismatch or Overflow)
-// naming the box, and nothing is returned.
-GameRow gameRow(const SheetValues& values);
 
 // Reads a field of the current record by name (null -> null QVariant).
 using FieldGetter = std::function<QVariant(const QString&)>;
 
-// Reads and checks every field that showing a game uses: gamedate, gameno,
-// the pin strings, the foul flags, gameHDCP and the three optional texts.
-// Throws DbError on the first fault: InvalidUseOfNull for a missing required
-// value, TypeMismatch or Overflow for a value that cannot be what the field
-// holds; the description names the field and the value.
-StoredGame readStoredGame(const FieldGetter& field);
+// A row whose values come as QVariants by field name (Qt SQL, a file's
+// texts); an integer, a real and a text keep their kinds, anything else
+// reads as its text.
+class VariantRow : public StoredRow {
+public:
+    explicit VariantRow(FieldGetter field) : field_(std::move(field)) {}
+    StoredCell cell(const ScoreField& field) const override;
 
-// The same checks, all faults collected instead of the first thrown; also
-// checks GameScore and hdcpScore. The game is complete when the list is empty.
-struct CheckedRecord {
-    StoredGame game;
-    std::optional<qint16> gameScore, hdcpScore, handicap;
-    bool scorable = false; // pins, fouls and handicap all read: the scores can be computed
-    std::vector<platform::DbError> problems;
+private:
+    FieldGetter field_;
+    mutable std::vector<QByteArray> texts_; // the bytes the cells view, one per field
 };
-CheckedRecord checkRecord(const FieldGetter& field);
 
-// The engine's game from a checked stored game (pins, fouls, handicap text).
-scoring::Game toEngineGame(const StoredGame& game);
+// One problem of a stored game: a value that cannot be what its field holds
+// (with its error number), or a stored score that is not the game's.
+struct GameProblem {
+    QString text;
+    int number = 0; // DbError number; 0 for a score that disagrees with the pins
+};
+
+// The one check of a stored game, used by every reader that takes games
+// from outside or checks them: each field read as the record's rules read
+// it (the key, the pin strings, the foul flags, the three numbers, the texts
+// within their widths and valid UTF-8), then, when the pins, fouls and
+// handicap read, the engine's score against the stored GameScore and the
+// handicap total against hdcpScore. Every problem is collected, in the
+// order of the fields, the scores last.
+struct GameCheck {
+    GameRecord record; // what could be read; whole when there is no problem
+    std::vector<GameProblem> problems;
+    bool scorable = false; // pins, fouls and handicap all read
+    bool ok() const { return problems.empty(); }
+};
+// record: also fill check.record (the texts, which a check alone skips).
+GameCheck checkGame(const StoredRow& row, bool record = true);
+
+// Reads every field that showing a game uses (not GameScore and hdcpScore,
+// which the sheet computes again) and throws DbError for the first fault:
+// InvalidUseOfNull for a missing required value, TypeMismatch or Overflow
+// for a value that cannot be what the field holds.
+GameRecord readGame(const StoredRow& row);
 
 } // namespace pinvora::records

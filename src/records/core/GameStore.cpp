@@ -20,10 +20,7 @@ namespace {
 
 // The known fields, quoted and in the table's order, as a select list.
 QString fieldList() {
-    QStringList names;
-    for (const QString& n : platform::scoreFieldNames())
-        names << QLatin1Char('"') + n + QLatin1Char('"');
-    return names.join(QStringLiteral(", "));
+    return ScoreColumns(scoreFieldNames()).selectList();
 }
 
 // Every read of a whole game: the row id first, then the known fields.
@@ -36,7 +33,7 @@ const QString kDesc = QStringLiteral(" ORDER BY gamedate DESC, gameno DESC, rowi
 
 QString insertSql() {
     QStringList marks;
-    for (qsizetype i = 0; i < platform::scoreFieldNames().size(); ++i)
+    for (qsizetype i = 0; i < scoreFieldNames().size(); ++i)
         marks << QStringLiteral("?");
     return QStringLiteral("INSERT INTO Score (%1) VALUES (%2)")
         .arg(fieldList(), marks.join(QStringLiteral(", ")));
@@ -47,7 +44,7 @@ QString insertSql() {
 // removed or replaced under the same row id is not this one.
 QString sameGame() {
     QStringList same{QStringLiteral("rowid = ?")};
-    for (const QString& n : platform::scoreFieldNames())
+    for (const QString& n : scoreFieldNames())
         same << QLatin1Char('"') + n + QLatin1Char('"') + QStringLiteral(" IS ?");
     return same.join(QStringLiteral(" AND "));
 }
@@ -55,54 +52,38 @@ QString sameGame() {
 // Every field but the key.
 QString updateSql() {
     QStringList sets;
-    const QStringList& names = platform::scoreFieldNames();
-    for (qsizetype i = 2; i < names.size(); ++i)
-        sets << QLatin1Char('"') + names[i] + QLatin1Char('"') + QStringLiteral(" = ?");
+    for (const ScoreField& f : scoreFields())
+        if (!f.key)
+            sets << QLatin1Char('"') + f.name + QLatin1Char('"') + QStringLiteral(" = ?");
     return QStringLiteral("UPDATE Score SET %1 WHERE ").arg(sets.join(QStringLiteral(", "))) +
            sameGame();
-}
-
-// Position of a known field in a read row.
-int fieldIndex(const QString& name) {
-    static const QHash<QString, int> exact = [] {
-        QHash<QString, int> h;
-        const QStringList& names = platform::scoreFieldNames();
-        for (int i = 0; i < names.size(); ++i)
-            h.insert(names[i], i);
-        return h;
-    }();
-    if (const auto it = exact.constFind(name); it != exact.constEnd())
-        return *it;
-    const QStringList& names = platform::scoreFieldNames();
-    for (int i = 0; i < names.size(); ++i)
-        if (names[i].compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
 }
 
 DbError noCurrent() {
     return DbError(dberr::NoCurrentRecord, platform::PlatformMessages::noCurrentRecord());
 }
 
-// The row's values as bound, in the table's order; the key only for a new
-// game. Texts longer than their field are refused here, before anything
-// is written.
-QVariantList storedValues(const GameRow& r, bool withKey) {
-    const std::vector<platform::FieldDef>& defs = platform::scoreFields();
+// The record's values as bound, in the table's order; the key only for a
+// new game. Texts longer than their field are refused here, before
+// anything is written.
+QVariantList storedValues(const GameRecord& r, bool withKey) {
     QVariantList v;
-    v.reserve(int(defs.size()) + 1);
-    if (withKey)
-        v << platform::textToStored(defs[0], r.key.date) << QVariant(int(r.key.no));
-    for (int i = 0; i < scoring::kRacks; ++i)
-        v << platform::textToStored(defs[size_t(2 + i)], r.pins[size_t(i)]);
-    for (int i = 0; i < scoring::kRacks; ++i)
-        v << platform::foulToStored(r.fouls[size_t(i)]);
-    v << QVariant(int(r.gameScore)) << QVariant(int(r.handicap)) << QVariant(int(r.hdcpScore));
-    const size_t texts = 2 + 2 * scoring::kRacks + 3;
-    v << platform::textToStored(defs[texts], r.ball1Id)
-      << platform::textToStored(defs[texts + 1], r.ball2Id)
-      << platform::textToStored(defs[texts + 2], r.attribute);
+    v.reserve(int(scoreFields().size()));
+    for (const ScoreField& f : scoreFields()) {
+        if (f.key && !withKey)
+            continue;
+        const QVariant value = storedValue(r, f);
+        v << (f.kind == FieldKind::Text ? platform::textToStored(f, value.toString()) : value);
+    }
     return v;
+}
+
+// A read row (the table's fields in order) as a stored row of the check.
+VariantRow rowOf(const QVariantList& row) {
+    return VariantRow([&row](const QString& name) {
+        const ScoreField* f = findScoreField(name);
+        return f ? row[qsizetype(f - scoreFields().data())] : QVariant();
+    });
 }
 
 void bindAll(QSqlQuery& q, const QVariantList& values) {
@@ -301,14 +282,14 @@ bool GameStore::Impl::fetch(QSqlQuery& q, const QVariantList& params) {
 }
 
 void GameStore::Impl::readRow(QSqlQuery& q) {
-    const int fields = int(platform::scoreFieldNames().size());
+    const int fields = int(scoreFields().size());
     QVariantList values;
     values.reserve(fields);
     for (int i = 1; i <= fields; ++i)
         values.push_back(q.isNull(i) ? QVariant() : q.value(i));
     rowid = q.value(0).toLongLong();
-    date = values[0];
-    no = values[1];
+    date = values[qsizetype(&scoreField(u"gamedate") - scoreFields().data())];
+    no = values[qsizetype(&scoreField(u"gameno") - scoreFields().data())];
     row = std::move(values);
 }
 
@@ -400,21 +381,15 @@ void GameStore::moveTo(const GameKey& key) {
     }
 }
 
-StoredGame GameStore::currentGame() const {
+GameRecord GameStore::currentGame() const {
     if (!hasCurrent())
         throw noCurrent();
-    const QVariantList& row = d->row;
-    return readStoredGame([&row](const QString& name) {
-        const int i = fieldIndex(name);
-        if (i < 0)
-            throw DbError(dberr::ItemNotFound, platform::PlatformMessages::noSuchField(name));
-        return row[i];
-    });
+    return readGame(rowOf(d->row));
 }
 
 // ---------------------------------------------------------------- writes
 
-void GameStore::add(const GameRow& row) {
+void GameStore::add(const GameRecord& row) {
     // Every value is converted before anything is written.
     const QVariantList values = storedValues(row, true);
     d->db.write([&] {
@@ -452,7 +427,7 @@ void GameStore::Impl::runOnGame(Stmt s, const QVariantList& params, const QStrin
     });
 }
 
-void GameStore::update(const GameRow& row) {
+void GameStore::update(const GameRecord& row) {
     if (!hasCurrent())
         throw noCurrent();
     d->runOnGame(Stmt::Update, storedValues(row, false) + d->sameGameParams(),

@@ -65,17 +65,17 @@ public:
     // no game has the key.
     void moveTo(const GameKey& key);
 
-    // The current game, read and checked in full: DbError on the first
-    // faulty field (as readStoredGame), NoCurrentRecord when none is current.
-    StoredGame currentGame() const;
+    // The current game, read and checked as it is shown: DbError on the
+    // first faulty field (readGame), NoCurrentRecord when none is current.
+    GameRecord currentGame() const;
 
     // ---- writes: each one transaction, committed on return (DbError when
     // the file refuses it, or when it would not change exactly one game)
-    void add(const GameRow& row);
+    void add(const GameRecord& row);
     // The current game, exactly as it was looked up: when another program
     // has removed it (RecordDeleted) or changed it (ChangedByOther) since,
     // nothing is written. The key stays as stored.
-    void update(const GameRow& row);
+    void update(const GameRecord& row);
     void remove(); // the current game, on the same terms
 
     // Whether a game has the key, as the file is now; the place stays.

@@ -59,6 +59,16 @@ public:
     static QString dateNotStorable(const QString& year, const QString& month, const QString& day) {
         return tr("日付 \"%1/%2/%3\" は gamedate として記録できません").arg(year, month, day);
     }
+    static QString invalidText(const QString& field) {
+        return tr("%1 holds text that is not valid UTF-8").arg(field);
+    }
+    // A stored score against the one computed from the game's pins.
+    static QString gameScoreDiffers(int stored, int computed) {
+        return tr("GameScore stored %1, computed %2").arg(stored).arg(computed);
+    }
+    static QString hdcpScoreDiffers(int stored, int computed) {
+        return tr("hdcpScore stored %1, computed %2").arg(stored).arg(computed);
+    }
     static QString numberNotStorable(const QString& number) {
         return tr("ゲーム番号 \"%1\" は gameno として記録できません").arg(number);
     }

@@ -3,6 +3,7 @@
 #include "platform/core/Database.h"
 #include "platform/core/DbError.h"
 #include "platform/core/RawScan.h"
+#include "records/core/RecordFields.h"
 #include "stats/core/RackDecoder.h"
 #include "stats/core/StatsMessages.h"
 
@@ -12,30 +13,31 @@ using platform::DbError;
 
 namespace {
 
-// The columns of the pass, in this order.
-constexpr int kPinColumn = 0;                             // F1pin .. F12pin
-constexpr int kFoulColumn = kPinColumn + scoring::kRacks; // F1Foul .. F12Foul
-constexpr int kScoreColumn = kFoulColumn + scoring::kRacks;
-constexpr int kTotalColumn = kScoreColumn + 1;
-constexpr int kDateColumn = kTotalColumn + 1;
-constexpr int kNoColumn = kDateColumn + 1;
-
 constexpr int kProgressEvery = 256; // rows between progress calls
 
-QStringList passColumns() {
-    QStringList cols;
-    for (int r = 1; r <= scoring::kRacks; ++r)
-        cols << QStringLiteral("F%1pin").arg(r);
-    for (int r = 1; r <= scoring::kRacks; ++r)
-        cols << QStringLiteral("F%1Foul").arg(r);
-    cols << QStringLiteral("GameScore") << QStringLiteral("hdcpScore") << QStringLiteral("gamedate")
-         << QStringLiteral("gameno");
-    return cols;
+// The fields the pass reads, and where each sits in its select list.
+struct PassColumns {
+    records::ScoreColumns list{records::pinAndFoulFieldNames()
+                               << QStringLiteral("GameScore") << QStringLiteral("hdcpScore")
+                               << QStringLiteral("gamedate") << QStringLiteral("gameno")};
+    std::array<int, scoring::kRacks> pin{}, foul{};
+    int score = list.at(u"GameScore"), total = list.at(u"hdcpScore"), date = list.at(u"gamedate"),
+        no = list.at(u"gameno");
+    PassColumns() {
+        for (int r = 1; r <= scoring::kRacks; ++r) {
+            pin[size_t(r - 1)] = list.pin(r);
+            foul[size_t(r - 1)] = list.foul(r);
+        }
+    }
+};
+
+const PassColumns& columns() {
+    static const PassColumns c;
+    return c;
 }
 
 const QStringList& columnNames() {
-    static const QStringList names = passColumns();
-    return names;
+    return columns().list.names();
 }
 
 // A whole number stored as an integer, as its digits or as a real without
@@ -49,23 +51,24 @@ std::optional<std::int64_t> wholeValue(const platform::RawScan& scan, int column
 }
 
 [[noreturn]] void badValue(const platform::RawScan& scan, int column) {
-    const std::string_view date = scan.text(kDateColumn);
+    const std::string_view date = scan.text(columns().date);
     const std::string_view value = scan.text(column);
     const int code =
         scan.isNull(column) ? platform::dberr::InvalidUseOfNull : platform::dberr::TypeMismatch;
     throw DbError(code, StatsMessages::analysisBadValue(
                             columnNames().at(column),
                             QString::fromUtf8(date.data(), static_cast<qsizetype>(date.size())),
-                            scan.integer(kNoColumn),
+                            scan.integer(columns().no),
                             QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()))));
 }
 
 // The statistics leave out a row with a null pin field or score.
 bool incomplete(const platform::RawScan& scan) {
-    for (int c = kPinColumn; c < kPinColumn + scoring::kRacks; ++c)
+    const PassColumns& col = columns();
+    for (int c : col.pin)
         if (scan.isNull(c))
             return true;
-    return scan.isNull(kScoreColumn) || scan.isNull(kTotalColumn);
+    return scan.isNull(col.score) || scan.isNull(col.total);
 }
 
 // A value that is not what its field holds: the row is skipped when the
@@ -80,14 +83,16 @@ bool refuse(const platform::RawScan& scan, int column) {
 // empty text or a non-integer, so the null test runs only for a value that
 // did not read.
 bool readGame(const platform::RawScan& scan, AnalysisGame& g) {
+    const PassColumns& col = columns();
     for (int r = 0; r < scoring::kRacks; ++r) {
-        const auto rack = decodePins(scan.text(kPinColumn + r));
+        const int c = col.pin[size_t(r)];
+        const auto rack = decodePins(scan.text(c));
         if (!rack)
-            return refuse(scan, kPinColumn + r);
+            return refuse(scan, c);
         g.game.pins[static_cast<std::size_t>(r)] = *rack;
     }
     for (int r = 0; r < scoring::kRacks; ++r) {
-        const int c = kFoulColumn + r;
+        const int c = col.foul[size_t(r)];
         bool isInt = false;
         const std::int64_t v = scan.integer(c, &isInt);
         const auto foul = isInt ? decodeFoul(v) : decodeFoulText(scan.text(c));
@@ -95,13 +100,13 @@ bool readGame(const platform::RawScan& scan, AnalysisGame& g) {
             return refuse(scan, c);
         g.game.fouls[static_cast<std::size_t>(r)] = *foul;
     }
-    for (int c : {kScoreColumn, kTotalColumn}) {
+    for (int c : {col.score, col.total}) {
         const auto v = wholeValue(scan, c);
         if (!v || *v < -32768 || *v > 32767)
             return refuse(scan, c);
-        (c == kScoreColumn ? g.score : g.total) = static_cast<int>(*v);
+        (c == col.score ? g.score : g.total) = static_cast<int>(*v);
     }
-    g.date = scan.text(kDateColumn);
+    g.date = scan.text(col.date);
     return true;
 }
 

@@ -1,5 +1,6 @@
 // The figures of an analysis as the lines of the window and of
 // "pinvora-db report".
+#include "stats/core/AnalysisFigureTable.h"
 #include "stats/core/AnalysisRun.h"
 #include "stats/core/StatsMessages.h"
 
@@ -25,27 +26,35 @@ QString percentText(double percent) {
     return fixed2(percent) + u'%';
 }
 
+namespace {
+
+// A line's value, of the counts it names alone.
+QString lineText(const FigureLine& l, const AnalysisFigures& f) {
+    using S = FigureLine::Shown;
+    const std::int64_t part = figureCount(f, l.part);
+    const std::int64_t whole = l.whole ? figureCount(f, l.whole) : 0;
+    switch (l.shown) {
+    case S::Count:
+        return QString::number(part);
+    case S::OfChances:
+        return ofChances(part, whole, percentOf(part, whole));
+    case S::PerGame:
+        return StatsMessages::perGame(fixed2(lineValue(l, f)), part);
+    case S::Average:
+        return fixed2(lineValue(l, f));
+    case S::Gain:
+        return QStringLiteral("+") + fixed2(lineValue(l, f));
+    }
+    return {};
+}
+
+} // namespace
+
 std::vector<AnalysisLine> analysisLines(const AnalysisFigures& f) {
-    using M = StatsMessages;
-    return {
-        {M::gamesFigure(), QString::number(f.games)},
-        {M::strikeRate(), ofChances(f.strikes, f.strikeChances, f.strikeRate())},
-        {M::spareRate(), ofChances(f.spares, f.spareChances, f.spareRate())},
-        {M::openFrames(), M::perGame(fixed2(f.openFramesPerGame()), f.openFrames)},
-        {M::cleanGames(), ofChances(f.cleanGames, f.games, percentOf(f.cleanGames, f.games))},
-        {M::firstBallAverage(), fixed2(f.firstBallAverage())},
-        {M::fouls(), M::perGame(fixed2(f.foulsPerGame()), f.fouls)},
-        {M::highGame(), QString::number(f.highGame)},
-        {M::lowGame(), QString::number(f.lowGame)},
-        {M::highSeries(), QString::number(f.highSeries)},
-        {M::splits(), ofChances(f.splits, f.spareChances, f.splitRate())},
-        {M::splitConversion(), ofChances(f.splitsConverted, f.splits, f.splitConversion())},
-        {M::singlePinConversion(),
-         ofChances(f.singlePinConverted, f.singlePinLeaves, f.singlePinConversion())},
-        {M::multiPinConversion(),
-         ofChances(f.multiPinConverted, f.multiPinLeaves, f.multiPinConversion())},
-        {M::singlePinGain(), QStringLiteral("+") + fixed2(f.singlePinGain())},
-    };
+    std::vector<AnalysisLine> lines;
+    for (const FigureLine& l : figureLines())
+        lines.push_back({l.caption(), lineText(l, f)});
+    return lines;
 }
 
 std::vector<AnalysisLine> leaveLines(const AnalysisFigures& f, std::size_t count) {
@@ -62,11 +71,16 @@ std::vector<AnalysisLine> leaveLines(const AnalysisFigures& f, std::size_t count
 
 std::vector<AnalysisLine> pinLines(const AnalysisFigures& f) {
     std::vector<AnalysisLine> lines;
-    for (int pin = 1; pin <= scoring::kPins; ++pin)
+    for (int pin = 1; pin <= scoring::kPins; ++pin) {
+        const PinFigures& p = f.perPin[static_cast<std::size_t>(pin - 1)];
+        const auto n = [&](std::string_view key) { return pinCount(p, key); };
+        const std::int64_t second = n("second_chances");
         lines.push_back({StatsMessages::pinNumber(pin),
-                         StatsMessages::pinLine(percentText(f.leftAfterFirstRate(pin)),
-                                                percentText(f.secondConversionRate(pin)),
-                                                percentText(f.singleConversionRate(pin)))});
+                         StatsMessages::pinLine(
+                             percentText(percentOf(n("left_after_first"), n("first_chances"))),
+                             percentText(percentOf(second - n("left_after_second"), second)),
+                             percentText(percentOf(n("single_converted"), n("single_left"))))});
+    }
     return lines;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The stored values of one game read straight from the bytes of a row, for
 // the long passes over many games: no QString, no allocation. Reads exactly
-// what records' readStoredGame accepts for the pins and foul flags (the
+// what records' readGame accepts for the pins and foul flags (the
 // tests hold the two side by side).
 
 #include "scoring/core/Engine.h"

@@ -1,8 +1,11 @@
 #include "stats/core/StatsCalc.h"
 
+#include "records/core/RecordFields.h"
+
 #include "balls/core/BallList.h"
 #include "platform/core/Database.h"
 #include "platform/core/DbError.h"
+#include "records/core/RecordFields.h"
 #include "stats/core/StatsMessages.h"
 
 #include <QStringView>
@@ -51,21 +54,34 @@ std::optional<double> weightValue(const QString& trimmed) {
     return v;
 }
 
-// The select list of every query; its positions are the columns read.
-constexpr std::size_t kColumnCount = 14;
-constexpr std::size_t kRackColumns = 12; // F1pin .. F12pin
-constexpr std::size_t kScoreColumn = 12;
-constexpr std::size_t kHdcpColumn = 13;
-const char* const kColumns[kColumnCount] = {"F1pin",  "F2pin",  "F3pin",     "F4pin",    "F5pin",
-                                            "F6pin",  "F7pin",  "F8pin",     "F9pin",    "F10pin",
-                                            "F11pin", "F12pin", "GameScore", "hdcpScore"};
+// The select list of every query: the twelve pin strings and the two
+// scores, each read at its place in the list.
+constexpr std::size_t kColumnCount = scoring::kRacks + 2;
+
+struct TallyColumns {
+    records::ScoreColumns list{[] {
+        QStringList n;
+        for (int r = 1; r <= scoring::kRacks; ++r)
+            n << records::pinFieldName(r);
+        return n << QStringLiteral("GameScore") << QStringLiteral("hdcpScore");
+    }()};
+    std::array<int, scoring::kRacks> pin{};
+    int score = list.at(u"GameScore"), hdcp = list.at(u"hdcpScore");
+    TallyColumns() {
+        for (int r = 1; r <= scoring::kRacks; ++r)
+            pin[size_t(r - 1)] = list.pin(r);
+    }
+};
+
+const TallyColumns& tallyColumns() {
+    static const TallyColumns c;
+    return c;
+}
 
 QString columnList(const QString& table) {
     QStringList cols;
-    for (const char* c : kColumns) {
-        const QString name = QString::fromLatin1(c);
+    for (const QString& name : tallyColumns().list.names())
         cols << (table.isEmpty() ? name : table + u'.' + name + QStringLiteral(" AS ") + name);
-    }
     return cols.join(u',');
 }
 
@@ -211,10 +227,13 @@ void tallyRow(const platform::RawScan& scan, PinTally& tally, Sums& sums) {
             return;
         }
     }
-    for (std::size_t i = 0; i < kRackColumns; ++i)
-        readRackOf(scan, static_cast<int>(i), kinds[i], tally, static_cast<int>(i));
-    const auto score = readWhole(scan, static_cast<int>(kScoreColumn));
-    const auto hdcp = readWhole(scan, static_cast<int>(kHdcpColumn));
+    const TallyColumns& col = tallyColumns();
+    for (int r = 0; r < scoring::kRacks; ++r) {
+        const int c = col.pin[size_t(r)];
+        readRackOf(scan, c, kinds[size_t(c)], tally, r);
+    }
+    const auto score = readWhole(scan, col.score);
+    const auto hdcp = readWhole(scan, col.hdcp);
     if (!score || !hdcp)
         throw DbError(platform::dberr::TypeMismatch,
                       StatsMessages::notANumberIn(score ? QStringLiteral("hdcpScore")

@@ -22,8 +22,7 @@ QString programBackupFolder() {
 }
 
 // FILE, then DIR when given; the first problem otherwise.
-std::optional<QString> readArguments(const QStringList& args, QStringList& plain) {
-    CommandLine line(args, {CommandLine::helpOption()}, CommandLine::dashWord);
+std::optional<QString> readArguments(CommandLine& line, QStringList& plain) {
     while (!line.atEnd()) {
         const CommandLine::Step s = line.next();
         if (s.kind != CommandLine::Step::Kind::Plain)
@@ -37,14 +36,7 @@ std::optional<QString> readArguments(const QStringList& args, QStringList& plain
     return std::nullopt;
 }
 
-ExitCode backup(const QStringList& args, Console& io) {
-    if (wantsHelp(args)) {
-        io.out << DbToolMessages::backupHelp(programBackupFolder());
-        return ExitCode::Ok;
-    }
-    QStringList plain;
-    if (const auto problem = readArguments(args, plain))
-        return usageError(io, kName, *problem, DbToolMessages::backupHelp(programBackupFolder()));
+ExitCode backup(const QStringList& plain, Console& io) {
     const QString& path = plain[0];
     const QString folder = plain.size() > 1 ? plain[1] : programBackupFolder();
 
@@ -69,7 +61,11 @@ ExitCode backup(const QStringList& args, Console& io) {
 } // namespace
 
 Command backupCommand() {
-    return {kName, backup};
+    return {.name = kName,
+            .usage = QStringLiteral("FILE [DIR]"),
+            .summary = DbToolMessages::backupSummary(),
+            .help = [] { return DbToolMessages::backupHelp(programBackupFolder()); },
+            .read = reader(readArguments, backup)};
 }
 
 } // namespace pinvora::dbtool

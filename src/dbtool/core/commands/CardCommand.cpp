@@ -22,16 +22,11 @@ const QString kName = QStringLiteral("card");
 struct Request {
     QString file, date, no;
     bool all = false;
+    std::optional<int> key; // the number as stored, without --all
 };
 
-std::optional<QString> readRequest(const QStringList& args, Request& r) {
+std::optional<QString> readRequest(CommandLine& line, Request& r) {
     using Kind = CommandLine::Step::Kind;
-    CommandLine line(args,
-                     {CommandLine::helpOption(),
-                      {QStringLiteral("date"), {}, QStringLiteral("D")},
-                      {QStringLiteral("no"), {}, QStringLiteral("N")},
-                      QCommandLineOption(QStringLiteral("all"))},
-                     CommandLine::dashWord);
     while (!line.atEnd()) {
         const CommandLine::Step s = line.next();
         if (s.kind == Kind::MissingValue)
@@ -54,6 +49,9 @@ std::optional<QString> readRequest(const QStringList& args, Request& r) {
     const bool one = !r.date.isEmpty() || !r.no.isEmpty();
     if (r.all == one || (one && (r.date.isEmpty() || r.no.isEmpty())))
         return DbToolMessages::cardWhichGames();
+    r.key = records::numberKey(r.no);
+    if (!r.all && !r.key)
+        return DbToolMessages::cardNotANumber(r.no);
     return std::nullopt;
 }
 
@@ -104,11 +102,11 @@ QString pointsLine(const scoring::StripTexts& t) {
     return line;
 }
 
-void printCard(const records::StoredGame& g, QTextStream& out) {
-    const scoring::ScoreResult r = scoring::CalcScore(records::toEngineGame(g));
+void printCard(const records::GameRecord& g, QTextStream& out) {
+    const scoring::ScoreResult r = scoring::CalcScore(records::engineGame(g));
     const scoring::StripTexts t = scoring::stripTexts(r);
-    out << DbToolMessages::cardHeading(g.year + u'/' + g.month + u'/' + g.day, g.gameNo, g.ball1Id,
-                                       g.ball2Id, g.attribute)
+    out << DbToolMessages::cardHeading(g.key.date, QString::number(g.key.no), g.ball1Id, g.ball2Id,
+                                       g.attribute)
         << '\n'
         << marksLine(r) << '\n'
         << pointsLine(t) << '\n'
@@ -123,12 +121,12 @@ bool printGames(Database& db, const QString& sql, const QVariantList& params, Co
                 bool& faults) {
     platform::Recordset rs = db.openRecordset(sql, params);
     bool any = false;
-    const records::FieldGetter field = [&](const QString& name) { return rs.field(name); };
+    const records::VariantRow row([&](const QString& name) { return rs.field(name); });
     for (; !rs.Eof(); rs.MoveNext()) {
         const QString date = records::NullToStr(rs.field(QStringLiteral("gamedate")));
         const QString no = records::NullToStr(rs.field(QStringLiteral("gameno")));
         try {
-            const records::StoredGame g = records::readStoredGame(field);
+            const records::GameRecord g = records::readGame(row);
             if (any)
                 io.out << '\n';
             printCard(g, io.out);
@@ -143,19 +141,11 @@ bool printGames(Database& db, const QString& sql, const QVariantList& params, Co
     return any;
 }
 
-ExitCode card(const QStringList& args, Console& io) {
-    if (wantsHelp(args)) {
-        io.out << DbToolMessages::cardHelp();
-        return ExitCode::Ok;
-    }
-    Request r;
-    if (const auto problem = readRequest(args, r))
-        return usageError(io, kName, *problem, DbToolMessages::cardHelp());
-    const auto no = records::numberKey(r.no);
-    if (!r.all && !no)
-        return usageError(io, kName, DbToolMessages::cardNotANumber(r.no),
-                          DbToolMessages::cardHelp());
-    QString sql = QStringLiteral("SELECT * FROM Score");
+ExitCode card(const Request& r, Console& io) {
+    const auto& no = r.key;
+    QString sql = QStringLiteral("SELECT ") +
+                  records::ScoreColumns(records::scoreFieldNames()).selectList() +
+                  QStringLiteral(" FROM Score");
     QVariantList params;
     if (!r.all) {
         sql += QStringLiteral(" WHERE gamedate = ? AND gameno = ?");
@@ -184,7 +174,14 @@ ExitCode card(const QStringList& args, Console& io) {
 } // namespace
 
 Command cardCommand() {
-    return {kName, card};
+    return {.name = kName,
+            .usage = QStringLiteral("FILE [{date} {no} | {all}]"),
+            .summary = DbToolMessages::cardSummary(),
+            .options = {{.name = QStringLiteral("date"), .value = QStringLiteral("YYYY/MM/DD")},
+                        {.name = QStringLiteral("no"), .value = QStringLiteral("N")},
+                        {.name = QStringLiteral("all")}},
+            .help = DbToolMessages::cardHelp,
+            .read = reader(readRequest, card)};
 }
 
 } // namespace pinvora::dbtool

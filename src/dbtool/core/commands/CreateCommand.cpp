@@ -13,15 +13,7 @@ namespace {
 
 const QString kName = QStringLiteral("create");
 
-ExitCode create(const QStringList& args, Console& io) {
-    if (wantsHelp(args)) {
-        io.out << DbToolMessages::createHelp();
-        return ExitCode::Ok;
-    }
-    QString problem;
-    const std::optional<QString> path = onlyFile(args, problem);
-    if (!path)
-        return usageError(io, kName, problem, DbToolMessages::createHelp());
+ExitCode create(const std::optional<QString>& path, Console& io) {
     if (QFileInfo::exists(*path)) {
         io.err << DbToolMessages::alreadyExists(kName, *path) << '\n';
         return ExitCode::Failed;
@@ -43,7 +35,11 @@ ExitCode create(const QStringList& args, Console& io) {
 } // namespace
 
 Command createCommand() {
-    return {kName, create};
+    return {.name = kName,
+            .usage = QStringLiteral("FILE"),
+            .summary = DbToolMessages::createSummary(),
+            .help = DbToolMessages::createHelp,
+            .read = reader(onlyFile, create)};
 }
 
 } // namespace pinvora::dbtool

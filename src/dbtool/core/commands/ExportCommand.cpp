@@ -30,10 +30,9 @@ struct Request {
     QString file, out, balls;
 };
 
-std::optional<QString> readRequest(const QStringList& args, Request& r) {
+std::optional<QString> readRequest(CommandLine& line, Request& r) {
     return readTwoFiles(
-        args, {{QStringLiteral("balls"), {}, QStringLiteral("F")}},
-        [&](const CommandLine::Step& s) { r.balls = s.value; },
+        line, [&](const CommandLine::Step& s) { r.balls = s.value; },
         DbToolMessages::fileAndCsvExpected(), r.file, r.out);
 }
 
@@ -97,14 +96,7 @@ qint64 exportTable(Database& db, const QString& table, const QStringList& names,
     return rows;
 }
 
-ExitCode exportFile(const QStringList& args, Console& io) {
-    if (wantsHelp(args)) {
-        io.out << DbToolMessages::exportHelp();
-        return ExitCode::Ok;
-    }
-    Request r;
-    if (const auto problem = readRequest(args, r))
-        return usageError(io, kName, *problem, DbToolMessages::exportHelp());
+ExitCode exportFile(const Request& r, Console& io) {
     for (const QString& out : {r.out, r.balls}) {
         if (!out.isEmpty() && QFileInfo::exists(out)) {
             io.err << DbToolMessages::alreadyExists(kName, out) << '\n';
@@ -120,12 +112,12 @@ ExitCode exportFile(const QStringList& args, Console& io) {
     }
     QString current = r.out;
     try {
-        const qint64 games = exportTable(*db, QStringLiteral("Score"), platform::scoreFieldNames(),
+        const qint64 games = exportTable(*db, QStringLiteral("Score"), records::scoreFieldNames(),
                                          QStringLiteral("gamedate, gameno"), r.out, io);
         io.out << DbToolMessages::exported(DbToolMessages::gameCount(games), r.out) << '\n';
         if (!r.balls.isEmpty()) {
             current = r.balls;
-            const qint64 balls = exportTable(*db, QStringLiteral("Bowl"), bowlFieldNames(),
+            const qint64 balls = exportTable(*db, QStringLiteral("Bowl"), records::bowlFieldNames(),
                                              QStringLiteral("BowlID"), r.balls, io);
             io.out << DbToolMessages::exported(DbToolMessages::ballCount(balls), r.balls) << '\n';
         }
@@ -139,7 +131,12 @@ ExitCode exportFile(const QStringList& args, Console& io) {
 } // namespace
 
 Command exportCommand() {
-    return {kName, exportFile};
+    return {.name = kName,
+            .usage = QStringLiteral("FILE OUT.csv [{balls}]"),
+            .summary = DbToolMessages::exportSummary(),
+            .options = {{.name = QStringLiteral("balls"), .value = QStringLiteral("OUT2.csv")}},
+            .help = DbToolMessages::exportHelp,
+            .read = reader(readRequest, exportFile)};
 }
 
 } // namespace pinvora::dbtool

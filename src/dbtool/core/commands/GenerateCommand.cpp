@@ -179,18 +179,14 @@ class GameInserter {
 public:
     explicit GameInserter(sqlite3* db)
         : insert_(db,
-                  QStringLiteral("INSERT INTO Score (") +
-                      platform::scoreFieldNames().join(QLatin1Char(',')) +
-                      QStringLiteral(") VALUES (") +
-                      placeholders(platform::scoreFieldNames().size()) + QLatin1Char(')'),
+                  QStringLiteral("INSERT INTO Score (") + columns_.selectList() +
+                      QStringLiteral(") VALUES (") + placeholders(columns_.count()) +
+                      QLatin1Char(')'),
                   QStringLiteral("Score")) {}
 
     void add(const records::GeneratedGame& g) {
-        constexpr int kPinsAt = 3;                          // F1pin
-        constexpr int kFoulsAt = kPinsAt + scoring::kRacks; // F1Foul
-        constexpr int kScoresAt = kFoulsAt + scoring::kRacks;
-        insert_.bind(1, date_.of(g.date), false);
-        insert_.bind(2, int(g.no));
+        insert_.bind(date, date_.of(g.date), false);
+        insert_.bind(no, int(g.no));
         for (int k = 0; k < scoring::kRacks; ++k) {
             char* text = pins_[size_t(k)].data();
             const scoring::Rack& rack = g.game.pins[size_t(k)];
@@ -201,19 +197,25 @@ public:
                                       records::pinFieldName(k + 1), p + 1, rack[size_t(p)]));
                 text[p] = char('0' + rack[size_t(p)]);
             }
-            insert_.bind(kPinsAt + k, text, scoring::kPins);
-            insert_.bind(kFoulsAt + k, g.game.fouls[size_t(k)] ? -1 : 0);
+            insert_.bind(columns_.pin(k + 1), text, scoring::kPins);
+            insert_.bind(columns_.foul(k + 1), g.game.fouls[size_t(k)] ? -1 : 0);
         }
-        insert_.bind(kScoresAt, int(g.score));
-        insert_.bind(kScoresAt + 1, int(g.handicap));
-        insert_.bind(kScoresAt + 2, int(g.total));
-        insert_.bind(kScoresAt + 3, ball1_.of(g.ball1), g.ball1.isNull());
-        insert_.bind(kScoresAt + 4, ball2_.of(g.ball2), g.ball2.isNull());
-        insert_.bind(kScoresAt + 5, attribute_.of(g.attribute), g.attribute.isNull());
+        insert_.bind(score, int(g.score));
+        insert_.bind(handicap, int(g.handicap));
+        insert_.bind(total, int(g.total));
+        insert_.bind(ball1, ball1_.of(g.ball1), g.ball1.isNull());
+        insert_.bind(ball2, ball2_.of(g.ball2), g.ball2.isNull());
+        insert_.bind(attribute, attribute_.of(g.attribute), g.attribute.isNull());
         insert_.insertOne();
     }
 
 private:
+    // Every field, bound from 1 on.
+    const records::ScoreColumns columns_{records::scoreFieldNames(), 1};
+    const int date = columns_.at(u"gamedate"), no = columns_.at(u"gameno"),
+              score = columns_.at(u"GameScore"), handicap = columns_.at(u"gameHDCP"),
+              total = columns_.at(u"hdcpScore"), ball1 = columns_.at(u"BowlOption1"),
+              ball2 = columns_.at(u"BowlOption2"), attribute = columns_.at(u"OptFlag2");
     Statement insert_;
     std::array<std::array<char, scoring::kPins>, scoring::kRacks> pins_{};
     Utf8Text date_, ball1_, ball2_, attribute_;
@@ -257,13 +259,8 @@ struct Request {
 };
 
 // The command line in the order typed; the first problem is returned.
-std::optional<QString> readRequest(const QStringList& args, Request& r) {
+std::optional<QString> readRequest(CommandLine& line, Request& r) {
     using Kind = CommandLine::Step::Kind;
-    CommandLine line(args,
-                     {CommandLine::helpOption(),
-                      {QStringLiteral("games"), {}, QStringLiteral("N")},
-                      {QStringLiteral("seed"), {}, QStringLiteral("S")}},
-                     CommandLine::dashWord);
     while (!line.atEnd()) {
         const CommandLine::Step s = line.next();
         if (s.kind == Kind::MissingValue)
@@ -330,14 +327,7 @@ void removeBuilding(const QString& tmp) {
     QFile::remove(tmp + QStringLiteral("-journal"));
 }
 
-ExitCode generate(const QStringList& args, Console& io) {
-    if (wantsHelp(args)) {
-        io.out << DbToolMessages::generateHelp();
-        return ExitCode::Ok;
-    }
-    Request r;
-    if (const auto problem = readRequest(args, r))
-        return usageError(io, kName, *problem, DbToolMessages::generateHelp());
+ExitCode generate(const Request& r, Console& io) {
     if (QFileInfo::exists(r.path)) {
         io.err << DbToolMessages::alreadyExists(kName, r.path) << '\n';
         return ExitCode::Failed;
@@ -368,7 +358,13 @@ ExitCode generate(const QStringList& args, Console& io) {
 } // namespace
 
 Command generateCommand() {
-    return {kName, generate};
+    return {.name = kName,
+            .usage = QStringLiteral("FILE {games} [{seed}]"),
+            .summary = DbToolMessages::generateSummary(),
+            .options = {{.name = QStringLiteral("games"), .value = QStringLiteral("N")},
+                        {.name = QStringLiteral("seed"), .value = QStringLiteral("S")}},
+            .help = DbToolMessages::generateHelp,
+            .read = reader(readRequest, generate)};
 }
 
 } // namespace pinvora::dbtool

@@ -31,11 +31,9 @@ struct Request {
     bool replace = false;
 };
 
-std::optional<QString> readRequest(const QStringList& args, Request& r) {
+std::optional<QString> readRequest(CommandLine& line, Request& r) {
     return readTwoFiles(
-        args,
-        {{QStringLiteral("balls"), {}, QStringLiteral("F")},
-         QCommandLineOption(QStringLiteral("replace"))},
+        line,
         [&](const CommandLine::Step& s) {
             if (s.is("balls"))
                 r.balls = s.value;
@@ -134,11 +132,11 @@ ExitCode importFiles(Database& db, const Request& r, Console& io) {
     db.write([&] {
         ImportWriter writer(db, r.replace);
         if (!r.balls.isEmpty())
-            balls.run(bowlFieldNames(), [&](const records::FieldGetter& field) {
+            balls.run(records::bowlFieldNames(), [&](const records::FieldGetter& field) {
                 const CheckedBall c = checkBall(field);
                 return c.row ? problemsOr({}, writer.addBall(*c.row)) : c.problems;
             });
-        games.run(platform::scoreFieldNames(), [&](const records::FieldGetter& field) {
+        games.run(records::scoreFieldNames(), [&](const records::FieldGetter& field) {
             const CheckedGame c = checkGame(field);
             return c.row ? problemsOr({}, writer.addGame(*c.row)) : c.problems;
         });
@@ -157,14 +155,7 @@ ExitCode importFiles(Database& db, const Request& r, Console& io) {
     return ExitCode::Ok;
 }
 
-ExitCode importCsv(const QStringList& args, Console& io) {
-    if (wantsHelp(args)) {
-        io.out << DbToolMessages::importHelp();
-        return ExitCode::Ok;
-    }
-    Request r;
-    if (const auto problem = readRequest(args, r))
-        return usageError(io, kName, *problem, DbToolMessages::importHelp());
+ExitCode importCsv(const Request& r, Console& io) {
     std::unique_ptr<Database> db;
     try {
         db = Database::open(r.file);
@@ -186,7 +177,13 @@ ExitCode importCsv(const QStringList& args, Console& io) {
 } // namespace
 
 Command importCommand() {
-    return {kName, importCsv};
+    return {.name = kName,
+            .usage = QStringLiteral("FILE IN.csv [{balls}] [{replace}]"),
+            .summary = DbToolMessages::importSummary(),
+            .options = {{.name = QStringLiteral("balls"), .value = QStringLiteral("IN2.csv")},
+                        {.name = QStringLiteral("replace")}},
+            .help = DbToolMessages::importHelp,
+            .read = reader(readRequest, importCsv)};
 }
 
 } // namespace pinvora::dbtool

@@ -32,11 +32,10 @@ struct Request {
     bool skipBad = false;
 };
 
-std::optional<QString> readRequest(const QStringList& args, Request& r) {
+std::optional<QString> readRequest(CommandLine& line, Request& r) {
     return readTwoFiles(
-        args, {QCommandLineOption(QStringLiteral("skip-bad"))},
-        [&](const CommandLine::Step&) { r.skipBad = true; }, DbToolMessages::mdbAndFileExpected(),
-        r.in, r.out);
+        line, [&](const CommandLine::Step&) { r.skipBad = true; },
+        DbToolMessages::mdbAndFileExpected(), r.in, r.out);
 }
 
 // The rows of one table of the Jet file, mapped onto the program's fields.
@@ -109,11 +108,11 @@ struct Refused {};
 void buildFile(const QString& tmp, JetReader& jet, const Request& r, Console& io, Outcome& o) {
     std::optional<JetTable> balls;
     if (const QString bowl = jet.tableName(QStringLiteral("Bowl")); !bowl.isEmpty())
-        balls = readTable(jet, bowl, bowlFieldNames());
+        balls = readTable(jet, bowl, records::bowlFieldNames());
     const QString score = jet.tableName(QStringLiteral("Score"));
     if (score.isEmpty())
         throw JetError(DbToolMessages::jetNoTable(QStringLiteral("Score")));
-    JetTable games = readTable(jet, score, platform::scoreFieldNames());
+    JetTable games = readTable(jet, score, records::scoreFieldNames());
     sortByKey(games);
 
     Database::create(tmp);
@@ -132,14 +131,7 @@ QString temporaryName(const QString& out) {
             .arg(fi.fileName(), QUuid::createUuid().toString(QUuid::WithoutBraces)));
 }
 
-ExitCode importMdb(const QStringList& args, Console& io) {
-    if (wantsHelp(args)) {
-        io.out << DbToolMessages::importMdbHelp();
-        return ExitCode::Ok;
-    }
-    Request r;
-    if (const auto problem = readRequest(args, r))
-        return usageError(io, kName, *problem, DbToolMessages::importMdbHelp());
+ExitCode importMdb(const Request& r, Console& io) {
     if (QFileInfo::exists(r.out)) {
         io.err << DbToolMessages::alreadyExists(kName, r.out) << '\n';
         return ExitCode::Failed;
@@ -181,7 +173,12 @@ ExitCode importMdb(const QStringList& args, Console& io) {
 } // namespace
 
 Command importMdbCommand() {
-    return {kName, importMdb};
+    return {.name = kName,
+            .usage = QStringLiteral("IN.mdb OUT [{skip-bad}]"),
+            .summary = DbToolMessages::importMdbSummary(),
+            .options = {{.name = QStringLiteral("skip-bad")}},
+            .help = DbToolMessages::importMdbHelp,
+            .read = reader(readRequest, importMdb)};
 }
 
 } // namespace pinvora::dbtool

@@ -6,6 +6,7 @@
 #include "dbtool/core/StatsOptions.h"
 #include "platform/core/Database.h"
 #include "platform/core/DbError.h"
+#include "stats/core/AnalysisFigureTable.h"
 #include "stats/core/AnalysisRun.h"
 #include "stats/core/StatsMessages.h"
 
@@ -39,14 +40,11 @@ QJsonArray leavesJson(const AnalysisFigures& f) {
 QJsonArray perPinJson(const AnalysisFigures& f) {
     QJsonArray list;
     for (int pin = 1; pin <= scoring::kPins; ++pin) {
-        const stats::PinFigures& p = f.perPin[static_cast<std::size_t>(pin - 1)];
-        list.append(QJsonObject{{"pin", pin},
-                                {"left_after_first", count(p.leftAfterFirst)},
-                                {"first_chances", count(p.firstChances)},
-                                {"left_after_second", count(p.leftAfterSecond)},
-                                {"second_chances", count(p.secondChances)},
-                                {"single_left", count(p.singleLeft)},
-                                {"single_converted", count(p.singleConverted)}});
+        QJsonObject o{{"pin", pin}};
+        for (const stats::PinCount& c : stats::pinCounts())
+            o.insert(QLatin1String(c.key),
+                     count(f.perPin[static_cast<std::size_t>(pin - 1)].*c.get));
+        list.append(o);
     }
     return list;
 }
@@ -58,34 +56,20 @@ QJsonArray histogramJson(const AnalysisFigures& f) {
     return list;
 }
 
+// Every count of the figures and every line's own value under its key.
 QJsonObject figuresJson(const AnalysisFigures& f, std::int64_t skipped) {
-    return {
-        {"games", count(f.games)},
+    QJsonObject o{
         {"skipped", count(skipped)},
-        {"strikes", count(f.strikes)},
-        {"strike_chances", count(f.strikeChances)},
-        {"spares", count(f.spares)},
-        {"spare_chances", count(f.spareChances)},
-        {"open_frames", count(f.openFrames)},
-        {"clean_games", count(f.cleanGames)},
-        {"first_ball_pins", count(f.firstBallPins)},
-        {"first_balls", count(f.firstBalls)},
-        {"fouls", count(f.fouls)},
-        {"high_game", f.highGame},
-        {"low_game", f.lowGame},
-        {"high_series", count(f.highSeries)},
-        {"splits", count(f.splits)},
-        {"splits_converted", count(f.splitsConverted)},
-        {"single_pin_leaves", count(f.singlePinLeaves)},
-        {"single_pin_converted", count(f.singlePinConverted)},
-        {"multi_pin_leaves", count(f.multiPinLeaves)},
-        {"multi_pin_converted", count(f.multiPinConverted)},
-        {"single_pin_gain", f.singlePinGain()},
-        {"single_pin_gain_total", count(f.singlePinGainTotal)},
         {"leaves", leavesJson(f)},
         {"per_pin", perPinJson(f)},
         {"histogram", histogramJson(f)},
     };
+    for (const stats::FigureCount& c : stats::figureCounts())
+        o.insert(QLatin1String(c.key), count(c.get(f)));
+    for (const stats::FigureLine& l : stats::figureLines())
+        if (l.key)
+            o.insert(QLatin1String(l.key), stats::lineValue(l, f));
+    return o;
 }
 
 void printLines(QTextStream& out, const std::vector<stats::AnalysisLine>& lines) {
@@ -103,16 +87,7 @@ void printText(QTextStream& out, const AnalysisFigures& f) {
     printLines(out, stats::pinLines(f));
 }
 
-ExitCode report(const QStringList& args, Console& io) {
-    StatsCommandLine r;
-    if (const auto problem = readStatsCommandLine(args, r, true)) {
-        io.err << DbToolMessages::reportProblem(*problem) << "\n";
-        return ExitCode::Failed;
-    }
-    if (r.help) {
-        io.out << DbToolMessages::reportHelp();
-        return ExitCode::Ok;
-    }
+ExitCode report(const StatsCommandLine& r, Console& io) {
     const stats::PreparedStats prepared = stats::prepareStats(r.boxes);
     if (!prepared.query) {
         io.err << prepared.message.text << "\n";
@@ -144,7 +119,17 @@ ExitCode report(const QStringList& args, Console& io) {
 } // namespace
 
 Command reportCommand() {
-    return {kName, report};
+    std::vector<Option> options = statsOptions(false);
+    options.push_back({.name = QStringLiteral("json"), .help = DbToolMessages::jsonHelp()});
+    options.push_back({.name = QStringLiteral("help"), .help = DbToolMessages::helpHelp()});
+    return {.name = kName,
+            .usage = QStringLiteral("FILE [options] [{json}]"),
+            .summary = DbToolMessages::reportSummary(),
+            .options = options,
+            .help = DbToolMessages::reportHelp,
+            .read = reader(readStatsCommandLine, report),
+            .helpRule = HelpRule::InOrder,
+            .optionWord = statsOptionWord};
 }
 
 } // namespace pinvora::dbtool

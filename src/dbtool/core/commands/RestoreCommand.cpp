@@ -21,9 +21,7 @@ struct Request {
     bool force = false;
 };
 
-std::optional<QString> readRequest(const QStringList& args, Request& r) {
-    CommandLine line(args, {CommandLine::helpOption(), QCommandLineOption(QStringLiteral("force"))},
-                     CommandLine::dashWord);
+std::optional<QString> readRequest(CommandLine& line, Request& r) {
     QStringList plain;
     while (!line.atEnd()) {
         const CommandLine::Step s = line.next();
@@ -41,15 +39,7 @@ std::optional<QString> readRequest(const QStringList& args, Request& r) {
     return std::nullopt;
 }
 
-ExitCode restore(const QStringList& args, Console& io) {
-    if (wantsHelp(args)) {
-        io.out << DbToolMessages::restoreHelp();
-        return ExitCode::Ok;
-    }
-    Request r;
-    if (const auto problem = readRequest(args, r))
-        return usageError(io, kName, *problem, DbToolMessages::restoreHelp());
-
+ExitCode restore(const Request& r, Console& io) {
     // Only a file that opens as a database of the program is put back.
     std::unique_ptr<platform::Database> backup;
     try {
@@ -75,7 +65,12 @@ ExitCode restore(const QStringList& args, Console& io) {
 } // namespace
 
 Command restoreCommand() {
-    return {kName, restore};
+    return {.name = kName,
+            .usage = QStringLiteral("BACKUP FILE [{force}]"),
+            .summary = DbToolMessages::restoreSummary(),
+            .options = {{.name = QStringLiteral("force")}},
+            .help = DbToolMessages::restoreHelp,
+            .read = reader(readRequest, restore)};
 }
 
 } // namespace pinvora::dbtool

@@ -47,16 +47,7 @@ ExitCode report(const StatsOutcome& outcome, Console& io) {
     return ExitCode::Ok;
 }
 
-ExitCode statistics(const QStringList& args, Console& io) {
-    StatsCommandLine r;
-    if (const auto problem = readStatsCommandLine(args, r)) {
-        io.err << DbToolMessages::statsProblem(*problem) << "\n";
-        return ExitCode::Failed;
-    }
-    if (r.help) {
-        io.out << DbToolMessages::statsHelp();
-        return ExitCode::Ok;
-    }
+ExitCode statistics(const StatsCommandLine& r, Console& io) {
     // The boxes are checked before the file is touched, as in the window.
     const stats::PreparedStats prepared = stats::prepareStats(r.boxes);
     if (!prepared.query) {
@@ -81,7 +72,18 @@ ExitCode statistics(const QStringList& args, Console& io) {
 } // namespace
 
 Command statsCommand() {
-    return {kName, statistics};
+    std::vector<Option> options = statsOptions(true);
+    options.push_back({.name = QStringLiteral("help"),
+                       .help = DbToolMessages::helpHelp(),
+                       .note = DbToolMessages::ballDataNote()});
+    return {.name = kName,
+            .usage = QStringLiteral("FILE [options]"),
+            .summary = DbToolMessages::statsSummary(),
+            .options = options,
+            .help = DbToolMessages::statsHelp,
+            .read = reader(readStatsCommandLine, statistics),
+            .helpRule = HelpRule::InOrder,
+            .optionWord = statsOptionWord};
 }
 
 } // namespace pinvora::dbtool

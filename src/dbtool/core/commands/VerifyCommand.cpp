@@ -8,7 +8,6 @@
 #include "platform/core/StoredValue.h"
 #include "records/core/GameRecord.h"
 
-#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTextStream>
@@ -51,44 +50,6 @@ void checkIntact(Database& db) {
 
 // ---- texts
 
-// Well-formed UTF-8: no stray or missing continuation bytes, no overlong
-// form, no surrogate, nothing past U+10FFFF.
-bool validUtf8(std::string_view s) {
-    const auto* p = reinterpret_cast<const unsigned char*>(s.data());
-    const auto* end = p + s.size();
-    while (p < end) {
-        const unsigned char c = *p++;
-        if (c < 0x80)
-            continue;
-        int more = 0;
-        unsigned lo = 0x80, hi = 0xBF; // the range of the first continuation byte
-        if (c >= 0xC2 && c <= 0xDF) {
-            more = 1;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            more = 2;
-            if (c == 0xE0)
-                lo = 0xA0;
-            else if (c == 0xED)
-                hi = 0x9F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            more = 3;
-            if (c == 0xF0)
-                lo = 0x90;
-            else if (c == 0xF4)
-                hi = 0x8F;
-        } else {
-            return false;
-        }
-        if (end - p < more || *p < lo || *p > hi)
-            return false;
-        for (int i = 1; i < more; ++i)
-            if ((p[i] & 0xC0) != 0x80)
-                return false;
-        p += more;
-    }
-    return true;
-}
-
 QString quoted(const QString& name) {
     QString q = name;
     q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
@@ -105,18 +66,6 @@ QStringList columnsOf(Database& db, const QString& table) {
 
 // ---- the games
 
-// Places in the select list: rowid, then the fields of scoreFieldNames(),
-// then any further columns of the file's table.
-constexpr int kRowId = 0;
-constexpr int kDate = 1;
-constexpr int kNo = 2;
-constexpr int kPin1 = 3;
-constexpr int kFoul1 = kPin1 + scoring::kRacks;
-constexpr int kGameScore = kFoul1 + scoring::kRacks;
-constexpr int kHandicap = kGameScore + 1;
-constexpr int kHdcpScore = kGameScore + 2;
-constexpr int kFirstText = kGameScore + 3; // BowlOption1, BowlOption2, OptFlag2, extras
-
 struct Count {
     qint64 games = 0;
     qint64 bad = 0;
@@ -124,145 +73,104 @@ struct Count {
     qint64 elsewhere = 0; // problems outside the games (other tables)
 };
 
-bool dateText(std::string_view t) {
-    if (t.size() != 10 || t[4] != '/' || t[7] != '/')
-        return false;
-    for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
-        if (t[size_t(i)] < '0' || t[size_t(i)] > '9')
-            return false;
-    return true;
-}
-
-bool inRange(const RawScan& s, int column, qint64 lo, qint64 hi, qint64& value) {
-    bool ok = false;
-    value = s.integer(column, &ok);
-    return ok && value >= lo && value <= hi;
-}
-
-// A game whose every value is what the program writes, read straight from
-// the row: its scores as stored and as computed. Nothing for any other game,
-// which the full check reads and names field by field.
-struct Clean {
-    int storedScore, storedTotal, score, total;
-};
-std::optional<Clean> cleanGame(const RawScan& s) {
-    qint64 v = 0;
-    if (!dateText(s.text(kDate)) ||
-        !inRange(s, kNo, platform::kInt32Range.lo, platform::kInt32Range.hi, v))
-        return std::nullopt;
-    scoring::Game g;
-    for (int k = 0; k < scoring::kRacks; ++k) {
-        const std::string_view pins = s.text(kPin1 + k);
-        if (pins.size() != size_t(scoring::kPins))
-            return std::nullopt;
-        for (int p = 0; p < scoring::kPins; ++p) {
-            if (pins[size_t(p)] < '1' || pins[size_t(p)] > '3')
-                return std::nullopt;
-            g.pins[size_t(k)][size_t(p)] = std::int16_t(pins[size_t(p)] - '0');
-        }
-        if (!inRange(s, kFoul1 + k, -1, 0, v))
-            return std::nullopt;
-        g.fouls[size_t(k)] = v != 0;
+// A row of the scan as the game check reads it: each field's column,
+// looked up by name once.
+class ScanRow : public records::StoredRow {
+public:
+    ScanRow(const RawScan& scan, const records::ScoreColumns& columns)
+        : scan_(scan), first_(records::scoreFields().data()) {
+        for (const records::ScoreField& f : records::scoreFields())
+            column_.push_back(columns.at(f.name));
     }
-    const qint64 lo = platform::kInt16Range.lo;
-    const qint64 hi = platform::kInt16Range.hi;
-    qint64 score = 0, handicap = 0, total = 0;
-    if (!inRange(s, kGameScore, lo, hi, score) || !inRange(s, kHandicap, lo, hi, handicap) ||
-        !inRange(s, kHdcpScore, lo, hi, total))
-        return std::nullopt;
-    g.handicap = std::to_string(handicap);
-    const scoring::ScoreResult r = scoring::CalcScore(g);
-    return Clean{int(score), int(total), r.score, r.total};
-}
+    void cells(records::StoredCell* out) const override {
+        const auto& fields = records::scoreFields();
+        for (size_t i = 0; i < fields.size(); ++i)
+            out[i] = cellAt(fields[i], column_[i]);
+    }
+    records::StoredCell cell(const records::ScoreField& f) const override {
+        return cellAt(f, column_[size_t(&f - first_)]);
+    }
 
-// Checks the games of table Score in key order, one row at a time.
+private:
+    records::StoredCell cellAt(const records::ScoreField& f, int c) const {
+        records::StoredCell v;
+        // A text field's value as text at once (a number there reads as
+        // its digits, as the check would show it anyway).
+        if (f.kind == records::FieldKind::Text) {
+            v.utf8 = scan_.text(c);
+            if (v.utf8.data())
+                v.kind = records::StoredCell::Kind::Text;
+            return v;
+        }
+        switch (scan_.kind(c)) {
+        case RawScan::Kind::Null:
+            break;
+        case RawScan::Kind::Integer:
+            v.kind = records::StoredCell::Kind::Integer;
+            v.integer = scan_.integerValue(c);
+            break;
+        case RawScan::Kind::Real:
+            v.kind = records::StoredCell::Kind::Real;
+            v.real = scan_.real(c);
+            break;
+        case RawScan::Kind::Text:
+        case RawScan::Kind::Blob:
+            v.kind = records::StoredCell::Kind::Text;
+            v.utf8 = scan_.text(c);
+            break;
+        }
+        return v;
+    }
+
+    const RawScan& scan_;
+    const records::ScoreField* first_;
+    std::vector<int> column_;
+};
+
+// Checks the games of table Score in key order, one row at a time, each by
+// the one game check; the file's further columns of Score for their texts.
 class GameCheck {
 public:
-    GameCheck(Database& db, QTextStream& out) : db_(db), out_(out) {
-        const QStringList& names = platform::scoreFieldNames();
+    GameCheck(Database& db, QTextStream& out)
+        : db_(db), out_(out), known_(records::scoreFieldNames(), 1) {
+        const QStringList& names = records::scoreFieldNames();
         for (const QString& c : columnsOf(db, QStringLiteral("Score")))
             if (!names.contains(c, Qt::CaseInsensitive))
                 extras_ << c;
-        fields_ = names + extras_;
-        QStringList select{QStringLiteral("rowid")};
-        for (const QString& f : fields_)
+        QStringList select{QStringLiteral("rowid"), known_.selectList()};
+        for (const QString& f : extras_)
             select << quoted(f);
         sql_ = QStringLiteral("SELECT ") + select.join(QLatin1Char(',')) +
                QStringLiteral(" FROM Score ORDER BY gamedate, gameno");
+        date_ = known_.at(u"gamedate");
+        no_ = known_.at(u"gameno");
+        firstExtra_ = 1 + known_.count();
     }
 
     Count run() {
         RawScan scan(db_, sql_);
+        const ScanRow row(scan, known_);
         while (scan.next())
-            checkGame(scan);
+            checkGame(scan, row);
         return n_;
     }
 
 private:
-    void checkGame(const RawScan& s) {
+    void checkGame(const RawScan& s, const ScanRow& row) {
         checkMemory();
         ++n_.games;
         label_.clear();
         qint64 here = 0;
-        if (const std::optional<Clean> c = cleanGame(s)) {
-            if (c->storedScore != c->score)
-                here += say(s, DbToolMessages::gameScoreDiffers(c->storedScore, c->score));
-            if (c->storedTotal != c->total)
-                here += say(s, DbToolMessages::hdcpScoreDiffers(c->storedTotal, c->total));
-            here += checkTexts(s, kFirstText);
-        } else {
-            here += fullCheck(s);
-            here += checkTexts(s, kDate);
-        }
+        const records::GameCheck c = records::checkGame(row, false);
+        for (const records::GameProblem& p : c.problems)
+            here += say(s, p.number ? errorLine(DbError(p.number, p.text)) : p.text);
+        for (int col = firstExtra_; col < s.columnCount(); ++col)
+            if (!records::isValidUtf8(s.text(col)))
+                here += say(s, DbToolMessages::invalidText(extras_[col - firstExtra_]));
         if (here > 0) {
             ++n_.bad;
             n_.problems += here;
         }
-    }
-
-    // Every text of the row from column `from` on that is not valid UTF-8.
-    qint64 checkTexts(const RawScan& s, int from) {
-        qint64 here = 0;
-        for (int c = from; c < s.columnCount(); ++c)
-            if (!validUtf8(s.text(c)))
-                here += say(s, DbToolMessages::invalidText(fields_[c - 1]));
-        return here;
-    }
-
-    // The game read again as the program reads a stored game, every fault
-    // named by the record format's own checks.
-    qint64 fullCheck(const RawScan& s) {
-        if (!row_) {
-            row_ = std::make_unique<QSqlQuery>(db_.connection());
-            row_->setForwardOnly(true);
-            QStringList select;
-            for (const QString& f : platform::scoreFieldNames())
-                select << quoted(f);
-            if (!row_->prepare(QStringLiteral("SELECT ") + select.join(QLatin1Char(',')) +
-                               QStringLiteral(" FROM Score WHERE rowid = ?")))
-                throw Database::errorFrom(row_->lastError(), QStringLiteral("Score"));
-            for (int i = 0; i < platform::scoreFieldNames().size(); ++i)
-                column_.insert(platform::scoreFieldNames()[i], i);
-        }
-        row_->bindValue(0, qlonglong(s.integer(kRowId)));
-        if (!row_->exec() || !row_->next())
-            throw Database::errorFrom(row_->lastError(), QStringLiteral("Score"));
-        const records::FieldGetter field = [&](const QString& name) {
-            return row_->value(column_.value(name, -1));
-        };
-        const records::CheckedRecord c = records::checkRecord(field);
-        qint64 here = 0;
-        for (const DbError& e : c.problems)
-            here += say(s, errorLine(e));
-        if (c.scorable) {
-            const scoring::ScoreResult r = scoring::CalcScore(records::toEngineGame(c.game));
-            if (c.gameScore && *c.gameScore != r.score)
-                here += say(s, DbToolMessages::gameScoreDiffers(*c.gameScore, r.score));
-            if (c.hdcpScore && *c.hdcpScore != r.total)
-                here += say(s, DbToolMessages::hdcpScoreDiffers(*c.hdcpScore, r.total));
-        }
-        row_->finish();
-        return here;
     }
 
     // One line about the game; the label is made for a game that has
@@ -272,9 +180,9 @@ private:
             const auto shown = [&](int c) {
                 return s.isNull(c) ? DbToolMessages::nullValue() : QString::fromUtf8(s.text(c));
             };
-            label_ = s.isNull(kDate) || s.isNull(kNo)
-                         ? DbToolMessages::rowLabel(s.integer(kRowId), shown(kDate), shown(kNo))
-                         : DbToolMessages::gameLabel(shown(kDate), shown(kNo));
+            label_ = s.isNull(date_) || s.isNull(no_)
+                         ? DbToolMessages::rowLabel(s.integer(0), shown(date_), shown(no_))
+                         : DbToolMessages::gameLabel(shown(date_), shown(no_));
         }
         out_ << label_ << what << '\n';
         return 1;
@@ -282,11 +190,11 @@ private:
 
     Database& db_;
     QTextStream& out_;
-    QStringList extras_, fields_;
+    const records::ScoreColumns known_; // from column 1 on, after the row id
+    QStringList extras_;
     QString sql_;
     QString label_;
-    std::unique_ptr<QSqlQuery> row_;
-    QHash<QString, int> column_;
+    int date_ = 0, no_ = 0, firstExtra_ = 0;
     Count n_;
 };
 
@@ -317,7 +225,7 @@ qint64 checkOtherTables(Database& db, QTextStream& out) {
         RawScan scan(db, QStringLiteral("SELECT %1 FROM %2").arg(select.join(u','), quoted(table)));
         for (qint64 row = 1; scan.next(); ++row)
             for (int c = 0; c < scan.columnCount() && c < cols.size(); ++c)
-                if (!validUtf8(scan.text(c))) {
+                if (!records::isValidUtf8(scan.text(c))) {
                     out << DbToolMessages::tableRowLabel(table, row)
                         << DbToolMessages::invalidText(cols[c]) << '\n';
                     ++found;
@@ -326,16 +234,7 @@ qint64 checkOtherTables(Database& db, QTextStream& out) {
     return found;
 }
 
-ExitCode verify(const QStringList& args, Console& io) {
-    if (wantsHelp(args)) {
-        io.out << DbToolMessages::verifyHelp();
-        return ExitCode::Ok;
-    }
-    QString problem;
-    const std::optional<QString> path = onlyFile(args, problem);
-    if (!path)
-        return usageError(io, kName, problem, DbToolMessages::verifyHelp());
-
+ExitCode verify(const std::optional<QString>& path, Console& io) {
     Count n;
     try {
         const std::unique_ptr<Database> db = Database::open(*path);
@@ -360,7 +259,11 @@ ExitCode verify(const QStringList& args, Console& io) {
 } // namespace
 
 Command verifyCommand() {
-    return {kName, verify};
+    return {.name = kName,
+            .usage = QStringLiteral("FILE"),
+            .summary = DbToolMessages::verifySummary(),
+            .help = DbToolMessages::verifyHelp,
+            .read = reader(onlyFile, verify)};
 }
 
 } // namespace pinvora::dbtool
