@@ -3,7 +3,7 @@
 #include "platform/core/Database.h"
 #include "stats/core/AnalysisAhead.h"
 #include "stats/core/StatsMessages.h"
-#include "stats/widgets/GameAnalysis.h"
+#include "stats/widgets/AnalysisOpen.h"
 
 namespace pinvora::stats {
 

@@ -1,13 +1,11 @@
 #include "stats/widgets/GameAnalysis.h"
 
-#include "platform/core/DbError.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Ui.h"
 #include "platform/widgets/Fonts.h"
 #include "platform/widgets/WindowPlacement.h"
 #include "stats/core/StatsMessages.h"
 #include "stats/widgets/AnalysisCharts.h"
-#include "stats/widgets/CalcProgress.h"
 
 #include <QChart>
 #include <QChartView>
@@ -186,31 +184,6 @@ void GameAnalysis::done(int r) {
         platform::SaveFormPos(settings_, kPlaceKey, this);
     }
     QDialog::done(r);
-}
-
-bool openAnalysis(QWidget* parent, AnalysisAhead& analysis, platform::Settings& settings,
-                  platform::Ui& ui) {
-    AnalysisOutcome out;
-    {
-        CalcProgress progress(parent, 500);
-        try {
-            out = analysis.wait([&progress](std::int64_t rows) { return progress(rows); });
-        } catch (const platform::DbError& e) {
-            progress.close();
-            ui.message(e.text());
-            return false;
-        }
-        progress.close();
-    }
-    if (out.status == AnalysisOutcome::Status::Cancelled)
-        return !analysis.cancelled();
-    if (out.status == AnalysisOutcome::Status::NoData) {
-        ui.message(out.message.text);
-        return false;
-    }
-    GameAnalysis w(out.figures, settings, ui, parent);
-    w.exec();
-    return true;
 }
 
 } // namespace pinvora::stats

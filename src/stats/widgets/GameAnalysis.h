@@ -84,12 +84,4 @@ private:
     bool closed_ = false;
 };
 
-// Waits for what is left of the analysis (with the statistics' progress
-// dialog) and opens the window modally over parent. An error of the pass or
-// an empty selection is told to the user and nothing opens; false then, when
-// the pass is of no further use. Cancelling the wait opens nothing and
-// leaves the pass running.
-bool openAnalysis(QWidget* parent, AnalysisAhead& analysis, platform::Settings& settings,
-                  platform::Ui& ui);
-
 } // namespace pinvora::stats

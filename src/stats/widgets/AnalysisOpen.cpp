@@ -1,0 +1,60 @@
+#include "stats/widgets/AnalysisOpen.h"
+
+#include "platform/core/DbError.h"
+#include "platform/core/Ui.h"
+#include "stats/core/StatsMessages.h"
+#include "stats/widgets/CalcProgress.h"
+
+#include <dlfcn.h>
+
+namespace pinvora::stats {
+
+AnalysisEntry analysisEntry(QString* error) {
+    // Loaded once and kept: the windows it made may still hold its code.
+    // dlopen() is called from here, so that the program's own run path
+    // (the library's folder in the build tree and in an installation) is
+    // searched; a program linked with the library finds it loaded already.
+    static AnalysisEntry entry = nullptr;
+    if (entry)
+        return entry;
+    void* library = dlopen(kAnalysisLibrary, RTLD_NOW | RTLD_LOCAL);
+    if (library)
+        entry = reinterpret_cast<AnalysisEntry>(dlsym(library, kAnalysisEntry));
+    if (!entry && error) {
+        const char* why = dlerror();
+        *error = why ? QString::fromLocal8Bit(why) : QString::fromLatin1(kAnalysisEntry);
+    }
+    return entry;
+}
+
+bool openAnalysis(QWidget* parent, AnalysisAhead& analysis, platform::Settings& settings,
+                  platform::Ui& ui) {
+    AnalysisOutcome out;
+    {
+        CalcProgress progress(parent, 500);
+        try {
+            out = analysis.wait([&progress](std::int64_t rows) { return progress(rows); });
+        } catch (const platform::DbError& e) {
+            progress.close();
+            ui.message(e.text());
+            return false;
+        }
+        progress.close();
+    }
+    if (out.status == AnalysisOutcome::Status::Cancelled)
+        return !analysis.cancelled();
+    if (out.status == AnalysisOutcome::Status::NoData) {
+        ui.message(out.message.text);
+        return false;
+    }
+    QString why;
+    const AnalysisEntry show = analysisEntry(&why);
+    if (!show) {
+        ui.message(StatsMessages::analysisUnavailable(why));
+        return false;
+    }
+    show({out.figures, &settings, &ui, parent});
+    return true;
+}
+
+} // namespace pinvora::stats
