@@ -9,21 +9,25 @@
 
 namespace pinvora::stats {
 
-AnalysisEntry analysisEntry(QString* error) {
-    // Loaded once and kept: the windows it made may still hold its code.
-    // dlopen() is called from here, so that the program's own run path
-    // (the library's folder in the build tree and in an installation) is
+AnalysisEntry loadAnalysisEntry(const char* library, QString* error) {
+    // dlopen() is called from here, so that the program's own run path (the
+    // library's folder in the build tree and in an installation) is
     // searched; a program linked with the library finds it loaded already.
-    static AnalysisEntry entry = nullptr;
-    if (entry)
-        return entry;
-    void* library = dlopen(kAnalysisLibrary, RTLD_NOW | RTLD_LOCAL);
-    if (library)
-        entry = reinterpret_cast<AnalysisEntry>(dlsym(library, kAnalysisEntry));
+    AnalysisEntry entry = nullptr;
+    if (void* handle = dlopen(library, RTLD_NOW | RTLD_LOCAL))
+        entry = reinterpret_cast<AnalysisEntry>(dlsym(handle, kAnalysisEntry));
     if (!entry && error) {
         const char* why = dlerror();
-        *error = why ? QString::fromLocal8Bit(why) : QString::fromLatin1(kAnalysisEntry);
+        *error = why ? QString::fromLocal8Bit(why) : QString::fromLatin1(library);
     }
+    return entry;
+}
+
+AnalysisEntry analysisEntry(QString* error) {
+    // Loaded once and kept: the windows it made may still hold its code.
+    static AnalysisEntry entry = nullptr;
+    if (!entry)
+        entry = loadAnalysisEntry(kAnalysisLibrary, error);
     return entry;
 }
 

@@ -44,5 +44,7 @@ using AnalysisEntry = void (*)(const AnalysisWindowCall& call);
 // The library's entry, loaded at the first call; null when it cannot be
 // loaded, why then in *error.
 AnalysisEntry analysisEntry(QString* error);
+// The entry of the library of that file name, loaded now.
+AnalysisEntry loadAnalysisEntry(const char* library, QString* error);
 
 } // namespace pinvora::stats
