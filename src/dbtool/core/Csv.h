@@ -22,6 +22,24 @@ inline void endCsvRecord(QByteArray& out) {
     out.append("\r\n", 2);
 }
 
+// One record's fields as their UTF-8 bytes, quoting undone; the views are
+// valid until the record is read into again.
+class CsvRecord {
+public:
+    qsizetype size() const { return qsizetype(ends_.size()); }
+    std::string_view field(qsizetype i) const {
+        const std::size_t from = i == 0 ? 0 : ends_[std::size_t(i - 1)];
+        return std::string_view(bytes_).substr(from, ends_[std::size_t(i)] - from);
+    }
+    // The fields as texts.
+    QStringList texts() const;
+
+private:
+    friend class CsvReader;
+    std::string bytes_;             // the fields one after the other
+    std::vector<std::size_t> ends_; // where each field ends in bytes_
+};
+
 // Reads the records of a CSV text one at a time, holding only the current
 // one. A leading UTF-8 byte-order mark is skipped.
 class CsvReader {
@@ -32,6 +50,8 @@ public:
     // The next record's fields. Malformed: the text breaks the quoting
     // rules or is not UTF-8 (problem() says how); nothing more is read.
     Result next(QStringList& fields);
+    // The same, the fields left as their (checked) UTF-8 bytes.
+    Result next(CsvRecord& record);
 
     // The line on which the last record read began (1 for the first).
     qint64 line() const { return recordLine_; }
@@ -43,7 +63,7 @@ private:
     bool fill();
     int peek();
     void take() { ++at_; }
-    bool endField(QStringList& fields);
+    bool endField(CsvRecord& record, std::size_t from);
     Result fail(const QString& why);
 
     QIODevice& in_;
@@ -54,8 +74,8 @@ private:
     bool failed_ = false;
     qint64 line_ = 1;
     qint64 recordLine_ = 0;
-    std::string field_;
     QString problem_;
+    CsvRecord texts_; // the record next(QStringList&) reads into
 };
 
 } // namespace pinvora::dbtool

@@ -52,7 +52,8 @@ class CsvImport {
 public:
     CsvImport(const QString& path, Console& io) : path_(path), io_(io) {}
 
-    using RowWriter = std::function<QStringList(const records::FieldGetter&)>;
+    // A record of the file and where the program's fields are in it.
+    using RowWriter = std::function<QStringList(const CsvRecord&, const FieldMap&)>;
 
     // Returns the number of rows taken; bad() tells whether any was refused.
     qint64 run(const QStringList& expected, const RowWriter& write) {
@@ -64,25 +65,26 @@ public:
         }
         CsvReader csv(in);
         Progress progress(io_.err, DbToolMessages::importing(), 0);
-        QStringList fields;
-        if (csv.next(fields) != CsvReader::Result::Record || !readHeader(expected, fields, csv))
+        CsvRecord record;
+        if (csv.next(record) != CsvReader::Result::Record ||
+            !readHeader(expected, record.texts(), csv))
             return 0;
         qint64 rows = 0;
         for (;;) {
-            const CsvReader::Result got = csv.next(fields);
+            const CsvReader::Result got = csv.next(record);
             if (got == CsvReader::Result::End)
                 break;
             if (got == CsvReader::Result::Malformed) {
                 report(csv.line(), {csv.problem()});
                 break;
             }
-            if (fields.size() == 1 && fields[0].isEmpty())
+            if (record.size() == 1 && record.field(0).empty())
                 continue; // a blank line
-            if (fields.size() != header_.size()) {
-                report(csv.line(), {DbToolMessages::csvFieldCount(header_.size(), fields.size())});
+            if (record.size() != header_.size()) {
+                report(csv.line(), {DbToolMessages::csvFieldCount(header_.size(), record.size())});
                 continue;
             }
-            report(csv.line(), write(rowFields(map_, fields)));
+            report(csv.line(), write(record, map_));
             progress.step(++rows);
         }
         progress.finish(rows);
@@ -132,12 +134,14 @@ ExitCode importFiles(Database& db, const Request& r, Console& io) {
     db.write([&] {
         ImportWriter writer(db, r.replace);
         if (!r.balls.isEmpty())
-            balls.run(records::bowlFieldNames(), [&](const records::FieldGetter& field) {
-                const CheckedBall c = checkBall(field);
+            balls.run(records::bowlFieldNames(), [&](const CsvRecord& record, const FieldMap& map) {
+                const QStringList texts = record.texts();
+                const CheckedBall c = checkBall(rowFields(map, texts));
                 return c.row ? problemsOr({}, writer.addBall(*c.row)) : c.problems;
             });
-        games.run(records::scoreFieldNames(), [&](const records::FieldGetter& field) {
-            const CheckedGame c = checkGame(field);
+        // The game check reads the file's bytes where they are.
+        games.run(records::scoreFieldNames(), [&](const CsvRecord& record, const FieldMap& map) {
+            const CheckedGame c = checkGameRow(CsvGameRow(map, record));
             return c.row ? problemsOr({}, writer.addGame(*c.row)) : c.problems;
         });
         if (balls.bad() || games.bad()) {
