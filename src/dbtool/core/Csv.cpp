@@ -131,11 +131,18 @@ CsvReader::Result CsvReader::next(CsvRecord& record) {
             if (c >= 0 && c != ',' && c != '\r' && c != '\n')
                 return fail(DbToolMessages::csvTextAfterQuote());
         } else {
+            // The field's bytes in runs, as far as the buffer holds them.
             while ((c = peek()) >= 0 && c != ',' && c != '\r' && c != '\n') {
                 if (c == '"')
                     return fail(DbToolMessages::csvStrayQuote());
-                field_ += char(c);
-                take();
+                const char* run = buffer_.constData() + at_;
+                const char* end = buffer_.constData() + buffer_.size();
+                const char* stop = run;
+                while (stop < end && *stop != ',' && *stop != '\r' && *stop != '\n' &&
+                       *stop != '"')
+                    ++stop;
+                field_.append(run, std::size_t(stop - run));
+                at_ += stop - run;
             }
         }
         if (!endField(record, from))

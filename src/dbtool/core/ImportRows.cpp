@@ -136,8 +136,7 @@ public:
             ++at;
         }
         const int rc = sqlite3_step(stmt_);
-        sqlite3_reset(stmt_);
-        sqlite3_clear_bindings(stmt_);
+        sqlite3_reset(stmt_); // every field is bound again for the next game
         if (rc != SQLITE_DONE)
             fail();
         if (const int changed = sqlite3_changes(db_); changed != 1)
