@@ -147,15 +147,17 @@ public:
 private:
     using Slot = records::ScoreField::Slot;
 
-    // The date and the pins: checked to be digits and slashes.
+    // The date and the pins: checked to be digits and slashes. Bound with
+    // their terminating zero, so that the table's width checks read them
+    // where they are instead of copying each one.
     void bindLatin1(int at, const QString& text) {
         std::array<char, 16>& buf = latin1_[size_t(at - 1)];
-        const qsizetype n = std::min<qsizetype>(text.size(), qsizetype(buf.size()));
-        if (n != text.size())
+        if (text.size() >= qsizetype(buf.size()))
             return bindText(at, text);
-        for (qsizetype i = 0; i < n; ++i)
+        for (qsizetype i = 0; i < text.size(); ++i)
             buf[size_t(i)] = char(text[i].unicode());
-        check(sqlite3_bind_text(stmt_, at, buf.data(), int(n), SQLITE_STATIC));
+        buf[size_t(text.size())] = '\0';
+        check(sqlite3_bind_text(stmt_, at, buf.data(), -1, SQLITE_STATIC));
     }
     void bindText(int at, const QString& text) {
         if (text.isNull())
