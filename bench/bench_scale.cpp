@@ -29,6 +29,8 @@
 //   PINVORA_BENCH_MAX_GAMES  largest size to run (default 1000000)
 //   PINVORA_BENCH_XVFB_DISPLAY  an X display (Xvfb) for startup_xvfb; without
 //                            it that step is left out
+//   PINVORA_BENCH_STARTUP_BEFORE  another build's startup_sheet, run in the
+//                            same start-up rounds (a before and after)
 
 #include "BareTally.h"
 #include "app/AppSetup.h"
@@ -749,6 +751,13 @@ QString benchTool(const QString& name) {
     return QDir(QCoreApplication::applicationDirPath()).filePath(name);
 }
 
+// PINVORA_BENCH_STARTUP_BEFORE: the startup_sheet of another build (by the
+// same name, so that it reads the same settings), run in the start-up
+// rounds after the floors; empty for none.
+QString earlierStartup() {
+    return qEnvironmentVariable("PINVORA_BENCH_STARTUP_BEFORE");
+}
+
 // Start-up to the sheet's first paint, the program (startup_sheet, with a
 // settings store whose DBPath names the file) against a minimal Qt Widgets
 // program shown the same way. display: empty for offscreen, else the X
@@ -771,11 +780,14 @@ void startupProcess(benchmark::State& state, qint64 games, const QString& displa
         set << QStringLiteral("QT_QPA_PLATFORM=offscreen");
     else
         set << QStringLiteral("QT_QPA_PLATFORM=xcb") << QStringLiteral("DISPLAY=") + display;
-    processRounds(state,
-                  {{benchTool(QStringLiteral("startup_sheet")), {}},
-                   {benchTool(QStringLiteral("startup_bare")), {}},
-                   {benchTool(QStringLiteral("startup_bare")), {QStringLiteral("--label")}}},
-                  childEnv(set), 15);
+    std::vector<Command> cmds{
+        {benchTool(QStringLiteral("startup_sheet")), {}},
+        {benchTool(QStringLiteral("startup_bare")), {}},
+        {benchTool(QStringLiteral("startup_bare")), {QStringLiteral("--label")}}};
+    // Another build's start-up in the same rounds, for a before and after.
+    if (const QString before = earlierStartup(); !before.isEmpty())
+        cmds.push_back({before, {}});
+    processRounds(state, cmds, childEnv(set), 15);
 }
 
 // The query with its values written in, for the sqlite3 shell.
@@ -945,7 +957,8 @@ struct ProcessStep {
     const char* name;
     const char* label;
     std::vector<const char*> floors; // what wall_ms_1, wall_ms_2 ... are
-    double maxRatio;                 // program / first floor, wall and CPU
+    double maxRatio;                 // program / the target's floor, wall and CPU
+    std::size_t targetFloor;         // index into floors
     std::function<void(benchmark::State&, qint64)> body;
 };
 
@@ -959,21 +972,25 @@ const std::vector<ProcessStep>& processSteps() {
          "start-up to the sheet's first paint (offscreen)",
          {"minimal Qt Widgets program", "the same with one text label"},
          1.5,
+         1,
          [](auto& st, qint64 n) { startupProcess(st, n, {}); }},
         {"startup_xvfb",
          "start-up to the sheet's first paint (Xvfb)",
          {"minimal Qt Widgets program", "the same with one text label"},
          1.5,
+         0,
          [](auto& st, qint64 n) { startupProcess(st, n, xvfbDisplay()); }},
         {"stats_process",
          "`pinvora-db stats`, all dates",
          {"C API loop with a bare tally", "sqlite3 shell (every row as text)"},
          2.0,
+         0,
          [](auto& st, qint64 n) { statsProcess(st, n, false); }},
         {"stats_options_process",
          "`pinvora-db stats`, options (join Bowl)",
          {"C API loop with a bare tally", "sqlite3 shell (every row as text)"},
          2.0,
+         0,
          [](auto& st, qint64 n) { statsProcess(st, n, true); }},
     };
     return s;
@@ -1053,7 +1070,7 @@ QString fmtSize(qint64 n) {
 }
 
 // The whole-process steps: medians of wall and CPU time, each floor's row
-// with the program's ratio to it; the target is on the first floor.
+// with the program's ratio to it; the target is on the step's own floor.
 void printProcessTable(const std::map<QString, QJsonObject>& runs, QTextStream& out,
                        std::vector<QString>& missed) {
     if (runs.empty())
@@ -1070,12 +1087,16 @@ void printProcessTable(const std::map<QString, QJsonObject>& runs, QTextStream& 
             const QJsonObject& b = it->second;
             const double wall = b.value(QStringLiteral("wall_ms_0")).toDouble();
             const double cpu = b.value(QStringLiteral("cpu_ms_0")).toDouble();
-            for (std::size_t k = 0; k < s.floors.size(); ++k) {
+            std::vector<const char*> against = s.floors;
+            // A start-up round with another build in it: that build's row last.
+            if (b.contains(QStringLiteral("wall_ms_") + QString::number(against.size() + 1)))
+                against.push_back("the same program, the earlier build");
+            for (std::size_t k = 0; k < against.size(); ++k) {
                 const QString i = QString::number(k + 1);
                 const double fw = b.value(QStringLiteral("wall_ms_") + i).toDouble();
                 const double fc = b.value(QStringLiteral("cpu_ms_") + i).toDouble();
                 QString target = QStringLiteral("–");
-                if (k == 0) {
+                if (k == s.targetFloor) {
                     const bool ok = wall <= s.maxRatio * fw && cpu <= s.maxRatio * fc;
                     if (!ok)
                         missed.push_back(QStringLiteral("%1/%2").arg(QLatin1String(s.name)).arg(n));
@@ -1083,7 +1104,7 @@ void printProcessTable(const std::map<QString, QJsonObject>& runs, QTextStream& 
                                  .arg(s.maxRatio, 0, 'f', 1)
                                  .arg(ok ? QStringLiteral("met") : QStringLiteral("**missed**"));
                 }
-                out << "| " << s.label << " | " << fmtSize(n) << " | " << s.floors[k] << " | "
+                out << "| " << s.label << " | " << fmtSize(n) << " | " << against[k] << " | "
                     << fmtMs(wall) << " | " << fmtMs(fw) << " | "
                     << QString::number(wall / fw, 'f', 2) << " | " << fmtMs(cpu) << " | "
                     << fmtMs(fc) << " | " << QString::number(cpu / fc, 'f', 2) << " | " << target

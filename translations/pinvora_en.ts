@@ -1558,5 +1558,9 @@ Is the paper set to at least 180 mm wide and 100 mm high?</translation>
         <source>%1：%2</source>
         <translation>%1: %2</translation>
     </message>
+    <message>
+        <source>分析画面を開けませんでした（%1）。</source>
+        <translation>The analysis window could not be opened (%1).</translation>
+    </message>
 </context>
 </TS>

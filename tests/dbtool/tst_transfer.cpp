@@ -5,6 +5,7 @@
 #include "dbtool/core/Csv.h"
 #include "dbtool/core/DbTool.h"
 #include "dbtool/core/DbToolMessages.h"
+#include "dbtool/core/ImportRows.h"
 #include "platform/core/Database.h"
 #include "platform/core/DbError.h"
 #include "records/core/RecordFields.h"
@@ -396,6 +397,60 @@ private slots:
             QVERIFY2(r.err.contains(named), qPrintable(r.err));
         QVERIFY(r.err.contains(DbToolMessages::nothingImported(QStringLiteral("import"), db)));
         QCOMPARE(dumpAll(db), before);
+    }
+
+    // Each value lands as its column's kind, as the sheet stores it: an
+    // empty optional text as null, numbers as integers.
+    void valuesKeepTheirKinds() {
+        const QString db = oneGameFile();
+        QVERIFY(!db.isEmpty());
+        auto d = platform::Database::open(db);
+        QSqlQuery q(d->connection());
+        QStringList kinds;
+        for (const QString& f : records::scoreFieldNames())
+            kinds << QStringLiteral("typeof(\"%1\")").arg(f);
+        QVERIFY(q.exec(QStringLiteral("SELECT %1 FROM Score").arg(kinds.join(u','))));
+        QVERIFY(q.next());
+        QStringList got;
+        for (int i = 0; i < q.record().count(); ++i)
+            got << q.value(i).toString();
+        QStringList want{QStringLiteral("text"), QStringLiteral("integer")};
+        want << QStringList(12, QStringLiteral("text")) << QStringList(12, QStringLiteral("integer"))
+             << QStringList(3, QStringLiteral("integer")) << QStringLiteral("text")
+             << QStringLiteral("null") << QStringLiteral("text");
+        QCOMPARE(got, want);
+    }
+
+    // Games out of key order grow the page cache for the rest of the
+    // import; it is as it was once the import is over.
+    void pageCacheGrowsForUnsortedGames() {
+        const QString path = oneGameFile();
+        QVERIFY(!path.isEmpty());
+        auto db = platform::Database::open(path);
+        const auto cacheSize = [&] {
+            QSqlQuery q(db->connection());
+            return q.exec(QStringLiteral("PRAGMA cache_size")) && q.next()
+                       ? q.value(0).toLongLong()
+                       : 0;
+        };
+        const qint64 before = cacheSize();
+        const auto game = [](const QString& date) {
+            records::GameRecord g;
+            g.key = {date, 1};
+            g.pins.fill(QStringLiteral("2222222222"));
+            g.gameScore = g.hdcpScore = 300;
+            return g;
+        };
+        db->write([&] {
+            dbtool::ImportWriter writer(*db, false);
+            QVERIFY(!writer.addGame(game(QStringLiteral("2024/03/01"))));
+            QVERIFY(!writer.addGame(game(QStringLiteral("2024/03/02"))));
+            QCOMPARE(cacheSize(), before); // in order so far
+            QVERIFY(!writer.addGame(game(QStringLiteral("2024/02/01"))));
+            QVERIFY(cacheSize() < 0 && -cacheSize() > std::abs(before) * 4);
+        });
+        QCOMPARE(cacheSize(), before);
+        QCOMPARE(dump(path, QStringLiteral("Score")).size(), 4);
     }
 
     void keyCollision() {

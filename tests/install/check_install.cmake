@@ -1,6 +1,7 @@
 # cmake -DBUILD_DIR=... -DPREFIX=... -DAPP_ID=... -DICON_SIZES=... -P check_install.cmake
 # Installs BUILD_DIR into a fresh PREFIX and checks the tree: both programs,
 # the empty database beside them (usable, and kept on a second install), the
+# analysis window's library where the program's run path finds it, the
 # desktop entry and the metainfo (and their validators, when installed), and
 # the icon at every size.
 set(failures "")
@@ -34,6 +35,19 @@ execute_process(COMMAND "${PREFIX}/bin/pinvora-db" --lang en verify "${PREFIX}/b
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 0 OR NOT out MATCHES "^file version: [0-9]+\n0 games checked")
   fail("installed pinvora-db verify pinvora.mdb: ${rc} ${out}${err}")
+endif()
+
+# The analysis window's library, where the installed program's run path
+# (relative to its folder) looks for it at the first 分析.
+file(STRINGS "${PREFIX}/bin/pinvora" runpath REGEX "^\\$ORIGIN/")
+if(NOT runpath)
+  fail("bin/pinvora has no run path relative to its folder")
+else()
+  list(GET runpath 0 runpath)
+  string(REPLACE "$ORIGIN" "${PREFIX}/bin" folder "${runpath}")
+  if(NOT EXISTS "${folder}/libpinvora-analysis.so")
+    fail("the run path ${runpath} of bin/pinvora holds no libpinvora-analysis.so")
+  endif()
 endif()
 
 # The desktop entry: its names, its category and its icon.

@@ -121,6 +121,7 @@ private slots:
 
     void windowIsFixedWithItsTitle();
     void loadCalculatesNothing();
+    void stripFontComesWithTheFirstText();
     void stripLayout_data();
     void stripLayout();
     void everyControlLiesInsideItsBox();
@@ -222,6 +223,33 @@ void TestGameScore::loadCalculatesNothing() {
         QVERIFY(!s->foulBox(j)->isChecked());
         QVERIFY(!s->model().foul(j));
     }
+}
+
+// The strip's boxes take their bold font only when they first show a
+// text or take the focus; an empty sheet looks the same as with the font
+// set from the start.
+void TestGameScore::stripFontComesWithTheFirstText() {
+    const QFont designed = platform::gothicFont(10.5, true);
+    auto forced = makeSheet();
+    std::vector<QLineEdit*> boxes{forced->box(SheetBox::Handicap), forced->box(SheetBox::Total)};
+    for (int f = 0; f < 10; ++f)
+        boxes.push_back(forced->pointsBox(f));
+    for (QLineEdit* e : boxes)
+        e->setFont(designed);
+    auto s = makeSheet();
+    QCOMPARE(s->grab().toImage(), forced->grab().toImage());
+
+    s->show();
+    s->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(s.get()));
+    QLineEdit* handicap = s->box(SheetBox::Handicap);
+    handicap->setFocus();
+    QVERIFY(handicap->hasFocus());
+    QCOMPARE(handicap->font(), designed);
+    QVERIFY(s->pointsBox(0)->font() != designed);
+    QTest::mouseClick(s->button(SheetButton::Calculate), Qt::LeftButton);
+    for (QLineEdit* e : {s->pointsBox(0), s->pointsBox(9), s->box(SheetBox::Total)})
+        QCOMPARE(e->font(), designed);
 }
 
 void TestGameScore::stripLayout_data() {

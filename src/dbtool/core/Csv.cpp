@@ -18,7 +18,7 @@ bool needsQuotes(std::string_view s) {
     return false;
 }
 
-bool isAscii(const std::string& s) {
+bool isAscii(std::string_view s) {
     for (char c : s)
         if (static_cast<unsigned char>(c) >= 0x80)
             return false;
@@ -83,17 +83,40 @@ int CsvReader::peek() {
     return static_cast<unsigned char>(buffer_[at_]);
 }
 
-bool CsvReader::endField(QStringList& fields) {
-    if (isAscii(field_)) {
-        fields.append(QString::fromLatin1(field_.data(), qsizetype(field_.size())));
-        return true;
+void CsvRecord::unquoteText(qsizetype i) {
+    if (!field(i).empty() && field(i).front() == '\'')
+        ++skip_[std::size_t(i)];
+}
+
+QStringList CsvRecord::texts() const {
+    QStringList out;
+    out.reserve(size());
+    for (qsizetype i = 0; i < size(); ++i) {
+        const std::string_view f = field(i);
+        out.append(isAscii(f) ? QString::fromLatin1(f.data(), qsizetype(f.size()))
+                              : QString::fromUtf8(f.data(), qsizetype(f.size())));
     }
-    QStringDecoder decode(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    QString text = decode(QByteArrayView(field_.data(), qsizetype(field_.size())));
-    if (decode.hasError())
-        return false;
-    fields.append(std::move(text));
+    return out;
+}
+
+// The field that began at from is complete: kept when it is UTF-8.
+bool CsvReader::endField(CsvRecord& record, std::size_t from) {
+    const std::string_view field = std::string_view(record.bytes_).substr(from);
+    if (!isAscii(field)) {
+        QStringDecoder decode(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        const QString text = decode(QByteArrayView(field.data(), qsizetype(field.size())));
+        if (decode.hasError())
+            return false;
+    }
+    record.ends_.push_back(record.bytes_.size());
+    record.skip_.push_back(0);
     return true;
+}
+
+CsvReader::Result CsvReader::next(QStringList& fields) {
+    const Result r = next(texts_);
+    fields = r == Result::Record ? texts_.texts() : QStringList();
+    return r;
 }
 
 CsvReader::Result CsvReader::fail(const QString& why) {
@@ -102,8 +125,10 @@ CsvReader::Result CsvReader::fail(const QString& why) {
     return Result::Malformed;
 }
 
-CsvReader::Result CsvReader::next(QStringList& fields) {
-    fields.clear();
+CsvReader::Result CsvReader::next(CsvRecord& record) {
+    record.bytes_.clear();
+    record.ends_.clear();
+    record.skip_.clear();
     if (failed_)
         return Result::Malformed;
     if (!started_) {
@@ -115,8 +140,9 @@ CsvReader::Result CsvReader::next(QStringList& fields) {
         return Result::End;
     recordLine_ = line_;
     recordStart_ = consumed_ + at_;
+    std::string& field_ = record.bytes_; // the fields so far, this one at its end
     for (;;) {
-        field_.clear();
+        const std::size_t from = field_.size();
         int c = peek();
         if (c == '"') {
             take();
@@ -140,16 +166,23 @@ CsvReader::Result CsvReader::next(QStringList& fields) {
             if (c >= 0 && c != ',' && c != '\r' && c != '\n')
                 return fail(DbToolMessages::csvTextAfterQuote());
         } else {
+            // The field's bytes in runs, as far as the buffer holds them.
             while ((c = peek()) >= 0 && c != ',' && c != '\r' && c != '\n') {
                 if (c == '"')
                     return fail(DbToolMessages::csvStrayQuote());
-                field_ += char(c);
-                take();
+                const char* run = buffer_.constData() + at_;
+                const char* end = buffer_.constData() + buffer_.size();
+                const char* stop = run;
+                while (stop < end && *stop != ',' && *stop != '\r' && *stop != '\n' &&
+                       *stop != '"')
+                    ++stop;
+                field_.append(run, std::size_t(stop - run));
+                at_ += stop - run;
                 if (tooLong())
                     return fail(DbToolMessages::csvRecordTooLong(kMaxRecordBytes));
             }
         }
-        if (!endField(fields))
+        if (!endField(record, from))
             return fail(DbToolMessages::csvNotUtf8());
         c = peek();
         if (c == ',') {

@@ -29,6 +29,28 @@ inline void endCsvRecord(QByteArray& out) {
 void appendCsvText(QByteArray& out, std::string_view utf8, bool first);
 void unquoteCsvText(QString& text);
 
+// One record's fields as their UTF-8 bytes, quoting undone; the views are
+// valid until the record is read into again.
+class CsvRecord {
+public:
+    qsizetype size() const { return qsizetype(ends_.size()); }
+    std::string_view field(qsizetype i) const {
+        const std::size_t from = (i == 0 ? 0 : ends_[std::size_t(i - 1)]) + skip_[std::size_t(i)];
+        return std::string_view(bytes_).substr(from, ends_[std::size_t(i)] - from);
+    }
+    // The fields as texts.
+    QStringList texts() const;
+    // Takes the one "'" off a field that export marked (unquoteCsvText for
+    // the bytes).
+    void unquoteText(qsizetype i);
+
+private:
+    friend class CsvReader;
+    std::string bytes_;                // the fields one after the other
+    std::vector<std::size_t> ends_;    // where each field ends in bytes_
+    std::vector<unsigned char> skip_;  // bytes left out at a field's start
+};
+
 // Reads the records of a CSV text one at a time, holding only the current
 // one. A leading UTF-8 byte-order mark is skipped. A record longer than
 // kMaxRecordBytes, far more than any record the program writes, is
@@ -44,6 +66,8 @@ public:
     // The next record's fields. Malformed: the text breaks the quoting
     // rules or is not UTF-8 (problem() says how); nothing more is read.
     Result next(QStringList& fields);
+    // The same, the fields left as their (checked) UTF-8 bytes.
+    Result next(CsvRecord& record);
 
     // The line on which the last record read began (1 for the first).
     qint64 line() const { return recordLine_; }
@@ -56,7 +80,7 @@ private:
     int peek();
     void take() { ++at_; }
     bool tooLong() const { return consumed_ + at_ - recordStart_ > kMaxRecordBytes; }
-    bool endField(QStringList& fields);
+    bool endField(CsvRecord& record, std::size_t from);
     Result fail(const QString& why);
 
     QIODevice& in_;
@@ -68,8 +92,8 @@ private:
     qint64 line_ = 1;
     qint64 recordLine_ = 0;
     qint64 recordStart_ = 0;
-    std::string field_;
     QString problem_;
+    CsvRecord texts_; // the record next(QStringList&) reads into
 };
 
 } // namespace pinvora::dbtool

@@ -3,6 +3,7 @@
 // field names, checking a game or a ball row with the record format's own
 // checks and the scoring, and writing checked rows into a database.
 
+#include "dbtool/core/Csv.h"
 #include "records/core/GameRecord.h"
 
 #include <QHash>
@@ -45,6 +46,20 @@ struct CheckedGame {
     QStringList problems;
 };
 CheckedGame checkGame(const records::FieldGetter& field);
+CheckedGame checkGameRow(const records::StoredRow& row);
+
+// A CSV record as a row of Score for the game check (map made from
+// scoreFieldNames()): each field's bytes where the file's header put it,
+// an empty one as null. Refers to map and record, which must outlive it.
+class CsvGameRow : public records::StoredRow {
+public:
+    CsvGameRow(const FieldMap& map, const CsvRecord& record) : map_(map), record_(record) {}
+    records::StoredCell cell(const records::ScoreField& field) const override;
+
+private:
+    const FieldMap& map_;
+    const CsvRecord& record_;
+};
 
 // "1997/01/02 No 102" of a row, as far as it can be read.
 QString gameKeyText(const records::FieldGetter& field);
@@ -59,7 +74,10 @@ CheckedBall checkBall(const records::FieldGetter& field);
 // Writes checked rows into a database; every call belongs inside one
 // Database::write of the caller, which rolls everything back on failure.
 // A row whose key is already stored is refused unless replace is set; a
-// key that appears twice in what is imported is always refused.
+// key that appears twice in what is imported is always refused. New games
+// go in through the connection's own handle, their texts bound as UTF-8;
+// once a game comes out of key order, the page cache grows for the rest of
+// the import, since the key index is then written all over.
 class ImportWriter {
 public:
     ImportWriter(platform::Database& db, bool replace);

@@ -57,6 +57,38 @@ QFont sheetFont(double points, bool bold = false) {
     return platform::gothicFont(points, bold);
 }
 
+// Gives a box of the score strip its font when it first shows a text or
+// takes the focus. Until then it is an empty white box, drawn the same in
+// any font, and the sheet opens without loading one more size of the Gothic.
+class FontAtFirstText : public QObject {
+public:
+    FontAtFirstText(QLineEdit* box, const QFont& font) : QObject(box), box_(box), font_(font) {
+        box->installEventFilter(this);
+        connect(box, &QLineEdit::textChanged, this, [this] { apply(); });
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn)
+            apply(); // before the box draws its cursor
+        return false;
+    }
+
+private:
+    void apply() {
+        if (done_)
+            return;
+        done_ = true;
+        box_->removeEventFilter(this);
+        box_->setFont(font_);
+        deleteLater();
+    }
+
+    QLineEdit* box_;
+    QFont font_;
+    bool done_ = false;
+};
+
 void setBackground(QWidget* w, const QColor& colour) {
     QPalette pal = w->palette();
     pal.setColor(QPalette::Window, colour);
@@ -243,7 +275,7 @@ void SheetControls::buildStrip(QWidget* window, const std::function<QLineEdit*(i
         QLineEdit* e = i == kHandicapBox ? numberBox(3) : new QLineEdit(window);
         e->setFrame(false);
         e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        e->setFont(sheetFont(10.5, true));
+        new FontAtFirstText(e, sheetFont(10.5, true));
         QPalette pal = e->palette();
         pal.setColor(QPalette::Base, Qt::white);
         e->setPalette(pal);

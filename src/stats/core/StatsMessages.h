@@ -156,6 +156,10 @@ public:
         return tr("%1 に保存できませんでした。").arg(path);
     }
     static QString closeAnalysis() { return tr("閉じる"); }
+    // The window's library could not be loaded; why: the system's reason.
+    static QString analysisUnavailable(const QString& why) {
+        return tr("分析画面を開けませんでした（%1）。").arg(why);
+    }
     static QString gamesFigure() { return tr("ゲーム数"); }
     static QString strikeRate() { return tr("ストライク率"); }
     static QString spareRate() { return tr("スペア率"); }

@@ -4,7 +4,7 @@
 #include "stats/core/AnalysisAhead.h"
 #include "stats/core/StatsMessages.h"
 #include "stats/core/LeaveFrames.h"
-#include "stats/widgets/GameAnalysis.h"
+#include "stats/widgets/AnalysisOpen.h"
 
 namespace pinvora::stats {
 

@@ -465,8 +465,9 @@ void GameAnalysis::done(int r) {
     QDialog::done(r);
 }
 
-bool openAnalysis(QWidget* parent, AnalysisAhead& analysis, platform::Settings& settings,
-                  platform::Ui& ui, const AnalysisLinks& links, std::optional<ChosenGame>* chosen) {
+bool showAnalysisWindow(QWidget* parent, AnalysisAhead& analysis, platform::Settings& settings,
+                        platform::Ui& ui, const AnalysisLinks& links,
+                        std::optional<ChosenGame>* chosen) {
     // The window opens at once; while the pass runs it shows its progress,
     // and its tabs when the pass ends. An error or an empty selection closes
     // it with the message; closing it before leaves the pass running.

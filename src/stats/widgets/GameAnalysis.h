@@ -9,6 +9,7 @@
 #include "stats/core/AnalysisAhead.h"
 #include "stats/core/AnalysisRun.h"
 #include "stats/core/LeaveFrames.h"
+#include "stats/widgets/AnalysisOpen.h"
 
 #include <QDialog>
 #include <functional>
@@ -30,20 +31,6 @@ class Ui;
 } // namespace pinvora::platform
 
 namespace pinvora::stats {
-
-// What the window reaches beyond its figures: the frames of a leave (a
-// second pass over the selection), and whether a game can be shown on the
-// score sheet.
-struct AnalysisLinks {
-    std::function<std::vector<LeaveFrame>(PinSet)> leaveFrames;
-    bool canShowGame = false;
-};
-
-// The game chosen to be shown on the score sheet.
-struct ChosenGame {
-    QString date;
-    qint64 no = 0;
-};
 
 class GameAnalysis : public QDialog {
     Q_OBJECT
@@ -153,8 +140,10 @@ private:
 // it is known at the click); false then, when the pass is of no further
 // use. Closing the window before the figures leaves the pass running.
 // links: as setLinks; chosen: the game chosen for the score sheet, if any.
-bool openAnalysis(QWidget* parent, AnalysisAhead& analysis, platform::Settings& settings,
-                  platform::Ui& ui, const AnalysisLinks& links = {},
-                  std::optional<ChosenGame>* chosen = nullptr);
+// (The program reaches it through openAnalysis, AnalysisOpen.h, which loads
+// this window's library.)
+bool showAnalysisWindow(QWidget* parent, AnalysisAhead& analysis, platform::Settings& settings,
+                        platform::Ui& ui, const AnalysisLinks& links = {},
+                        std::optional<ChosenGame>* chosen = nullptr);
 
 } // namespace pinvora::stats

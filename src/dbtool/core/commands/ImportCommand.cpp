@@ -15,7 +15,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QTextStream>
 
 namespace pinvora::dbtool {
@@ -57,7 +56,8 @@ class CsvImport {
 public:
     CsvImport(const QString& path, Console& io) : path_(path), io_(io) {}
 
-    using RowWriter = std::function<QStringList(const records::FieldGetter&)>;
+    // A record of the file and where the program's fields are in it.
+    using RowWriter = std::function<QStringList(const CsvRecord&, const FieldMap&)>;
     using FieldOf = std::function<const records::FieldDef*(QStringView name)>;
 
     // Returns the number of rows taken; bad() tells whether any was refused.
@@ -70,38 +70,38 @@ public:
         }
         CsvReader csv(in);
         Progress progress(io_.err, DbToolMessages::importing(), 0);
-        QStringList fields;
+        CsvRecord record;
         // A header that cannot be read is named, never taken for a file without games.
-        if (const CsvReader::Result first = csv.next(fields); first != CsvReader::Result::Record) {
+        if (const CsvReader::Result first = csv.next(record); first != CsvReader::Result::Record) {
             report(1, {first == CsvReader::Result::Malformed ? csv.problem()
                                                              : DbToolMessages::csvNoHeader()});
             return 0;
         }
-        if (!readHeader(expected, fields, csv))
+        if (!readHeader(expected, record.texts(), csv))
             return 0;
         kinds_.clear();
         for (const QString& name : header_)
             kinds_.push_back(fieldOf(name));
         qint64 rows = 0;
         for (;;) {
-            const CsvReader::Result got = csv.next(fields);
+            const CsvReader::Result got = csv.next(record);
             if (got == CsvReader::Result::End)
                 break;
             if (got == CsvReader::Result::Malformed) {
                 report(csv.line(), {csv.problem()});
                 break;
             }
-            if (fields.size() == 1 && fields[0].isEmpty())
+            if (record.size() == 1 && record.field(0).empty())
                 continue; // a blank line
-            if (fields.size() != header_.size()) {
-                report(csv.line(), {DbToolMessages::csvFieldCount(header_.size(), fields.size())});
+            if (record.size() != header_.size()) {
+                report(csv.line(), {DbToolMessages::csvFieldCount(header_.size(), record.size())});
                 continue;
             }
-            if (const QStringList wrong = asWritten(fields); !wrong.isEmpty()) {
+            if (const QStringList wrong = asWritten(record); !wrong.isEmpty()) {
                 report(csv.line(), wrong);
                 continue;
             }
-            report(csv.line(), write(rowFields(map_, fields)));
+            report(csv.line(), write(record, map_));
             progress.step(++rows);
         }
         progress.finish(rows);
@@ -131,22 +131,34 @@ private:
     // and ball checks see them: whole numbers as plain digits, texts without
     // a NUL and with the one "'" that export put before a text a spreadsheet
     // would run taken off again.
-    QStringList asWritten(QStringList& fields) const {
-        static const QRegularExpression whole(QStringLiteral("^-?[0-9]+$"));
+    QStringList asWritten(CsvRecord& record) const {
         QStringList problems;
-        for (qsizetype i = 0; i < fields.size() && i < qsizetype(kinds_.size()); ++i) {
+        for (qsizetype i = 0; i < record.size() && i < qsizetype(kinds_.size()); ++i) {
             const records::FieldDef* f = kinds_[size_t(i)];
-            if (!f || fields[i].isEmpty())
+            const std::string_view value = record.field(i);
+            if (!f || value.empty())
                 continue;
             if (f->kind == records::FieldKind::Text) {
-                if (fields[i].contains(QChar(0)))
+                if (value.find('\0') != std::string_view::npos)
                     problems << DbToolMessages::csvNulInText(f->name);
-                unquoteCsvText(fields[i]);
-            } else if (f->kind != records::FieldKind::Real && !whole.match(fields[i]).hasMatch()) {
-                problems << DbToolMessages::csvNotAWholeNumber(f->name, fields[i]);
+                record.unquoteText(i);
+            } else if (f->kind != records::FieldKind::Real && !plainWholeNumber(value)) {
+                problems << DbToolMessages::csvNotAWholeNumber(
+                    f->name, QString::fromUtf8(value.data(), qsizetype(value.size())));
             }
         }
         return problems;
+    }
+
+    // Digits with at most a leading minus, as export writes a whole number.
+    static bool plainWholeNumber(std::string_view v) {
+        const std::size_t first = v.front() == '-' ? 1 : 0;
+        if (first == v.size())
+            return false;
+        for (std::size_t k = first; k < v.size(); ++k)
+            if (v[k] < '0' || v[k] > '9')
+                return false;
+        return true;
     }
 
     void report(qint64 line, const QStringList& problems) {
@@ -187,18 +199,23 @@ ExitCode importFiles(Database& db, const Request& r, Console& io) {
         ImportWriter writer(db, r.replace);
         if (!r.balls.isEmpty())
             balls.run(records::bowlFieldNames(), bowlFieldOf,
-                      [&](const records::FieldGetter& field) {
-                          const CheckedBall c = checkBall(field);
+                      [&](const CsvRecord& record, const FieldMap& map) {
+                          const QStringList texts = record.texts();
+                          const CheckedBall c = checkBall(rowFields(map, texts));
                           return c.row ? problemsOr({}, writer.addBall(*c.row)) : c.problems;
                       });
-        games.run(records::scoreFieldNames(), scoreFieldOf, [&](const records::FieldGetter& field) {
-            const CheckedGame c = checkGame(field);
+        // The game check reads the file's bytes where they are.
+        games.run(records::scoreFieldNames(), scoreFieldOf,
+                  [&](const CsvRecord& record, const FieldMap& map) {
+            const CheckedGame c = checkGameRow(CsvGameRow(map, record));
             return c.row ? problemsOr({}, writer.addGame(*c.row)) : c.problems;
         });
         if (!r.leagues.isEmpty())
             // A league's values are read and checked by the league's own rules.
-            leagues.run(league::leagueFieldNames(), noFieldOf, [&](const records::FieldGetter& field) {
-                const league::LeagueFields f = league::leagueFromFields(field);
+            leagues.run(league::leagueFieldNames(), noFieldOf,
+                        [&](const CsvRecord& record, const FieldMap& map) {
+                const QStringList texts = record.texts();
+                const league::LeagueFields f = league::leagueFromFields(rowFields(map, texts));
                 std::vector<QString> problems = f.problems;
                 bool replaced = false;
                 if (f.league)
