@@ -6,6 +6,7 @@
 #include "league/core/LeagueMessages.h"
 #include "league/core/LeagueStore.h"
 #include "league/widgets/BookPdf.h"
+#include "league/widgets/AverageChart.h"
 #include "league/widgets/LeagueBookWindow.h"
 #include "platform/core/Database.h"
 #include "platform/core/Settings.h"
@@ -191,6 +192,30 @@ private slots:
         QCOMPARE(c.size(), points);
         QCOMPARE(c.first(), QPointF(2, 101));
         QCOMPARE(c.last(), QPointF(nights, 100 + (nights - 1) % 50));
+    }
+
+    // The chart's value axis holds the whole curve, in whole tens.
+    void chartAxisHoldsTheCurve_data() {
+        QTest::addColumn<QList<double>>("averages");
+        QTest::addColumn<double>("low");
+        QTest::addColumn<double>("high");
+        QTest::newRow("none") << QList<double>{} << 0.0 << 300.0;
+        QTest::newRow("flat") << QList<double>{150, 150} << 150.0 << 160.0;
+        QTest::newRow("rising") << QList<double>{141, 155, 169} << 140.0 << 170.0;
+    }
+    void chartAxisHoldsTheCurve() {
+        QFETCH(QList<double>, averages);
+        QFETCH(double, low);
+        QFETCH(double, high);
+        AverageChart chart;
+        QList<QPointF> points;
+        for (qsizetype i = 0; i < averages.size(); ++i)
+            points << QPointF(double(i + 2), averages[i]);
+        chart.setCurve(points, int(averages.size()) + 1);
+        QCOMPARE(chart.low(), low);
+        QCOMPARE(chart.high(), high);
+        for (const QPointF& p : chart.curve())
+            QVERIFY(p.y() >= chart.low() && p.y() <= chart.high());
     }
 
     // A long season goes on to further A4 pages, each with its heading.

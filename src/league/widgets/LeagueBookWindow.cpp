@@ -1,4 +1,5 @@
 #include "league/widgets/LeagueBookWindow.h"
+#include "league/widgets/AverageChart.h"
 
 #include "league/core/LeagueMessages.h"
 #include "league/widgets/BookPdf.h"
@@ -8,22 +9,18 @@
 #include "platform/widgets/Fonts.h"
 #include "platform/widgets/WindowPlacement.h"
 
-#include <QChart>
-#include <QChartView>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLineSeries>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
-#include <QValueAxis>
 
 namespace pinvora::league {
 
@@ -132,8 +129,7 @@ void LeagueBookWindow::build() {
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    chart_ = new QChartView(this);
-    chart_->setRenderHint(QPainter::Antialiasing);
+    chart_ = new AverageChart(this);
     chart_->setMinimumHeight(200);
     pdf_ = button(M::pdfButton(), this);
     connect(pdf_, &QPushButton::clicked, this, [this] { savePdf(); });
@@ -178,45 +174,9 @@ void LeagueBookWindow::redraw() {
 }
 
 void LeagueBookWindow::drawChart() {
-    auto* c = new QChart;
-    c->setTitle(M::chartTitle());
-    c->legend()->hide();
-    c->setAnimationOptions(QChart::NoAnimation);
-    const QList<QPointF> points = averageCurve(model_.book(), kChartPoints);
-    auto* series = new QLineSeries;
-    series->setPen(QPen(QColor(20, 60, 160), 2));
-    series->replace(points);
-    c->addSeries(series);
-    auto* x = new QValueAxis;
-    auto* y = new QValueAxis;
-    x->setLabelFormat(QStringLiteral("%d"));
-    y->setLabelFormat(QStringLiteral("%d"));
-    double lo = 0, hi = 300;
-    if (!points.isEmpty()) {
-        lo = hi = points.first().y();
-        for (const QPointF& p : points) {
-            lo = std::min(lo, p.y());
-            hi = std::max(hi, p.y());
-        }
-        lo = std::floor(lo / 10) * 10;
-        hi = std::max(lo + 10, std::ceil(hi / 10) * 10);
-    }
-    const int nights = int(model_.book().nights.size());
-    x->setRange(1, std::max(2, nights));
-    if (nights > 6)
-        x->applyNiceNumbers();
-    else
-        x->setTickCount(std::max(2, nights));
-    y->setRange(lo, hi);
-    x->setTitleText(M::nightsAxis());
-    y->setTitleText(M::averageAxis());
-    c->addAxis(x, Qt::AlignBottom);
-    c->addAxis(y, Qt::AlignLeft);
-    series->attachAxis(x);
-    series->attachAxis(y);
-    QChart* old = chart_->chart();
-    chart_->setChart(c);
-    delete old;
+    chart_->setTexts(M::chartTitle(), M::nightsAxis(), M::averageAxis());
+    chart_->setCurve(averageCurve(model_.book(), kChartPoints),
+                     int(model_.book().nights.size()));
 }
 
 bool LeagueBookWindow::savePdf() {

@@ -10,7 +10,6 @@
 #include <array>
 #include <functional>
 
-class QChartView;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -24,6 +23,8 @@ class Ui;
 } // namespace pinvora::platform
 
 namespace pinvora::league {
+
+class AverageChart;
 
 class LeagueBookWindow : public QDialog {
     Q_OBJECT
@@ -47,7 +48,7 @@ public:
     QPushButton* pdfButton() const { return pdf_; }
     QTableView* nightsView() const { return table_; }
     QLabel* figuresLabel() const { return figures_; }
-    QChartView* chartView() const { return chart_; }
+    AverageChart* chartView() const { return chart_; }
 
     void setSavePathAsker(SavePathAsker asker) { askPath_ = std::move(asker); }
     // Writes the chosen league's book as PDF where the asker says; a
@@ -74,7 +75,7 @@ private:
     QTableView* table_ = nullptr;
     QLabel* figures_ = nullptr;
     QLabel* rule_ = nullptr;
-    QChartView* chart_ = nullptr;
+    AverageChart* chart_ = nullptr;
 };
 
 // Opens the window modally over parent; a file failure is told to the user.
