@@ -769,6 +769,8 @@ void startupProcess(benchmark::State& state, qint64 games, const QString& displa
         QSettings ini(home.filePath(QStringLiteral("Pinvora/startup_sheet.ini")),
                       QSettings::IniFormat);
         ini.setValue(app::kSetSection + u'/' + app::kDbPathKey, path);
+        // A start after the first: the key list opens by itself only once.
+        ini.setValue(app::kSetSection + u'/' + app::kKeyListShownKey, QStringLiteral("1"));
     }
     QDir(home.path()).mkpath(QStringLiteral("run"));
     QFile::setPermissions(home.filePath(QStringLiteral("run")),

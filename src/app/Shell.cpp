@@ -22,8 +22,15 @@
 #include <QDialog>
 #include <QDir>
 #include <QLineEdit>
+#include <QTimer>
 
 namespace pinvora::app {
+
+namespace {
+// How long after the sheet is made the day's copy begins: after the first
+// paint, long before a first change is typed.
+constexpr int kDailyCopyDelayMs = 500;
+} // namespace
 
 Shell::Shell(platform::Settings& settings, platform::Ui& ui, const QString& exeFolder)
     : settings_(settings), ui_(ui), exeFolder_(exeFolder) {}
@@ -39,8 +46,9 @@ void Shell::openDatabase() {
     openLock_ = platform::FileLock::shared(state_.DbFilePath);
     state_.AppDatabase = platform::Database::open(state_.DbFilePath);
     // The day's copy of the file, from before its first change, beside the
-    // settings: begun now in the background.
-    dailyCopy_ = platform::backUpBeforeFirstWrite(
+    // settings: begun in the background once the window is up
+    // (startDailyCopy), or by the first change if that comes sooner.
+    dailyCopy_ = std::make_unique<platform::DailyBackup>(
         *state_.AppDatabase, platform::backupFolderBeside(settings_.fileName()), ui_);
     state_.Games = std::make_unique<records::GameStore>(*state_.AppDatabase);
 }
@@ -50,6 +58,11 @@ void Shell::loadSheet() {
     commands_ = std::make_unique<records::GameCommands>(*sheet_, *state_.Games, ui_);
     sheet_->setCommands(buildCommands());
     handicapByLeague();
+    // The day's copy begins once the window is up and drawn.
+    QTimer::singleShot(kDailyCopyDelayMs, sheet_.get(), [this] {
+        if (dailyCopy_)
+            dailyCopy_->start();
+    });
 }
 
 void Shell::handicapByLeague() {

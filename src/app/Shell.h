@@ -9,7 +9,7 @@
 #include <memory>
 
 namespace pinvora::platform {
-class DailyCopy;
+class DailyBackup;
 class DbError;
 class FileLock;
 class Settings;
@@ -72,7 +72,7 @@ private:
     // the database they use.
     AppState state_;
     std::unique_ptr<platform::FileLock> openLock_;
-    std::shared_ptr<platform::DailyCopy> dailyCopy_;
+    std::unique_ptr<platform::DailyBackup> dailyCopy_;
     std::unique_ptr<sheet::GameScore> sheet_;
     std::unique_ptr<records::GameCommands> commands_;
 };

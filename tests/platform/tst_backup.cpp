@@ -169,6 +169,8 @@ private slots:
     void rotationKeepsEveryCopyOfTheNewestDays();
     void onDemandNeverReplacesACopy();
     void dayCopyMadeInTheBackground();
+    void dayCopyBegunLater_data();
+    void dayCopyBegunLater();
     void closeBeforeTheCopyEndsLeavesNothing();
     void unusableFolderFailsAndLeavesNothing();
     void copyWaitsForAnotherProgramsWrite();
@@ -296,6 +298,44 @@ void TestBackup::onDemandNeverReplacesACopy() {
     // and the window's copy of the day is not stood in for by these
     QCOMPARE(backups.backUpOncePerDay(*db, day), dayCopy);
     QCOMPARE(gameCount(dayCopy), qint64(0));
+}
+
+// The window's day copy begun once the window is up: a change before that
+// makes the copy itself; either way the day's copy is the file from before
+// the change, and a start after the change makes nothing more.
+void TestBackup::dayCopyBegunLater_data() {
+    QTest::addColumn<bool>("startFirst");
+    QTest::newRow("begun, then the change") << true;
+    QTest::newRow("the change before it begins") << false;
+}
+
+void TestBackup::dayCopyBegunLater() {
+    QFETCH(bool, startFirst);
+    {
+        auto db = Database::open(dbPath_);
+        addGame(*db, 1);
+    }
+    const BackupFolder backups(folder_);
+    platform::ScriptedUi ui;
+    const QString dayCopy = backups.fileFor(dbPath_, ui.clock.date());
+    {
+        auto db = Database::open(dbPath_);
+        platform::DailyBackup backup(*db, folder_, ui);
+        QVERIFY(leftovers(folder_).isEmpty()); // nothing begun yet
+        if (startFirst) {
+            backup.start();
+            QTRY_VERIFY(!leftovers(folder_).isEmpty());
+        }
+        addGame(*db, 2);
+        QVERIFY(QFileInfo::exists(dayCopy));
+        QCOMPARE(gameCount(dayCopy), qint64(1));
+        backup.start(); // after the change: nothing more
+        addGame(*db, 3);
+    }
+    QCOMPARE(gameCount(dayCopy), qint64(1));
+    QCOMPARE(backups.filesOf(dbPath_), QStringList{dayCopy});
+    QVERIFY(leftovers(folder_).isEmpty());
+    QCOMPARE(ui.messages, QStringList{});
 }
 
 void TestBackup::dayCopyMadeInTheBackground() {

@@ -611,4 +611,33 @@ std::shared_ptr<DailyCopy> backUpBeforeFirstWrite(Database& db, const QString& f
     return copy;
 }
 
+DailyBackup::DailyBackup(Database& db, QString folder, Ui& ui)
+    : db_(db), folder_(std::move(folder)), ui_(ui), slot_(std::make_shared<Slot>()) {
+    const std::weak_ptr<Slot> slot = slot_;
+    db.setBeforeFirstWrite([&db, folder = folder_, &ui, slot] {
+        const std::shared_ptr<Slot> s = slot.lock();
+        if (s)
+            s->written = true;
+        try {
+            const QDate day = ui.now().date();
+            const std::shared_ptr<DailyCopy> c = s ? s->copy : nullptr;
+            if (c && !QFileInfo::exists(BackupFolder(folder).fileFor(db.path(), day)))
+                c->finish(day);
+            else
+                BackupFolder(folder).backUpOncePerDay(db, day);
+        } catch (const DbError& e) {
+            ui.message(PlatformMessages::backupFailed(e.text()));
+        }
+    });
+}
+
+DailyBackup::~DailyBackup() = default;
+
+void DailyBackup::start() {
+    if (slot_->copy || slot_->written ||
+        QFileInfo::exists(BackupFolder(folder_).fileFor(db_.path(), ui_.now().date())))
+        return;
+    slot_->copy = std::make_shared<DailyCopy>(db_.path(), folder_);
+}
+
 } // namespace pinvora::platform

@@ -122,4 +122,30 @@ private:
 [[nodiscard]] std::shared_ptr<DailyCopy> backUpBeforeFirstWrite(Database& db, const QString& folder,
                                                                 Ui& ui);
 
+// The same, with the day's copy begun only by start(): the window starts it
+// once it is up, so that the copy does not share the start-up's time. A
+// first write before start() makes the copy itself. Kept for as long as db
+// is open and let go after it, as the copy above.
+class DailyBackup {
+public:
+    DailyBackup(Database& db, QString folder, Ui& ui);
+    ~DailyBackup();
+    DailyBackup(const DailyBackup&) = delete;
+    DailyBackup& operator=(const DailyBackup&) = delete;
+
+    // Begins the day's copy in the background, unless the day has one or it
+    // has begun; after the first write it does nothing.
+    void start();
+
+private:
+    struct Slot {
+        std::shared_ptr<DailyCopy> copy;
+        bool written = false; // the first write has come
+    };
+    Database& db_;
+    QString folder_;
+    Ui& ui_;
+    std::shared_ptr<Slot> slot_;
+};
+
 } // namespace pinvora::platform
