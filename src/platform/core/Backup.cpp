@@ -591,23 +591,33 @@ QString DailyCopy::finish(QDate day) {
     return target;
 }
 
+namespace {
+
+// The first write's backup: the copy begun in the background put in place
+// when there is one and the day has none, else a copy made now. A failure
+// is told once, and the write goes on.
+void backUpForFirstWrite(Database& db, const QString& folder, Ui& ui,
+                         const std::shared_ptr<DailyCopy>& begun) {
+    try {
+        const QDate day = ui.now().date();
+        if (begun && !QFileInfo::exists(BackupFolder(folder).fileFor(db.path(), day)))
+            begun->finish(day);
+        else
+            BackupFolder(folder).backUpOncePerDay(db, day);
+    } catch (const DbError& e) {
+        ui.message(PlatformMessages::backupFailed(e.text()));
+    }
+}
+
+} // namespace
+
 std::shared_ptr<DailyCopy> backUpBeforeFirstWrite(Database& db, const QString& folder, Ui& ui) {
     std::shared_ptr<DailyCopy> copy;
     if (!QFileInfo::exists(BackupFolder(folder).fileFor(db.path(), ui.now().date())))
         copy = std::make_shared<DailyCopy>(db.path(), folder);
     const std::weak_ptr<DailyCopy> started = copy;
-    db.setBeforeFirstWrite([&db, folder, &ui, started] {
-        try {
-            const QDate day = ui.now().date();
-            const std::shared_ptr<DailyCopy> c = started.lock();
-            if (c && !QFileInfo::exists(BackupFolder(folder).fileFor(db.path(), day)))
-                c->finish(day);
-            else
-                BackupFolder(folder).backUpOncePerDay(db, day);
-        } catch (const DbError& e) {
-            ui.message(PlatformMessages::backupFailed(e.text()));
-        }
-    });
+    db.setBeforeFirstWrite(
+        [&db, folder, &ui, started] { backUpForFirstWrite(db, folder, ui, started.lock()); });
     return copy;
 }
 
@@ -618,16 +628,7 @@ DailyBackup::DailyBackup(Database& db, QString folder, Ui& ui)
         const std::shared_ptr<Slot> s = slot.lock();
         if (s)
             s->written = true;
-        try {
-            const QDate day = ui.now().date();
-            const std::shared_ptr<DailyCopy> c = s ? s->copy : nullptr;
-            if (c && !QFileInfo::exists(BackupFolder(folder).fileFor(db.path(), day)))
-                c->finish(day);
-            else
-                BackupFolder(folder).backUpOncePerDay(db, day);
-        } catch (const DbError& e) {
-            ui.message(PlatformMessages::backupFailed(e.text()));
-        }
+        backUpForFirstWrite(db, folder, ui, s ? s->copy : nullptr);
     });
 }
 
