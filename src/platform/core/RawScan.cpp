@@ -1,4 +1,5 @@
 #include "platform/core/RawScan.h"
+#include "records/core/RecordFields.h"
 
 #include "platform/core/Database.h"
 
@@ -92,8 +93,40 @@ std::int64_t RawScan::integer(int column, bool* ok) const {
     return isInt ? sqlite3_column_int64(stmt_, column) : 0;
 }
 
-std::int64_t RawScan::integerValue(int column) const {
-    return sqlite3_column_int64(stmt_, column);
+void RawScan::cells(const int* columns, const unsigned char* textual, int count,
+                    records::StoredCell* out) const {
+    using Kind = records::StoredCell::Kind;
+    for (int i = 0; i < count; ++i) {
+        records::StoredCell& c = out[i];
+        const int col = columns[i];
+        c = records::StoredCell();
+        if (textual[i]) {
+            if (const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col))) {
+                c.kind = Kind::Text;
+                c.utf8 = {p, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, col))};
+            }
+            continue;
+        }
+        switch (sqlite3_column_type(stmt_, col)) {
+        case SQLITE_INTEGER:
+            c.kind = Kind::Integer;
+            c.integer = sqlite3_column_int64(stmt_, col);
+            break;
+        case SQLITE_FLOAT:
+            c.kind = Kind::Real;
+            c.real = sqlite3_column_double(stmt_, col);
+            break;
+        case SQLITE_TEXT:
+        case SQLITE_BLOB: {
+            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col));
+            c.kind = Kind::Text;
+            c.utf8 = {p ? p : "", static_cast<std::size_t>(sqlite3_column_bytes(stmt_, col))};
+            break;
+        }
+        default:
+            break;
+        }
+    }
 }
 
 RawScan::Kind RawScan::kind(int column) const {

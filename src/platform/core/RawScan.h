@@ -15,6 +15,10 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
+namespace pinvora::records {
+struct StoredCell;
+}
+
 namespace pinvora::platform {
 
 class Database;
@@ -39,13 +43,17 @@ public:
     // The column as an integer when it is stored as one; ok false (and 0)
     // for null, text, real or blob.
     std::int64_t integer(int column, bool* ok = nullptr) const;
-    // The column as an integer, for a column kind() has called one.
-    std::int64_t integerValue(int column) const;
 
     // How the column is stored in this row, and its value as a real.
     enum class Kind { Integer, Real, Text, Blob, Null };
     Kind kind(int column) const;
     double real(int column) const;
+
+    // The row's values at the given columns, one cell each (a text field's
+    // column read as its text at once, where textual[i] is set; a blob as
+    // its bytes), in one pass.
+    void cells(const int* columns, const unsigned char* textual, int count,
+               records::StoredCell* out) const;
 
     // The connection's handle, for callers that need SQLite directly.
     sqlite3* handle() const { return db_; }

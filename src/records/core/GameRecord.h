@@ -58,18 +58,6 @@ scoring::Game toEngineGame(const StoredGame& game);
 
 // ---------------------------------------------------------------- the check
 
-// One stored value as a reader found it. A text is a view of its UTF-8
-// bytes, valid while the reader's row is.
-struct StoredCell {
-    enum class Kind : quint8 { Null, Integer, Real, Text };
-    Kind kind = Kind::Null;
-    union {
-        qint64 integer = 0;
-        double real;
-    };
-    std::string_view utf8;
-};
-
 // The values of one row of Score, by field.
 class StoredRow {
 public:

@@ -17,6 +17,7 @@
 #include <QVariant>
 #include <array>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace pinvora::records {
@@ -102,6 +103,18 @@ QVariant storedValue(const BallRecord& ball, const BowlField& field);
 // The pins, fouls and handicap of a record as the engine's game. Throws
 // nothing: a pin character outside 1-3 counts as standing.
 scoring::Game engineGame(const GameRecord& record);
+
+// One stored value as a reader found it. A text is a view of its UTF-8
+// bytes, valid while the reader's row is.
+struct StoredCell {
+    enum class Kind : quint8 { Null, Integer, Real, Text };
+    Kind kind = Kind::Null;
+    union {
+        qint64 integer = 0;
+        double real;
+    };
+    std::string_view utf8;
+};
 
 // A select list of some of Score's fields and where each sits in it (from
 // `first` on, for lists that begin with other columns).

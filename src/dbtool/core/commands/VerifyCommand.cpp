@@ -58,52 +58,28 @@ class ScanRow : public records::StoredRow {
 public:
     ScanRow(const RawScan& scan, const records::ScoreColumns& columns)
         : scan_(scan), first_(records::scoreFields().data()) {
-        for (const records::ScoreField& f : records::scoreFields())
+        for (const records::ScoreField& f : records::scoreFields()) {
             column_.push_back(columns.at(f.name));
+            // A text field's value as text at once (a number there reads as
+            // its digits, as the check would show it anyway).
+            textual_.push_back(f.kind == records::FieldKind::Text);
+        }
     }
     void cells(records::StoredCell* out) const override {
-        const auto& fields = records::scoreFields();
-        for (size_t i = 0; i < fields.size(); ++i)
-            out[i] = cellAt(fields[i], column_[i]);
+        scan_.cells(column_.data(), textual_.data(), int(column_.size()), out);
     }
     records::StoredCell cell(const records::ScoreField& f) const override {
-        return cellAt(f, column_[size_t(&f - first_)]);
+        const size_t i = size_t(&f - first_);
+        records::StoredCell c;
+        scan_.cells(&column_[i], &textual_[i], 1, &c);
+        return c;
     }
 
 private:
-    records::StoredCell cellAt(const records::ScoreField& f, int c) const {
-        records::StoredCell v;
-        // A text field's value as text at once (a number there reads as
-        // its digits, as the check would show it anyway).
-        if (f.kind == records::FieldKind::Text) {
-            v.utf8 = scan_.text(c);
-            if (v.utf8.data())
-                v.kind = records::StoredCell::Kind::Text;
-            return v;
-        }
-        switch (scan_.kind(c)) {
-        case RawScan::Kind::Null:
-            break;
-        case RawScan::Kind::Integer:
-            v.kind = records::StoredCell::Kind::Integer;
-            v.integer = scan_.integerValue(c);
-            break;
-        case RawScan::Kind::Real:
-            v.kind = records::StoredCell::Kind::Real;
-            v.real = scan_.real(c);
-            break;
-        case RawScan::Kind::Text:
-        case RawScan::Kind::Blob:
-            v.kind = records::StoredCell::Kind::Text;
-            v.utf8 = scan_.text(c);
-            break;
-        }
-        return v;
-    }
-
     const RawScan& scan_;
     const records::ScoreField* first_;
     std::vector<int> column_;
+    std::vector<unsigned char> textual_;
 };
 
 // Checks the games of table Score in key order, one row at a time, each by
