@@ -46,8 +46,8 @@ void Shell::openDatabase() {
     openLock_ = platform::FileLock::shared(state_.DbFilePath);
     state_.AppDatabase = platform::Database::open(state_.DbFilePath);
     // The day's copy of the file, from before its first change, beside the
-    // settings: begun in the background once the window is up
-    // (startDailyCopy), or by the first change if that comes sooner.
+    // settings: begun in the background once the window is up (loadSheet),
+    // or made by the first change if that comes sooner.
     dailyCopy_ = std::make_unique<platform::DailyBackup>(
         *state_.AppDatabase, platform::backupFolderBeside(settings_.fileName()), ui_);
     state_.Games = std::make_unique<records::GameStore>(*state_.AppDatabase);
