@@ -22,12 +22,7 @@ using test::tool;
 
 namespace {
 
-QByteArray bytesOf(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
+using pinvora::test::bytesOf;
 
 // Games of two nights on code LG (and one on another code): night 1 three
 // games 150, 160, 170 with handicap 0; night 2 two games 200, 180 with a

@@ -20,12 +20,7 @@ using pinvora::test::OtherProgram;
 
 namespace {
 
-QByteArray bytesOf(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
+using pinvora::test::bytesOf;
 
 // Every row of a table as text, in row order, read by a program of its own.
 QString dump(const QString& path, const QString& table) {

@@ -15,12 +15,7 @@ using namespace pinvora::platform;
 
 namespace {
 
-QByteArray bytesOf(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
+using pinvora::test::bytesOf;
 
 // user_version as the file itself says it, read by a connection of its own.
 int storedVersion(const QString& path) {

@@ -6,6 +6,7 @@
 #include "platform/core/Database.h"
 #include "platform/core/DbInternal.h"
 
+#include <QCryptographicHash>
 #include <QDebug>
 #include <QFile>
 #include <QProcess>
@@ -53,6 +54,15 @@ private:
     QString name_;
     static inline int counter_ = 0;
 };
+
+// A hash of the file's bytes, to tell that nothing changed it; empty when
+// it cannot be read.
+inline QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
+}
 
 // Keeps a file immutable for as long as it lives (root ignores chmod).
 class Immutable {
