@@ -611,14 +611,10 @@ void backUpForFirstWrite(Database& db, const QString& folder, Ui& ui,
 
 } // namespace
 
-std::shared_ptr<DailyCopy> backUpBeforeFirstWrite(Database& db, const QString& folder, Ui& ui) {
-    std::shared_ptr<DailyCopy> copy;
-    if (!QFileInfo::exists(BackupFolder(folder).fileFor(db.path(), ui.now().date())))
-        copy = std::make_shared<DailyCopy>(db.path(), folder);
-    const std::weak_ptr<DailyCopy> started = copy;
-    db.setBeforeFirstWrite(
-        [&db, folder, &ui, started] { backUpForFirstWrite(db, folder, ui, started.lock()); });
-    return copy;
+std::unique_ptr<DailyBackup> backUpBeforeFirstWrite(Database& db, const QString& folder, Ui& ui) {
+    auto backup = std::make_unique<DailyBackup>(db, folder, ui);
+    backup->start();
+    return backup;
 }
 
 DailyBackup::DailyBackup(Database& db, QString folder, Ui& ui)

@@ -112,20 +112,6 @@ private:
     std::unique_ptr<State> s_;
 };
 
-// Makes db back itself up into folder before its first write, once a day
-// (the day from ui's clock): the copy starts now in the background
-// (DailyCopy) unless the day has one, and the first write waits only for
-// what is left of it. The caller keeps the copy for as long as db is open
-// and lets it go after db; without it (or when the day has turned) the copy
-// is made by the first write itself. A failed backup is reported once
-// through ui, and the write goes on.
-[[nodiscard]] std::shared_ptr<DailyCopy> backUpBeforeFirstWrite(Database& db, const QString& folder,
-                                                                Ui& ui);
-
-// The same, with the day's copy begun only by start(): the window starts it
-// once it is up, so that the copy does not share the start-up's time. A
-// first write before start() makes the copy itself. Kept for as long as db
-// is open and let go after it, as the copy above.
 class DailyBackup {
 public:
     DailyBackup(Database& db, QString folder, Ui& ui);
@@ -147,5 +133,9 @@ private:
     Ui& ui_;
     std::shared_ptr<Slot> slot_;
 };
+
+// A DailyBackup begun at once.
+[[nodiscard]] std::unique_ptr<DailyBackup> backUpBeforeFirstWrite(Database& db, const QString& folder,
+                                                                 Ui& ui);
 
 } // namespace pinvora::platform
