@@ -14,9 +14,9 @@
 // for the steps and their floors in turns.
 #include "dbtool/core/DbTool.h"
 #include "platform/core/Database.h"
-#include "records/core/RecordFields.h"
+#include "format/core/RecordFields.h"
 #include "platform/core/RawScan.h"
-#include "records/core/RecordFields.h"
+#include "format/core/RecordFields.h"
 
 #include <benchmark/benchmark.h>
 

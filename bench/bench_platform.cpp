@@ -7,7 +7,7 @@
 //   bench_platform [benchmark options]
 //   bench_platform --rss FILE     (child: prints its peak RSS in KiB)
 #include "platform/core/Database.h"
-#include "records/core/RecordFields.h"
+#include "format/core/RecordFields.h"
 #include "records/core/GameStore.h"
 
 #include <benchmark/benchmark.h>

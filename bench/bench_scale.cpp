@@ -38,7 +38,7 @@
 #include "app/Shell.h"
 #include "dbtool/core/DbTool.h"
 #include "platform/core/Database.h"
-#include "records/core/RecordFields.h"
+#include "format/core/RecordFields.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Ui.h"
 #include "records/core/GameCommands.h"

@@ -825,6 +825,10 @@ Home / End: the first and the last game    PageUp / PageDown: a page</translatio
         <source>hdcpScore stored %1, computed %2</source>
         <translation>hdcpScore stored %1, computed %2</translation>
     </message>
+    <message>
+        <source>%1 の行の値の数が違います。</source>
+        <translation>A row of %1 has the wrong number of values.</translation>
+    </message>
 </context>
 <context>
     <name>SheetMessages</name>

@@ -8,7 +8,7 @@
 #include "dbtool/core/ImportRows.h"
 #include "platform/core/Database.h"
 #include "platform/core/DbError.h"
-#include "records/core/RecordFields.h"
+#include "format/core/RecordFields.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,7 +5,7 @@
 #include "DbTestSupport.h"
 #include "platform/core/Database.h"
 #include "platform/core/PlatformMessages.h"
-#include "records/core/RecordFields.h"
+#include "format/core/RecordFields.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "StatsFixture.h"
 
 #include "platform/core/DbError.h"
-#include "records/core/RecordFields.h"
+#include "format/core/RecordFields.h"
 #include "stats/core/StatsCalc.h"
 #include "stats/core/StatsMessages.h"
 

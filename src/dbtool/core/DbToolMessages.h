@@ -509,6 +509,9 @@ public:
     static QString tableRowLabel(const QString& table, qint64 row) {
         return tr("table %1, row %2: ").arg(table, QString::number(row));
     }
+    static QString noGameForRow(const QString& date, const QString& no) {
+        return tr("no game %1 No %2 for this row").arg(date, no);
+    }
     // A command that ran out of memory; command may be empty.
     static QString outOfMemory(const QString& command) {
         return command.isEmpty() ? tr("pinvora-db: out of memory")

@@ -6,6 +6,7 @@
 #include "platform/core/DbError.h"
 #include "platform/core/PlatformMessages.h"
 #include "platform/core/RawScan.h"
+#include "platform/core/ScoreInsert.h"
 #include "platform/core/StoredValue.h"
 #include "records/core/GameStore.h"
 #include "records/core/RecordsMessages.h"
@@ -77,118 +78,18 @@ qint64 maxRowid(Database& db, const QString& table) {
     return q.value(0).isNull() ? 0 : q.value(0).toLongLong();
 }
 
-// A new game of table Score, every field bound through the connection's
-// own handle: numbers as integers, texts as UTF-8 (a null text as null,
-// as Qt's layer binds it).
-class GameInsert {
-public:
-    explicit GameInsert(Database& db) : db_(platform::sqliteHandle(db)) {
-        QStringList marks;
-        for (qsizetype i = 0; i < columns_.count(); ++i)
-            marks << QStringLiteral("?");
-        const QByteArray sql = (QStringLiteral("INSERT INTO Score (") + columns_.selectList() +
-                                QStringLiteral(") VALUES (") + marks.join(u',') + u')')
-                                   .toUtf8();
-        if (sqlite3_prepare_v2(db_, sql.constData(), int(sql.size()), &stmt_, nullptr) !=
-            SQLITE_OK)
-            fail();
-    }
-    ~GameInsert() { sqlite3_finalize(stmt_); }
-    GameInsert(const GameInsert&) = delete;
-    GameInsert& operator=(const GameInsert&) = delete;
-
-    // Exactly one row goes in, or DbError (DuplicateKey for a key stored already).
-    void add(const records::GameRecord& g) {
-        int at = 1;
-        for (const records::ScoreField& f : records::scoreFields()) {
-            switch (f.slot) {
-            case Slot::Date:
-                bindLatin1(at, g.key.date);
-                break;
-            case Slot::Number:
-                check(sqlite3_bind_int(stmt_, at, g.key.no));
-                break;
-            case Slot::Pins:
-                bindLatin1(at, g.pins[size_t(f.rack - 1)]);
-                break;
-            case Slot::Foul:
-                check(sqlite3_bind_int(stmt_, at, g.fouls[size_t(f.rack - 1)] ? -1 : 0));
-                break;
-            case Slot::GameScore:
-                check(sqlite3_bind_int(stmt_, at, g.gameScore));
-                break;
-            case Slot::Handicap:
-                check(sqlite3_bind_int(stmt_, at, g.handicap));
-                break;
-            case Slot::HdcpScore:
-                check(sqlite3_bind_int(stmt_, at, g.hdcpScore));
-                break;
-            case Slot::Ball1:
-                bindText(at, g.ball1Id);
-                break;
-            case Slot::Ball2:
-                bindText(at, g.ball2Id);
-                break;
-            case Slot::Attribute:
-                bindText(at, g.attribute);
-                break;
-            }
-            ++at;
-        }
-        const int rc = sqlite3_step(stmt_);
-        sqlite3_reset(stmt_); // every field is bound again for the next game
-        if (rc != SQLITE_DONE)
-            fail();
-        if (const int changed = sqlite3_changes(db_); changed != 1)
-            throw DbError(platform::dberr::General,
-                          platform::PlatformMessages::changedRows(changed));
-    }
-
-private:
-    using Slot = records::ScoreField::Slot;
-
-    // The date and the pins: checked to be digits and slashes. Bound with
-    // their terminating zero, so that the table's width checks read them
-    // where they are instead of copying each one.
-    void bindLatin1(int at, const QString& text) {
-        std::array<char, 16>& buf = latin1_[size_t(at - 1)];
-        if (text.size() >= qsizetype(buf.size()))
-            return bindText(at, text);
-        for (qsizetype i = 0; i < text.size(); ++i)
-            buf[size_t(i)] = char(text[i].unicode());
-        buf[size_t(text.size())] = '\0';
-        check(sqlite3_bind_text(stmt_, at, buf.data(), -1, SQLITE_STATIC));
-    }
-    void bindText(int at, const QString& text) {
-        if (text.isNull())
-            return check(sqlite3_bind_null(stmt_, at));
-        const QByteArray utf8 = text.toUtf8();
-        check(sqlite3_bind_text(stmt_, at, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT));
-    }
-    void check(int rc) const {
-        if (rc != SQLITE_OK)
-            fail();
-    }
-    [[noreturn]] void fail() const {
-        throw Database::errorFromSqlite(sqlite3_extended_errcode(db_),
-                                        QString::fromUtf8(sqlite3_errmsg(db_)),
-                                        records::RecordsMessages::addingGame());
-    }
-
-    sqlite3* db_;
-    sqlite3_stmt* stmt_ = nullptr;
-    const records::ScoreColumns columns_{records::scoreFieldNames(), 1};
-    std::vector<std::array<char, 16>> latin1_ =
-        std::vector<std::array<char, 16>>(records::scoreFields().size());
-};
-
 // The pages SQLite keeps in memory (KiB) once the games come in no order:
 // each one then lands in another part of the key index.
 constexpr int kUnsortedCacheKiB = 64 * 1024;
 
 } // namespace
 
-FieldMap mapFields(const QStringList& expected, const QStringList& given) {
+bool csvMayLack(const records::FieldDef* field) {
+    return field && field->nullable && !field->key;
+}
+
+FieldMap mapFields(const QStringList& expected, const QStringList& given,
+                   const std::function<bool(const QString&)>& mayLack) {
     FieldMap m;
     m.column.assign(size_t(expected.size()), -1);
     for (int g = 0; g < given.size(); ++g) {
@@ -204,8 +105,10 @@ FieldMap mapFields(const QStringList& expected, const QStringList& given) {
             m.column[size_t(e)] = g;
     }
     for (qsizetype i = 0; i < expected.size(); ++i) {
-        if (m.column[size_t(i)] < 0)
-            m.missing << expected[i];
+        if (m.column[size_t(i)] < 0) {
+            if (!mayLack || !mayLack(expected[i]))
+                m.missing << expected[i];
+        }
         else
             m.byName.insert(expected[i], m.column[size_t(i)]);
     }
@@ -300,7 +203,8 @@ struct ImportWriter::Impl {
           ballInsert(db.prepare(ballInsertSql())), ballUpdate(db.prepare(ballUpdateSql())),
           ballRowid(db.prepare(QStringLiteral("SELECT rowid FROM Bowl WHERE BowlID = ?"))),
           gamesBefore(maxRowid(db, QStringLiteral("Score"))),
-          ballsBefore(maxRowid(db, QStringLiteral("Bowl"))), insert(db) {}
+          ballsBefore(maxRowid(db, QStringLiteral("Bowl"))),
+          insert(db, records::RecordsMessages::addingGame()) {}
 
     // The page cache as it was; the connection is only slower if that fails.
     ~Impl() {
@@ -368,7 +272,7 @@ struct ImportWriter::Impl {
     qint64 gamesBefore, ballsBefore;
     QSet<QString> replaced; // keys replaced so far: a second row with one of them is a repeat
     Counts counts;
-    GameInsert insert;
+    platform::ScoreInsert insert;
     std::optional<records::GameKey> lastKey;
     std::optional<qint64> oldCache; // the page cache before it grew
 };

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -29,7 +30,12 @@ struct FieldMap {
     QStringList extra;          // given names that are none of the expected fields, or repeated
     QHash<QString, int> byName; // expected name -> its place among the given ones
 };
-FieldMap mapFields(const QStringList& expected, const QStringList& given);
+// mayLack: whether an expected field may be missing from the file (its
+// values are then null); without it every expected field must be there.
+FieldMap mapFields(const QStringList& expected, const QStringList& given,
+                   const std::function<bool(const QString&)>& mayLack = {});
+// The fields a CSV file may leave out: those that may be null (not a key).
+bool csvMayLack(const records::FieldDef* field);
 
 // A field getter over one row of values in a file's order, by the
 // program's field names; a null value (or an empty text, from texts

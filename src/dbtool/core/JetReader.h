@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <QVariantList>
 
-#include "records/core/RecordFields.h"
+#include "format/core/RecordFields.h"
 
 #include <functional>
 #include <memory>

@@ -4,7 +4,7 @@
 #include "platform/core/Database.h"
 #include "platform/core/DbError.h"
 #include "platform/core/RawScan.h"
-#include "records/core/RecordFields.h"
+#include "format/core/RecordFields.h"
 
 #include <QSqlQuery>
 #include <algorithm>

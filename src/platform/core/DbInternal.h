@@ -15,7 +15,12 @@
 
 namespace pinvora::platform::detail {
 
+// The version-0 tables (the fields that came with version 0).
 QStringList createStatements();
+// What the record format declares for a version (1 and on).
+QStringList declaredStatements(int version);
+// A column of a table made from its field's declaration.
+QString columnSql(const FieldDef& f, bool notNull);
 QString setVersionSql(int version);
 
 // How long an operation waits for another program's lock before InUse.

@@ -1,5 +1,5 @@
 #include "platform/core/RawScan.h"
-#include "records/core/RecordFields.h"
+#include "format/core/RecordFields.h"
 
 #include "platform/core/Database.h"
 

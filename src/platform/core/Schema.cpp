@@ -36,32 +36,55 @@ quint32 bigEndian32(const QByteArray& b, int at) {
 
 // ---------------------------------------------------------------- versions
 
-const std::vector<Migration>& migrations() {
-    static const std::vector<Migration> steps = {
+namespace {
+
+// What each version does beyond what the record format declares for it.
+QStringList stepWrittenByHand(int version) {
+    switch (version) {
+    case 1:
         // Files begin to say which shape they have; nothing else changes.
-        {1, {}},
+        return {};
+    case 2:
         // The leagues: each a name, the attribute code of its games, its
         // season and its handicap rule. Games stay as they are.
-        {2,
-         {QStringLiteral(
-             "CREATE TABLE League (\n"
-             "  Name TEXT NOT NULL CONSTRAINT League_name UNIQUE"
-             " CHECK (length(Name) BETWEEN 1 AND 30),\n"
-             "  Code TEXT NOT NULL CHECK (length(Code) BETWEEN 1 AND 5),\n"
-             "  Venue TEXT NOT NULL DEFAULT '',\n"
-             "  SeasonFrom TEXT CHECK (SeasonFrom IS NULL OR length(SeasonFrom) = 10),\n"
-             "  SeasonTo TEXT CHECK (SeasonTo IS NULL OR length(SeasonTo) = 10),\n"
-             "  SeriesGames INTEGER NOT NULL DEFAULT 3 CHECK (SeriesGames BETWEEN 1 AND 99),\n"
-             "  Basis INTEGER NOT NULL DEFAULT 220 CHECK (Basis BETWEEN 0 AND 300),\n"
-             "  Percent INTEGER NOT NULL DEFAULT 90 CHECK (Percent BETWEEN 0 AND 100),\n"
-             "  MaxHandicap INTEGER CHECK (MaxHandicap IS NULL OR MaxHandicap BETWEEN 0 AND 999),\n"
-             "  BookAverage INTEGER CHECK (BookAverage IS NULL OR BookAverage BETWEEN 0 AND 300),\n"
-             "  BookGames INTEGER CHECK (BookGames IS NULL OR BookGames BETWEEN 1 AND 999),\n"
-             "  CHECK ((BookAverage IS NULL) = (BookGames IS NULL)),\n"
-             "  CHECK (SeasonFrom IS NULL OR SeasonTo IS NULL OR SeasonFrom <= SeasonTo)\n"
-             ")")}},
-    };
+        return {QStringLiteral(
+            "CREATE TABLE League (\n"
+            "  Name TEXT NOT NULL CONSTRAINT League_name UNIQUE"
+            " CHECK (length(Name) BETWEEN 1 AND 30),\n"
+            "  Code TEXT NOT NULL CHECK (length(Code) BETWEEN 1 AND 5),\n"
+            "  Venue TEXT NOT NULL DEFAULT '',\n"
+            "  SeasonFrom TEXT CHECK (SeasonFrom IS NULL OR length(SeasonFrom) = 10),\n"
+            "  SeasonTo TEXT CHECK (SeasonTo IS NULL OR length(SeasonTo) = 10),\n"
+            "  SeriesGames INTEGER NOT NULL DEFAULT 3 CHECK (SeriesGames BETWEEN 1 AND 99),\n"
+            "  Basis INTEGER NOT NULL DEFAULT 220 CHECK (Basis BETWEEN 0 AND 300),\n"
+            "  Percent INTEGER NOT NULL DEFAULT 90 CHECK (Percent BETWEEN 0 AND 100),\n"
+            "  MaxHandicap INTEGER CHECK (MaxHandicap IS NULL OR MaxHandicap BETWEEN 0 AND 999),\n"
+            "  BookAverage INTEGER CHECK (BookAverage IS NULL OR BookAverage BETWEEN 0 AND 300),\n"
+            "  BookGames INTEGER CHECK (BookGames IS NULL OR BookGames BETWEEN 1 AND 999),\n"
+            "  CHECK ((BookAverage IS NULL) = (BookGames IS NULL)),\n"
+            "  CHECK (SeasonFrom IS NULL OR SeasonTo IS NULL OR SeasonFrom <= SeasonTo)\n"
+            ")")};
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+std::vector<Migration> migrations() {
+    std::vector<Migration> steps;
+    for (int v = 1; v <= kFileVersion; ++v)
+        steps.push_back({v, stepWrittenByHand(v) + detail::declaredStatements(v)});
     return steps;
+}
+
+QStringList fileStatements(int version) {
+    QStringList all = detail::createStatements();
+    for (const Migration& m : migrations())
+        if (m.version <= version)
+            all += m.statements;
+    all << detail::setVersionSql(version);
+    return all;
 }
 
 namespace detail {
@@ -124,7 +147,7 @@ namespace detail {
 
 // Column definition with checks named after the field, so that a refused
 // value is reported with the right number (see Database::errorFrom).
-static QString columnSql(const FieldDef& f, bool notNull) {
+QString columnSql(const FieldDef& f, bool notNull) {
     const QString n = f.name;
     QString sql = QLatin1Char('"') + n + QLatin1Char('"');
     switch (f.kind) {
@@ -165,9 +188,12 @@ static QString columnSql(const FieldDef& f, bool notNull) {
 QStringList createStatements() {
     QStringList cols;
     for (const records::ScoreField& f : records::scoreFields())
-        cols << columnSql(f, f.key);
+        if (f.since == 0)
+            cols << columnSql(f, f.key);
     QStringList bowl;
     for (const records::BowlField& f : records::bowlFields()) {
+        if (f.since != 0)
+            continue;
         QString c = columnSql(f, f.key);
         if (f.key)
             c += QStringLiteral(" CONSTRAINT BowlID_key PRIMARY KEY CONSTRAINT BowlID_not_empty "
@@ -181,6 +207,37 @@ QStringList createStatements() {
         QStringLiteral("CREATE TABLE Bowl (\n  ") + bowl.join(QStringLiteral(",\n  ")) +
             QStringLiteral("\n)"),
     };
+}
+
+// What the record format declares for a version: a column added for each
+// field that came with it (every such field may be null), a table and its
+// key index for each child table.
+QStringList declaredStatements(int version) {
+    QStringList sql;
+    const auto addColumns = [&](const QString& table, const auto& fields) {
+        for (const FieldDef& f : fields)
+            if (f.since == version && version > 0)
+                sql << QStringLiteral("ALTER TABLE %1 ADD COLUMN ").arg(table) +
+                           columnSql(f, false);
+    };
+    addColumns(QStringLiteral("Score"), records::scoreFields());
+    addColumns(QStringLiteral("Bowl"), records::bowlFields());
+    for (const records::ChildTable& t : records::childTables()) {
+        if (t.since != version)
+            continue;
+        QStringList cols{columnSql(records::scoreField(u"gamedate"), true),
+                         columnSql(records::scoreField(u"gameno"), true)};
+        for (const FieldDef& f : t.fields)
+            cols << columnSql(f, f.key || !f.nullable);
+        QStringList key{QStringLiteral("gamedate"), QStringLiteral("gameno")};
+        for (const QString& k : t.ownKey)
+            key << QLatin1Char('"') + k + QLatin1Char('"');
+        sql << QStringLiteral("CREATE TABLE \"%1\" (\n  ").arg(t.name) +
+                   cols.join(QStringLiteral(",\n  ")) + QStringLiteral("\n)");
+        sql << QStringLiteral("CREATE UNIQUE INDEX \"%1_key\" ON \"%1\" (%2)")
+                   .arg(t.name, key.join(QStringLiteral(", ")));
+    }
+    return sql;
 }
 
 } // namespace detail
@@ -294,7 +351,7 @@ SchemaFacts readSchema(const QSqlDatabase& db) {
 // skip rows without a word.
 template <class Field>
 void checkTable(const TableFacts& t, const char* table, const std::vector<Field>& defs,
-                const QString& path) {
+                const QString& path, int fileVersion) {
     using namespace dberr;
     using M = PlatformMessages;
     const QString name = QLatin1String(table);
@@ -312,8 +369,9 @@ void checkTable(const TableFacts& t, const char* table, const std::vector<Field>
         throw DbError(NotADatabase, M::hasTrigger(path, t.name, t.triggers.first()));
     if (t.conflictClause)
         throw DbError(NotADatabase, M::conflictClause(path, t.name));
+    // A file is asked only for what its own version holds.
     for (const Field& f : defs)
-        if (!t.columns.contains(f.name, Qt::CaseInsensitive))
+        if (records::heldIn(f, fileVersion) && !t.columns.contains(f.name, Qt::CaseInsensitive))
             throw DbError(ItemNotFound, M::noField(name, path, f.name));
 }
 
@@ -323,8 +381,9 @@ void Database::checkSchema() {
     using namespace dberr;
     using M = PlatformMessages;
     const SchemaFacts f = readSchema(db_);
-    checkTable(f.score, "Score", records::scoreFields(), path_);
-    checkTable(f.bowl, "Bowl", records::bowlFields(), path_);
+    const int held = std::min(fileVersion_, kFileVersion);
+    checkTable(f.score, "Score", records::scoreFields(), path_, held);
+    checkTable(f.bowl, "Bowl", records::bowlFields(), path_, held);
     if (f.index.isEmpty())
         throw DbError(IndexNotFound, M::noIndex(path_));
     const QStringList& cols = f.indexColumns;
@@ -389,10 +448,8 @@ std::optional<DbError> buildSchema(QSqlDatabase& db, const QString& path) {
     QSqlQuery q(db);
     QStringList steps{QStringLiteral("PRAGMA synchronous = FULL"),
                       QStringLiteral("BEGIN IMMEDIATE")};
-    steps += detail::createStatements();
-    for (const Migration& m : migrations())
-        steps += m.statements;
-    steps << detail::setVersionSql(kFileVersion) << QStringLiteral("COMMIT");
+    steps += fileStatements(kFileVersion);
+    steps << QStringLiteral("COMMIT");
     for (const QString& sql : steps)
         if (!q.exec(sql))
             return Database::errorFrom(q.lastError(), PlatformMessages::creating(path));

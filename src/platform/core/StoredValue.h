@@ -5,7 +5,7 @@
 // real without fraction or a text of digits), the foul flag (-1 for a foul,
 // 0 for none), the width of text fields and stored weights.
 
-#include "records/core/RecordFields.h"
+#include "format/core/RecordFields.h"
 
 #include <QString>
 #include <QVariant>

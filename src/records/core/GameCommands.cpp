@@ -42,8 +42,8 @@ void GameCommands::Register() {
             return;
         // Every value is converted before anything is written.
         const GameRecord row = gameRecord(sheet_.sheetValues());
-        if (stored)
-            store_.update(row); // the game keeps the key under which it was found
+        if (stored) // the game keeps its key, and what the sheet has no box for
+            store_.update(store_.keepingStored(row));
         else
             addNew(key, row);
     } catch (const DbError& e) {
@@ -158,10 +158,7 @@ bool GameCommands::sheetUnregistered(const SheetValues& values) {
     }
     if (!store_.find(shown.key))
         return true;
-    const GameRecord stored = store_.currentGame();
-    return stored.pins != shown.pins || stored.fouls != shown.fouls ||
-           stored.handicap != shown.handicap || stored.ball1Id != shown.ball1Id ||
-           stored.ball2Id != shown.ball2Id || stored.attribute != shown.attribute;
+    return !showsStored(shown, store_.currentGame());
 }
 
 void GameCommands::NextGame() {

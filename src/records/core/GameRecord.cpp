@@ -4,6 +4,8 @@
 #include "platform/core/StoredValue.h"
 #include "records/core/RecordsMessages.h"
 
+#include <type_traits>
+
 namespace pinvora::records {
 
 using platform::DbError;
@@ -247,45 +249,65 @@ public:
         return keep ? fromUtf8(c.utf8) : QString();
     }
 
+    // A field of no rule of its own: a text within its width, or a number
+    // of its kind, either of which may be missing.
+    void value(const ScoreField& f, GameRecord& g, bool keep) {
+        std::visit(
+            [&](auto m) {
+                using M = decltype(m);
+                if constexpr (std::is_same_v<M, QString GameRecord::*>) {
+                    QString text = optionalText(f, keep);
+                    g.*m = f.trimmed && !text.isEmpty() ? text.trimmed() : text;
+                } else if constexpr (std::is_same_v<M, std::optional<double> GameRecord::*>) {
+                    g.*m = real(f);
+                } else if constexpr (!std::is_same_v<M, std::monostate>) {
+                    using T = typename std::remove_reference_t<decltype(g.*m)>::value_type;
+                    if (cell(f).kind == StoredCell::Kind::Null)
+                        g.*m = std::nullopt;
+                    else if (const auto n = number(f, rangeOf<T>()))
+                        g.*m = T(*n);
+                }
+            },
+            f.member);
+    }
+
+    template <class T> static WholeRange rangeOf() {
+        return std::is_same_v<T, qint16> ? platform::kInt16Range : platform::kInt32Range;
+    }
+
+    // A real that may be missing; a text must read as a number.
+    std::optional<double> real(const ScoreField& f) {
+        const StoredCell& c = cell(f);
+        switch (c.kind) {
+        case StoredCell::Kind::Null:
+            return std::nullopt;
+        case StoredCell::Kind::Integer:
+            return double(c.integer);
+        case StoredCell::Kind::Real:
+            return c.real;
+        case StoredCell::Kind::Text:
+            break;
+        }
+        bool ok = false;
+        const double d = fromUtf8(c.utf8).toDouble(&ok);
+        if (!ok)
+            fault(notWholeError(f.name, shownCell(c)));
+        return ok ? std::optional<double>(d) : std::nullopt;
+    }
+
     size_t faults() const { return problems_ ? problems_->size() : 0; }
 
 private:
-    static constexpr size_t kFields = 2 + 2 * scoring::kRacks + 6;
-    std::array<StoredCell, kFields> cells_;
+    std::vector<StoredCell> cells_ = std::vector<StoredCell>(scoreFields().size());
     const ScoreField* first_;
     std::vector<GameProblem>* problems_;
     std::vector<QByteArray> texts_; // numbers stored where texts belong, as texts
 };
 
-// Each field of the record by its place in GameRecord, looked up once.
-struct Fields {
-    const ScoreField *date = nullptr, *no = nullptr, *gameScore = nullptr, *handicap = nullptr,
-                     *hdcpScore = nullptr, *ball1 = nullptr, *ball2 = nullptr,
-                     *attribute = nullptr;
-    std::array<const ScoreField*, scoring::kRacks> pins{}, fouls{};
-};
+using Fields = CoreFields;
 
 const Fields& fields() {
-    static const Fields table = [] {
-        using Slot = ScoreField::Slot;
-        Fields t;
-        for (const ScoreField& f : scoreFields()) {
-            switch (f.slot) {
-            case Slot::Date: t.date = &f; break;
-            case Slot::Number: t.no = &f; break;
-            case Slot::Pins: t.pins[size_t(f.rack - 1)] = &f; break;
-            case Slot::Foul: t.fouls[size_t(f.rack - 1)] = &f; break;
-            case Slot::GameScore: t.gameScore = &f; break;
-            case Slot::Handicap: t.handicap = &f; break;
-            case Slot::HdcpScore: t.hdcpScore = &f; break;
-            case Slot::Ball1: t.ball1 = &f; break;
-            case Slot::Ball2: t.ball2 = &f; break;
-            case Slot::Attribute: t.attribute = &f; break;
-            }
-        }
-        return t;
-    }();
-    return table;
+    return coreFields();
 }
 
 struct ReadOptions {
@@ -368,13 +390,8 @@ void readRecord(CellReader& r, ReadOptions o, GameRecord& g, scoring::Game* game
         if (*storedTotal)
             g.hdcpScore = **storedTotal;
     }
-    g.ball1Id = r.optionalText(*F.ball1, o.texts);
-    g.ball2Id = r.optionalText(*F.ball2, o.texts);
-    g.attribute = r.optionalText(*F.attribute, o.texts);
-    if (!g.ball1Id.isEmpty())
-        g.ball1Id = g.ball1Id.trimmed();
-    if (!g.ball2Id.isEmpty())
-        g.ball2Id = g.ball2Id.trimmed();
+    for (const ScoreField* f : F.values)
+        r.value(*f, g, o.texts);
 }
 
 } // namespace
@@ -424,6 +441,12 @@ QString NullToStr(const QVariant& value) {
     return value.isNull() ? QString() : value.toString();
 }
 
+namespace {
+int coreWidth(QStringView name) {
+    return scoreField(name).width;
+}
+} // namespace
+
 GameRecord gameRecord(const SheetValues& v) {
     const auto date = dateKey(v.year, v.month, v.day);
     if (!date)
@@ -443,8 +466,8 @@ GameRecord gameRecord(const SheetValues& v) {
     row.hdcpScore = v.total;
     // An id is the first five characters of its list item, trimmed (a
     // character outside the basic plane is one character, never half).
-    row.ball1Id = platform::leftChars(v.ball1Id, 5).trimmed();
-    row.ball2Id = platform::leftChars(v.ball2Id, 5).trimmed();
+    row.ball1Id = platform::leftChars(v.ball1Id, coreWidth(u"BowlOption1")).trimmed();
+    row.ball2Id = platform::leftChars(v.ball2Id, coreWidth(u"BowlOption2")).trimmed();
     row.attribute = v.attribute.trimmed();
     return row;
 }
@@ -516,6 +539,45 @@ bool plainText(const StoredCell& c, const ScoreField& f, bool keep, QString& out
     return true;
 }
 
+// A field of no rule of its own in the form the program writes.
+bool plainValue(const StoredCell& c, const ScoreField& f, bool keep, GameRecord& g) {
+    return std::visit(
+        [&](auto m) {
+            using M = decltype(m);
+            if constexpr (std::is_same_v<M, QString GameRecord::*>) {
+                if (!plainText(c, f, keep, g.*m))
+                    return false;
+                if (f.trimmed && keep)
+                    g.*m = (g.*m).trimmed();
+                return true;
+            } else if constexpr (std::is_same_v<M, std::optional<double> GameRecord::*>) {
+                if (c.kind == StoredCell::Kind::Null)
+                    g.*m = std::nullopt;
+                else if (c.kind == StoredCell::Kind::Real)
+                    g.*m = c.real;
+                else
+                    return false;
+                return true;
+            } else if constexpr (!std::is_same_v<M, std::monostate>) {
+                using T = typename std::remove_reference_t<decltype(g.*m)>::value_type;
+                if (c.kind == StoredCell::Kind::Null) {
+                    g.*m = std::nullopt;
+                    return true;
+                }
+                qint64 v = 0;
+                const WholeRange range =
+                    std::is_same_v<T, qint16> ? platform::kInt16Range : platform::kInt32Range;
+                if (!plainInteger(c, range, v))
+                    return false;
+                g.*m = T(v);
+                return true;
+            } else {
+                return false;
+            }
+        },
+        f.member);
+}
+
 // The row read at once when every value has the form this program writes
 // (which the full reading accepts as it is); false sends the row through
 // the full reading, which names every fault.
@@ -549,18 +611,15 @@ bool readPlain(const CellReader& r, bool texts, GameRecord& g, scoring::Game& ga
         !plainInteger(r.cell(*F.gameScore), platform::kInt16Range, score) ||
         !plainInteger(r.cell(*F.hdcpScore), platform::kInt16Range, total))
         return false;
-    if (!plainText(r.cell(*F.ball1), *F.ball1, texts, g.ball1Id) ||
-        !plainText(r.cell(*F.ball2), *F.ball2, texts, g.ball2Id) ||
-        !plainText(r.cell(*F.attribute), *F.attribute, texts, g.attribute))
-        return false;
+    for (const ScoreField* f : F.values)
+        if (!plainValue(r.cell(*f), *f, texts, g))
+            return false;
     if (texts) {
         g.key.date = QString::fromLatin1(date.utf8.data(), qsizetype(date.utf8.size()));
         for (int k = 0; k < scoring::kRacks; ++k) {
             const std::string_view pins = r.cell(*F.pins[size_t(k)]).utf8;
             g.pins[size_t(k)] = QString::fromLatin1(pins.data(), qsizetype(pins.size()));
         }
-        g.ball1Id = g.ball1Id.trimmed();
-        g.ball2Id = g.ball2Id.trimmed();
     }
     g.handicap = qint16(handicap);
     g.gameScore = qint16(score);

@@ -5,7 +5,7 @@
 // written or shown.
 
 #include "platform/core/DbError.h"
-#include "records/core/RecordFields.h"
+#include "format/core/RecordFields.h"
 #include "records/core/SheetPort.h"
 
 #include <QString>

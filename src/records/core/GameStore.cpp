@@ -18,14 +18,16 @@ namespace dberr = platform::dberr;
 
 namespace {
 
-// The known fields, quoted and in the table's order, as a select list.
-QString fieldList() {
-    return ScoreColumns(scoreFieldNames()).selectList();
+// The known fields, quoted and in the table's order, as a select list; a
+// field that a file of the version does not hold reads as null.
+QString fieldList(int fileVersion = kFileVersion) {
+    return ScoreColumns(scoreFieldNames()).selectList(fileVersion);
 }
 
 // Every read of a whole game: the row id first, then the known fields.
-QString selectFrom(const QString& rest) {
-    return QStringLiteral("SELECT rowid, ") + fieldList() + QStringLiteral(" FROM Score ") + rest;
+QString selectFrom(const QString& rest, int fileVersion) {
+    return QStringLiteral("SELECT rowid, ") + fieldList(fileVersion) +
+           QStringLiteral(" FROM Score ") + rest;
 }
 const QString kIndexed = QStringLiteral("INDEXED BY DateNo ");
 const QString kAsc = QStringLiteral(" ORDER BY gamedate, gameno, rowid LIMIT 1");
@@ -121,8 +123,10 @@ enum class Stmt {
     Size
 };
 
-QString sqlOf(Stmt s) {
-    const QString indexed = selectFrom(kIndexed);
+// A statement for a file of the given version. Writes only ever run on a
+// file brought up to this program's version.
+QString sqlOf(Stmt s, int fileVersion) {
+    const QString indexed = selectFrom(kIndexed, fileVersion);
     auto asc = [&](const char* where) {
         return indexed + QStringLiteral("WHERE ") + QLatin1String(where) + kAsc;
     };
@@ -161,7 +165,7 @@ QString sqlOf(Stmt s) {
     case Stmt::Find:
         return asc("gamedate = ? AND gameno = ?");
     case Stmt::ByRowid:
-        return selectFrom(QStringLiteral("WHERE rowid = ?"));
+        return selectFrom(QStringLiteral("WHERE rowid = ?"), fileVersion);
     case Stmt::KeyExists:
         return QStringLiteral("SELECT count(*) FROM Score WHERE gamedate IS ? AND gameno IS ?");
     case Stmt::Insert:
@@ -194,6 +198,7 @@ struct GameStore::Impl {
     bool bof = false, eof = false;
 
     std::array<std::optional<QSqlQuery>, size_t(Stmt::Size)> stmts;
+    int builtFor = -1; // the file version the statements were made for
     struct CountCache {
         bool valid = false;
         qint64 dataVersion = 0, changes = 0, count = 0;
@@ -202,11 +207,21 @@ struct GameStore::Impl {
     explicit Impl(Database& d) : db(d) {}
 
     QSqlQuery& stmt(Stmt s) {
+        // A file brought up since holds fields the statements read as null.
+        if (builtFor != db.fileVersion()) {
+            for (std::optional<QSqlQuery>& q : stmts)
+                q.reset();
+            builtFor = db.fileVersion();
+        }
         std::optional<QSqlQuery>& q = stmts[size_t(s)];
         if (!q)
-            q = db.prepare(sqlOf(s));
+            q = db.prepare(sqlOf(s, builtFor));
         return *q;
     }
+    // The rows of every child table the file holds that belong to a key.
+    std::vector<std::vector<QVariantList>> childRows(const QVariant& d, const QVariant& n);
+    void removeChildren(const QVariant& d, const QVariant& n);
+    void addChildren(const GameRecord& g);
     bool fetch(Stmt s, const QVariantList& params) { return fetch(stmt(s), params); }
     bool fetch(QSqlQuery& q, const QVariantList& params);
     void readRow(QSqlQuery& q);
@@ -218,7 +233,8 @@ struct GameStore::Impl {
     bool stepForward();
     bool stepBack();
     QVariantList sameGameParams() const { return QVariantList{rowid} + row; }
-    void runOnGame(Stmt s, const QVariantList& params, const QString& context);
+    void runOnGame(Stmt s, const QVariantList& params, const QString& context,
+                   const GameRecord* children = nullptr);
     qint64 scalar(QSqlQuery& q);
     std::vector<GameListRow> listRows(const QString& sql, const QVariantList& params, int limit);
     qint64 countWhere(const QString& where, const QVariantList& params);
@@ -304,6 +320,78 @@ qint64 GameStore::Impl::scalar(QSqlQuery& q) {
     return v;
 }
 
+namespace {
+
+QString quotedList(const std::vector<FieldDef>& fields, const QString& sep, const QString& after) {
+    QStringList l;
+    for (const FieldDef& f : fields)
+        l << QLatin1Char('"') + f.name + QLatin1Char('"') + after;
+    return l.join(sep);
+}
+
+} // namespace
+
+std::vector<std::vector<QVariantList>> GameStore::Impl::childRows(const QVariant& d,
+                                                                  const QVariant& n) {
+    std::vector<std::vector<QVariantList>> all;
+    for (const ChildTable& t : childTables()) {
+        all.emplace_back();
+        if (!heldIn(t, db.fileVersion()))
+            continue;
+        QStringList order;
+        for (const QString& k : t.ownKey)
+            order << QLatin1Char('"') + k + QLatin1Char('"');
+        QSqlQuery q = db.prepare(QStringLiteral("SELECT %1 FROM \"%2\" WHERE gamedate IS ? AND "
+                                                "gameno IS ? ORDER BY %3")
+                                     .arg(quotedList(t.fields, QStringLiteral(", "), {}), t.name,
+                                          order.isEmpty() ? QStringLiteral("rowid")
+                                                          : order.join(QStringLiteral(", "))));
+        bindAll(q, {d, n});
+        if (!q.exec())
+            throw Database::errorFrom(q.lastError(), t.name);
+        while (q.next()) {
+            QVariantList row;
+            for (int i = 0; i < int(t.fields.size()); ++i)
+                row << (q.isNull(i) ? QVariant() : q.value(i));
+            all.back().push_back(std::move(row));
+        }
+        if (q.lastError().isValid())
+            throw Database::errorFrom(q.lastError(), t.name);
+    }
+    return all;
+}
+
+void GameStore::Impl::removeChildren(const QVariant& d, const QVariant& n) {
+    for (const ChildTable& t : childTables()) {
+        QSqlQuery q = db.prepare(
+            QStringLiteral("DELETE FROM \"%1\" WHERE gamedate IS ? AND gameno IS ?").arg(t.name));
+        bindAll(q, {d, n});
+        db.run(q, t.name);
+    }
+}
+
+void GameStore::Impl::addChildren(const GameRecord& g) {
+    const std::vector<ChildTable>& tables = childTables();
+    for (size_t i = 0; i < tables.size() && i < g.children.size(); ++i) {
+        const ChildTable& t = tables[i];
+        QStringList marks{QStringLiteral("?"), QStringLiteral("?")};
+        for (size_t k = 0; k < t.fields.size(); ++k)
+            marks << QStringLiteral("?");
+        QSqlQuery q = db.prepare(QStringLiteral("INSERT INTO \"%1\" (gamedate, gameno, %2) "
+                                                "VALUES (%3)")
+                                     .arg(t.name, quotedList(t.fields, QStringLiteral(", "), {}),
+                                          marks.join(QStringLiteral(", "))));
+        for (const QVariantList& row : g.children[i]) {
+            if (row.size() != qsizetype(t.fields.size()))
+                throw DbError(dberr::TypeMismatch, RecordsMessages::childRowNotStorable(t.name));
+            bindAll(q, QVariantList{g.key.date, g.key.no} + row);
+            const int changed = db.run(q, t.name);
+            if (changed != 1)
+                throw DbError(dberr::General, platform::PlatformMessages::changedRows(changed));
+        }
+    }
+}
+
 GameStore::GameStore(Database& db) : d(std::make_unique<Impl>(db)) {
     first();
 }
@@ -384,7 +472,19 @@ void GameStore::moveTo(const GameKey& key) {
 GameRecord GameStore::currentGame() const {
     if (!hasCurrent())
         throw noCurrent();
-    return readGame(rowOf(d->row));
+    GameRecord g = readGame(rowOf(d->row));
+    if (!childTables().empty())
+        g.children = d->childRows(d->date, d->no);
+    return g;
+}
+
+GameRecord GameStore::keepingStored(const GameRecord& fromSheet) const {
+    if (!hasCurrent())
+        throw noCurrent();
+    GameRecord stored = checkGame(rowOf(d->row)).record;
+    if (!childTables().empty())
+        stored.children = d->childRows(d->date, d->no);
+    return records::keepingStored(fromSheet, stored);
 }
 
 // ---------------------------------------------------------------- writes
@@ -398,6 +498,9 @@ void GameStore::add(const GameRecord& row) {
         const int changed = d->db.run(q, RecordsMessages::addingGame());
         if (changed != 1)
             throw DbError(dberr::General, platform::PlatformMessages::changedRows(changed));
+        // Rows left by a game removed elsewhere are not this game's.
+        d->removeChildren(row.key.date, row.key.no);
+        d->addChildren(row);
     });
     // The place stays where it was.
     d->countCache.valid = false;
@@ -406,15 +509,21 @@ void GameStore::add(const GameRecord& row) {
 // Runs an update or delete of the game as looked up, in a transaction of
 // its own: exactly that game changes, or nothing does and the error says
 // whether another program removed or changed it meanwhile.
-void GameStore::Impl::runOnGame(Stmt s, const QVariantList& params, const QString& context) {
+void GameStore::Impl::runOnGame(Stmt s, const QVariantList& params, const QString& context,
+                                const GameRecord* children) {
     const QString shownDate = date.toString();
     const qint32 shownNo = no.toInt();
     db.write([&] {
         QSqlQuery& q = stmt(s);
         bindAll(q, params);
         const int changed = db.run(q, context);
-        if (changed == 1)
+        if (changed == 1) {
+            // The game's rows of every child table go, or are replaced, with it.
+            removeChildren(date, no);
+            if (children)
+                addChildren(*children);
             return;
+        }
         if (changed != 0)
             throw DbError(dberr::General, platform::PlatformMessages::changedRows(changed));
         QSqlQuery& exists = stmt(Stmt::KeyExists);
@@ -431,7 +540,7 @@ void GameStore::update(const GameRecord& row) {
     if (!hasCurrent())
         throw noCurrent();
     d->runOnGame(Stmt::Update, storedValues(row, false) + d->sameGameParams(),
-                 RecordsMessages::updatingGame());
+                 RecordsMessages::updatingGame(), &row);
     // The game stays current, as stored now.
     if (!d->fetch(Stmt::ByRowid, {d->rowid}))
         d->leave(Impl::Place::None);

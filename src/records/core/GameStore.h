@@ -68,6 +68,10 @@ public:
     // The current game, read and checked as it is shown: DbError on the
     // first faulty field (readGame), NoCurrentRecord when none is current.
     GameRecord currentGame() const;
+    // A game from the sheet with what the current game holds that the sheet
+    // has no box for (the fields, the child rows), as far as those read; a
+    // current game that is damaged elsewhere keeps what can be read of it.
+    GameRecord keepingStored(const GameRecord& fromSheet) const;
 
     // ---- writes: each one transaction, committed on return (DbError when
     // the file refuses it, or when it would not change exactly one game)

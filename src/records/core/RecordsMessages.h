@@ -13,6 +13,9 @@ class RecordsMessages {
     Q_DECLARE_TR_FUNCTIONS(RecordsMessages)
 public:
     // ---- the game commands
+    static QString childRowNotStorable(const QString& table) {
+        return tr("%1 の行の値の数が違います。").arg(table);
+    }
     static QString enterDateAndNumber() { return tr("日付とゲーム番号を入力してください"); }
     static QString askAddNew() { return tr("新規データです。\nゲームデータを新規登録しますか？"); }
     static QString askUpdate() {

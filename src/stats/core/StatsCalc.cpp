@@ -1,11 +1,11 @@
 #include "stats/core/StatsCalc.h"
 
-#include "records/core/RecordFields.h"
+#include "format/core/RecordFields.h"
 
 #include "balls/core/BallList.h"
 #include "platform/core/Database.h"
 #include "platform/core/DbError.h"
-#include "records/core/RecordFields.h"
+#include "format/core/RecordFields.h"
 #include "stats/core/StatsMessages.h"
 
 #include <QStringView>

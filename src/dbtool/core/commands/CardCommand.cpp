@@ -143,19 +143,21 @@ bool printGames(Database& db, const QString& sql, const QVariantList& params, Co
 
 ExitCode card(const Request& r, Console& io) {
     const auto& no = r.key;
-    QString sql = QStringLiteral("SELECT ") +
-                  records::ScoreColumns(records::scoreFieldNames()).selectList() +
-                  QStringLiteral(" FROM Score");
     QVariantList params;
-    if (!r.all) {
-        sql += QStringLiteral(" WHERE gamedate = ? AND gameno = ?");
-        params << r.date << *no;
-    }
-    sql += QStringLiteral(" ORDER BY gamedate, gameno");
     bool faults = false;
     bool any = false;
     try {
         const std::unique_ptr<Database> db = Database::open(r.file);
+        // A field the file's version does not hold reads as null.
+        QString sql = QStringLiteral("SELECT ") +
+                      records::ScoreColumns(records::scoreFieldNames())
+                          .selectList(db->fileVersion()) +
+                      QStringLiteral(" FROM Score");
+        if (!r.all) {
+            sql += QStringLiteral(" WHERE gamedate = ? AND gameno = ?");
+            params << r.date << *no;
+        }
+        sql += QStringLiteral(" ORDER BY gamedate, gameno");
         any = printGames(*db, sql, params, io, faults);
     } catch (const DbError& e) {
         io.err << DbToolMessages::fileProblem(kName, r.file, errorLine(e)) << '\n';

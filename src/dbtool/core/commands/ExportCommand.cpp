@@ -12,7 +12,7 @@
 #include "platform/core/PlatformMessages.h"
 #include "platform/core/RawScan.h"
 #include "platform/core/StoredValue.h"
-#include "records/core/RecordFields.h"
+#include "format/core/RecordFields.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -106,19 +106,26 @@ qint64 exportTable(Database& db, const QString& table, const QStringList& names,
         return 0;
     }
     Progress progress(io.err, DbToolMessages::exporting(), count(db, table));
+    const auto fieldOf = [&](const QString& n) {
+        return table == QLatin1String("Score")
+                   ? static_cast<const records::FieldDef*>(records::findScoreField(n))
+                   : static_cast<const records::FieldDef*>(records::findBowlField(n));
+    };
+    // A field that the file's version does not hold goes out empty.
     QStringList quoted;
-    for (const QString& n : names)
-        quoted << QLatin1Char('"') + n + QLatin1Char('"');
+    for (const QString& n : names) {
+        const records::FieldDef* f = fieldOf(n);
+        const QString name = QLatin1Char('"') + n + QLatin1Char('"');
+        quoted << (f && !records::heldIn(*f, db.fileVersion()) ? QStringLiteral("NULL AS ") + name
+                                                               : name);
+    }
     platform::RawScan scan(db, QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
                                    .arg(quoted.join(QLatin1Char(',')), table, order));
     const int columns = int(names.size());
     // Texts go out so that no spreadsheet runs one as a formula.
     std::vector<bool> text;
     for (const QString& n : names) {
-        const records::FieldDef* f =
-            table == QLatin1String("Score")
-                ? static_cast<const records::FieldDef*>(records::findScoreField(n))
-                : records::findBowlField(n);
+        const records::FieldDef* f = fieldOf(n);
         text.push_back(f && f->kind == records::FieldKind::Text);
     }
     qint64 rows = 0;

@@ -6,6 +6,7 @@
 #include "platform/core/DbError.h"
 #include "platform/core/PlatformMessages.h"
 #include "platform/core/RawScan.h"
+#include "platform/core/ScoreInsert.h"
 #include "records/core/GameGenerator.h"
 #include "records/core/GameRecord.h"
 #include "records/core/RecordsMessages.h"
@@ -127,32 +128,6 @@ private:
     QString context_;
 };
 
-// The UTF-8 form of the texts of a game, converted again only when the text
-// changes (a day's date, a ball id, an attribute are shared from game to game).
-class Utf8Text {
-public:
-    const QByteArray& of(const QString& text) {
-        // The same characters in the same place: last_ keeps them alive, so
-        // the place cannot have been reused for another text.
-        if (text.constData() != last_.constData() || text.size() != last_.size()) {
-            last_ = text;
-            bytes_ = text.toUtf8();
-        }
-        return bytes_;
-    }
-
-private:
-    QString last_;
-    QByteArray bytes_;
-};
-
-QString placeholders(qsizetype n) {
-    QStringList q;
-    for (qsizetype i = 0; i < n; ++i)
-        q << QStringLiteral("?");
-    return q.join(QLatin1Char(','));
-}
-
 // Each ball in a transaction of its own, as the tool has always written
 // them: a file's bytes (its change counter among them) stay the same for a
 // seed.
@@ -174,51 +149,43 @@ void insertBalls(Database& db, sqlite3* h) {
     }
 }
 
-// Inserts the games of table Score one by one, every field bound.
+// Inserts the games of table Score one by one, every field of the record
+// bound. The record is filled in place, so that its pin texts keep their
+// buffers from game to game.
 class GameInserter {
 public:
-    explicit GameInserter(sqlite3* db)
-        : insert_(db,
-                  QStringLiteral("INSERT INTO Score (") + columns_.selectList() +
-                      QStringLiteral(") VALUES (") + placeholders(columns_.count()) +
-                      QLatin1Char(')'),
-                  QStringLiteral("Score")) {}
+    explicit GameInserter(Database& db)
+        : insert_(db, QStringLiteral("Score")) {}
 
     void add(const records::GeneratedGame& g) {
-        insert_.bind(date, date_.of(g.date), false);
-        insert_.bind(no, int(g.no));
+        record_.key = {g.date, g.no};
         for (int k = 0; k < scoring::kRacks; ++k) {
-            char* text = pins_[size_t(k)].data();
+            QString& text = record_.pins[size_t(k)];
+            if (text.size() != scoring::kPins)
+                text = QString(scoring::kPins, u'1');
+            QChar* out = text.data();
             const scoring::Rack& rack = g.game.pins[size_t(k)];
             for (int p = 0; p < scoring::kPins; ++p) {
                 if (rack[size_t(p)] < 1 || rack[size_t(p)] > 3)
                     throw DbError(platform::dberr::TypeMismatch,
                                   records::RecordsMessages::pinStateNotStorable(
                                       records::pinFieldName(k + 1), p + 1, rack[size_t(p)]));
-                text[p] = char('0' + rack[size_t(p)]);
+                out[p] = QChar(u'0' + rack[size_t(p)]);
             }
-            insert_.bind(columns_.pin(k + 1), text, scoring::kPins);
-            insert_.bind(columns_.foul(k + 1), g.game.fouls[size_t(k)] ? -1 : 0);
         }
-        insert_.bind(score, int(g.score));
-        insert_.bind(handicap, int(g.handicap));
-        insert_.bind(total, int(g.total));
-        insert_.bind(ball1, ball1_.of(g.ball1), g.ball1.isNull());
-        insert_.bind(ball2, ball2_.of(g.ball2), g.ball2.isNull());
-        insert_.bind(attribute, attribute_.of(g.attribute), g.attribute.isNull());
-        insert_.insertOne();
+        record_.fouls = g.game.fouls;
+        record_.gameScore = g.score;
+        record_.handicap = g.handicap;
+        record_.hdcpScore = g.total;
+        record_.ball1Id = g.ball1;
+        record_.ball2Id = g.ball2;
+        record_.attribute = g.attribute;
+        insert_.add(record_);
     }
 
 private:
-    // Every field, bound from 1 on.
-    const records::ScoreColumns columns_{records::scoreFieldNames(), 1};
-    const int date = columns_.at(u"gamedate"), no = columns_.at(u"gameno"),
-              score = columns_.at(u"GameScore"), handicap = columns_.at(u"gameHDCP"),
-              total = columns_.at(u"hdcpScore"), ball1 = columns_.at(u"BowlOption1"),
-              ball2 = columns_.at(u"BowlOption2"), attribute = columns_.at(u"OptFlag2");
-    Statement insert_;
-    std::array<std::array<char, scoring::kPins>, scoring::kRacks> pins_{};
-    Utf8Text date_, ball1_, ball2_, attribute_;
+    platform::ScoreInsert insert_;
+    records::GameRecord record_;
 };
 
 // The file is private until it is complete (it is removed on any failure),
@@ -231,7 +198,7 @@ void fillDatabase(Database& db, qint64 games, std::uint64_t seed) {
         throw Database::errorFromSqlite(sqlite3_extended_errcode(h),
                                         QString::fromUtf8(sqlite3_errmsg(h)));
     insertBalls(db, h);
-    GameInserter inserter(h);
+    GameInserter inserter(db);
     records::GameGenerator gen(seed, games);
     qint64 made = 0;
     while (made < games) {

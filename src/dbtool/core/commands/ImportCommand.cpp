@@ -77,7 +77,7 @@ public:
                                                              : DbToolMessages::csvNoHeader()});
             return 0;
         }
-        if (!readHeader(expected, record.texts(), csv))
+        if (!readHeader(expected, fieldOf, record.texts(), csv))
             return 0;
         kinds_.clear();
         for (const QString& name : header_)
@@ -115,9 +115,12 @@ public:
     }
 
 private:
-    bool readHeader(const QStringList& expected, const QStringList& fields, const CsvReader& csv) {
+    // A field that may be null may be left out; the others must be there.
+    bool readHeader(const QStringList& expected, const FieldOf& fieldOf, const QStringList& fields,
+                    const CsvReader& csv) {
         header_ = fields;
-        map_ = mapFields(expected, fields);
+        map_ = mapFields(expected, fields,
+                         [&](const QString& name) { return csvMayLack(fieldOf(name)); });
         QStringList problems;
         if (!map_.missing.isEmpty())
             problems << DbToolMessages::csvMissingFields(map_.missing);

@@ -49,7 +49,12 @@ JetTable readTable(JetReader& jet, const QString& table, const QStringList& expe
     JetTable t;
     const QStringList names = jet.readTable(
         table, fieldOf, [&](const QVariantList& values) { t.rows.push_back(values); });
-    t.map = mapFields(expected, names);
+    // The older program's files hold every field of version 0; a field that
+    // came later is not there, and is imported as null.
+    t.map = mapFields(expected, names, [&](const QString& name) {
+        const records::FieldDef* f = fieldOf(name);
+        return f && f->since > 0;
+    });
     if (!t.map.missing.isEmpty())
         throw JetError(DbToolMessages::jetMissingFields(table, t.map.missing));
     return t;

@@ -92,7 +92,7 @@ public:
         for (const QString& c : columnsOf(db, QStringLiteral("Score")))
             if (!names.contains(c, Qt::CaseInsensitive))
                 extras_ << c;
-        QStringList select{QStringLiteral("rowid"), known_.selectList()};
+        QStringList select{QStringLiteral("rowid"), known_.selectList(db.fileVersion())};
         for (const QString& f : extras_)
             select << quoted(f);
         sql_ = QStringLiteral("SELECT ") + select.join(QLatin1Char(',')) +
@@ -189,6 +189,27 @@ qint64 checkOtherTables(Database& db, QTextStream& out) {
     return found;
 }
 
+// Every row of a child table whose game is not there: one line each.
+qint64 checkChildRows(Database& db, QTextStream& out) {
+    qint64 found = 0;
+    for (const records::ChildTable& t : records::childTables()) {
+        if (!records::heldIn(t, db.fileVersion()))
+            continue;
+        RawScan scan(db, QStringLiteral("SELECT c.rowid, c.gamedate, c.gameno FROM %1 c WHERE NOT "
+                                        "EXISTS (SELECT 1 FROM Score s WHERE s.gamedate = "
+                                        "c.gamedate AND s.gameno = c.gameno) ORDER BY c.rowid")
+                             .arg(quoted(t.name)));
+        while (scan.next()) {
+            out << DbToolMessages::tableRowLabel(t.name, scan.integer(0))
+                << DbToolMessages::noGameForRow(QString::fromUtf8(scan.text(1)),
+                                                QString::fromUtf8(scan.text(2)))
+                << '\n';
+            ++found;
+        }
+    }
+    return found;
+}
+
 // Every league row whose values no league may hold, a name twice, a code on
 // overlapping seasons: one line each.
 qint64 checkLeagues(Database& db, QTextStream& out) {
@@ -219,6 +240,7 @@ ExitCode verify(const std::optional<QString>& path, Console& io) {
         n = GameCheck(*db, io.out).run();
         n.elsewhere = checkOtherTables(*db, io.out);
         n.elsewhere += checkLeagues(*db, io.out);
+        n.elsewhere += checkChildRows(*db, io.out);
     } catch (const DbError& e) {
         throwIfOutOfMemory(e);
         io.err << DbToolMessages::fileProblem(kName, *path, errorLine(e)) << '\n';

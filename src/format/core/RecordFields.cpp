@@ -1,0 +1,352 @@
+#include "format/core/RecordFields.h"
+
+#include <stdexcept>
+#include <type_traits>
+
+namespace pinvora::records {
+
+namespace {
+
+using Role = ScoreField::Role;
+
+ScoreField field(const char* name, FieldKind kind, int width, Role role, int rack = 0) {
+    ScoreField f;
+    f.name = QLatin1String(name);
+    f.kind = kind;
+    f.width = width;
+    f.role = role;
+    f.rack = rack;
+    f.key = role == Role::Date || role == Role::Number;
+    return f;
+}
+
+// A field the check reads as a value of its kind, kept in member m.
+template <class T>
+ScoreField value(const char* name, FieldKind kind, int width, T GameRecord::*m, int since = 0) {
+    ScoreField f = field(name, kind, width, Role::Value);
+    f.member = m;
+    f.nullable = true;
+    f.since = since;
+    return f;
+}
+
+BowlField ball(const char* name, FieldKind kind, int width, QString BallRecord::*text) {
+    BowlField f;
+    f.name = QLatin1String(name);
+    f.kind = kind;
+    f.width = width;
+    f.key = text == &BallRecord::id;
+    f.nullable = !f.key;
+    f.text = text;
+    return f;
+}
+
+[[noreturn]] void unknownField(QStringView name) {
+    throw std::logic_error("not a field of the record: " + name.toString().toStdString());
+}
+
+} // namespace
+
+const std::vector<ScoreField>& scoreFields() {
+    static const std::vector<ScoreField> fields = [] {
+        std::vector<ScoreField> v;
+        v.push_back(field("gamedate", FieldKind::Text, 10, Role::Date));
+        v.push_back(field("gameno", FieldKind::Int32, 0, Role::Number));
+        for (int r = 1; r <= scoring::kRacks; ++r) {
+            const QByteArray name = "F" + QByteArray::number(r) + "pin";
+            v.push_back(field(name.constData(), FieldKind::Text, scoring::kPins, Role::Pins, r));
+        }
+        for (int r = 1; r <= scoring::kRacks; ++r) {
+            const QByteArray name = "F" + QByteArray::number(r) + "Foul";
+            v.push_back(field(name.constData(), FieldKind::Int16, 0, Role::Foul, r));
+        }
+        v.push_back(field("GameScore", FieldKind::Int16, 0, Role::GameScore));
+        v.push_back(field("gameHDCP", FieldKind::Int16, 0, Role::Handicap));
+        v.push_back(field("hdcpScore", FieldKind::Int16, 0, Role::HdcpScore));
+        v.push_back(value("BowlOption1", FieldKind::Text, 5, &GameRecord::ball1Id));
+        v.back().trimmed = true;
+        v.push_back(value("BowlOption2", FieldKind::Text, 5, &GameRecord::ball2Id));
+        v.back().trimmed = true;
+        v.push_back(value("OptFlag2", FieldKind::Text, 5, &GameRecord::attribute));
+        return v;
+    }();
+    return fields;
+}
+
+const CoreFields& coreFields() {
+    static const CoreFields table = [] {
+        CoreFields t;
+        for (const ScoreField& f : scoreFields()) {
+            switch (f.role) {
+            case Role::Date: t.date = &f; break;
+            case Role::Number: t.no = &f; break;
+            case Role::Pins: t.pins[size_t(f.rack - 1)] = &f; break;
+            case Role::Foul: t.fouls[size_t(f.rack - 1)] = &f; break;
+            case Role::GameScore: t.gameScore = &f; break;
+            case Role::Handicap: t.handicap = &f; break;
+            case Role::HdcpScore: t.hdcpScore = &f; break;
+            case Role::Value: t.values.push_back(&f); break;
+            }
+        }
+        return t;
+    }();
+    return table;
+}
+
+const std::vector<TableDef>& tables() {
+    static const std::vector<TableDef> list = {
+        {QStringLiteral("Score"), 0},
+        {QStringLiteral("Bowl"), 0},
+        // The leagues: each a name, the attribute code of its games, its
+        // season and its handicap rule (made by its own statement).
+        {QStringLiteral("League"), 2},
+    };
+    return list;
+}
+
+namespace {
+
+std::vector<ChildTable>& childList() {
+    static std::vector<ChildTable> list;
+    return list;
+}
+
+} // namespace
+
+const std::vector<ChildTable>& childTables() {
+    return childList();
+}
+
+void detail::declareChildTable(ChildTable table) {
+    childList().push_back(std::move(table));
+}
+
+BoundValue boundValue(const GameRecord& g, const ScoreField& f) {
+    BoundValue b;
+    const auto whole = [&b](qint64 n) {
+        b.kind = BoundValue::Kind::Integer;
+        b.integer = n;
+    };
+    switch (f.role) {
+    case Role::Date:
+        b.kind = BoundValue::Kind::Text;
+        b.text = &g.key.date;
+        b.latin1 = true;
+        return b;
+    case Role::Number:
+        whole(g.key.no);
+        return b;
+    case Role::Pins:
+        b.kind = BoundValue::Kind::Text;
+        b.text = &g.pins[size_t(f.rack - 1)];
+        b.latin1 = true;
+        return b;
+    case Role::Foul:
+        whole(g.fouls[size_t(f.rack - 1)] ? -1 : 0);
+        return b;
+    case Role::GameScore:
+        whole(g.gameScore);
+        return b;
+    case Role::Handicap:
+        whole(g.handicap);
+        return b;
+    case Role::HdcpScore:
+        whole(g.hdcpScore);
+        return b;
+    case Role::Value:
+        break;
+    }
+    std::visit(
+        [&](auto m) {
+            using M = decltype(m);
+            if constexpr (std::is_same_v<M, QString GameRecord::*>) {
+                if (!(g.*m).isNull()) {
+                    b.kind = BoundValue::Kind::Text;
+                    b.text = &(g.*m);
+                }
+            } else if constexpr (std::is_same_v<M, std::optional<double> GameRecord::*>) {
+                if ((g.*m)) {
+                    b.kind = BoundValue::Kind::Real;
+                    b.real = *(g.*m);
+                }
+            } else if constexpr (!std::is_same_v<M, std::monostate>) {
+                if ((g.*m))
+                    whole(*(g.*m));
+            }
+        },
+        f.member);
+    return b;
+}
+
+GameRecord keepingStored(const GameRecord& fromSheet, const GameRecord& stored) {
+    GameRecord g = fromSheet;
+    for (const ScoreField* f : coreFields().values)
+        if (!f->onSheet)
+            std::visit(
+                [&](auto m) {
+                    if constexpr (!std::is_same_v<decltype(m), std::monostate>)
+                        g.*m = stored.*m;
+                },
+                f->member);
+    g.children = stored.children;
+    return g;
+}
+
+bool showsStored(const GameRecord& fromSheet, const GameRecord& stored) {
+    GameRecord g = keepingStored(fromSheet, stored);
+    g.gameScore = stored.gameScore;
+    g.hdcpScore = stored.hdcpScore;
+    return g == stored;
+}
+
+const std::vector<BowlField>& bowlFields() {
+    static const std::vector<BowlField> fields = {
+        ball("BowlID", FieldKind::Text, 10, &BallRecord::id),
+        ball("BowlName", FieldKind::Text, 50, &BallRecord::name),
+        ball("BowlShell", FieldKind::Text, 20, &BallRecord::shell),
+        ball("BowlOpt", FieldKind::Text, 10, &BallRecord::opt),
+        ball("BowlMaker", FieldKind::Text, 30, &BallRecord::maker),
+        ball("BowlPound", FieldKind::Real, 0, nullptr),
+    };
+    return fields;
+}
+
+const QStringList& scoreFieldNames() {
+    static const QStringList names = [] {
+        QStringList n;
+        for (const ScoreField& f : scoreFields())
+            n << f.name;
+        return n;
+    }();
+    return names;
+}
+
+const QStringList& bowlFieldNames() {
+    static const QStringList names = [] {
+        QStringList n;
+        for (const BowlField& f : bowlFields())
+            n << f.name;
+        return n;
+    }();
+    return names;
+}
+
+const ScoreField* findScoreField(QStringView name) {
+    for (const ScoreField& f : scoreFields())
+        if (name.compare(f.name, Qt::CaseInsensitive) == 0)
+            return &f;
+    return nullptr;
+}
+
+const BowlField* findBowlField(QStringView name) {
+    for (const BowlField& f : bowlFields())
+        if (name.compare(f.name, Qt::CaseInsensitive) == 0)
+            return &f;
+    return nullptr;
+}
+
+const ScoreField& scoreField(QStringView name) {
+    const ScoreField* f = findScoreField(name);
+    if (!f)
+        unknownField(name);
+    return *f;
+}
+
+namespace {
+
+} // namespace
+
+const QString& pinFieldName(int rackNumber) {
+    return coreFields().pins[size_t(rackNumber - 1)]->name;
+}
+
+const QString& foulFieldName(int rackNumber) {
+    return coreFields().fouls[size_t(rackNumber - 1)]->name;
+}
+
+QVariant storedValue(const GameRecord& g, const ScoreField& f) {
+    const BoundValue b = boundValue(g, f);
+    switch (b.kind) {
+    case BoundValue::Kind::Null:
+        break;
+    case BoundValue::Kind::Integer:
+        return QVariant(int(b.integer));
+    case BoundValue::Kind::Real:
+        return QVariant(b.real);
+    case BoundValue::Kind::Text:
+        return *b.text;
+    }
+    switch (f.kind) {
+    case FieldKind::Text:
+        return QString();
+    case FieldKind::Real:
+        return QVariant(QMetaType::fromType<double>());
+    case FieldKind::Int16:
+    case FieldKind::Int32:
+        break;
+    }
+    return QVariant(QMetaType::fromType<int>());
+}
+
+QVariant storedValue(const BallRecord& b, const BowlField& f) {
+    if (!f.text)
+        return b.pound ? QVariant(*b.pound) : QVariant(QMetaType::fromType<double>());
+    const QString& s = b.*f.text;
+    if (s.isEmpty() && f.nullable)
+        return QVariant(QMetaType::fromType<QString>());
+    return s;
+}
+
+scoring::Game engineGame(const GameRecord& g) {
+    scoring::Game game;
+    for (int r = 0; r < scoring::kRacks; ++r)
+        for (int p = 0; p < scoring::kPins && p < g.pins[size_t(r)].size(); ++p) {
+            const char16_t c = g.pins[size_t(r)].at(p).unicode();
+            game.pins[size_t(r)][size_t(p)] =
+                std::int16_t(c >= u'1' && c <= u'3' ? c - u'0' : 1);
+        }
+    game.fouls = g.fouls;
+    game.handicap = std::to_string(g.handicap);
+    return game;
+}
+
+ScoreColumns::ScoreColumns(const QStringList& names, int first) : first_(first) {
+    pins_.fill(-1);
+    fouls_.fill(-1);
+    for (int i = 0; i < names.size(); ++i) {
+        const ScoreField& f = scoreField(names[i]);
+        names_ << f.name;
+        since_.push_back(f.since);
+        if (f.role == Role::Pins)
+            pins_[size_t(f.rack - 1)] = first + i;
+        if (f.role == Role::Foul)
+            fouls_[size_t(f.rack - 1)] = first + i;
+    }
+}
+
+QString ScoreColumns::selectList(int fileVersion) const {
+    QStringList quoted;
+    for (qsizetype i = 0; i < names_.size(); ++i) {
+        const QString name = QLatin1Char('"') + names_[i] + QLatin1Char('"');
+        quoted << (since_[size_t(i)] <= fileVersion ? name : QStringLiteral("NULL AS ") + name);
+    }
+    return quoted.join(QStringLiteral(", "));
+}
+
+int ScoreColumns::at(QStringView name) const {
+    for (int i = 0; i < names_.size(); ++i)
+        if (name.compare(names_[i], Qt::CaseInsensitive) == 0)
+            return first_ + i;
+    unknownField(name);
+}
+
+QStringList pinAndFoulFieldNames() {
+    QStringList n;
+    for (int r = 1; r <= scoring::kRacks; ++r)
+        n << pinFieldName(r);
+    for (int r = 1; r <= scoring::kRacks; ++r)
+        n << foulFieldName(r);
+    return n;
+}
+
+} // namespace pinvora::records
