@@ -1,6 +1,7 @@
 // pinvora-db and its commands create, verify and generate, called as the
 // tool's main calls them, on real files.
 
+#include "DbTestSupport.h"
 #include "ToolRun.h"
 
 #include "dbtool/core/DbTool.h"
@@ -519,34 +520,49 @@ private slots:
     // backup, which copies it as it is; nothing changes a newer file.
     void commandsOnFilesOfOtherVersions_data() {
         QTest::addColumn<QStringList>("args"); // after the command, FILE is %1, a folder %2
+        QTest::addColumn<int>("olderVersion");
         QTest::addColumn<int>("olderStatus");
         QTest::addColumn<bool>("olderWritten"); // the older file brought up to date
         QTest::addColumn<int>("newerStatus");
-        QTest::newRow("verify") << QStringList{"verify", "%1"} << 0 << false << 2;
-        QTest::newRow("stats") << QStringList{"stats", "%1", "--from", "1990"} << 0 << false << 2;
-        QTest::newRow("report") << QStringList{"report", "%1", "--from", "1990"} << 0 << false << 2;
-        QTest::newRow("card") << QStringList{"card", "%1", "--all"} << 0 << false << 2;
-        QTest::newRow("export") << QStringList{"export", "%1", "%2/out.csv"} << 0 << false << 2;
-        QTest::newRow("backup") << QStringList{"backup", "%1", "%2"} << 0 << false << 0;
-        QTest::newRow("import") << QStringList{"import", "%1", "%2/in.csv", "--replace"} << 0
-                                << true << 2;
+        const struct {
+            const char* name;
+            QStringList args;
+            int olderStatus;
+            bool olderWritten;
+            int newerStatus;
+        } commands[] = {
+            {"verify", {"verify", "%1"}, 0, false, 2},
+            {"stats", {"stats", "%1", "--from", "1990"}, 0, false, 2},
+            {"report", {"report", "%1", "--from", "1990"}, 0, false, 2},
+            {"card", {"card", "%1", "--all"}, 0, false, 2},
+            {"export", {"export", "%1", "%2/out.csv"}, 0, false, 2},
+            {"backup", {"backup", "%1", "%2"}, 0, false, 0},
+            {"import", {"import", "%1", "%2/in.csv", "--replace"}, 0, true, 2},
+        };
+        // Every version this program knows before its own, each made by its
+        // real steps from a version-0 file.
+        for (int v = 0; v < platform::kFileVersion; ++v)
+            for (const auto& c : commands)
+                QTest::newRow(qPrintable(QStringLiteral("%1, version %2").arg(c.name).arg(v)))
+                    << c.args << v << c.olderStatus << c.olderWritten << c.newerStatus;
     }
 
     void commandsOnFilesOfOtherVersions() {
         QFETCH(QStringList, args);
+        QFETCH(int, olderVersion);
         QFETCH(int, olderStatus);
         QFETCH(bool, olderWritten);
         QFETCH(int, newerStatus);
         QTemporaryDir work;
         QVERIFY(work.isValid());
+        const QString current = work.filePath(QStringLiteral("current.db"));
+        QCOMPARE(tool({"generate", current, "--games", "20", "--seed", "5"}).status, 0);
+        QCOMPARE(tool({"export", current, work.filePath(QStringLiteral("in.csv"))}).status, 0);
         const QString older = work.filePath(QStringLiteral("older.db"));
-        QCOMPARE(tool({"generate", older, "--games", "20", "--seed", "5"}).status, 0);
-        QCOMPARE(tool({"export", older, work.filePath(QStringLiteral("in.csv"))}).status, 0);
+        test::makeFileOfVersion(older, olderVersion);
+        test::copyRecords(current, older);
         const QString newer = work.filePath(QStringLiteral("newer.db"));
-        QVERIFY(QFile::copy(older, newer));
-        // A file as version 0 had it: none of the later steps' tables.
-        QVERIFY(rawSql(older, {QStringLiteral("DROP TABLE League"),
-                               QStringLiteral("PRAGMA user_version = 0")}));
+        QVERIFY(QFile::copy(current, newer));
         QVERIFY(rawSql(
             newer, {QStringLiteral("PRAGMA user_version = %1").arg(platform::kFileVersion + 1)}));
         const auto run = [&](const QString& path) {
@@ -564,15 +580,40 @@ private slots:
             return (quint8(h[60]) << 24) | (quint8(h[61]) << 16) | (quint8(h[62]) << 8) |
                    quint8(h[63]);
         };
+        const QString outCsv = work.filePath(QStringLiteral("out.csv"));
+        const auto lines = [&](const Run& r, const QString& path) {
+            QStringList l = QString(r.out).replace(path, QStringLiteral("FILE")).split(u'\n');
+            // verify says the file's version first
+            if (!l.isEmpty() && l[0].startsWith(DbToolMessages::fileVersion(0).chopped(1)))
+                l.removeFirst();
+            return l;
+        };
+
+        // What the command says of the file as this version has it.
+        const Run now = run(current);
+        QVERIFY2(now.status == 0, qPrintable(now.err));
+        const QByteArray exported = QFile::exists(outCsv) ? contentHash(outCsv) : QByteArray();
+        QFile::remove(outCsv);
 
         const QByteArray olderBefore = contentHash(older);
         const Run a = run(older);
         QVERIFY2(a.status == olderStatus, qPrintable(a.err));
-        QCOMPARE(version(older), olderWritten ? platform::kFileVersion : 0);
-        if (!olderWritten)
+        QCOMPARE(version(older), olderWritten ? platform::kFileVersion : olderVersion);
+        if (!olderWritten) {
             QCOMPARE(contentHash(older), olderBefore);
+            // ... and of the older file, read as it is: the same
+            if (!args.contains(QStringLiteral("backup")))
+                QCOMPARE(lines(a, older), lines(now, current));
+            if (!exported.isEmpty())
+                QCOMPARE(contentHash(outCsv), exported);
+        } else {
+            // brought up, and holding the games as the current file does
+            const QString again = work.filePath(QStringLiteral("again.csv"));
+            QCOMPARE(tool({"export", older, again}).status, 0);
+            QCOMPARE(contentHash(again), contentHash(work.filePath(QStringLiteral("in.csv"))));
+        }
 
-        QFile::remove(work.filePath(QStringLiteral("out.csv")));
+        QFile::remove(outCsv);
         const QByteArray newerBefore = contentHash(newer);
         const Run b = run(newer);
         QVERIFY2(b.status == newerStatus, qPrintable(b.err));

@@ -10,6 +10,7 @@
 #include "platform/core/DbError.h"
 #include "format/core/RecordFields.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
@@ -132,7 +133,8 @@ QByteArray csvOf(const QList<QStringList>& rows) {
     return out;
 }
 
-constexpr int CsvLimit = int(dbtool::CsvReader::kMaxRecordBytes);
+// The longest record a CSV file may hold: 64 KiB.
+constexpr int CsvLimit = 65536;
 
 int fieldIndex(const char* name) {
     return int(records::scoreFieldNames().indexOf(QLatin1String(name)));
@@ -397,6 +399,109 @@ private slots:
             QVERIFY2(r.err.contains(named), qPrintable(r.err));
         QVERIFY(r.err.contains(DbToolMessages::nothingImported(QStringLiteral("import"), db)));
         QCOMPARE(dumpAll(db), before);
+    }
+
+    // A record of up to 64 KiB is read; one byte more is refused as soon as
+    // it is seen, quoted or not, with the limit in words.
+    void csvRecordsUpTo64KiB_data() {
+        QTest::addColumn<QByteArray>("record");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("at the limit") << QByteArray(CsvLimit, 'x') << true;
+        QTest::newRow("one byte more") << QByteArray(CsvLimit + 1, 'x') << false;
+        QTest::newRow("fields at the limit")
+            << QByteArray(CsvLimit / 2 - 1, 'x') + ',' + QByteArray(CsvLimit / 2, 'y') << true;
+        QTest::newRow("quoted, one byte more")
+            << '"' + QByteArray(CsvLimit - 1, 'x') + '"' + 'z' << false;
+    }
+    void csvRecordsUpTo64KiB() {
+        QFETCH(QByteArray, record);
+        QFETCH(bool, read);
+        QByteArray text = "a\r\n" + record + "\r\nb\r\n";
+        QBuffer in(&text);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        dbtool::CsvReader csv(in);
+        QStringList fields;
+        QCOMPARE(csv.next(fields), dbtool::CsvReader::Result::Record);
+        const dbtool::CsvReader::Result got = csv.next(fields);
+        if (read) {
+            QCOMPARE(got, dbtool::CsvReader::Result::Record);
+            QCOMPARE(fields.join(u',').size(), record.count() - record.count('"'));
+            QCOMPARE(csv.next(fields), dbtool::CsvReader::Result::Record);
+            QCOMPARE(fields, QStringList{QStringLiteral("b")});
+        } else {
+            QCOMPARE(got, dbtool::CsvReader::Result::Malformed);
+            QCOMPARE(csv.problem(), DbToolMessages::csvRecordTooLong(65536));
+        }
+    }
+
+    // The columns of a games file come in any order; a field that may be
+    // null may be left out (its values are null); a column that is none
+    // of the fields, or a field that may not be null left out, is refused
+    // by name and nothing is imported.
+    void csvColumnsAsGiven_data() {
+        QTest::addColumn<QStringList>("columns"); // of scoreFieldNames(), in the file's order
+        QTest::addColumn<QStringList>("extra");   // further header names
+        QTest::addColumn<QString>("refusal");     // empty: imported
+        QStringList all = records::scoreFieldNames();
+        QStringList reversed = all;
+        std::reverse(reversed.begin(), reversed.end());
+        QStringList noOptional = all;
+        noOptional.removeAll(QStringLiteral("BowlOption1"));
+        noOptional.removeAll(QStringLiteral("BowlOption2"));
+        noOptional.removeAll(QStringLiteral("OptFlag2"));
+        QStringList noPins = all;
+        noPins.removeAll(QStringLiteral("F7pin"));
+        QStringList noDate = all;
+        noDate.removeAll(QStringLiteral("gamedate"));
+        QTest::newRow("as exported") << all << QStringList() << QString();
+        QTest::newRow("reversed") << reversed << QStringList() << QString();
+        QTest::newRow("optional fields left out") << noOptional << QStringList() << QString();
+        QTest::newRow("unknown column")
+            << all << QStringList{QStringLiteral("Lane")}
+            << DbToolMessages::csvUnknownFields({QStringLiteral("Lane")});
+        QTest::newRow("pins left out")
+            << noPins << QStringList() << DbToolMessages::csvMissingFields({QStringLiteral("F7pin")});
+        QTest::newRow("date left out") << noDate << QStringList()
+                                       << DbToolMessages::csvMissingFields({QStringLiteral("gamedate")});
+    }
+    void csvColumnsAsGiven() {
+        QFETCH(QStringList, columns);
+        QFETCH(QStringList, extra);
+        QFETCH(QString, refusal);
+        QStringList game = perfectGame(QStringLiteral("2024/03/01"), 4);
+        game[fieldIndex("BowlOption1")] = QStringLiteral("B1");
+        game[fieldIndex("OptFlag2")] = QStringLiteral("L");
+        QStringList row;
+        for (const QString& c : columns)
+            row << game[fieldIndex(c.toLatin1().constData())];
+        for (qsizetype i = 0; i < extra.size(); ++i)
+            row << QStringLiteral("7");
+        const QString in = fresh(QStringLiteral("columns.csv"));
+        writeFile(in, ((columns + extra).join(u',') + QStringLiteral("\r\n") + row.join(u',') +
+                       QStringLiteral("\r\n"))
+                          .toUtf8());
+        const QString db = fresh(QStringLiteral("columns.db"));
+        QCOMPARE(tool({QStringLiteral("create"), db}).status, 0);
+        const Run r = tool({QStringLiteral("import"), db, in});
+        if (!refusal.isEmpty()) {
+            QCOMPARE(r.status, 1);
+            QVERIFY2(r.err.contains(refusal), qPrintable(r.err));
+            QCOMPARE(dump(db, QStringLiteral("Score")), QStringList());
+            return;
+        }
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        // Every field given lands as given; every one left out is null.
+        auto d = platform::Database::open(db);
+        QSqlQuery q(d->connection());
+        QVERIFY(q.exec(QStringLiteral("SELECT * FROM Score")));
+        QVERIFY(q.next());
+        for (const QString& f : records::scoreFieldNames()) {
+            const QVariant v = q.value(f);
+            if (columns.contains(f))
+                QCOMPARE(v.toString(), game[fieldIndex(f.toLatin1().constData())]);
+            else
+                QVERIFY2(v.isNull(), qPrintable(f));
+        }
     }
 
     // Each value lands as its column's kind, as the sheet stores it: an

@@ -8,6 +8,8 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -27,6 +29,43 @@ void setStoredVersion(const QString& path, int version) {
     pinvora::test::OtherProgram other(path);
     if (!other.exec(QStringLiteral("PRAGMA user_version = %1").arg(version)))
         qFatal("cannot set the version");
+}
+
+// The tables and their columns of a file of each version, as files of
+// that version hold them: a file once written is never made again, so
+// these stay as they are when a later version comes.
+QStringList scoreV0() {
+    QStringList c{QStringLiteral("gamedate"), QStringLiteral("gameno")};
+    for (int r = 1; r <= 12; ++r)
+        c << QStringLiteral("F%1pin").arg(r);
+    for (int r = 1; r <= 12; ++r)
+        c << QStringLiteral("F%1Foul").arg(r);
+    c << QStringLiteral("GameScore") << QStringLiteral("gameHDCP") << QStringLiteral("hdcpScore")
+      << QStringLiteral("BowlOption1") << QStringLiteral("BowlOption2")
+      << QStringLiteral("OptFlag2");
+    return c;
+}
+const QStringList kBowlV0{QStringLiteral("BowlID"),  QStringLiteral("BowlName"),
+                          QStringLiteral("BowlShell"), QStringLiteral("BowlOpt"),
+                          QStringLiteral("BowlMaker"), QStringLiteral("BowlPound")};
+const QStringList kLeagueV2{
+    QStringLiteral("Name"),       QStringLiteral("Code"),        QStringLiteral("Venue"),
+    QStringLiteral("SeasonFrom"), QStringLiteral("SeasonTo"),    QStringLiteral("SeriesGames"),
+    QStringLiteral("Basis"),      QStringLiteral("Percent"),     QStringLiteral("MaxHandicap"),
+    QStringLiteral("BookAverage"), QStringLiteral("BookGames")};
+
+// Every table of a file (but SQLite's own) with its columns, and the
+// statements that made the file's tables and indexes.
+QStringList shapeOf(const QString& path) {
+    pinvora::test::OtherProgram other(path);
+    QSqlQuery q(QSqlDatabase::database(other.connectionName()));
+    QStringList shape;
+    q.exec(QStringLiteral("SELECT type, name, sql FROM sqlite_schema WHERE name NOT LIKE "
+                          "'sqlite%' ORDER BY type, name"));
+    while (q.next())
+        shape << q.value(0).toString() + u' ' + q.value(1).toString() + u' ' +
+                     q.value(2).toString();
+    return shape;
 }
 
 void addGame(Database& db, int no) {
@@ -59,6 +98,63 @@ private slots:
             last = m.version;
         }
         QCOMPARE(last, kFileVersion);
+    }
+
+    // A file made by the steps up to a version holds that version's tables
+    // and columns, no more and no fewer.
+    void everyVersionHasItsShape_data() {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<QStringList>("score");
+        QTest::addColumn<QStringList>("bowl");
+        QTest::addColumn<QStringList>("league");
+        QTest::newRow("0") << 0 << scoreV0() << kBowlV0 << QStringList();
+        QTest::newRow("1") << 1 << scoreV0() << kBowlV0 << QStringList();
+        QTest::newRow("2") << 2 << scoreV0() << kBowlV0 << kLeagueV2;
+        QVERIFY2(kFileVersion == 2, "a new version gets its row here");
+    }
+    void everyVersionHasItsShape() {
+        QFETCH(int, version);
+        QFETCH(QStringList, score);
+        QFETCH(QStringList, bowl);
+        QFETCH(QStringList, league);
+        const QString path = dir_.filePath(QStringLiteral("shape-%1.db").arg(version));
+        pinvora::test::makeFileOfVersion(path, version);
+        QCOMPARE(storedVersion(path), version);
+        QCOMPARE(pinvora::test::columnsOf(path, QStringLiteral("Score")), score);
+        QCOMPARE(pinvora::test::columnsOf(path, QStringLiteral("Bowl")), bowl);
+        QCOMPARE(pinvora::test::columnsOf(path, QStringLiteral("League")), league);
+        // The program opens it as it is.
+        QCOMPARE(Database::open(path)->fileVersion(), version);
+    }
+
+    // A file of every older version is read as it is, and brought up at
+    // its first write to exactly the shape of a new file; the first-write
+    // hook (the day's copy) still sees it as it was.
+    void everyOlderVersionIsBroughtUp_data() {
+        QTest::addColumn<int>("version");
+        for (int v = 0; v < kFileVersion; ++v)
+            QTest::newRow(qPrintable(QString::number(v))) << v;
+    }
+    void everyOlderVersionIsBroughtUp() {
+        QFETCH(int, version);
+        const QString made = dir_.filePath(QStringLiteral("made-%1.db").arg(version));
+        Database::create(made);
+        const QString path = dir_.filePath(QStringLiteral("older-%1.db").arg(version));
+        pinvora::test::makeFileOfVersion(path, version);
+        const QByteArray before = bytesOf(path);
+        auto db = Database::open(path);
+        QCOMPARE(db->fileVersion(), version);
+        Recordset rs = db->openRecordset(QStringLiteral("SELECT count(*) FROM Score"));
+        QCOMPARE(rs.field(0).toInt(), 0);
+        QCOMPARE(bytesOf(path), before);
+        int versionSeenByHook = -1;
+        db->setBeforeFirstWrite([&] { versionSeenByHook = storedVersion(path); });
+        addGame(*db, 1);
+        QCOMPARE(versionSeenByHook, version);
+        QCOMPARE(db->fileVersion(), kFileVersion);
+        QCOMPARE(storedVersion(path), kFileVersion);
+        db.reset();
+        QCOMPARE(shapeOf(path), shapeOf(made));
     }
 
     void newFileHasTheProgramsVersion() {
@@ -107,7 +203,9 @@ private slots:
     }
 
     void newerFileIsRefusedAndNeverChanged() {
-        const QString path = olderFile();
+        // As a later program would leave it: all of this version, and more.
+        const QString path = dir_.filePath(QStringLiteral("newer.db"));
+        pinvora::test::makeFileOfVersion(path, kFileVersion);
         setStoredVersion(path, kFileVersion + 1);
         const QByteArray before = bytesOf(path);
         try {

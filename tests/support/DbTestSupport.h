@@ -5,6 +5,7 @@
 
 #include "platform/core/Database.h"
 #include "platform/core/DbInternal.h"
+#include "platform/core/FileVersion.h"
 
 #include <QCryptographicHash>
 #include <QDebug>
@@ -14,6 +15,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -40,6 +42,7 @@ public:
             qWarning() << q.lastError().text();
         return ok;
     }
+    QString connectionName() const { return name_; }
     // The first value of the first row; null when the statement fails.
     QVariant scalar(const QString& sql) {
         QSqlQuery q(QSqlDatabase::database(name_));
@@ -142,22 +145,65 @@ inline void makeFileAllowingNullKeys(const QString& path) {
     QSqlDatabase::removeDatabase(name);
 }
 
-// Makes a file at path as every Pinvora before versions made it: tables
-// Score and Bowl and index DateNo, user_version 0, nothing of later steps.
-inline void makeVersion0File(const QString& path) {
-    const QString name = QStringLiteral("version-0");
+// Makes a file at path as this program's own steps make a file of the
+// given version: the version-0 tables, then every step up to it, and the
+// version (0 as every Pinvora before versions made it).
+inline void makeFileOfVersion(const QString& path, int version) {
+    const QString name = QStringLiteral("version-%1").arg(version);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(path);
         if (!db.open())
             qFatal("cannot make the file");
         QSqlQuery q(db);
-        for (const QString& sql : platform::detail::createStatements())
+        for (const QString& sql : platform::fileStatements(version))
             if (!q.exec(sql))
                 qFatal("cannot make the tables: %s", qPrintable(q.lastError().text()));
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
+}
+
+inline void makeVersion0File(const QString& path) {
+    makeFileOfVersion(path, 0);
+}
+
+// The columns of a table as the file has them, in order; none when there
+// is no such table.
+inline QStringList columnsOf(const QString& path, const QString& table) {
+    OtherProgram other(path);
+    QStringList names;
+    QSqlQuery q(QSqlDatabase::database(other.connectionName()));
+    q.exec(QStringLiteral("SELECT name FROM pragma_table_info('%1')").arg(table));
+    while (q.next())
+        names << q.value(0).toString();
+    return names;
+}
+
+// Copies the games and balls of one file into another, each field that
+// both hold (the other file may be of an older version).
+inline void copyRecords(const QString& from, const QString& to) {
+    OtherProgram other(to);
+    QSqlDatabase db = QSqlDatabase::database(other.connectionName());
+    QSqlQuery q(db);
+    const QString attach = QStringLiteral("ATTACH DATABASE ? AS src");
+    q.prepare(attach);
+    q.addBindValue(from);
+    if (!q.exec())
+        qFatal("cannot attach: %s", qPrintable(q.lastError().text()));
+    for (const QString table : {QStringLiteral("Score"), QStringLiteral("Bowl")}) {
+        const QStringList mine = columnsOf(to, table);
+        QStringList both;
+        for (const QString& c : columnsOf(from, table))
+            if (mine.contains(c, Qt::CaseInsensitive))
+                both << QLatin1Char('"') + c + QLatin1Char('"');
+        const QString cols = both.join(QLatin1Char(','));
+        if (!q.exec(QStringLiteral("INSERT INTO main.%1 (%2) SELECT %2 FROM src.%1 ORDER BY rowid")
+                        .arg(table, cols)))
+            qFatal("cannot copy: %s", qPrintable(q.lastError().text()));
+    }
+    q.finish();
+    q.exec(QStringLiteral("DETACH DATABASE src"));
 }
 
 } // namespace pinvora::test

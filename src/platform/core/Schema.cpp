@@ -276,6 +276,7 @@ struct TableFacts {
 
 struct SchemaFacts {
     TableFacts score, bowl;
+    QStringList tables;       // every table of the file, as spelled
     QString index;            // index DateNo on table Score, as spelled
     QStringList indexColumns; // in the index's order
     bool indexWhole = false;  // unique and not partial
@@ -314,6 +315,8 @@ void noteSchemaRow(SchemaFacts& f, const QSqlQuery& q) {
 void noteRow(SchemaFacts& f, const QSqlQuery& q) {
     const QString what = q.value(0).toString();
     if (what == QLatin1String("schema")) {
+        if (q.value(1).toString() == QLatin1String("table"))
+            f.tables << q.value(2).toString();
         noteSchemaRow(f, q);
     } else if (what == QLatin1String("column")) {
         f.table(q.value(1).toString())->columns << q.value(2).toString();
@@ -384,6 +387,13 @@ void Database::checkSchema() {
     const int held = std::min(fileVersion_, kFileVersion);
     checkTable(f.score, "Score", records::scoreFields(), path_, held);
     checkTable(f.bowl, "Bowl", records::bowlFields(), path_, held);
+    // The later tables that the file's version holds.
+    for (const records::TableDef& t : records::tables())
+        if (t.since > 0 && t.since <= held && !f.tables.contains(t.name, Qt::CaseInsensitive))
+            throw DbError(TableNotFound, M::noTable(path_, t.name));
+    for (const records::ChildTable& t : records::childTables())
+        if (records::heldIn(t, held) && !f.tables.contains(t.name, Qt::CaseInsensitive))
+            throw DbError(TableNotFound, M::noTable(path_, t.name));
     if (f.index.isEmpty())
         throw DbError(IndexNotFound, M::noIndex(path_));
     const QStringList& cols = f.indexColumns;
