@@ -1078,7 +1078,7 @@ void TestGameScore::positionIsRestoredAndStored() {
 // 7 March 2024 with a strike, a spare, a foul and three balls in the 10th),
 // pixel for pixel the picture in docs/ (which scripts/screenshots draws; a
 // change to the sheet's looks made on purpose draws it anew). When it
-// differs, the sheet drawn is left as sheet-drawn.png in the working folder.
+// differs, the sheet drawn is left as sheet-drawn.png in the test's build folder.
 void TestGameScore::drawsItsReferencePicture() {
     QSqlQuery q(db_->connection());
     QVERIFY(q.prepare(QStringLiteral("INSERT INTO Bowl (BowlID, BowlName, BowlPound, BowlShell, "
@@ -1132,7 +1132,7 @@ void TestGameScore::drawsItsReferencePicture() {
                 if (drawn.pixel(x, y) != reference.pixel(x, y) && different++ == 0)
                     first = QPoint(x, y);
     if (drawn.size() != reference.size() || different > 0)
-        drawn.save(QStringLiteral("sheet-drawn.png"));
+        drawn.save(QStringLiteral(PINVORA_TEST_OUT_DIR "/sheet-drawn.png"));
     QCOMPARE(drawn.size(), reference.size());
     QVERIFY2(different == 0, qPrintable(QStringLiteral("%1 pixels differ, the first at %2, %3")
                                             .arg(different)
