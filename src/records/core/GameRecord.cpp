@@ -4,6 +4,7 @@
 #include "platform/core/StoredValue.h"
 #include "records/core/RecordsMessages.h"
 
+#include <stdexcept>
 #include <type_traits>
 
 namespace pinvora::records {
@@ -138,6 +139,8 @@ class CellReader {
 public:
     CellReader(const StoredRow& row, std::vector<GameProblem>* problems)
         : first_(scoreFields().data()), problems_(problems) {
+        if (scoreFields().size() > kMaxFields)
+            throw std::logic_error("more fields of Score than a row reader holds");
         row.cells(cells_.data());
     }
 
@@ -298,7 +301,9 @@ public:
     size_t faults() const { return problems_ ? problems_->size() : 0; }
 
 private:
-    std::vector<StoredCell> cells_ = std::vector<StoredCell>(scoreFields().size());
+    // Room for every field, on the stack: a reader is made for every row.
+    static constexpr size_t kMaxFields = 64;
+    std::array<StoredCell, kMaxFields> cells_;
     const ScoreField* first_;
     std::vector<GameProblem>* problems_;
     std::vector<QByteArray> texts_; // numbers stored where texts belong, as texts
