@@ -299,8 +299,10 @@ public:
     }
     static QString jsonHelp() { return tr("one JSON object with the counts behind every rate"); }
     static QString reportHtmlHelp() {
-        return tr("write the analysis to OUT as one web page that any browser opens offline:\n"
-                  "the figures, the lists and every chart, in the language of --lang");
+        return tr("write the analysis to OUT as one web page that any browser opens\n"
+                  "offline: the figures, the lists and every chart, in Japanese\n"
+                  "or English as the locale or the tool's language option says; OUT may\n"
+                  "not be FILE");
     }
     // A usage error of report, two lines.
     static QString reportProblem(const QString& what) {
@@ -632,9 +634,10 @@ public:
                   "average_before and average null where there is none");
     }
     static QString bookHtmlOption() {
-        return tr("write the book to OUT as one web page that any browser opens offline:\n"
-                  "the rule, the season's figures, the chart and the nights, in the\n"
-                  "language of --lang");
+        return tr("write the book to OUT as one web page that any browser opens\n"
+                  "offline: the rule, the season's figures, the chart and the nights,\n"
+                  "in Japanese or English as the locale or the tool's language option\n"
+                  "says; OUT may not be FILE");
     }
     static QString bookLeagueMissing() { return tr("--league NAME is missing"); }
     static QString bookHeading(const QString& name, const QString& code, const QString& from,

@@ -28,7 +28,7 @@ th, td { border: 1px solid #c8c8c8; padding: 2px 8px; text-align: left; vertical
 thead th { background: #e8edf6; }
 tbody th { font-weight: normal; background: #f6f8fb; }
 td.number, th.number, table.figures td { text-align: right; font-variant-numeric: tabular-nums; }
-tr.marked td { background: #ffdcd2; }
+tr.marked th { background: #ffdcd2; }
 dl { margin: 4px 0 8px; }
 dt { font-weight: bold; margin-top: 4px; }
 dd { margin: 0 0 0 1.5em; }
@@ -239,7 +239,11 @@ void SvgChart::legend(const std::vector<Key>& keys) {
                             k.dashed ? QStringLiteral(" stroke-dasharray=\"6 4\"") : QString());
         legend_ += QStringLiteral("<text x=\"%1\" y=\"%2\" dominant-baseline=\"middle\">%3</text>")
                        .arg(coordinate(x + 28), coordinate(y), htmlEscaped(k.name));
-        x += 40 + 12.0 * static_cast<double>(k.name.size());
+        // the name's width guessed: full width for CJK, about half for others
+        double width = 0;
+        for (const QChar c : k.name)
+            width += c.unicode() >= 0x2e80 ? 11.0 : 6.5;
+        x += 44 + width;
     }
 }
 
