@@ -211,19 +211,22 @@ void checkStandsAlone(const QByteArray& page) {
 
 } // namespace
 
+// A case that opens the page in the browser: without one it fails on CI
+// and skips elsewhere.
+#define NEED_BROWSER()                                                                             \
+    do {                                                                                           \
+        if (browser().isEmpty()) {                                                                 \
+            if (qEnvironmentVariable("CI") == QLatin1String("true"))                               \
+                QFAIL("chromium is missing; scripts/setup --tests installs it");                   \
+            QSKIP("chromium is not installed; scripts/setup --tests installs it");                 \
+        }                                                                                          \
+    } while (false)
+
 class TestWebPage : public QObject {
     Q_OBJECT
 
     QTemporaryDir dir_;
     QString games_; // generated games, a league on one of their codes
-
-    bool needBrowser() {
-        if (!browser().isEmpty())
-            return true;
-        if (qEnvironmentVariable("CI") == QLatin1String("true"))
-            qCritical("chromium is missing: scripts/setup --tests installs it");
-        return false;
-    }
 
 private slots:
     void initTestCase() {
@@ -245,11 +248,7 @@ private slots:
 
     void analysisInBrowser() {
         QFETCH(QString, language);
-        if (!needBrowser()) {
-            if (qEnvironmentVariable("CI") == QLatin1String("true"))
-                QFAIL("chromium is needed on CI (scripts/setup --tests)");
-            QSKIP("chromium is not installed (scripts/setup --tests)");
-        }
+        NEED_BROWSER();
         const QString page = dir_.filePath("analysis-" + language + ".html");
         const QStringList selection{games_, "--from", "1990/1/1", "--lang", language};
         const Run html = db(QStringList{"report"} + selection + QStringList{"--html", page});
@@ -339,11 +338,7 @@ private slots:
 
     void bookInBrowser() {
         QFETCH(QString, language);
-        if (!needBrowser()) {
-            if (qEnvironmentVariable("CI") == QLatin1String("true"))
-                QFAIL("chromium is needed on CI (scripts/setup --tests)");
-            QSKIP("chromium is not installed (scripts/setup --tests)");
-        }
+        NEED_BROWSER();
         const QString page = dir_.filePath("book-" + language + ".html");
         const QStringList league{games_, "--league", kLeague, "--lang", language};
         QCOMPARE(db(QStringList{"book"} + league + QStringList{"--html", page}).status, 0);
@@ -391,11 +386,7 @@ private slots:
 
     // Printed by the browser, the page is on A4 sheets.
     void printsOnA4() {
-        if (!needBrowser()) {
-            if (qEnvironmentVariable("CI") == QLatin1String("true"))
-                QFAIL("chromium is needed on CI (scripts/setup --tests)");
-            QSKIP("chromium is not installed (scripts/setup --tests)");
-        }
+        NEED_BROWSER();
         const QString page = dir_.filePath("print.html");
         QCOMPARE(db({"book", games_, "--league", kLeague, "--html", page}).status, 0);
         const QString pdf = dir_.filePath("print.pdf");
