@@ -411,6 +411,50 @@ Change the database file?</translation>
         <source>リーグ「%1」のルールによるハンデ</source>
         <translation>Handicap by the rule of league &quot;%1&quot;</translation>
     </message>
+    <message>
+        <source>Web ページ出力</source>
+        <translation>Save web page</translation>
+    </message>
+    <message>
+        <source>Web ページの保存先</source>
+        <translation>Save the web page as</translation>
+    </message>
+    <message>
+        <source>Web ページ (*.html)</source>
+        <translation>Web page (*.html)</translation>
+    </message>
+    <message>
+        <source>%1 はゲームデータのファイルです。Web ページは別のファイルに保存してください。</source>
+        <translation>%1 is the file of the games. Save the web page to a file of its own.</translation>
+    </message>
+    <message>
+        <source>シーズンの数値</source>
+        <translation>The season</translation>
+    </message>
+    <message>
+        <source>ルール</source>
+        <translation>Rule</translation>
+    </message>
+    <message>
+        <source>夜ごとの成績</source>
+        <translation>Night by night</translation>
+    </message>
+    <message>
+        <source>ピン</source>
+        <translation>Pins</translation>
+    </message>
+    <message>
+        <source>ハイゲーム</source>
+        <translation>High game</translation>
+    </message>
+    <message>
+        <source>ハイシリーズ</source>
+        <translation>High series</translation>
+    </message>
+    <message>
+        <source>ハンデ込みハイシリーズ</source>
+        <translation>High handicap series</translation>
+    </message>
 </context>
 <context>
     <name>PlatformMessages</name>
@@ -669,6 +713,10 @@ Change the database file?</translation>
     <message>
         <source>&apos;%1&apos; を版 %2 にする処理</source>
         <translation>Bringing &apos;%1&apos; up to version %2</translation>
+    </message>
+    <message>
+        <source>ja</source>
+        <translation>en</translation>
     </message>
 </context>
 <context>
@@ -1565,6 +1613,34 @@ Is the paper set to at least 180 mm wide and 100 mm high?</translation>
     <message>
         <source>分析画面を開けませんでした（%1）。</source>
         <translation>The analysis window could not be opened (%1).</translation>
+    </message>
+    <message>
+        <source>Webページ保存</source>
+        <translation>Save web page</translation>
+    </message>
+    <message>
+        <source>Webページの保存</source>
+        <translation>Save the web page</translation>
+    </message>
+    <message>
+        <source>%1 はゲームデータのファイルです。Webページは別のファイルに保存してください。</source>
+        <translation>%1 is the file of the games. Save the web page to a file of its own.</translation>
+    </message>
+    <message>
+        <source>Webページ (*.html)</source>
+        <translation>Web page (*.html)</translation>
+    </message>
+    <message>
+        <source>%1 ～ %2</source>
+        <translation>%1 to %2</translation>
+    </message>
+    <message>
+        <source>グラフ</source>
+        <translation>Charts</translation>
+    </message>
+    <message>
+        <source>数値の定義</source>
+        <translation>How the figures are made</translation>
     </message>
 </context>
 </TS>

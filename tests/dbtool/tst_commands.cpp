@@ -184,7 +184,8 @@ private slots:
         const std::pair<const char*, const char*> usages[] = {
             {"create", "create FILE"},
             {"generate", "generate FILE --games N [--seed S]"},
-            {"report", "report FILE [options] [--json]"},
+            {"report", "report FILE [options] [--json | --html OUT]"},
+            {"book", "book FILE --league NAME [--json | --html OUT]"},
             {"export", "export FILE OUT.csv [--balls OUT2.csv] [--leagues OUT3.csv]"},
             {"import", "import FILE IN.csv [--balls IN2.csv] [--leagues IN3.csv] [--replace]"},
             {"import-mdb", "import-mdb IN.mdb OUT [--skip-bad]"},
@@ -198,6 +199,13 @@ private slots:
             << dbtool::optionList(QStringLiteral("report"))
             << QStringLiteral(
                    "  --json             one JSON object with the counts behind every rate\n"
+                   "  --html OUT         write the analysis to OUT as one web page that any "
+                   "browser opens\n"
+                   "                     offline: the figures, the lists and every chart, in "
+                   "Japanese\n"
+                   "                     or English as the locale or the tool's language "
+                   "option says; OUT may\n"
+                   "                     not be FILE\n"
                    "  --help             this text\n");
         // lines of a longer text, from a line's start
         const QString stats = u'\n' + DbToolMessages::statsHelp();

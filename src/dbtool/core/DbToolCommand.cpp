@@ -2,6 +2,7 @@
 
 #include "dbtool/core/DbToolMessages.h"
 #include "platform/core/DbError.h"
+#include "platform/core/HtmlPage.h"
 #include "platform/core/PlatformMessages.h"
 
 #include <QFile>
@@ -204,6 +205,17 @@ void syncFolderOf(const QString& path) {
 
 void syncFile(const QString& path) {
     syncPath(path);
+}
+
+std::optional<QString> writePage(const QString& command, const QString& path,
+                                 const QByteArray& page, const QStringList& inputs) {
+    using R = platform::PageWrite::Result;
+    const platform::PageWrite w = platform::writePageFile(path, page, inputs);
+    if (w.result == R::NamesInput)
+        return DbToolMessages::pageNamesInput(command, path);
+    if (w.result == R::Failed)
+        return DbToolMessages::pageNotWritten(command, path, w.reason);
+    return std::nullopt;
 }
 
 } // namespace pinvora::dbtool

@@ -6,6 +6,7 @@
 // its options (each once: the command line, the usage and the help are made
 // from them), its help and its reader. Its texts go in DbToolMessages.h.
 
+#include <QByteArray>
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QList>
@@ -180,6 +181,11 @@ void throwIfOutOfMemory(const platform::DbError& e);
 // Syncs the folder that holds path, so that a file just renamed into place
 // is still there after a power cut. Throws DbError (IoError) when it cannot.
 void syncFolderOf(const QString& path);
+
+// A web page written whole to path (platform::writePageFile); the message
+// when it names one of inputs or cannot be written.
+std::optional<QString> writePage(const QString& command, const QString& path,
+                                 const QByteArray& page, const QStringList& inputs);
 
 // Syncs the file itself to the disk. Throws DbError (IoError) when it cannot.
 void syncFile(const QString& path);

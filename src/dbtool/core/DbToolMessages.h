@@ -86,6 +86,16 @@ public:
         return tr("pinvora-db %1: %2 and %3 are one file; give each output a file of its own")
             .arg(command, a, b);
     }
+    // --- a web page written by report and book ------------------------------------
+    static QString htmlOrJson() { return tr("give --html OUT or --json, not both"); }
+    static QString pageNamesInput(const QString& command, const QString& path) {
+        return tr("pinvora-db %1: %2 is the file read; give the web page a file of its own")
+            .arg(command, path);
+    }
+    static QString pageNotWritten(const QString& command, const QString& path,
+                                  const QString& why) {
+        return tr("pinvora-db %1: %2 could not be written: %3").arg(command, path, why);
+    }
     static QString alreadyExists(const QString& command, const QString& path) {
         return tr("pinvora-db %1: %2 already exists; it is left as it is").arg(command, path);
     }
@@ -288,6 +298,12 @@ public:
                "range.\n"));
     }
     static QString jsonHelp() { return tr("one JSON object with the counts behind every rate"); }
+    static QString reportHtmlHelp() {
+        return tr("write the analysis to OUT as one web page that any browser opens\n"
+                  "offline: the figures, the lists and every chart, in Japanese\n"
+                  "or English as the locale or the tool's language option says; OUT may\n"
+                  "not be FILE");
+    }
     // A usage error of report, two lines.
     static QString reportProblem(const QString& what) {
         return tryHelp(QStringLiteral("report"), what);
@@ -619,6 +635,12 @@ public:
                   "average_before, handicap, handicap_series}], games, pins,\n"
                   "average, high_game, high_series, high_handicap_series};\n"
                   "average_before and average null where there is none");
+    }
+    static QString bookHtmlOption() {
+        return tr("write the book to OUT as one web page that any browser opens\n"
+                  "offline: the rule, the season's figures, the chart and the nights,\n"
+                  "in Japanese or English as the locale or the tool's language option\n"
+                  "says; OUT may not be FILE");
     }
     static QString bookLeagueMissing() { return tr("--league NAME is missing"); }
     static QString bookHeading(const QString& name, const QString& code, const QString& from,

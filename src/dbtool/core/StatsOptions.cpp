@@ -121,11 +121,19 @@ std::optional<QString> readStatsCommandLine(CommandLine& line, StatsCommandLine&
             r.json = true;
             continue;
         }
+        if (s.is("html")) {
+            if (s.value.isEmpty())
+                return DbToolMessages::needsValue(s.name);
+            r.html = s.value;
+            continue;
+        }
         if (const auto problem = setOption(s, r.boxes))
             return problem;
     }
     if (r.file.isEmpty())
         return DbToolMessages::noFile();
+    if (r.json && !r.html.isEmpty())
+        return DbToolMessages::htmlOrJson();
     // No start date: from before the first game, so every game is taken.
     if (!given.contains(QStringLiteral("--from")))
         r.boxes.dateBoxes[stats::kStartYearBox] = QStringLiteral("0");

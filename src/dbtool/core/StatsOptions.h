@@ -17,6 +17,7 @@ struct StatsCommandLine {
     stats::StatsRequest boxes;
     bool help = false;
     bool json = false; // "--json", where the command takes it
+    QString html;      // "--html OUT", where the command takes it
 };
 
 // The options that fill the boxes, in the order of the help; listed: with

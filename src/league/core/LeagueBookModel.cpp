@@ -5,6 +5,9 @@
 #include "platform/core/DbError.h"
 #include "platform/core/Ui.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace pinvora::league {
 
 using M = LeagueMessages;
@@ -198,6 +201,29 @@ QList<QPointF> averageCurve(const Book& book, int maxPoints) {
     return some;
 }
 
+CurveRange curveRange(const QList<QPointF>& points) {
+    CurveRange r;
+    if (points.isEmpty())
+        return r;
+    double lo = points.first().y(), hi = lo;
+    for (const QPointF& p : points) {
+        lo = std::min(lo, p.y());
+        hi = std::max(hi, p.y());
+    }
+    r.low = std::floor(lo / 10) * 10;
+    r.high = std::max(r.low + 10, std::ceil(hi / 10) * 10);
+    return r;
+}
+
+double tickStep(double span, int wanted) {
+    const double raw = std::max(span / std::max(1, wanted), 1e-9);
+    const double power = std::pow(10.0, std::floor(std::log10(raw)));
+    for (double m : {1.0, 2.0, 5.0, 10.0})
+        if (m * power >= raw)
+            return m * power;
+    return 10 * power;
+}
+
 // ---------------------------------------------------------------- the model
 
 LeagueBookModel::LeagueBookModel(platform::Database& db, platform::Ui& ui) : db_(db), ui_(ui) {
@@ -288,20 +314,14 @@ bool LeagueBookModel::remove() {
     return true;
 }
 
-QString LeagueBookModel::figuresLine() const {
-    if (chosen_ < 0)
-        return {};
-    if (book_.games == 0)
+QString figuresLineOf(const Book& b) {
+    if (b.games == 0)
         return M::noGames();
-    return M::figures(book_.games, book_.pins,
-                      book_.average ? QString::number(*book_.average) : M::none(), book_.highGame,
-                      book_.highSeries, book_.highHandicapSeries);
+    return M::figures(b.games, b.pins, b.average ? QString::number(*b.average) : M::none(),
+                      b.highGame, b.highSeries, b.highHandicapSeries);
 }
 
-QString LeagueBookModel::ruleLine() const {
-    if (chosen_ < 0)
-        return {};
-    const League& l = leagues_[size_t(chosen_)];
+QString ruleLineOf(const League& l) {
     QString line =
         M::season(l.from.isEmpty() ? M::openEnd() : l.from, l.to.isEmpty() ? M::openEnd() : l.to) +
         QStringLiteral("  ") +
@@ -309,6 +329,14 @@ QString LeagueBookModel::ruleLine() const {
     if (l.bookAverage && l.bookGames)
         line += QStringLiteral("  ") + M::bookRule(*l.bookAverage, *l.bookGames);
     return line;
+}
+
+QString LeagueBookModel::figuresLine() const {
+    return chosen_ < 0 ? QString() : figuresLineOf(book_);
+}
+
+QString LeagueBookModel::ruleLine() const {
+    return chosen_ < 0 ? QString() : ruleLineOf(leagues_[size_t(chosen_)]);
 }
 
 } // namespace pinvora::league

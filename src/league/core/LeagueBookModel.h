@@ -79,6 +79,22 @@ private:
 // night with an average, at most maxPoints of them, evenly taken, the last
 // night always among them.
 QList<QPointF> averageCurve(const Book& book, int maxPoints);
+// About one point per pixel of the window's chart.
+inline constexpr int kChartPoints = 600;
+
+// The chart's value range: whole tens around the curve, 0-300 without one.
+struct CurveRange {
+    double low = 0, high = 300;
+};
+CurveRange curveRange(const QList<QPointF>& points);
+// A step of the chart's ticks: 1, 2 or 5 times a power of ten, about
+// `wanted` of them over span.
+double tickStep(double span, int wanted);
+
+// The season and the rule as one line; the season's figures as one line
+// (or that there are no games yet).
+QString ruleLineOf(const League& l);
+QString figuresLineOf(const Book& b);
 
 class LeagueBookModel {
 public:

@@ -139,6 +139,25 @@ public:
     }
     static QString noGames() { return tr("このリーグのゲームはまだありません。"); }
 
+    // --- the web page -------------------------------------------------------
+    static QString htmlButton() { return tr("Web ページ出力"); }
+    static QString htmlTitle() { return tr("Web ページの保存先"); }
+    static QString htmlFilter() { return tr("Web ページ (*.html)"); }
+    static QString htmlFailed(const QString& path) {
+        return tr("%1 に保存できませんでした。").arg(path);
+    }
+    static QString pageNamesInput(const QString& path) {
+        return tr("%1 はゲームデータのファイルです。Web ページは別のファイルに保存してください。")
+            .arg(path);
+    }
+    static QString seasonHeader() { return tr("シーズンの数値"); }
+    static QString ruleHeader() { return tr("ルール"); }
+    static QString nightsHeader() { return tr("夜ごとの成績"); }
+    static QString pinsCaption() { return tr("ピン"); }
+    static QString highGameCaption() { return tr("ハイゲーム"); }
+    static QString highSeriesCaption() { return tr("ハイシリーズ"); }
+    static QString highHandicapSeriesCaption() { return tr("ハンデ込みハイシリーズ"); }
+
     // --- the score sheet ----------------------------------------------------
     static QString handicapByRule(const QString& league) {
         return tr("リーグ「%1」のルールによるハンデ").arg(league);

@@ -1,25 +1,13 @@
 #include "league/widgets/AverageChart.h"
 
+#include "league/core/LeagueBookModel.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 
 namespace pinvora::league {
-
-namespace {
-
-// Ticks at 1, 2 or 5 times a power of ten, about `wanted` of them.
-double tickStep(double span, int wanted) {
-    const double raw = std::max(span / std::max(1, wanted), 1e-9);
-    const double power = std::pow(10.0, std::floor(std::log10(raw)));
-    for (double m : {1.0, 2.0, 5.0, 10.0})
-        if (m * power >= raw)
-            return m * power;
-    return 10 * power;
-}
-
-} // namespace
 
 AverageChart::AverageChart(QWidget* parent) : QWidget(parent) {
     setAutoFillBackground(true);
@@ -31,17 +19,9 @@ AverageChart::AverageChart(QWidget* parent) : QWidget(parent) {
 void AverageChart::setCurve(QList<QPointF> points, int nights) {
     points_ = std::move(points);
     nights_ = nights;
-    lo_ = 0;
-    hi_ = 300;
-    if (!points_.isEmpty()) {
-        lo_ = hi_ = points_.first().y();
-        for (const QPointF& p : points_) {
-            lo_ = std::min(lo_, p.y());
-            hi_ = std::max(hi_, p.y());
-        }
-        lo_ = std::floor(lo_ / 10) * 10;
-        hi_ = std::max(lo_ + 10, std::ceil(hi_ / 10) * 10);
-    }
+    const CurveRange range = curveRange(points_);
+    lo_ = range.low;
+    hi_ = range.high;
     update();
 }
 

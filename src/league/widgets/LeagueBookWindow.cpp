@@ -1,9 +1,12 @@
 #include "league/widgets/LeagueBookWindow.h"
 #include "league/widgets/AverageChart.h"
 
+#include "league/core/BookPage.h"
 #include "league/core/LeagueMessages.h"
 #include "league/widgets/BookPdf.h"
+#include "platform/core/Database.h"
 #include "platform/core/DbError.h"
+#include "platform/core/HtmlPage.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Ui.h"
 #include "platform/widgets/Fonts.h"
@@ -31,9 +34,10 @@ using M = LeagueMessages;
 const QString kPlaceKey = QStringLiteral("LeagueBook");
 constexpr int kWidth = 980;
 constexpr int kHeight = 660;
-constexpr int kChartPoints = 600; // about one point per pixel of the chart
 
 QString askWithDialog(QWidget* parent, const QString& suggested) {
+    if (suggested.endsWith(QLatin1String(".html")))
+        return QFileDialog::getSaveFileName(parent, M::htmlTitle(), suggested, M::htmlFilter());
     return QFileDialog::getSaveFileName(parent, M::pdfTitle(), suggested, M::pdfFilter());
 }
 
@@ -58,7 +62,8 @@ public:
 
 LeagueBookWindow::LeagueBookWindow(platform::Database& db, platform::Settings& settings,
                                    platform::Ui& ui, QWidget* parent)
-    : QDialog(parent), settings_(settings), ui_(ui), model_(db, ui), askPath_(askWithDialog) {
+    : QDialog(parent), settings_(settings), ui_(ui), model_(db, ui), askPath_(askWithDialog),
+      databaseFile_(db.path()) {
     build();
     redraw();
     platform::LoadFormPos(settings_, kPlaceKey, this);
@@ -133,11 +138,14 @@ void LeagueBookWindow::build() {
     chart_->setMinimumHeight(200);
     pdf_ = button(M::pdfButton(), this);
     connect(pdf_, &QPushButton::clicked, this, [this] { savePdf(); });
+    html_ = button(M::htmlButton(), this);
+    connect(html_, &QPushButton::clicked, this, [this] { saveHtml(); });
     QPushButton* close = button(M::closeButton(), this);
     connect(close, &QPushButton::clicked, this, [this] { QDialog::close(); });
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
     bottom->addWidget(pdf_);
+    bottom->addWidget(html_);
     bottom->addWidget(close);
     auto* right = new QVBoxLayout;
     right->addWidget(rule_);
@@ -165,6 +173,7 @@ void LeagueBookWindow::redraw() {
     save_->setEnabled(chosen);
     remove_->setEnabled(chosen);
     pdf_->setEnabled(chosen);
+    html_->setEnabled(chosen);
     rule_->setText(model_.ruleLine());
     QString figures = model_.figuresLine();
     if (model_.skipped() > 0)
@@ -189,6 +198,27 @@ bool LeagueBookWindow::savePdf() {
         return false;
     if (!writeBookPdf(path, l, model_.book())) {
         ui_.message(M::pdfFailed(path));
+        return false;
+    }
+    return true;
+}
+
+bool LeagueBookWindow::saveHtml() {
+    const int at = model_.chosen();
+    if (at < 0)
+        return false;
+    const League& l = model_.leagues()[size_t(at)];
+    const QString path = askPath_(this, l.name + QStringLiteral(".html"));
+    if (path.isEmpty())
+        return false;
+    const platform::PageWrite w = platform::writePageFile(
+        path, bookPage(l, model_.book(), model_.skipped()), {databaseFile_});
+    if (w.result == platform::PageWrite::Result::NamesInput) {
+        ui_.message(M::pageNamesInput(path));
+        return false;
+    }
+    if (w.result != platform::PageWrite::Result::Written) {
+        ui_.message(M::htmlFailed(path));
         return false;
     }
     return true;

@@ -46,6 +46,7 @@ public:
     QPushButton* saveButton() const { return save_; }
     QPushButton* removeButton() const { return remove_; }
     QPushButton* pdfButton() const { return pdf_; }
+    QPushButton* htmlButton() const { return html_; }
     QTableView* nightsView() const { return table_; }
     QLabel* figuresLabel() const { return figures_; }
     AverageChart* chartView() const { return chart_; }
@@ -54,6 +55,10 @@ public:
     // Writes the chosen league's book as PDF where the asker says; a
     // failure is told to the user. True when a file was written.
     bool savePdf();
+    // Writes the chosen league's book as one web page (BookPage.h) where
+    // the asker says; a failure, or the database file named, is told to
+    // the user. True when a file was written.
+    bool saveHtml();
 
 protected:
     void done(int r) override;
@@ -67,11 +72,13 @@ private:
     platform::Ui& ui_;
     LeagueBookModel model_;
     SavePathAsker askPath_;
+    QString databaseFile_; // which a saved page may not replace
     bool closed_ = false;
 
     QListWidget* list_ = nullptr;
     std::array<QLineEdit*, kLeagueBoxes> boxes_{};
-    QPushButton *add_ = nullptr, *save_ = nullptr, *remove_ = nullptr, *pdf_ = nullptr;
+    QPushButton *add_ = nullptr, *save_ = nullptr, *remove_ = nullptr, *pdf_ = nullptr,
+                *html_ = nullptr;
     QTableView* table_ = nullptr;
     QLabel* figures_ = nullptr;
     QLabel* rule_ = nullptr;

@@ -51,6 +51,10 @@ public:
     // After a context ("ゲームデータの追加: 失敗しました").
     static QString failed() { return tr("失敗しました"); }
 
+    // ---- web pages
+    // The language of the texts, as a web page names it (its lang attribute).
+    static QString pageLanguage() { return tr("ja"); }
+
     // ---- opening and making a file
     static QString fileNotFound(const QString& path) {
         return tr("ファイル '%1' が見つかりません。").arg(path);

@@ -155,6 +155,19 @@ public:
     static QString saveFailed(const QString& path) {
         return tr("%1 に保存できませんでした。").arg(path);
     }
+    static QString saveHtml() { return tr("Webページ保存"); }
+    static QString saveHtmlTitle() { return tr("Webページの保存"); }
+    static QString pageNamesInput(const QString& path) {
+        return tr("%1 はゲームデータのファイルです。Webページは別のファイルに保存してください。")
+            .arg(path);
+    }
+    static QString htmlFilter() { return tr("Webページ (*.html)"); }
+    // The first and last date of the games on the web page.
+    static QString pageDates(const QString& from, const QString& to) {
+        return tr("%1 ～ %2").arg(from, to);
+    }
+    static QString chartsHeader() { return tr("グラフ"); }
+    static QString definitionsHeader() { return tr("数値の定義"); }
     static QString closeAnalysis() { return tr("閉じる"); }
     // The window's library could not be loaded; why: the system's reason.
     static QString analysisUnavailable(const QString& why) {

@@ -64,6 +64,7 @@ void AnalysisButton::open() {
     const StatsQuery query = *selection_;
     AnalysisLinks links;
     links.leaveFrames = [this, query](PinSet leave) { return stats::leaveFrames(db_, query, leave); };
+    links.databaseFile = db_.path();
     links.canShowGame = static_cast<bool>(showGame_);
     std::optional<ChosenGame> chosen;
     if (!openAnalysis(window(), *ahead_, settings_, ui_, links, &chosen))

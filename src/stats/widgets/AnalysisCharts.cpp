@@ -72,8 +72,7 @@ void attach(QChart* c, QAbstractSeries* s, QAbstractAxis* x, QAbstractAxis* y) {
 
 QChart* trendChart(const AnalysisFigures& f, int maxPoints) {
     QChart* c = newChart(StatsMessages::trendTab());
-    const std::vector<TrendPoint> points =
-        f.trend.points(static_cast<std::size_t>(std::max(maxPoints, 1)));
+    const TrendChart data = trendChartData(f, maxPoints);
     // The scores as points beneath the two lines; the handicap total dashed.
     auto* score = new QScatterSeries;
     score->setName(StatsMessages::scoreSeries());
@@ -87,20 +86,16 @@ QChart* trendChart(const AnalysisFigures& f, int maxPoints) {
     total->setPen(dashed);
     QLineSeries* average = line(StatsMessages::movingAverage(), QColor(20, 60, 160), 2);
     QList<QPointF> s, a, t;
-    double lo = 0, hi = 300;
-    for (const TrendPoint& p : points) {
+    for (const TrendPoint& p : data.points) {
         s << QPointF(p.day, p.score);
         a << QPointF(p.day, p.average);
         t << QPointF(p.day, p.total);
-        lo = std::min({lo, p.score, p.total, p.average});
-        hi = std::max({hi, p.score, p.total, p.average});
     }
     score->replace(s);
     average->replace(a);
     total->replace(t);
-    auto* x = scaleAxis(StatsMessages::dateAxis(),
-                        dateScale(f.trend.firstDay(), f.trend.lastDay()));
-    auto* y = scaleAxis(StatsMessages::scoreAxis(), scoreScale(lo, hi));
+    auto* x = scaleAxis(StatsMessages::dateAxis(), data.days);
+    auto* y = scaleAxis(StatsMessages::scoreAxis(), data.scores);
     c->addAxis(x, Qt::AlignBottom);
     c->addAxis(y, Qt::AlignLeft);
     for (QAbstractSeries* series : std::initializer_list<QAbstractSeries*>{score, total, average})
@@ -108,18 +103,9 @@ QChart* trendChart(const AnalysisFigures& f, int maxPoints) {
     return c;
 }
 
-PinPlace pinPlace(int pin) {
-    // rows from the front: 1 | 2 3 | 4 5 6 | 7 8 9 10
-    static const PinPlace places[10] = {{0, 0}, {-1, 1}, {1, 1},  {-2, 2}, {0, 2},
-                                        {2, 2}, {-3, 3}, {-1, 3}, {1, 3},  {3, 3}};
-    return places[pin - 1];
-}
-
 QColor rateColour(double percent, PinMap map) {
-    const double t = std::clamp(percent / 100.0, 0.0, 1.0);
-    const QColor full = map == PinMap::LeftAfterFirst ? QColor(210, 30, 30) : QColor(30, 150, 60);
-    const auto mix = [t](int to) { return static_cast<int>(255 + (to - 255) * t + 0.5); };
-    return QColor(mix(full.red()), mix(full.green()), mix(full.blue()));
+    const Rgb c = rateRgb(percent, map);
+    return QColor(c.red, c.green, c.blue);
 }
 
 QChart* pinMapChart(const AnalysisFigures& f, PinMap map) {
@@ -133,8 +119,7 @@ QChart* pinMapChart(const AnalysisFigures& f, PinMap map) {
     c->addAxis(x, Qt::AlignBottom);
     c->addAxis(y, Qt::AlignLeft);
     for (int pin = 1; pin <= scoring::kPins; ++pin) {
-        const double rate =
-            map == PinMap::LeftAfterFirst ? f.leftAfterFirstRate(pin) : f.secondConversionRate(pin);
+        const double rate = pinRate(f, pin, map);
         auto* s = new QScatterSeries;
         s->setMarkerShape(QScatterSeries::MarkerShapeCircle);
         s->setMarkerSize(34);
@@ -143,11 +128,8 @@ QChart* pinMapChart(const AnalysisFigures& f, PinMap map) {
         const PinPlace at = pinPlace(pin);
         s->append(at.x, at.y);
         // "7: 12.34%" beside the pin; "7: –" when it never had the chance
-        const PinFigures& p = f.perPin[static_cast<std::size_t>(pin - 1)];
-        const QString text = map == PinMap::LeftAfterFirst
-                                 ? rateText(p.leftAfterFirst, p.firstChances)
-                                 : rateText(p.secondChances - p.leftAfterSecond, p.secondChances);
-        s->setPointLabelsFormat(QString::number(pin) + QStringLiteral(": ") + text);
+        s->setPointLabelsFormat(QString::number(pin) + QStringLiteral(": ") +
+                                pinRateText(f, pin, map));
         s->setPointLabelsVisible(true);
         s->setPointLabelsFont(platform::gothicFont(8));
         s->setPointLabelsClipping(false);
@@ -162,12 +144,9 @@ QChart* histogramChart(const AnalysisFigures& f) {
     auto* set = new QBarSet(StatsMessages::countAxis());
     set->setColor(QColor(70, 110, 180));
     QStringList bins;
-    std::int64_t most = 1;
     for (int b = 0; b < kHistogramBins; ++b) {
-        const std::int64_t n = f.histogram[static_cast<std::size_t>(b)];
-        *set << static_cast<qreal>(n);
+        *set << static_cast<qreal>(f.histogram[static_cast<std::size_t>(b)]);
         bins << StatsMessages::histogramBin(b);
-        most = std::max(most, n);
     }
     auto* series = new QBarSeries;
     series->append(set);
@@ -176,7 +155,7 @@ QChart* histogramChart(const AnalysisFigures& f) {
     x->append(bins);
     x->setLabelsFont(platform::gothicFont(7));
     x->setLabelsAngle(-90);
-    auto* y = scaleAxis(StatsMessages::countAxis(), countScale(most));
+    auto* y = scaleAxis(StatsMessages::countAxis(), histogramScale(f));
     c->addAxis(x, Qt::AlignBottom);
     c->addAxis(y, Qt::AlignLeft);
     attach(c, series, x, y);
@@ -189,11 +168,9 @@ QChart* gameNumberChart(const AnalysisFigures& f) {
     auto* set = new QBarSet(StatsMessages::averageAxis());
     set->setColor(QColor(70, 110, 180));
     QStringList numbers;
-    double hi = 0;
     for (const GameNumberTally& t : f.byGameNumber) {
         *set << t.average();
         numbers << QString::number(t.gameNo);
-        hi = std::max(hi, t.average());
     }
     auto* series = new QBarSeries;
     series->append(set);
@@ -206,7 +183,7 @@ QChart* gameNumberChart(const AnalysisFigures& f) {
     x->setTitleFont(platform::gothicFont(9));
     x->append(numbers);
     x->setLabelsFont(platform::gothicFont(8));
-    auto* y = scaleAxis(StatsMessages::averageAxis(), scoreScale(0, hi + 1));
+    auto* y = scaleAxis(StatsMessages::averageAxis(), gameNumberScale(f));
     c->addAxis(x, Qt::AlignBottom);
     c->addAxis(y, Qt::AlignLeft);
     attach(c, series, x, y);
@@ -218,25 +195,11 @@ QChart* monthChart(const AnalysisFigures& f) {
     c->legend()->hide();
     QLineSeries* averages = line(StatsMessages::byMonthChart(), QColor(20, 60, 160), 2);
     averages->setPointsVisible(true);
-    double lo = 300, hi = 0;
-    std::int64_t first = 0, last = 0;
-    bool any = false;
-    for (const MonthTally& t : f.byMonth) {
-        // each month at its 15th day
-        const auto day = dayNumber(t.month + "/15");
-        if (!day)
-            continue;
-        averages->append(static_cast<double>(*day), t.average());
-        lo = std::min(lo, t.average());
-        hi = std::max(hi, t.average());
-        first = any ? std::min(first, *day) : *day;
-        last = any ? std::max(last, *day) : *day;
-        any = true;
-    }
-    if (!any)
-        lo = 0, hi = 300;
-    auto* x = scaleAxis(StatsMessages::dateAxis(), dateScale(first, last));
-    auto* y = scaleAxis(StatsMessages::averageAxis(), scoreScale(lo, hi));
+    const MonthChart data = monthChartData(f);
+    for (const auto& [day, average] : data.points)
+        averages->append(day, average);
+    auto* x = scaleAxis(StatsMessages::dateAxis(), data.days);
+    auto* y = scaleAxis(StatsMessages::averageAxis(), data.averages);
     c->addAxis(x, Qt::AlignBottom);
     c->addAxis(y, Qt::AlignLeft);
     attach(c, averages, x, y);

@@ -3,6 +3,7 @@
 // score trend, the two pin maps and the score histogram.
 
 #include "stats/core/GameAnalysis.h"
+#include "stats/core/AnalysisChartData.h"
 
 class QChart;
 class QColor;
@@ -13,10 +14,6 @@ namespace pinvora::stats {
 // and the handicap total as lines, at most maxPoints points per series.
 QChart* trendChart(const AnalysisFigures& f, int maxPoints);
 
-enum class PinMap {
-    LeftAfterFirst,  // how often each pin stood after the first ball
-    SecondConverted, // how often the second ball took it when it stood
-};
 // The rack as the bowler sees it, pin 1 at the bottom, each pin coloured
 // by its rate with the percentage written beside it.
 QChart* pinMapChart(const AnalysisFigures& f, PinMap map);
@@ -29,14 +26,7 @@ QChart* gameNumberChart(const AnalysisFigures& f);
 // The average of each month over the dates.
 QChart* monthChart(const AnalysisFigures& f);
 
-// White at 0 % to full colour at 100 %: red for pins left, green for
-// pins taken.
+// rateRgb as a colour.
 QColor rateColour(double percent, PinMap map);
-
-// Where pin p (1-10) stands on a pin map: x from left to right, y upwards.
-struct PinPlace {
-    double x, y;
-};
-PinPlace pinPlace(int pin);
 
 } // namespace pinvora::stats

@@ -29,6 +29,7 @@ namespace pinvora::stats {
 struct AnalysisLinks {
     std::function<std::vector<LeaveFrame>(PinSet)> leaveFrames;
     bool canShowGame = false;
+    QString databaseFile{}; // the games' file, which a saved page may not replace
 };
 
 // The game chosen to be shown on the score sheet.

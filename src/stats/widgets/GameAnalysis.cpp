@@ -1,11 +1,13 @@
 #include "stats/widgets/GameAnalysis.h"
 
 #include "platform/core/DbError.h"
+#include "platform/core/HtmlPage.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Ui.h"
 #include "platform/widgets/Fonts.h"
 #include "platform/widgets/PdfPages.h"
 #include "platform/widgets/WindowPlacement.h"
+#include "stats/core/AnalysisPage.h"
 #include "stats/core/StatsMessages.h"
 #include "stats/widgets/AnalysisCharts.h"
 
@@ -35,14 +37,17 @@ namespace {
 const QString kPlaceKey = QStringLiteral("GameAnalysis");
 constexpr int kWidth = 960;
 constexpr int kHeight = 640;
-constexpr int kTrendPoints = kWidth; // at most one point per pixel
+static_assert(kTrendPoints == kWidth); // at most one point per pixel
 constexpr int kPollMs = 50;          // between two looks at the pass while it runs
 
 QString askWithDialog(QWidget* parent, const QString& suggested) {
+    using M = StatsMessages;
+    if (suggested.endsWith(QLatin1String(".html")))
+        return QFileDialog::getSaveFileName(parent, M::saveHtmlTitle(), suggested,
+                                            M::htmlFilter());
     const bool pdf = suggested.endsWith(QLatin1String(".pdf"));
-    return QFileDialog::getSaveFileName(
-        parent, pdf ? StatsMessages::savePdfTitle() : StatsMessages::saveTitle(), suggested,
-        pdf ? StatsMessages::pdfFilter() : StatsMessages::pngFilter());
+    return QFileDialog::getSaveFileName(parent, pdf ? M::savePdfTitle() : M::saveTitle(),
+                                        suggested, pdf ? M::pdfFilter() : M::pngFilter());
 }
 
 std::vector<std::pair<QString, QString>> pdfRows(const std::vector<AnalysisLine>& lines) {
@@ -85,6 +90,7 @@ void GameAnalysis::setFigures(std::shared_ptr<const AnalysisFigures> figures) {
     waiting_->hide();
     tabs_->show();
     pdfButton_->setEnabled(true);
+    htmlButton_->setEnabled(true);
 }
 
 GameAnalysis::~GameAnalysis() = default;
@@ -116,8 +122,12 @@ void GameAnalysis::build() {
     pdfButton_ = button(StatsMessages::savePdf(), this);
     pdfButton_->setEnabled(false);
     connect(pdfButton_, &QPushButton::clicked, this, [this] { savePdf(); });
+    htmlButton_ = button(StatsMessages::saveHtml(), this);
+    htmlButton_->setEnabled(false);
+    connect(htmlButton_, &QPushButton::clicked, this, [this] { saveHtml(); });
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(pdfButton_);
+    bottom->addWidget(htmlButton_);
     bottom->addStretch();
     bottom->addWidget(closeButton_);
     auto* layout = new QVBoxLayout(this);
@@ -452,6 +462,27 @@ bool GameAnalysis::savePdf() {
     }
     if (!pdf.finish()) {
         ui_.message(M::saveFailed(path));
+        return false;
+    }
+    return true;
+}
+
+// The page of the figures (AnalysisPage.h), as "pinvora-db report --html"
+// writes it for the same games.
+bool GameAnalysis::saveHtml() {
+    const QString path = askPath_(this, suggestedPath(QStringLiteral("analysis.html")));
+    if (path.isEmpty())
+        return false;
+    QStringList inputs;
+    if (!links_.databaseFile.isEmpty())
+        inputs << links_.databaseFile;
+    const platform::PageWrite w = platform::writePageFile(path, analysisPage(*figures_), inputs);
+    if (w.result == platform::PageWrite::Result::NamesInput) {
+        ui_.message(StatsMessages::pageNamesInput(path));
+        return false;
+    }
+    if (w.result != platform::PageWrite::Result::Written) {
+        ui_.message(StatsMessages::saveFailed(path));
         return false;
     }
     return true;

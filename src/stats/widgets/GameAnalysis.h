@@ -64,6 +64,7 @@ public:
     const std::vector<QPushButton*>& saveButtons() const { return saveButtons_; }
     QPushButton* closeButton() const { return closeButton_; }
     QPushButton* pdfButton() const { return pdfButton_; }
+    QPushButton* htmlButton() const { return htmlButton_; }
 
     // The file dialog by default; tests give their own.
     void setSavePathAsker(SavePathAsker asker) { askPath_ = std::move(asker); }
@@ -85,6 +86,10 @@ public:
     // Saves the figures, the lists and every chart as one PDF file at the
     // path the asker gives (PdfPages, A4); a failure is told to the user.
     bool savePdf();
+    // Saves the analysis as one web page (AnalysisPage.h) at the path the
+    // asker gives; a failure, or a path naming one of the inputs, is told
+    // to the user.
+    bool saveHtml();
     // Where the save dialog starts: name in the user's pictures folder.
     static QString suggestedPath(const QString& name);
 
@@ -131,6 +136,7 @@ private:
     std::vector<QPushButton*> saveButtons_;
     QPushButton* closeButton_ = nullptr;
     QPushButton* pdfButton_ = nullptr;
+    QPushButton* htmlButton_ = nullptr;
     bool closed_ = false;
 };
 

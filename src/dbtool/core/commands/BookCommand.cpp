@@ -1,11 +1,14 @@
-// pinvora-db book FILE --league NAME [--json]: a league's nights, series and
-// handicaps by its rule, and the season's figures.
+// pinvora-db book FILE --league NAME [--json | --html OUT]: a league's
+// nights, series and handicaps by its rule, and the season's figures; with
+// --html the book as one web page in OUT.
 #include "dbtool/core/DbToolCommand.h"
 #include "dbtool/core/DbToolMessages.h"
+#include "league/core/BookPage.h"
 #include "league/core/LeagueMessages.h"
 #include "league/core/LeagueStore.h"
 #include "platform/core/Database.h"
 #include "platform/core/DbError.h"
+#include "platform/core/HtmlPage.h"
 
 #include <QTextStream>
 
@@ -24,6 +27,7 @@ const QString kName = QStringLiteral("book");
 struct Request {
     QString file, league;
     bool json = false;
+    QString html; // the web page's file
 };
 
 std::optional<QString> readRequest(CommandLine& line, Request& r) {
@@ -38,6 +42,10 @@ std::optional<QString> readRequest(CommandLine& line, Request& r) {
             named = true;
         } else if (s.is("json")) {
             r.json = true;
+        } else if (s.is("html")) {
+            if (s.value.isEmpty())
+                return DbToolMessages::needsValue(s.name);
+            r.html = s.value;
         } else if (s.kind != Kind::Plain) {
             return DbToolMessages::unknownOption(s.text);
         } else if (r.file.isEmpty()) {
@@ -50,6 +58,8 @@ std::optional<QString> readRequest(CommandLine& line, Request& r) {
         return DbToolMessages::fileMissing();
     if (!named)
         return DbToolMessages::bookLeagueMissing();
+    if (r.json && !r.html.isEmpty())
+        return DbToolMessages::htmlOrJson();
     return std::nullopt;
 }
 
@@ -115,6 +125,10 @@ void printText(const League& l, const Book& b, QTextStream& out) {
 }
 
 ExitCode book(const Request& r, Console& io) {
+    if (!r.html.isEmpty() && platform::sameFile(r.html, r.file)) {
+        io.err << DbToolMessages::pageNamesInput(kName, r.html) << '\n';
+        return ExitCode::Failed;
+    }
     std::optional<League> l;
     league::BookRead read;
     try {
@@ -133,10 +147,17 @@ ExitCode book(const Request& r, Console& io) {
                << '\n';
         return ExitCode::Failed;
     }
-    if (r.json)
+    if (!r.html.isEmpty()) {
+        if (const auto problem =
+                writePage(kName, r.html, league::bookPage(*l, read.book, read.skipped), {r.file})) {
+            io.err << *problem << '\n';
+            return ExitCode::Failed;
+        }
+    } else if (r.json) {
         printJson(*l, read.book, io.out);
-    else
+    } else {
         printText(*l, read.book, io.out);
+    }
     if (read.skipped > 0)
         io.err << DbToolMessages::commandProblem(kName,
                                                  league::LeagueMessages::skipped(read.skipped))
@@ -148,12 +169,15 @@ ExitCode book(const Request& r, Console& io) {
 
 Command bookCommand() {
     return {.name = kName,
-            .usage = QStringLiteral("FILE {league} [{json}]"),
+            .usage = QStringLiteral("FILE {league} [{json} | {html}]"),
             .summary = DbToolMessages::bookSummary(),
             .options = {{.name = QStringLiteral("league"),
                          .value = QStringLiteral("NAME"),
                          .help = DbToolMessages::leagueOption()},
-                        {.name = QStringLiteral("json"), .help = DbToolMessages::bookJsonOption()}},
+                        {.name = QStringLiteral("json"), .help = DbToolMessages::bookJsonOption()},
+                        {.name = QStringLiteral("html"),
+                         .value = QStringLiteral("OUT"),
+                         .help = DbToolMessages::bookHtmlOption()}},
             .help = DbToolMessages::bookHelp,
             .read = reader(readRequest, book)};
 }

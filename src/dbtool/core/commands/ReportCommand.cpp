@@ -1,12 +1,15 @@
-// pinvora-db report FILE [options] [--json]: the analysis window's figures
-// from the command line, over the games "stats" selects with the same
-// options; with --json one JSON object with the counts behind every rate.
+// pinvora-db report FILE [options] [--json | --html OUT]: the analysis
+// window's figures from the command line, over the games "stats" selects
+// with the same options; with --json one JSON object with the counts behind
+// every rate; with --html the analysis as one web page in OUT.
 #include "dbtool/core/DbToolCommand.h"
 #include "dbtool/core/DbToolMessages.h"
 #include "dbtool/core/StatsOptions.h"
 #include "platform/core/Database.h"
 #include "platform/core/DbError.h"
+#include "platform/core/HtmlPage.h"
 #include "stats/core/AnalysisFigureTable.h"
+#include "stats/core/AnalysisPage.h"
 #include "stats/core/AnalysisRun.h"
 #include "stats/core/StatsMessages.h"
 
@@ -135,6 +138,10 @@ ExitCode report(const StatsCommandLine& r, Console& io) {
         io.err << prepared.message.text << "\n";
         return ExitCode::Failed;
     }
+    if (!r.html.isEmpty() && platform::sameFile(r.html, r.file)) {
+        io.err << DbToolMessages::pageNamesInput(kName, r.html) << "\n";
+        return ExitCode::Failed;
+    }
     AnalysisOutcome outcome;
     try {
         auto db = platform::Database::open(r.file);
@@ -147,12 +154,19 @@ ExitCode report(const StatsCommandLine& r, Console& io) {
         io.err << outcome.message.text << "\n";
         return ExitCode::NoData;
     }
-    if (r.json)
+    if (!r.html.isEmpty()) {
+        if (const auto problem = writePage(kName, r.html, stats::analysisPage(*outcome.figures),
+                                           {r.file})) {
+            io.err << *problem << "\n";
+            return ExitCode::Failed;
+        }
+    } else if (r.json) {
         io.out << QString::fromUtf8(
                       QJsonDocument(figuresJson(*outcome.figures, outcome.skipped)).toJson())
                << Qt::flush;
-    else
+    } else {
         printText(io.out, *outcome.figures);
+    }
     if (outcome.skipped > 0)
         io.err << stats::StatsMessages::skipped(outcome.skipped) << "\n";
     return ExitCode::Ok;
@@ -163,9 +177,12 @@ ExitCode report(const StatsCommandLine& r, Console& io) {
 Command reportCommand() {
     std::vector<Option> options = statsOptions(false);
     options.push_back({.name = QStringLiteral("json"), .help = DbToolMessages::jsonHelp()});
+    options.push_back({.name = QStringLiteral("html"),
+                       .value = QStringLiteral("OUT"),
+                       .help = DbToolMessages::reportHtmlHelp()});
     options.push_back({.name = QStringLiteral("help"), .help = DbToolMessages::helpHelp()});
     return {.name = kName,
-            .usage = QStringLiteral("FILE [options] [{json}]"),
+            .usage = QStringLiteral("FILE [options] [{json} | {html}]"),
             .summary = DbToolMessages::reportSummary(),
             .options = options,
             .help = DbToolMessages::reportHelp,

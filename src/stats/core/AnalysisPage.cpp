@@ -1,0 +1,257 @@
+#include "stats/core/AnalysisPage.h"
+
+#include "platform/core/HtmlPage.h"
+#include "platform/core/PlatformMessages.h"
+#include "stats/core/AnalysisChartData.h"
+#include "stats/core/AnalysisFigureTable.h"
+#include "stats/core/AnalysisRun.h"
+#include "stats/core/StatsMessages.h"
+
+namespace pinvora::stats {
+
+namespace {
+
+using M = StatsMessages;
+using platform::HtmlAttributes;
+using platform::HtmlPage;
+using platform::SvgAxis;
+using platform::SvgChart;
+using Points = std::vector<std::pair<double, double>>;
+
+QString rgb(int r, int g, int b) {
+    return QStringLiteral("rgb(%1,%2,%3)").arg(r).arg(g).arg(b);
+}
+
+const QString kScoreColour = rgb(120, 150, 200);
+const QString kTotalColour = rgb(210, 110, 20);
+const QString kAverageColour = rgb(20, 60, 160);
+const QString kBarColour = rgb(70, 110, 180);
+
+SvgAxis axisOf(const AxisScale& scale, const QString& title) {
+    SvgAxis a{.min = scale.min, .max = scale.max, .title = title};
+    for (const AxisTick& t : scale.ticks)
+        a.ticks.push_back({t.value, QString::fromStdString(t.label)});
+    return a;
+}
+
+// Categories 0, 1, ... each one unit wide, labelled at their middles.
+SvgAxis categoryAxis(const QStringList& labels, const QString& title, bool turned) {
+    SvgAxis a{.min = 0, .max = static_cast<double>(std::max<qsizetype>(labels.size(), 1)),
+              .title = title, .turnedLabels = turned};
+    for (qsizetype i = 0; i < labels.size(); ++i)
+        a.ticks.push_back({static_cast<double>(i) + 0.5, labels[i]});
+    return a;
+}
+
+QString leave(PinSet pins) {
+    return QString::fromStdString(leaveText(pins));
+}
+
+std::vector<HtmlPage::Row> rowsOf(const std::vector<AnalysisLine>& lines,
+                                  std::vector<HtmlAttributes> data) {
+    std::vector<HtmlPage::Row> rows;
+    rows.reserve(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        rows.push_back({{lines[i].caption, lines[i].value},
+                        i < data.size() ? std::move(data[i]) : HtmlAttributes()});
+    return rows;
+}
+
+// The figures: each line with the counts it is made of.
+void figures(HtmlPage& page, const AnalysisFigures& f) {
+    const std::vector<AnalysisLine> lines = analysisLines(f);
+    std::vector<HtmlAttributes> data;
+    for (const FigureLine& l : figureLines()) {
+        HtmlAttributes a;
+        if (l.shown == FigureLine::Shown::Value) {
+            a.add("data-key", QLatin1String(l.part)).add("data-value", figureValue(f, l.part));
+        } else {
+            a.add("data-part", QLatin1String(l.part))
+                .add("data-part-value", figureCount(f, l.part));
+            if (l.whole)
+                a.add("data-whole", QLatin1String(l.whole))
+                    .add("data-whole-value", figureCount(f, l.whole));
+            if (l.key)
+                a.add("data-key", QLatin1String(l.key)).add("data-value", lineValue(l, f));
+        }
+        data.push_back(std::move(a));
+    }
+    page.table({M::figuresTab(), QString()}, rowsOf(lines, std::move(data)), "figures");
+    page.heading(M::definitionsHeader());
+    page.definitions({{M::singlePinGain(), M::singlePinGainRule()},
+                      {M::pinsLostHeader(), M::pinsLostRule()}});
+}
+
+SvgChart trend(const AnalysisFigures& f) {
+    SvgChart c("trend", M::trendTab(), 960, 360);
+    const TrendChart data = trendChartData(f);
+    c.setAxes(axisOf(data.days, M::dateAxis()), axisOf(data.scores, M::scoreAxis()));
+    Points score, total, average;
+    for (const TrendPoint& p : data.points) {
+        score.emplace_back(p.day, p.score);
+        total.emplace_back(p.day, p.total);
+        average.emplace_back(p.day, p.average);
+    }
+    c.dots(score, kScoreColour, 2);
+    c.line(total, kTotalColour, 1.5, true);
+    c.line(average, kAverageColour, 2, false,
+           HtmlAttributes().add("data-points", static_cast<std::int64_t>(average.size())));
+    c.legend({{M::scoreSeries(), kScoreColour},
+              {M::totalSeries(), kTotalColour, true},
+              {M::movingAverage(), kAverageColour}});
+    return c;
+}
+
+SvgChart pinMap(const AnalysisFigures& f, PinMap map) {
+    const bool first = map == PinMap::LeftAfterFirst;
+    SvgChart c(first ? "pins-first" : "pins-second",
+               first ? M::leftAfterFirstMap() : M::secondConversionMap(), 470, 340);
+    c.setRange(-4, 4, -0.8, 3.8);
+    for (int pin = 1; pin <= scoring::kPins; ++pin) {
+        const double rate = pinRate(f, pin, map);
+        const Rgb colour = rateRgb(rate, map);
+        const PinPlace at = pinPlace(pin);
+        c.circle(at.x, at.y, 0.42, rgb(colour.red, colour.green, colour.blue),
+                 HtmlAttributes().add("data-pin", pin).add("data-rate", rate));
+        c.text(at.x, at.y - 0.6, QString::number(pin) + QStringLiteral(": ") +
+                                     pinRateText(f, pin, map));
+    }
+    return c;
+}
+
+SvgChart histogram(const AnalysisFigures& f) {
+    SvgChart c("histogram", M::histogramTab(), 960, 320);
+    QStringList bins;
+    for (int b = 0; b < kHistogramBins; ++b)
+        bins << M::histogramBin(b);
+    c.setAxes(categoryAxis(bins, QString(), true), axisOf(histogramScale(f), M::countAxis()));
+    for (int b = 0; b < kHistogramBins; ++b) {
+        const std::int64_t n = f.histogram[static_cast<std::size_t>(b)];
+        c.bar(b + 0.05, b + 0.95, static_cast<double>(n), kBarColour,
+              HtmlAttributes().add("data-bin", b).add("data-count", n));
+    }
+    return c;
+}
+
+SvgChart byGameNumber(const AnalysisFigures& f) {
+    SvgChart c("game-number", M::byGameNumberChart(), 470, 300);
+    QStringList numbers;
+    for (const GameNumberTally& t : f.byGameNumber)
+        numbers << QString::number(t.gameNo);
+    c.setAxes(categoryAxis(numbers, M::gameNumberAxis(), false),
+              axisOf(gameNumberScale(f), M::averageAxis()));
+    double i = 0;
+    for (const GameNumberTally& t : f.byGameNumber) {
+        c.bar(i + 0.15, i + 0.85, t.average(), kBarColour,
+              HtmlAttributes().add("data-gameno", t.gameNo).add("data-average", t.average()));
+        // the bar's value above it, as the window's label
+        c.text(i + 0.5, t.average(), QString::number(t.average(), 'g', 5), true, 9);
+        i += 1;
+    }
+    return c;
+}
+
+SvgChart byMonth(const AnalysisFigures& f) {
+    SvgChart c("month", M::byMonthChart(), 470, 300);
+    const MonthChart data = monthChartData(f);
+    c.setAxes(axisOf(data.days, M::dateAxis()), axisOf(data.averages, M::averageAxis()));
+    c.line(data.points, kAverageColour, 2, false,
+           HtmlAttributes().add("data-points", static_cast<std::int64_t>(data.points.size())));
+    c.dots(data.points, kAverageColour, 3);
+    return c;
+}
+
+void charts(HtmlPage& page, const AnalysisFigures& f) {
+    page.heading(M::chartsHeader());
+    page.chart(trend(f));
+    page.beginCharts();
+    page.chart(pinMap(f, PinMap::LeftAfterFirst));
+    page.chart(pinMap(f, PinMap::SecondConverted));
+    page.endCharts();
+    page.chart(histogram(f));
+    page.beginCharts();
+    page.chart(byGameNumber(f));
+    page.chart(byMonth(f));
+    page.endCharts();
+}
+
+void lists(HtmlPage& page, const AnalysisFigures& f) {
+    page.heading(M::practiceHeader());
+    const std::vector<AnalysisLine> practice = practiceLines(f);
+    if (practice.empty())
+        page.paragraph(M::noPractice());
+    std::vector<HtmlAttributes> data;
+    for (const PracticeEntry& e : f.practiceList())
+        data.push_back(HtmlAttributes()
+                           .add("data-pins", leave(e.pins))
+                           .add("data-count", e.count)
+                           .add("data-converted", e.converted)
+                           .add("data-pins-lost", e.pinsLost));
+    if (!practice.empty())
+        page.table({}, rowsOf(practice, std::move(data)), "practice");
+
+    page.heading(M::pinsHeader());
+    data.clear();
+    for (int pin = 1; pin <= scoring::kPins; ++pin) {
+        HtmlAttributes a;
+        a.add("data-pin", pin);
+        for (const PinCount& c : pinCounts()) {
+            const QByteArray name = QByteArray("data-") + c.key;
+            a.add(name.constData(), f.perPin[static_cast<std::size_t>(pin - 1)].*c.get);
+        }
+        data.push_back(std::move(a));
+    }
+    page.table({}, rowsOf(pinLines(f), std::move(data)), "per-pin");
+
+    page.heading(M::byGameNumberHeader());
+    data.clear();
+    for (const GameNumberTally& t : f.byGameNumber)
+        data.push_back(HtmlAttributes()
+                           .add("data-gameno", t.gameNo)
+                           .add("data-games", t.games)
+                           .add("data-pins", t.pins));
+    page.table({}, rowsOf(gameNumberLines(f), std::move(data)), "by-game-number");
+
+    page.heading(M::byMonthHeader());
+    data.clear();
+    for (const MonthTally& t : f.byMonth)
+        data.push_back(HtmlAttributes()
+                           .add("data-month", QString::fromStdString(t.month))
+                           .add("data-games", t.games)
+                           .add("data-pins", t.pins));
+    page.table({}, rowsOf(monthLines(f), std::move(data)), "by-month");
+
+    page.heading(M::pinsLostHeader());
+    page.paragraph(M::pinsLostRule(), "rule");
+    data.clear();
+    for (const LeaveLossEntry& e : f.pinsLostByLeave())
+        data.push_back(HtmlAttributes()
+                           .add("data-pins", leave(e.pins))
+                           .add("data-missed", e.missed)
+                           .add("data-pins-lost", e.pinsLost));
+    page.table({}, rowsOf(pinsLostLines(f), std::move(data)), "pins-lost");
+
+    page.heading(M::leavesHeader());
+    data.clear();
+    for (const LeaveEntry& e : f.leavesByCount())
+        data.push_back(HtmlAttributes()
+                           .add("data-pins", leave(e.pins))
+                           .add("data-count", e.count)
+                           .add("data-converted", e.converted));
+    page.table({}, rowsOf(leaveLines(f, kPinSets), std::move(data)), "leaves");
+}
+
+} // namespace
+
+QByteArray analysisPage(const AnalysisFigures& f) {
+    HtmlPage page(M::analysisTitle(), platform::PlatformMessages::pageLanguage());
+    if (f.trend.games() > 0)
+        page.paragraph(M::pageDates(QString::fromStdString(dateText(f.trend.firstDay())),
+                                    QString::fromStdString(dateText(f.trend.lastDay()))));
+    figures(page, f);
+    charts(page, f);
+    lists(page, f);
+    return page.finish();
+}
+
+} // namespace pinvora::stats
