@@ -271,33 +271,61 @@ private slots:
             dump(db, QStringLiteral("Score")).join(u'\n').contains(QStringLiteral("2030/13/01")));
     }
 
-    // Two outputs that are one file, however they are spelled.
+    // Any two outputs that are one file, however they are spelled and
+    // whichever options name them.
     void exportOutputsAreTwoFiles_data() {
         QTest::addColumn<QString>("games");
-        QTest::addColumn<QString>("balls");
+        QTest::addColumn<QString>("balls"); // empty: no --balls
+        QTest::addColumn<QString>("leagues"); // empty: no --leagues
+        QTest::addColumn<QString>("first"); // the two the message names
+        QTest::addColumn<QString>("second");
         QTest::newRow("one name") << "same.csv"
+                                  << "same.csv" << QString() << "same.csv"
                                   << "same.csv";
         QTest::newRow("through ./") << "same.csv"
+                                    << "./same.csv" << QString() << "same.csv"
                                     << "./same.csv";
         QTest::newRow("through a linked folder") << "same.csv"
+                                                 << "link/same.csv" << QString() << "same.csv"
                                                  << "link/same.csv";
+        QTest::newRow("games and leagues") << "same.csv" << QString() << "same.csv"
+                                           << "same.csv"
+                                           << "same.csv";
+        QTest::newRow("balls and leagues") << "games.csv"
+                                           << "same.csv"
+                                           << "link/same.csv"
+                                           << "same.csv"
+                                           << "link/same.csv";
+        QTest::newRow("all three") << "same.csv"
+                                   << "same.csv"
+                                   << "same.csv"
+                                   << "same.csv"
+                                   << "same.csv";
     }
 
     void exportOutputsAreTwoFiles() {
         QFETCH(QString, games);
         QFETCH(QString, balls);
+        QFETCH(QString, leagues);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
         const QString db = oneGameFile();
         QVERIFY(!db.isEmpty());
         const QString folder = fresh(QStringLiteral("outputs"));
         QVERIFY(QDir().mkpath(folder));
         QVERIFY(QFile::link(folder, folder + QStringLiteral("/link")));
-        const QString g = folder + QLatin1Char('/') + games;
-        const QString b = folder + QLatin1Char('/') + balls;
-        const Run r = tool({QStringLiteral("export"), db, g, QStringLiteral("--balls"), b});
+        const auto in = [&](const QString& name) { return folder + QLatin1Char('/') + name; };
+        QStringList args{QStringLiteral("export"), db, in(games)};
+        if (!balls.isEmpty())
+            args << QStringLiteral("--balls") << in(balls);
+        if (!leagues.isEmpty())
+            args << QStringLiteral("--leagues") << in(leagues);
+        const Run r = tool(args);
         QCOMPARE(r.status, 1);
-        QCOMPARE(r.err.trimmed(), DbToolMessages::sameOutput(QStringLiteral("export"), g, b));
+        QCOMPARE(r.err.trimmed(),
+                 DbToolMessages::sameOutput(QStringLiteral("export"), in(first), in(second)));
         QVERIFY(r.out.isEmpty());
-        QVERIFY(!QFile::exists(g));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());
     }
 
     void badRowsAreRefused_data() {
