@@ -1562,5 +1562,9 @@ Is the paper set to at least 180 mm wide and 100 mm high?</translation>
         <source>分析画面を開けませんでした（%1）。</source>
         <translation>The analysis window could not be opened (%1).</translation>
     </message>
+    <message>
+        <source>%1 は途中で切れています: %2 バイトのところ %3 バイト必要です</source>
+        <translation>%1 is cut short: %2 bytes where its headers need %3</translation>
+    </message>
 </context>
 </TS>
