@@ -227,7 +227,9 @@ public:
                "another one: neither an earlier one of this command nor the copy Pinvora\n"
                "makes itself, NAME-KEY-YYYY-MM-DD.mdb, before the first change of each day.\n"
                "Every backup of FILE from the ten newest days that have one is kept, older\n"
-               "ones of FILE removed; no other file in DIR is touched. DIR is by default\n"
+               "ones of FILE removed; no other file in DIR is touched. A backup dated after\n"
+               "today (made while the clock was ahead, or is it behind now?) is kept and\n"
+               "named on a line of its own. DIR is by default\n"
                "Pinvora's backup folder:\n"
                "  %1\n")
                 .arg(defaultFolder),
@@ -237,6 +239,11 @@ public:
     static QString backupArguments() { return tr("FILE and at most one DIR are expected"); }
     static QString backedUp(const QString& path, const QString& target) {
         return tr("backed up %1 to %2").arg(path, target);
+    }
+    // A backup the rotation keeps because its day is still to come.
+    static QString futureBackupKept(const QString& command, const QString& path) {
+        return tr("pinvora-db %1: kept %2, dated after today (is the clock right?)")
+            .arg(command, path);
     }
     static QString restoreHelp() {
         return commandHelp(
