@@ -670,6 +670,10 @@ Change the database file?</translation>
         <source>&apos;%1&apos; を版 %2 にする処理</source>
         <translation>Bringing &apos;%1&apos; up to version %2</translation>
     </message>
+    <message>
+        <source>&apos;%1&apos; はデータベースの完全なコピーではないため、&apos;%2&apos; に名前を変えて残しました。今日のバックアップは &apos;%1&apos; に作ります。</source>
+        <translation>&apos;%1&apos; is not a whole copy of the database, so it was kept as &apos;%2&apos;. Today&apos;s backup is made as &apos;%1&apos;.</translation>
+    </message>
 </context>
 <context>
     <name>RecordsMessages</name>
