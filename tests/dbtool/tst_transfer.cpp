@@ -610,6 +610,31 @@ private slots:
             << type
             << DbToolMessages::jetColumnType(QStringLiteral("Score"), QStringLiteral("BowlOption1"),
                                              4, 10);
+        // A column definition that no longer says where rows hold the field:
+        // libmdb would read it as empty (or as another column's) in every row.
+        const auto damaged = [](const char* field) {
+            return DbToolMessages::jetColumnDamaged(QStringLiteral("Score"),
+                                                    QLatin1String(field));
+        };
+        const auto changed = [](QByteArray bytes, qint64 at, QByteArray to) {
+            bytes.replace(at, to.size(), to);
+            return bytes;
+        };
+        // OptFlag2's entry begins at 13138 (Jet 4) and 6753 (Jet 3).
+        QTest::newRow("a variable column past the row's")
+            << changed(good, 13138 + 7, QByteArray("\xff\xff", 2)) << damaged("OptFlag2");
+        QTest::newRow("two columns on one bit of the null mask")
+            << changed(good, 13138 + 5, QByteArray("\x1e\x00", 2)) << damaged("OptFlag2");
+        QTest::newRow("a number column made variable-length")
+            << changed(good, 12713 + 15, QByteArray(1, char(good[12713 + 15] ^ 0x01)))
+            << damaged("F1Foul");
+        QTest::newRow("a fixed column past the fixed part")
+            << changed(good, 13013 + 21, QByteArray("\x00\x7f", 2)) << damaged("GameScore");
+        const QByteArray jet3 = contents(kFixtures + QStringLiteral("/games-jet3.mdb"));
+        QByteArray fourBytes = jet3;
+        for (int k = 1; k <= 4; ++k)
+            fourBytes[6753 + k] = char(fourBytes[6753 + k] ^ 0x55);
+        QTest::newRow("Jet 3: four bytes of a definition") << fourBytes << damaged("OptFlag2");
     }
 
     void damagedJetFilesRefused() {

@@ -444,6 +444,13 @@ public:
         return tr("table %1 is damaged: reading it gave the warning \"%2\"; nothing is imported")
             .arg(table, warning);
     }
+    // A column definition that places the field where no row can hold it:
+    // outside the row, on another column's place, or of the wrong kind.
+    static QString jetColumnDamaged(const QString& table, const QString& column) {
+        return tr("table %1 is damaged: the definition of field %2 does not say where a row "
+                  "holds it; nothing is imported")
+            .arg(table, column);
+    }
     static QString jetColumnType(const QString& table, const QString& column, int type,
                                  int length) {
         return tr("table %1 is damaged or not the program's: field %2 has Jet type %3 of length "
