@@ -2,6 +2,7 @@
 // every kind of bad CSV row, key collisions, and the older Jet files.
 
 #include "ToolRun.h"
+#include "dbtool/core/ChildRun.h"
 #include "dbtool/core/Csv.h"
 #include "dbtool/core/DbTool.h"
 #include "dbtool/core/DbToolMessages.h"
@@ -11,6 +12,7 @@
 #include "records/core/RecordFields.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -19,9 +21,15 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <csignal>
+#include <cstring>
+#include <unistd.h>
 
 using namespace pinvora;
+using dbtool::ChildOutcome;
+using dbtool::ChildSend;
 using dbtool::DbToolMessages;
+using dbtool::runInChild;
 
 namespace {
 
@@ -654,6 +662,67 @@ private slots:
             QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                      QStringList());
         }
+    }
+
+    // A file on which libmdb itself crashes (a usage map's row number out of
+    // its page) is refused as damaged, and nothing is left behind.
+    void crashingJetFileRefused() {
+        QByteArray bytes = contents(kFixtures + QStringLiteral("/games-jet4.mdb"));
+        bytes[3 * 4096 + 55] = char(0x61); // table Score's usage map: row 97 of page 1
+        const QString in = fresh(QStringLiteral("crashing.mdb"));
+        writeFile(in, bytes);
+        const QString folder = fresh(QStringLiteral("crashing"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString out = folder + QStringLiteral("/out.db");
+        for (const QStringList& extra :
+             {QStringList{}, QStringList{QStringLiteral("--skip-bad")}}) {
+            const Run r = tool(QStringList{QStringLiteral("import-mdb"), in, out} + extra);
+            QCOMPARE(r.status, 2);
+            QCOMPARE(r.err.trimmed(),
+                     DbToolMessages::fileProblem(
+                         QStringLiteral("import-mdb"), in,
+                         DbToolMessages::jetReaderCrashed(
+                             SIGSEGV, QString::fromLocal8Bit(strsignal(SIGSEGV)))));
+            QVERIFY(r.out.isEmpty());
+            QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                     QStringList());
+        }
+    }
+
+    // How a reader's process ends reaches the caller, which goes on.
+    void childEndsAreTold_data() {
+        QTest::addColumn<int>("how");
+        QTest::addColumn<int>("end");
+        QTest::addColumn<int>("detail");
+        using End = ChildOutcome::End;
+        QTest::newRow("finished") << 0 << int(End::Finished) << 0;
+        QTest::newRow("crashed") << 1 << int(End::Crashed) << SIGSEGV;
+        QTest::newRow("hung") << 2 << int(End::Hung) << 0;
+        QTest::newRow("left early") << 3 << int(End::Exited) << 3;
+    }
+
+    void childEndsAreTold() {
+        QFETCH(int, how);
+        QFETCH(int, end);
+        QFETCH(int, detail);
+        QElapsedTimer clock;
+        clock.start();
+        const ChildOutcome o = runInChild(
+            [how](const ChildSend& send) {
+                send("part");
+                if (how == 1)
+                    std::raise(SIGSEGV);
+                if (how == 2)
+                    ::sleep(30);
+                if (how == 3)
+                    std::_Exit(3);
+                send(" two");
+            },
+            300);
+        QCOMPARE(int(o.end), end);
+        QCOMPARE(o.detail, detail);
+        QCOMPARE(o.sent, how == 0 ? QByteArray("part two") : QByteArray("part"));
+        QVERIFY(clock.elapsed() < 10000);
     }
 
     void unreadableJetFilesRefused_data() {

@@ -444,6 +444,23 @@ public:
         return tr("table %1 is damaged: reading it gave the warning \"%2\"; nothing is imported")
             .arg(table, warning);
     }
+    // The file is read in a process of its own; what ended that process.
+    static QString jetReaderCrashed(int signal, const QString& name) {
+        return tr("reading it stopped the Jet reader (signal %1, %2): the file is damaged; "
+                  "nothing is imported")
+            .arg(signal)
+            .arg(name);
+    }
+    static QString jetReaderHung(int seconds) {
+        return tr("the Jet reader got no further with it in %1 seconds: the file is damaged; "
+                  "nothing is imported")
+            .arg(seconds);
+    }
+    static QString jetReaderEnded(int status) {
+        return tr("the Jet reader ended before the end of the file (status %1): the file is "
+                  "damaged; nothing is imported")
+            .arg(status);
+    }
     // A column definition that places the field where no row can hold it:
     // outside the row, on another column's place, or of the wrong kind.
     static QString jetColumnDamaged(const QString& table, const QString& column) {
