@@ -718,6 +718,10 @@ Change the database file?</translation>
         <source>ja</source>
         <translation>en</translation>
     </message>
+    <message>
+        <source>&apos;%1&apos; はデータベースの完全なコピーではないため、&apos;%2&apos; に名前を変えて残しました。今日のバックアップは &apos;%1&apos; に作ります。</source>
+        <translation>&apos;%1&apos; is not a whole copy of the database, so it was kept as &apos;%2&apos;. Today&apos;s backup is made as &apos;%1&apos;.</translation>
+    </message>
 </context>
 <context>
     <name>RecordsMessages</name>
@@ -1641,6 +1645,10 @@ Is the paper set to at least 180 mm wide and 100 mm high?</translation>
     <message>
         <source>数値の定義</source>
         <translation>How the figures are made</translation>
+    </message>
+    <message>
+        <source>%1 は途中で切れています: %2 バイトのところ %3 バイト必要です</source>
+        <translation>%1 is cut short: %2 bytes where its headers need %3</translation>
     </message>
 </context>
 </TS>

@@ -6,6 +6,8 @@
 #include "dbtool/core/DbToolMessages.h"
 #include "league/core/LeagueMessages.h"
 #include "platform/core/Database.h"
+#include "platform/core/FileLock.h"
+#include "platform/core/PlatformMessages.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -146,6 +148,33 @@ private slots:
         QCOMPARE(r.status, 1);
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
         QCOMPARE(bytesOf(path), before);
+    }
+
+    // A restore under way holds the file: a change waits a little, then is
+    // refused with the file as it was; a listing still reads it.
+    void changesWaitForARestore_data() {
+        QTest::addColumn<QStringList>("args"); // after "league"; FILE is added after the first
+        QTest::newRow("add") << QStringList{"add", "--name", "Friday", "--code", "FR"};
+        QTest::newRow("remove") << QStringList{"remove", "--name", "Tuesday"};
+    }
+    void changesWaitForARestore() {
+        QFETCH(QStringList, args);
+        const QString path = fileWithLeague();
+        const QByteArray before = bytesOf(path);
+        args.insert(1, path);
+        {
+            const auto restoring = platform::FileLock::exclusive(path);
+            QVERIFY(restoring);
+            const test::ToolRun r = tool(QStringList{"league"} + args);
+            QCOMPARE(r.status, 2);
+            QVERIFY2(r.err.contains(platform::PlatformMessages::beingRestored(path)),
+                     qPrintable(r.err));
+            QVERIFY(r.out.isEmpty());
+            QCOMPARE(bytesOf(path), before);
+            QCOMPARE(tool({"league", "list", path}).status, 0);
+        }
+        QCOMPARE(tool(QStringList{"league"} + args).status, 0);
+        QVERIFY(bytesOf(path) != before);
     }
 
     void bookAsText() {

@@ -2,6 +2,7 @@
 // every kind of bad CSV row, key collisions, and the older Jet files.
 
 #include "ToolRun.h"
+#include "dbtool/core/ChildRun.h"
 #include "dbtool/core/Csv.h"
 #include "dbtool/core/DbTool.h"
 #include "dbtool/core/DbToolMessages.h"
@@ -12,6 +13,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -20,9 +22,15 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <csignal>
+#include <cstring>
+#include <unistd.h>
 
 using namespace pinvora;
+using dbtool::ChildOutcome;
+using dbtool::ChildSend;
 using dbtool::DbToolMessages;
+using dbtool::runInChild;
 
 namespace {
 
@@ -273,33 +281,61 @@ private slots:
             dump(db, QStringLiteral("Score")).join(u'\n').contains(QStringLiteral("2030/13/01")));
     }
 
-    // Two outputs that are one file, however they are spelled.
+    // Any two outputs that are one file, however they are spelled and
+    // whichever options name them.
     void exportOutputsAreTwoFiles_data() {
         QTest::addColumn<QString>("games");
-        QTest::addColumn<QString>("balls");
+        QTest::addColumn<QString>("balls"); // empty: no --balls
+        QTest::addColumn<QString>("leagues"); // empty: no --leagues
+        QTest::addColumn<QString>("first"); // the two the message names
+        QTest::addColumn<QString>("second");
         QTest::newRow("one name") << "same.csv"
+                                  << "same.csv" << QString() << "same.csv"
                                   << "same.csv";
         QTest::newRow("through ./") << "same.csv"
+                                    << "./same.csv" << QString() << "same.csv"
                                     << "./same.csv";
         QTest::newRow("through a linked folder") << "same.csv"
+                                                 << "link/same.csv" << QString() << "same.csv"
                                                  << "link/same.csv";
+        QTest::newRow("games and leagues") << "same.csv" << QString() << "same.csv"
+                                           << "same.csv"
+                                           << "same.csv";
+        QTest::newRow("balls and leagues") << "games.csv"
+                                           << "same.csv"
+                                           << "link/same.csv"
+                                           << "same.csv"
+                                           << "link/same.csv";
+        QTest::newRow("all three") << "same.csv"
+                                   << "same.csv"
+                                   << "same.csv"
+                                   << "same.csv"
+                                   << "same.csv";
     }
 
     void exportOutputsAreTwoFiles() {
         QFETCH(QString, games);
         QFETCH(QString, balls);
+        QFETCH(QString, leagues);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
         const QString db = oneGameFile();
         QVERIFY(!db.isEmpty());
         const QString folder = fresh(QStringLiteral("outputs"));
         QVERIFY(QDir().mkpath(folder));
         QVERIFY(QFile::link(folder, folder + QStringLiteral("/link")));
-        const QString g = folder + QLatin1Char('/') + games;
-        const QString b = folder + QLatin1Char('/') + balls;
-        const Run r = tool({QStringLiteral("export"), db, g, QStringLiteral("--balls"), b});
+        const auto in = [&](const QString& name) { return folder + QLatin1Char('/') + name; };
+        QStringList args{QStringLiteral("export"), db, in(games)};
+        if (!balls.isEmpty())
+            args << QStringLiteral("--balls") << in(balls);
+        if (!leagues.isEmpty())
+            args << QStringLiteral("--leagues") << in(leagues);
+        const Run r = tool(args);
         QCOMPARE(r.status, 1);
-        QCOMPARE(r.err.trimmed(), DbToolMessages::sameOutput(QStringLiteral("export"), g, b));
+        QCOMPARE(r.err.trimmed(),
+                 DbToolMessages::sameOutput(QStringLiteral("export"), in(first), in(second)));
         QVERIFY(r.out.isEmpty());
-        QVERIFY(!QFile::exists(g));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());
     }
 
     void badRowsAreRefused_data() {
@@ -687,6 +723,31 @@ private slots:
             << type
             << DbToolMessages::jetColumnType(QStringLiteral("Score"), QStringLiteral("BowlOption1"),
                                              4, 10);
+        // A column definition that no longer says where rows hold the field:
+        // libmdb would read it as empty (or as another column's) in every row.
+        const auto damaged = [](const char* field) {
+            return DbToolMessages::jetColumnDamaged(QStringLiteral("Score"),
+                                                    QLatin1String(field));
+        };
+        const auto changed = [](QByteArray bytes, qint64 at, QByteArray to) {
+            bytes.replace(at, to.size(), to);
+            return bytes;
+        };
+        // OptFlag2's entry begins at 13138 (Jet 4) and 6753 (Jet 3).
+        QTest::newRow("a variable column past the row's")
+            << changed(good, 13138 + 7, QByteArray("\xff\xff", 2)) << damaged("OptFlag2");
+        QTest::newRow("two columns on one bit of the null mask")
+            << changed(good, 13138 + 5, QByteArray("\x1e\x00", 2)) << damaged("OptFlag2");
+        QTest::newRow("a number column made variable-length")
+            << changed(good, 12713 + 15, QByteArray(1, char(good[12713 + 15] ^ 0x01)))
+            << damaged("F1Foul");
+        QTest::newRow("a fixed column past the fixed part")
+            << changed(good, 13013 + 21, QByteArray("\x00\x7f", 2)) << damaged("GameScore");
+        const QByteArray jet3 = contents(kFixtures + QStringLiteral("/games-jet3.mdb"));
+        QByteArray fourBytes = jet3;
+        for (int k = 1; k <= 4; ++k)
+            fourBytes[6753 + k] = char(fourBytes[6753 + k] ^ 0x55);
+        QTest::newRow("Jet 3: four bytes of a definition") << fourBytes << damaged("OptFlag2");
     }
 
     void damagedJetFilesRefused() {
@@ -706,6 +767,67 @@ private slots:
             QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                      QStringList());
         }
+    }
+
+    // A file on which libmdb itself crashes (a usage map's row number out of
+    // its page) is refused as damaged, and nothing is left behind.
+    void crashingJetFileRefused() {
+        QByteArray bytes = contents(kFixtures + QStringLiteral("/games-jet4.mdb"));
+        bytes[3 * 4096 + 55] = char(0x61); // table Score's usage map: row 97 of page 1
+        const QString in = fresh(QStringLiteral("crashing.mdb"));
+        writeFile(in, bytes);
+        const QString folder = fresh(QStringLiteral("crashing"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString out = folder + QStringLiteral("/out.db");
+        for (const QStringList& extra :
+             {QStringList{}, QStringList{QStringLiteral("--skip-bad")}}) {
+            const Run r = tool(QStringList{QStringLiteral("import-mdb"), in, out} + extra);
+            QCOMPARE(r.status, 2);
+            QCOMPARE(r.err.trimmed(),
+                     DbToolMessages::fileProblem(
+                         QStringLiteral("import-mdb"), in,
+                         DbToolMessages::jetReaderCrashed(
+                             SIGSEGV, QString::fromLocal8Bit(strsignal(SIGSEGV)))));
+            QVERIFY(r.out.isEmpty());
+            QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                     QStringList());
+        }
+    }
+
+    // How a reader's process ends reaches the caller, which goes on.
+    void childEndsAreTold_data() {
+        QTest::addColumn<int>("how");
+        QTest::addColumn<int>("end");
+        QTest::addColumn<int>("detail");
+        using End = ChildOutcome::End;
+        QTest::newRow("finished") << 0 << int(End::Finished) << 0;
+        QTest::newRow("crashed") << 1 << int(End::Crashed) << SIGSEGV;
+        QTest::newRow("hung") << 2 << int(End::Hung) << 0;
+        QTest::newRow("left early") << 3 << int(End::Exited) << 3;
+    }
+
+    void childEndsAreTold() {
+        QFETCH(int, how);
+        QFETCH(int, end);
+        QFETCH(int, detail);
+        QElapsedTimer clock;
+        clock.start();
+        const ChildOutcome o = runInChild(
+            [how](const ChildSend& send) {
+                send("part");
+                if (how == 1)
+                    std::raise(SIGSEGV);
+                if (how == 2)
+                    ::sleep(30);
+                if (how == 3)
+                    std::_Exit(3);
+                send(" two");
+            },
+            300);
+        QCOMPARE(int(o.end), end);
+        QCOMPARE(o.detail, detail);
+        QCOMPARE(o.sent, how == 0 ? QByteArray("part two") : QByteArray("part"));
+        QVERIFY(clock.elapsed() < 10000);
     }
 
     void unreadableJetFilesRefused_data() {

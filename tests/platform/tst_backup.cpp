@@ -167,7 +167,14 @@ private slots:
 
     void copiesBelongToOneDatabase();
     void rotationKeepsEveryCopyOfTheNewestDays();
+    void rotationSparesTheNewCopyAndLaterDays_data();
+    void rotationSparesTheNewCopyAndLaterDays();
+    void toolNamesTheLaterCopiesItKept();
     void onDemandNeverReplacesACopy();
+    void dayCopyForEveryDayChangedOn_data();
+    void dayCopyForEveryDayChangedOn();
+    void notACopyInTheDayCopysPlaceIsSetAside_data();
+    void notACopyInTheDayCopysPlaceIsSetAside();
     void dayCopyMadeInTheBackground();
     void dayCopyBegunLater_data();
     void dayCopyBegunLater();
@@ -272,6 +279,63 @@ void TestBackup::rotationKeepsEveryCopyOfTheNewestDays() {
     QVERIFY(QFileInfo::exists(liveCopy));
 }
 
+// A clock behind the newest copies: the copy just made, and every copy of
+// a day still to come, stay; the ten newest days up to today are kept.
+void TestBackup::rotationSparesTheNewCopyAndLaterDays_data() {
+    QTest::addColumn<int>("before"); // days before today with a copy each
+    QTest::addColumn<int>("after"); // days after today with a copy each
+    QTest::newRow("ten later days, six earlier") << 6 << 10;
+    QTest::newRow("twelve earlier days") << 12 << 0;
+    QTest::newRow("twelve earlier, three later") << 12 << 3;
+}
+
+void TestBackup::rotationSparesTheNewCopyAndLaterDays() {
+    QFETCH(int, before);
+    QFETCH(int, after);
+    QVERIFY(QDir().mkpath(folder_));
+    const BackupFolder backups(folder_);
+    const QDate today(2024, 3, 7);
+    auto db = Database::open(dbPath_);
+    const QString model = file(QStringLiteral("model.mdb"));
+    platform::copyDatabase(*db, model);
+    QStringList earlier, later;
+    for (int d = before; d >= 1; --d)
+        earlier << backups.fileFor(dbPath_, today.addDays(-d));
+    for (int d = 1; d <= after; ++d)
+        later << backups.fileFor(dbPath_, today.addDays(d));
+    for (const QString& f : earlier + later)
+        QVERIFY(QFile::copy(model, f));
+    QStringList future;
+    const QString made = backups.backUp(*db, QDateTime(today, QTime(12, 0)), &future);
+    QVERIFY(QFileInfo::exists(made));
+    QCOMPARE(future, later);
+    // Today's copy and the nine newest days before it.
+    QCOMPARE(backups.filesOf(dbPath_), earlier.mid(std::max(0, before - 9)) + QStringList{made} + later);
+}
+
+void TestBackup::toolNamesTheLaterCopiesItKept() {
+    QVERIFY(QDir().mkpath(folder_));
+    const BackupFolder backups(folder_);
+    const QDate today = QDate::currentDate();
+    auto db = Database::open(dbPath_);
+    QStringList later;
+    for (int d = 1; d <= 11; ++d) {
+        later << backups.fileFor(dbPath_, today.addDays(d));
+        platform::copyDatabase(*db, later.back());
+    }
+    const Run r = tool({QStringLiteral("backup"), dbPath_, folder_});
+    QCOMPARE(r.status, 0);
+    const QStringList files = backups.filesOf(dbPath_);
+    QCOMPARE(files.size(), 12);
+    const QString made = files.first();
+    QCOMPARE(r.out.trimmed(), dbtool::DbToolMessages::backedUp(dbPath_, made));
+    QStringList told;
+    for (const QString& f : later)
+        told << dbtool::DbToolMessages::futureBackupKept(QStringLiteral("backup"), f);
+    QCOMPARE(r.err.split(u'\n', Qt::SkipEmptyParts), told);
+    QCOMPARE(files.mid(1), later);
+}
+
 void TestBackup::onDemandNeverReplacesACopy() {
     const QDate day(2024, 3, 7);
     {
@@ -336,6 +400,103 @@ void TestBackup::dayCopyBegunLater() {
     QCOMPARE(backups.filesOf(dbPath_), QStringList{dayCopy});
     QVERIFY(leftovers(folder_).isEmpty());
     QCOMPARE(ui.messages, QStringList{});
+}
+
+// A window left open over midnight: each day the file is changed on gets
+// its copy, from before that day's first change, and only one.
+void TestBackup::dayCopyForEveryDayChangedOn_data() {
+    QTest::addColumn<bool>("begun"); // the first day's copy begun in the background
+    QTest::newRow("begun in the background") << true;
+    QTest::newRow("made by the first change") << false;
+}
+
+void TestBackup::dayCopyForEveryDayChangedOn() {
+    QFETCH(bool, begun);
+    const BackupFolder backups(folder_);
+    const QDate first(2024, 2, 28);
+    platform::ScriptedUi ui;
+    ui.clock = QDateTime(first, QTime(23, 50));
+    {
+        auto db = Database::open(dbPath_);
+        platform::DailyBackup backup(*db, folder_, ui);
+        if (begun)
+            backup.start();
+        addGame(*db, 1);
+        ui.clock = QDateTime(first.addDays(1), QTime(0, 10)); // past midnight
+        addGame(*db, 2);
+        addGame(*db, 3);
+        ui.clock = QDateTime(first.addDays(3), QTime(9, 0)); // a day left out
+        addGame(*db, 4);
+        backup.start(); // after the first change: nothing more
+    }
+    const QStringList days{backups.fileFor(dbPath_, first),
+                           backups.fileFor(dbPath_, first.addDays(1)),
+                           backups.fileFor(dbPath_, first.addDays(3))};
+    QCOMPARE(backups.filesOf(dbPath_), days);
+    QCOMPARE(gameCount(days[0]), qint64(0));
+    QCOMPARE(gameCount(days[1]), qint64(1));
+    QCOMPARE(gameCount(days[2]), qint64(3));
+    QCOMPARE(ui.messages, QStringList{});
+    QVERIFY(leftovers(folder_).isEmpty());
+}
+
+// What stands under the day's copy's name and is no whole copy is never
+// taken for it: it is set aside under a name told to the user, and the
+// day's copy is made under its own name.
+void TestBackup::notACopyInTheDayCopysPlaceIsSetAside_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("begun");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString whole = dir.filePath(QStringLiteral("whole.mdb"));
+    Database::create(whole);
+    {
+        auto db = Database::open(whole);
+        for (int i = 1; i <= 300; ++i)
+            addGame(*db, i);
+    }
+    QFile f(whole);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray copy = f.readAll();
+    QVERIFY(copy.size() > 4 * 4096);
+    QTest::newRow("an empty file") << QByteArray() << false;
+    QTest::newRow("an empty file, the copy begun") << QByteArray() << true;
+    QTest::newRow("a text") << QByteArray("my notes\n") << true;
+    QTest::newRow("a copy cut short") << copy.left(copy.size() / 2) << false;
+    QTest::newRow("a copy cut short, the copy begun") << copy.left(copy.size() / 2) << true;
+}
+
+void TestBackup::notACopyInTheDayCopysPlaceIsSetAside() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, begun);
+    QVERIFY(QDir().mkpath(folder_));
+    const BackupFolder backups(folder_);
+    platform::ScriptedUi ui;
+    const QString target = backups.fileFor(dbPath_, ui.clock.date());
+    {
+        QFile f(target);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write(bytes), qint64(bytes.size()));
+    }
+    QVERIFY(!backups.holdsDayCopy(dbPath_, ui.clock.date()));
+    {
+        auto db = Database::open(dbPath_);
+        platform::DailyBackup backup(*db, folder_, ui);
+        if (begun) {
+            backup.start();
+            QTRY_VERIFY(!leftovers(folder_).isEmpty());
+        }
+        addGame(*db, 1);
+        addGame(*db, 2);
+    }
+    const QString aside = target + QStringLiteral(".set-aside");
+    QCOMPARE(ui.messages, QStringList{platform::PlatformMessages::dayCopySetAside(target, aside)});
+    QFile kept(aside);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), bytes);
+    QCOMPARE(backups.filesOf(dbPath_), QStringList{target});
+    QCOMPARE(gameCount(target), qint64(0));
+    QVERIFY(leftovers(folder_).isEmpty());
 }
 
 void TestBackup::dayCopyMadeInTheBackground() {

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTimer>
 
 using namespace pinvora;
@@ -37,6 +38,8 @@ class TestAnalysisLibrary : public QObject {
 private slots:
     void loadsAtTheFirstClick();
     void missingLibraryToldByName();
+    void cutShortLibraryRefused_data();
+    void cutShortLibraryRefused();
 };
 
 void TestAnalysisLibrary::loadsAtTheFirstClick() {
@@ -77,6 +80,39 @@ void TestAnalysisLibrary::missingLibraryToldByName() {
     QVERIFY(!loadAnalysisEntry("libpinvora-no-such-library.so", &why));
     QVERIFY2(why.contains(QStringLiteral("libpinvora-no-such-library.so")), qPrintable(why));
     QVERIFY(StatsMessages::analysisUnavailable(why).contains(why));
+}
+
+// A library cut short is refused as a missing one is, before it is mapped
+// (its first use past the end would stop the program).
+void TestAnalysisLibrary::cutShortLibraryRefused_data() {
+    QTest::addColumn<qint64>("cut"); // bytes taken off the end; -1: all but the ELF header
+    QTest::newRow("its header alone") << qint64(-1);
+    QTest::newRow("half of it") << qint64(0); // set from the size below
+    QTest::newRow("its code") << qint64(100000);
+    QTest::newRow("its last byte") << qint64(1);
+}
+
+void TestAnalysisLibrary::cutShortLibraryRefused() {
+    QFETCH(qint64, cut);
+    QFile whole(QStringLiteral(PINVORA_ANALYSIS_LIBRARY));
+    QVERIFY(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    const qint64 keep = cut < 0 ? 64 : cut == 0 ? bytes.size() / 2 : bytes.size() - cut;
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QString::fromLatin1(kAnalysisLibrary));
+    QFile part(path);
+    QVERIFY(part.open(QIODevice::WriteOnly));
+    QCOMPARE(part.write(bytes.left(keep)), keep);
+    part.close();
+    QString why;
+    QVERIFY(!loadAnalysisEntry(QFile::encodeName(path).constData(), &why));
+    QVERIFY2(why.contains(path), qPrintable(why));
+    QVERIFY(!loaded(QFile::encodeName(path)));
+    // and the whole file, copied there, loads
+    QVERIFY(QFile::remove(path));
+    QVERIFY(whole.copy(path));
+    QVERIFY2(loadAnalysisEntry(QFile::encodeName(path).constData(), &why), qPrintable(why));
 }
 
 QTEST_MAIN(TestAnalysisLibrary)

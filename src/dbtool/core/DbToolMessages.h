@@ -237,7 +237,9 @@ public:
                "another one: neither an earlier one of this command nor the copy Pinvora\n"
                "makes itself, NAME-KEY-YYYY-MM-DD.mdb, before the first change of each day.\n"
                "Every backup of FILE from the ten newest days that have one is kept, older\n"
-               "ones of FILE removed; no other file in DIR is touched. DIR is by default\n"
+               "ones of FILE removed; no other file in DIR is touched. A backup dated after\n"
+               "today (made while the clock was ahead, or is it behind now?) is kept and\n"
+               "named on a line of its own. DIR is by default\n"
                "Pinvora's backup folder:\n"
                "  %1\n")
                 .arg(defaultFolder),
@@ -247,6 +249,11 @@ public:
     static QString backupArguments() { return tr("FILE and at most one DIR are expected"); }
     static QString backedUp(const QString& path, const QString& target) {
         return tr("backed up %1 to %2").arg(path, target);
+    }
+    // A backup the rotation keeps because its day is still to come.
+    static QString futureBackupKept(const QString& command, const QString& path) {
+        return tr("pinvora-db %1: kept %2, dated after today (is the clock right?)")
+            .arg(command, path);
     }
     static QString restoreHelp() {
         return commandHelp(
@@ -452,6 +459,30 @@ public:
     static QString jetReadWarning(const QString& table, const QString& warning) {
         return tr("table %1 is damaged: reading it gave the warning \"%2\"; nothing is imported")
             .arg(table, warning);
+    }
+    // The file is read in a process of its own; what ended that process.
+    static QString jetReaderCrashed(int signal, const QString& name) {
+        return tr("reading it stopped the Jet reader (signal %1, %2): the file is damaged; "
+                  "nothing is imported")
+            .arg(signal)
+            .arg(name);
+    }
+    static QString jetReaderHung(int seconds) {
+        return tr("the Jet reader got no further with it in %1 seconds: the file is damaged; "
+                  "nothing is imported")
+            .arg(seconds);
+    }
+    static QString jetReaderEnded(int status) {
+        return tr("the Jet reader ended before the end of the file (status %1): the file is "
+                  "damaged; nothing is imported")
+            .arg(status);
+    }
+    // A column definition that places the field where no row can hold it:
+    // outside the row, on another column's place, or of the wrong kind.
+    static QString jetColumnDamaged(const QString& table, const QString& column) {
+        return tr("table %1 is damaged: the definition of field %2 does not say where a row "
+                  "holds it; nothing is imported")
+            .arg(table, column);
     }
     static QString jetColumnType(const QString& table, const QString& column, int type,
                                  int length) {

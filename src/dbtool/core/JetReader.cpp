@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstdio>
 #include <unistd.h>
 #include <vector>
@@ -91,6 +92,54 @@ bool columnFits(const records::FieldDef& f, int type, int length, bool jet3) {
         return type == MDB_FLOAT || type == MDB_DOUBLE;
     }
     return false;
+}
+
+// The first column of t whose definition libmdb would read a field's
+// values by wrongly, without a warning: its place in the null mask, among
+// the variable-length values or in the fixed part of a row is outside the
+// row or another column's, or it is kept as variable-length and fixed
+// the other way round. Of two columns on one place the one that names a
+// field of the program's is given. -1 when every definition is sound.
+int damagedColumn(const MdbTableDef* t, const std::vector<const records::FieldDef*>& fields) {
+    const unsigned n = t->num_cols;
+    const auto column = [t](unsigned c) {
+        return static_cast<const MdbColumn*>(g_ptr_array_index(t->columns, c));
+    };
+    int fixedBytes = 0;
+    for (unsigned c = 0; c < n; ++c)
+        if (column(c)->is_fixed)
+            fixedBytes += std::max(column(c)->col_size, 0);
+    const auto clash = [&](unsigned a, unsigned b) {
+        return int(fields[b] && !fields[a] ? b : a);
+    };
+    for (unsigned c = 0; c < n; ++c) {
+        const MdbColumn* col = column(c);
+        if (const records::FieldDef* f = fields[c]) {
+            const bool text = f->kind == records::FieldKind::Text;
+            if (bool(col->is_fixed) == text)
+                return int(c);
+        }
+        if (col->col_num < 0 || unsigned(col->col_num) >= n)
+            return int(c);
+        if (col->is_fixed ? col->fixed_offset < 0 ||
+                                col->fixed_offset + std::max(col->col_size, 0) > fixedBytes
+                          : col->var_col_num >= unsigned(t->num_var_cols))
+            return int(c);
+        for (unsigned k = 0; k < c; ++k) {
+            const MdbColumn* other = column(k);
+            if (other->col_num == col->col_num || other->row_col_num == col->row_col_num)
+                return clash(c, k);
+            if (other->is_fixed != col->is_fixed)
+                continue;
+            if (!col->is_fixed && other->var_col_num == col->var_col_num)
+                return clash(c, k);
+            if (col->is_fixed && col->col_size > 0 && other->col_size > 0 &&
+                col->fixed_offset < other->fixed_offset + other->col_size &&
+                other->fixed_offset < col->fixed_offset + col->col_size)
+                return clash(c, k);
+        }
+    }
+    return -1;
 }
 
 // What libmdb writes to standard error while it lasts (its warnings about
@@ -209,17 +258,21 @@ QStringList JetReader::readTable(const QString& table, const FieldOf& fieldOf,
     std::vector<int> types(n);
     std::vector<std::vector<char>> buffers(n, std::vector<char>(MDB_BIND_SIZE + 1));
     std::vector<int> lengths(n, 0);
+    std::vector<const records::FieldDef*> fields(n);
     for (unsigned c = 0; c < n; ++c) {
         const auto* col = static_cast<MdbColumn*>(g_ptr_array_index(t->columns, c));
         names << QString::fromUtf8(col->name);
         types[c] = col->col_type;
-        if (const records::FieldDef* f = fieldOf(names.back());
-            f && !columnFits(*f, col->col_type, col->col_size, IS_JET3(d->mdb)))
+        fields[c] = fieldOf(names.back());
+        if (fields[c] && !columnFits(*fields[c], col->col_type, col->col_size, IS_JET3(d->mdb)))
             throw JetError(
                 DbToolMessages::jetColumnType(table, names.back(), col->col_type, col->col_size));
+    }
+    if (const int c = damagedColumn(t, fields); c >= 0)
+        throw JetError(DbToolMessages::jetColumnDamaged(table, names[c]));
+    for (unsigned c = 0; c < n; ++c)
         if (mdb_bind_column(t, int(c) + 1, buffers[c].data(), &lengths[c]) < 0)
             throw JetError(DbToolMessages::jetTableNotReadable(table));
-    }
     QVariantList values;
     qint64 read = 0;
     while (mdb_fetch_row(t)) {

@@ -439,22 +439,61 @@ QStringList BackupFolder::filesOf(const QString& databasePath) const {
     return files;
 }
 
-void BackupFolder::rotate(const QString& databasePath) const {
+QStringList BackupFolder::rotate(const QString& databasePath, QDate today,
+                                const QString& justMade) const {
     const QRegularExpression pattern = copyPattern(namesOf(databasePath));
     const QStringList files = filesOf(databasePath);
+    const auto dayOf = [&](const QString& f) {
+        return pattern.match(QFileInfo(f).fileName()).captured(1);
+    };
+    const QString todayText = today.toString(Qt::ISODate);
     std::set<QString> days;
-    for (const QString& f : files)
-        days.insert(pattern.match(QFileInfo(f).fileName()).captured(1));
+    QStringList future;
+    for (const QString& f : files) {
+        if (dayOf(f) > todayText)
+            future << f;
+        else
+            days.insert(dayOf(f));
+    }
     while (int(days.size()) > keptDays_)
         days.erase(days.begin());
     for (const QString& f : files)
-        if (!days.count(pattern.match(QFileInfo(f).fileName()).captured(1)))
+        if (!days.count(dayOf(f)) && dayOf(f) <= todayText && f != justMade)
             QFile::remove(f);
     // What killed copies left here, and killed restores beside the file.
     const Names n = namesOf(databasePath);
     removeDeadTemporaries(folder_, temporaryPattern(n.stem + n.ending));
     const QFileInfo db(databasePath);
     removeDeadTemporaries(db.absolutePath(), temporaryPattern(db.fileName()));
+    return future;
+}
+
+bool BackupFolder::holdsDayCopy(const QString& databasePath, QDate day) const {
+    const QString target = fileFor(databasePath, day);
+    if (!QFileInfo(target).isFile() || !isSqliteFile(target))
+        return false;
+    try {
+        Database::open(target, Database::Versions::Any);
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+QString BackupFolder::setAsideUnlessWhole(const QString& databasePath, QDate day) const {
+    const QString target = fileFor(databasePath, day);
+    const QFileInfo there(target);
+    if ((!there.exists() && !there.isSymLink()) || holdsDayCopy(databasePath, day))
+        return {};
+    const QString first = target + QStringLiteral(".set-aside");
+    for (int i = 1; i < 1000; ++i) {
+        const QString aside = i == 1 ? first : first + QStringLiteral("-%1").arg(i);
+        if (placeNoReplace(target, aside)) {
+            syncFolder(folder_);
+            return aside;
+        }
+    }
+    throw DbError(dberr::IoError, PlatformMessages::backupNotWritten(target));
 }
 
 QString BackupFolder::place(const QString& temporary, const QString& target) const {
@@ -469,7 +508,7 @@ QString BackupFolder::place(const QString& temporary, const QString& target) con
     return target;
 }
 
-QString BackupFolder::backUp(Database& db, const QDateTime& time) const {
+QString BackupFolder::backUp(Database& db, const QDateTime& time, QStringList* future) const {
     makeFolder(folder_);
     const QString temporary = temporaryFor(db.path());
     copyFileOf(db.path(), temporary, nullptr);
@@ -485,12 +524,17 @@ QString BackupFolder::backUp(Database& db, const QDateTime& time) const {
         QFile::remove(temporary);
         throw DbError(dberr::IoError, PlatformMessages::backupNotWritten(first));
     }
-    rotate(db.path());
+    const QStringList later = rotate(db.path(), time.date(), placed);
+    if (future)
+        *future = later;
     return placed;
 }
 
-QString BackupFolder::backUpOncePerDay(Database& db, QDate day) const {
+QString BackupFolder::backUpOncePerDay(Database& db, QDate day, QString* setAside) const {
     const QString target = fileFor(db.path(), day);
+    const QString aside = setAsideUnlessWhole(db.path(), day);
+    if (setAside)
+        *setAside = aside;
     if (QFileInfo::exists(target))
         return target;
     makeFolder(folder_);
@@ -506,7 +550,7 @@ QString BackupFolder::placeDailyCopy(const QString& databasePath, const QString&
     // day's changes, and stays.
     if (place(temporary, target).isEmpty())
         QFile::remove(temporary);
-    rotate(databasePath);
+    rotate(databasePath, day, target);
     return target;
 }
 
@@ -580,10 +624,10 @@ QString DailyCopy::finish(QDate day) {
         QFile::remove(s_->temporary);
     s_->placed = true;
     State* s = s_.get();
-    s_->settle = std::thread([s, backups] {
+    s_->settle = std::thread([s, backups, day, target] {
         try {
             syncFolder(s->folder);
-            backups.rotate(s->databasePath);
+            backups.rotate(s->databasePath, day, target);
         } catch (const std::exception&) {
             // The copy is whole; the next backup syncs and rotates again.
         }
@@ -593,17 +637,21 @@ QString DailyCopy::finish(QDate day) {
 
 namespace {
 
-// The first write's backup: the copy begun in the background put in place
-// when there is one and the day has none, else a copy made now. A failure
-// is told once, and the write goes on.
-void backUpForFirstWrite(Database& db, const QString& folder, Ui& ui,
+// The backup before the day's first write: the copy begun in the
+// background put in place when there is one and the day has none, else a
+// copy made now. What stands in the copy's place and is no whole copy is
+// set aside and told. A failure is told once, and the write goes on.
+void backUpForFirstWrite(Database& db, const QString& folder, Ui& ui, QDate day,
                          const std::shared_ptr<DailyCopy>& begun) {
     try {
-        const QDate day = ui.now().date();
-        if (begun && !QFileInfo::exists(BackupFolder(folder).fileFor(db.path(), day)))
+        const BackupFolder backups(folder);
+        const QString target = backups.fileFor(db.path(), day);
+        if (const QString aside = backups.setAsideUnlessWhole(db.path(), day); !aside.isEmpty())
+            ui.message(PlatformMessages::dayCopySetAside(target, aside));
+        if (begun && !QFileInfo::exists(target))
             begun->finish(day);
         else
-            BackupFolder(folder).backUpOncePerDay(db, day);
+            backups.backUpOncePerDay(db, day);
     } catch (const DbError& e) {
         ui.message(PlatformMessages::backupFailed(e.text()));
     }
@@ -619,12 +667,24 @@ std::unique_ptr<DailyBackup> backUpBeforeFirstWrite(Database& db, const QString&
 
 DailyBackup::DailyBackup(Database& db, QString folder, Ui& ui)
     : db_(db), folder_(std::move(folder)), ui_(ui), slot_(std::make_shared<Slot>()) {
-    const std::weak_ptr<Slot> slot = slot_;
-    db.setBeforeFirstWrite([&db, folder = folder_, &ui, slot] {
+    hookTo(db, folder_, ui, slot_, std::make_shared<QDate>());
+}
+
+void DailyBackup::hookTo(Database& db, const QString& folder, Ui& ui,
+                         const std::weak_ptr<Slot>& slot, const std::shared_ptr<QDate>& covered) {
+    db.setBeforeFirstWrite([&db, folder, &ui, slot, covered] {
+        hookTo(db, folder, ui, slot, covered);
+        const QDate day = ui.now().date();
+        if (day == *covered)
+            return;
+        // The copy begun in the background is from before any change: it
+        // serves the first day changed on, never a later one.
+        const bool first = !covered->isValid();
+        *covered = day;
         const std::shared_ptr<Slot> s = slot.lock();
         if (s)
             s->written = true;
-        backUpForFirstWrite(db, folder, ui, s ? s->copy : nullptr);
+        backUpForFirstWrite(db, folder, ui, day, first && s ? s->copy : nullptr);
     });
 }
 
@@ -632,7 +692,7 @@ DailyBackup::~DailyBackup() = default;
 
 void DailyBackup::start() {
     if (slot_->copy || slot_->written ||
-        QFileInfo::exists(BackupFolder(folder_).fileFor(db_.path(), ui_.now().date())))
+        BackupFolder(folder_).holdsDayCopy(db_.path(), ui_.now().date()))
         return;
     slot_->copy = std::make_shared<DailyCopy>(db_.path(), folder_);
 }

@@ -6,7 +6,9 @@
 //   <base>-<key>-YYYY-MM-DD.<suffix>          the window's copy of the day,
 //                                             from before the day's first change
 //   <base>-<key>-YYYY-MM-DD-HHMMSS.<suffix>   a copy made on demand
-// Every copy of the ten newest days of a database is kept. A copy is written
+// Every copy of the ten newest days of a database, up to today, is kept, and
+// so is every copy dated after today (a clock set back never costs a copy
+// made while it was right), and the copy just made. A copy is written
 // under a temporary name, synced and then linked under its own name, which
 // never replaces a file already there: a backup file is always whole, and an
 // earlier copy is never lost to a later one.
@@ -56,12 +58,24 @@ public:
     QStringList filesOf(const QString& databasePath) const;
 
     // A copy made on demand, at time: a file of its own (never replacing
-    // one), then the rotation. Returns the file written. Throws DbError.
-    QString backUp(Database& db, const QDateTime& time) const;
-    // The window's copy of day, made now, unless there is one already: the
-    // day's first copy, from before that day's changes, is the one kept.
-    // Returns the day's file. Throws DbError.
-    QString backUpOncePerDay(Database& db, QDate day) const;
+    // one), then the rotation, whose copies dated after time's day go to
+    // *future. Returns the file written. Throws DbError.
+    QString backUp(Database& db, const QDateTime& time, QStringList* future = nullptr) const;
+    // The window's copy of day, made now, unless there is a whole one
+    // already: the day's first copy, from before that day's changes, is the
+    // one kept. What stood under its name and was no whole copy is set aside
+    // first (setAsideUnlessWhole), its new name in *setAside. Returns the
+    // day's file. Throws DbError.
+    QString backUpOncePerDay(Database& db, QDate day, QString* setAside = nullptr) const;
+
+    // The file under the name of the window's copy of day opens as a whole
+    // database file of the program.
+    bool holdsDayCopy(const QString& databasePath, QDate day) const;
+    // A file under the name of the window's copy of day that is no whole
+    // copy (empty, cut short, not a database) is renamed, never removed, so
+    // that the day's copy can be made under its own name. Returns the new
+    // name, or nothing when nothing was in the way. Throws DbError.
+    QString setAsideUnlessWhole(const QString& databasePath, QDate day) const;
 
     // Puts the finished copy temporary in place as the window's copy of day,
     // unless the day has one (temporary is then removed), and rotates.
@@ -71,9 +85,12 @@ public:
     // process.
     QString temporaryFor(const QString& databasePath) const;
 
-    // Removes every copy of databasePath but those of the newest days kept,
-    // and what killed copies and restores of it left under temporary names.
-    void rotate(const QString& databasePath) const;
+    // Removes every copy of databasePath but those of the newest days kept
+    // up to today, those dated after today and justMade, and what killed
+    // copies and restores of it left under temporary names. Returns the
+    // copies kept for being dated after today.
+    QStringList rotate(const QString& databasePath, QDate today,
+                       const QString& justMade = {}) const;
 
 private:
     QString place(const QString& temporary, const QString& target) const;
@@ -112,6 +129,8 @@ private:
     std::unique_ptr<State> s_;
 };
 
+// The window's copy of the day: one for every day the file is changed on,
+// made before that day's first change, however long the window stays open.
 class DailyBackup {
 public:
     DailyBackup(Database& db, QString folder, Ui& ui);
@@ -128,6 +147,10 @@ private:
         std::shared_ptr<DailyCopy> copy;
         bool written = false; // the first write has come
     };
+    // Hangs the day's backup before db's next write; each write hangs it
+    // again. covered: the last day whose copy was seen to.
+    static void hookTo(Database& db, const QString& folder, Ui& ui,
+                       const std::weak_ptr<Slot>& slot, const std::shared_ptr<QDate>& covered);
     Database& db_;
     QString folder_;
     Ui& ui_;

@@ -166,6 +166,13 @@ public:
                   "ください。")
             .arg(path);
     }
+    // A file stood under the name of the day's copy and was no whole copy:
+    // it is kept under another name, and the day's copy made.
+    static QString dayCopySetAside(const QString& path, const QString& aside) {
+        return tr("'%1' はデータベースの完全なコピーではないため、'%2' に名前を変えて残しました。"
+                  "今日のバックアップは '%1' に作ります。")
+            .arg(path, aside);
+    }
     // Shown once when the automatic backup fails; the write goes on.
     static QString backupFailed(const QString& errorText) {
         return tr("データベースのバックアップを作れませんでした。作業はこのまま続けられます。"

@@ -173,6 +173,13 @@ public:
     static QString analysisUnavailable(const QString& why) {
         return tr("分析画面を開けませんでした（%1）。").arg(why);
     }
+    // The reason of a library file shorter than its own headers say it is.
+    static QString libraryCutShort(const QString& path, qint64 size, qint64 needed) {
+        return tr("%1 は途中で切れています: %2 バイトのところ %3 バイト必要です")
+            .arg(path)
+            .arg(size)
+            .arg(needed);
+    }
     static QString gamesFigure() { return tr("ゲーム数"); }
     static QString strikeRate() { return tr("ストライク率"); }
     static QString spareRate() { return tr("スペア率"); }

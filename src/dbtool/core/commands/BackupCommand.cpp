@@ -49,9 +49,12 @@ ExitCode backup(const QStringList& plain, Console& io) {
         return ExitCode::FileUnusable;
     }
     try {
+        QStringList future;
         const QString target =
-            platform::BackupFolder(folder).backUp(*db, QDateTime::currentDateTime());
+            platform::BackupFolder(folder).backUp(*db, QDateTime::currentDateTime(), &future);
         io.out << DbToolMessages::backedUp(path, target) << '\n';
+        for (const QString& kept : future)
+            io.err << DbToolMessages::futureBackupKept(kName, kept) << '\n';
     } catch (const platform::DbError& e) {
         io.err << DbToolMessages::fileProblem(kName, path, errorLine(e)) << '\n';
         return ExitCode::Failed;

@@ -33,6 +33,9 @@ constexpr qsizetype kFlushBytes = 1 << 20;
 
 struct Request {
     QString file, out, balls, leagues;
+    // Every file the command writes, in the order typed on its line; an
+    // option not given is empty.
+    QStringList outputs() const { return {out, balls, leagues}; }
 };
 
 std::optional<QString> readRequest(CommandLine& line, Request& r) {
@@ -142,17 +145,21 @@ qint64 exportTable(Database& db, const QString& table, const QStringList& names,
 }
 
 ExitCode exportFile(const Request& r, Console& io) {
-    for (const QString& out : {r.out, r.balls, r.leagues}) {
+    QStringList outputs = r.outputs();
+    outputs.removeAll(QString());
+    for (const QString& out : outputs) {
         const QFileInfo fi(out);
-        if (!out.isEmpty() && (fi.exists() || fi.isSymLink())) {
+        if (fi.exists() || fi.isSymLink()) {
             io.err << DbToolMessages::alreadyExists(kName, out) << '\n';
             return ExitCode::Failed;
         }
     }
-    if (!r.balls.isEmpty() && resolved(r.out) == resolved(r.balls)) {
-        io.err << DbToolMessages::sameOutput(kName, r.out, r.balls) << '\n';
-        return ExitCode::Failed;
-    }
+    for (qsizetype i = 0; i < outputs.size(); ++i)
+        for (qsizetype j = i + 1; j < outputs.size(); ++j)
+            if (resolved(outputs[i]) == resolved(outputs[j])) {
+                io.err << DbToolMessages::sameOutput(kName, outputs[i], outputs[j]) << '\n';
+                return ExitCode::Failed;
+            }
     std::unique_ptr<Database> db;
     try {
         db = Database::open(r.file);

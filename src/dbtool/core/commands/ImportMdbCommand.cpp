@@ -1,6 +1,7 @@
 // pinvora-db import-mdb IN.mdb OUT [--skip-bad]: the games and balls of a
 // Jet file of the program's older engine, every row checked, into a new
 // database file.
+#include "dbtool/core/ChildRun.h"
 #include "dbtool/core/DbToolCommand.h"
 #include "dbtool/core/DbToolMessages.h"
 #include "dbtool/core/ImportRows.h"
@@ -10,6 +11,7 @@
 #include "platform/core/DbError.h"
 #include "platform/core/StoredValue.h"
 
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +19,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <cstring>
 
 namespace pinvora::dbtool {
 
@@ -44,19 +47,141 @@ struct JetTable {
     std::vector<QVariantList> rows;
 };
 
-JetTable readTable(JetReader& jet, const QString& table, const QStringList& expected,
-                   const JetReader::FieldOf& fieldOf) {
-    JetTable t;
-    const QStringList names = jet.readTable(
-        table, fieldOf, [&](const QVariantList& values) { t.rows.push_back(values); });
-    // The older program's files hold every field of version 0; a field that
-    // came later is not there, and is imported as null.
-    t.map = mapFields(expected, names, [&](const QString& name) {
-        const records::FieldDef* f = fieldOf(name);
-        return f && f->since > 0;
-    });
-    if (!t.map.missing.isEmpty())
-        throw JetError(DbToolMessages::jetMissingFields(table, t.map.missing));
+// How long the reader may go without a row or a table before it is taken
+// as caught in a damaged file for good.
+constexpr int kReaderQuietMs = 60000;
+// Rows sent from the reader at once.
+constexpr size_t kRowsAtOnce = 256;
+
+// What the reader's process sends, each item a tag and its values.
+enum Tag : qint32 {
+    TagProblem = 1, // the text of a JetError
+    TagAbsent = 2,  // the file has no table Bowl
+    TagRows = 3,    // rows of the table being read
+    TagTable = 4,   // its end: the table's name as the file spells it, its field names
+    TagDone = 5,
+};
+
+template <typename... Values>
+QByteArray item(Tag tag, const Values&... values) {
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_4);
+    out << qint32(tag);
+    ((out << values), ...);
+    return bytes;
+}
+
+// In the reader's process: tables Bowl (when there is one) and Score of
+// the file at path, read by libmdb and sent as they come.
+void readJetFile(const QString& path, const ChildSend& send) {
+    try {
+        JetReader jet(path);
+        for (const bool balls : {true, false}) {
+            const QString table = jet.tableName(balls ? QStringLiteral("Bowl") : QStringLiteral("Score"));
+            if (table.isEmpty()) {
+                if (!balls)
+                    throw JetError(DbToolMessages::jetNoTable(QStringLiteral("Score")));
+                send(item(TagAbsent));
+                continue;
+            }
+            QList<QVariantList> rows;
+            const QStringList names = jet.readTable(
+                table,
+                [balls](QStringView n) {
+                    return balls ? static_cast<const records::FieldDef*>(records::findBowlField(n))
+                                 : static_cast<const records::FieldDef*>(records::findScoreField(n));
+                },
+                [&](const QVariantList& values) {
+                    rows << values;
+                    if (size_t(rows.size()) >= kRowsAtOnce) {
+                        send(item(TagRows, rows));
+                        rows.clear();
+                    }
+                });
+            if (!rows.isEmpty())
+                send(item(TagRows, rows));
+            send(item(TagTable, table, names));
+        }
+        send(item(TagDone));
+    } catch (const JetError& e) {
+        send(item(TagProblem, e.text()));
+    }
+}
+
+// The reader's process ended without the file read to its end.
+struct ReaderEnded {
+    QString why;
+};
+
+struct JetTables {
+    std::optional<JetTable> balls;
+    JetTable games;
+};
+
+// Tables Bowl and Score of the Jet file at path, read in a process of its
+// own: a crash or a hang of libmdb on a damaged file is a ReaderEnded, never
+// the end of this one. Throws JetError as the reader does.
+JetTables readJetTables(const QString& path) {
+    const ChildOutcome run =
+        runInChild([&](const ChildSend& send) { readJetFile(path, send); }, kReaderQuietMs);
+    switch (run.end) {
+    case ChildOutcome::End::Crashed:
+        throw ReaderEnded{DbToolMessages::jetReaderCrashed(
+            run.detail, QString::fromLocal8Bit(strsignal(run.detail)))};
+    case ChildOutcome::End::Hung:
+        throw ReaderEnded{DbToolMessages::jetReaderHung(kReaderQuietMs / 1000)};
+    case ChildOutcome::End::Exited:
+        throw ReaderEnded{DbToolMessages::jetReaderEnded(run.detail)};
+    case ChildOutcome::End::Finished:
+        break;
+    }
+    JetTables t;
+    JetTable current;
+    bool balls = true, done = false;
+    QDataStream in(run.sent);
+    in.setVersion(QDataStream::Qt_6_4);
+    while (!done && !in.atEnd() && in.status() == QDataStream::Ok) {
+        qint32 tag = 0;
+        in >> tag;
+        if (tag == TagProblem) {
+            QString text;
+            in >> text;
+            if (in.status() == QDataStream::Ok)
+                throw JetError(text);
+        } else if (tag == TagAbsent) {
+            balls = false;
+        } else if (tag == TagRows) {
+            QList<QVariantList> rows;
+            in >> rows;
+            current.rows.insert(current.rows.end(), rows.begin(), rows.end());
+        } else if (tag == TagTable) {
+            QString table;
+            QStringList names;
+            in >> table >> names;
+            // The older program's files hold every field of version 0; a
+            // field that came later is not there, and is imported as null.
+            current.map = mapFields(
+                balls ? records::bowlFieldNames() : records::scoreFieldNames(), names,
+                [balls](const QString& name) {
+                    const records::FieldDef* f =
+                        balls ? static_cast<const records::FieldDef*>(records::findBowlField(name))
+                              : static_cast<const records::FieldDef*>(records::findScoreField(name));
+                    return f && f->since > 0;
+                });
+            if (!current.map.missing.isEmpty())
+                throw JetError(DbToolMessages::jetMissingFields(table, current.map.missing));
+            (balls ? t.balls.emplace() : t.games) = std::move(current);
+            current = {};
+            balls = false;
+        } else if (tag == TagDone) {
+            done = true;
+        } else {
+            break;
+        }
+    }
+    if (!done)
+        throw ReaderEnded{DbToolMessages::jetReaderEnded(0)};
     return t;
 }
 
@@ -111,24 +236,13 @@ void importRows(Database& db, JetTable* balls, JetTable& games, Console& io, Out
 struct Refused {};
 
 // The new file, built under a temporary name beside OUT.
-void buildFile(const QString& tmp, JetReader& jet, const Request& r, Console& io, Outcome& o) {
-    std::optional<JetTable> balls;
-    if (const QString bowl = jet.tableName(QStringLiteral("Bowl")); !bowl.isEmpty())
-        balls = readTable(jet, bowl, records::bowlFieldNames(), [](QStringView n) {
-            return static_cast<const records::FieldDef*>(records::findBowlField(n));
-        });
-    const QString score = jet.tableName(QStringLiteral("Score"));
-    if (score.isEmpty())
-        throw JetError(DbToolMessages::jetNoTable(QStringLiteral("Score")));
-    JetTable games = readTable(jet, score, records::scoreFieldNames(), [](QStringView n) {
-        return static_cast<const records::FieldDef*>(records::findScoreField(n));
-    });
-    sortByKey(games);
+void buildFile(const QString& tmp, JetTables& jet, const Request& r, Console& io, Outcome& o) {
+    sortByKey(jet.games);
 
     Database::create(tmp);
     const std::unique_ptr<Database> db = Database::open(tmp);
     db->write([&] {
-        importRows(*db, balls ? &*balls : nullptr, games, io, o);
+        importRows(*db, jet.balls ? &*jet.balls : nullptr, jet.games, io, o);
         if (o.bad > 0 && !r.skipBad)
             throw Refused{};
     });
@@ -153,8 +267,12 @@ ExitCode importMdb(const Request& r, Console& io) {
     };
     Outcome o;
     try {
-        JetReader jet(r.in);
+        JetTables jet = readJetTables(r.in);
         buildFile(tmp, jet, r, io, o);
+    } catch (const ReaderEnded& e) {
+        removeTmp();
+        io.err << DbToolMessages::fileProblem(kName, r.in, e.why) << '\n';
+        return ExitCode::FileUnusable;
     } catch (const JetError& e) {
         removeTmp();
         io.err << DbToolMessages::fileProblem(kName, r.in, e.text()) << '\n';

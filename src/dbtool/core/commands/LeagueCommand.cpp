@@ -5,6 +5,7 @@
 #include "league/core/LeagueStore.h"
 #include "platform/core/Database.h"
 #include "platform/core/DbError.h"
+#include "platform/core/FileLock.h"
 
 #include <QTextStream>
 
@@ -129,6 +130,11 @@ QString listLine(const League& l) {
 ExitCode league(const Request& r, Console& io) {
     std::vector<QString> refused;
     try {
+        // A change holds the file as the window and import do, so that a
+        // restore leaves it alone meanwhile (and one under way keeps it out).
+        std::unique_ptr<platform::FileLock> lock;
+        if (r.sub != QLatin1String("list"))
+            lock = platform::FileLock::shared(r.file);
         const std::unique_ptr<Database> db = Database::open(r.file);
         if (r.sub == QLatin1String("list")) {
             const std::vector<League> all = league::readLeagues(*db);
