@@ -135,8 +135,15 @@ void LeagueBookWindow::build() {
     connect(pdf_, &QPushButton::clicked, this, [this] { savePdf(); });
     QPushButton* close = button(M::closeButton(), this);
     connect(close, &QPushButton::clicked, this, [this] { QDialog::close(); });
+    teams_ = button(M::teamsButton(), this);
+    teams_->hide();
+    connect(teams_, &QPushButton::clicked, this, [this] {
+        if (teamsCommand_)
+            teamsCommand_(this);
+    });
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
+    bottom->addWidget(teams_);
     bottom->addWidget(pdf_);
     bottom->addWidget(close);
     auto* right = new QVBoxLayout;
@@ -202,10 +209,17 @@ void LeagueBookWindow::done(int r) {
     QDialog::done(r);
 }
 
+void LeagueBookWindow::setTeamsCommand(std::function<void(QWidget*)> teams) {
+    teamsCommand_ = std::move(teams);
+    teams_->setVisible(bool(teamsCommand_));
+}
+
 void openLeagueBook(QWidget* parent, platform::Database& db, platform::Settings& settings,
-                    platform::Ui& ui) {
+                    platform::Ui& ui, std::function<void(QWidget*)> teams) {
     try {
         LeagueBookWindow w(db, settings, ui, parent);
+        if (teams)
+            w.setTeamsCommand(std::move(teams));
         w.exec();
     } catch (const platform::DbError& e) {
         ui.message(e.text());

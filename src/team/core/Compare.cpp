@@ -3,6 +3,7 @@
 #include "platform/core/Database.h"
 #include "platform/core/DbError.h"
 #include "team/core/Bowlers.h"
+#include "stats/core/StatsBoxes.h"
 #include "team/core/TeamMessages.h"
 
 namespace pinvora::team {
@@ -36,6 +37,27 @@ std::vector<ComparedBowler> compareBowlers(const QStringList& files,
     return out;
 }
 
+stats::StatsRequest compareRequest(const QString& from, const QString& to) {
+    stats::StatsRequest r;
+    const stats::DateBox start[3] = {stats::kStartYearBox, stats::kStartMonthBox,
+                                     stats::kStartDayBox};
+    const stats::DateBox end[3] = {stats::kEndYearBox, stats::kEndMonthBox, stats::kEndDayBox};
+    const auto fill = [&r](const QString& typed, const stats::DateBox (&boxes)[3]) {
+        const QStringList parts = typed.trimmed().split(u'/');
+        // Anything after the day stays in the day's box, which then is no number.
+        for (qsizetype k = 0; k < parts.size() && k < 3; ++k)
+            r.dateBoxes[boxes[k]] =
+                k < 2 ? parts.at(k).trimmed() : parts.mid(2).join(u'/').trimmed();
+    };
+    if (from.trimmed().isEmpty())
+        r.dateBoxes[stats::kStartYearBox] = QStringLiteral("0");
+    else
+        fill(from, start);
+    if (!to.trimmed().isEmpty())
+        fill(to, end);
+    return r;
+}
+
 std::vector<CompareRow> compareRows(const std::vector<ComparedBowler>& bowlers) {
     std::vector<CompareRow> rows;
     for (std::size_t i = 0; i < bowlers.size(); ++i) {
@@ -50,6 +72,30 @@ std::vector<CompareRow> compareRows(const std::vector<ComparedBowler>& bowlers) 
             rows[k].values[qsizetype(i)] = lines[k].value;
     }
     return rows;
+}
+
+CompareRun runCompare(const QStringList& files, const QString& from, const QString& to) {
+    CompareRun run;
+    if (const auto problem = compareProblem(files)) {
+        run.problems << *problem;
+        return run;
+    }
+    const stats::PreparedStats prepared = stats::prepareStats(compareRequest(from, to));
+    if (!prepared.query) {
+        run.problems << prepared.message.text;
+        run.beep = prepared.message.beep;
+        return run;
+    }
+    const std::vector<ComparedBowler> bowlers = compareBowlers(files, *prepared.query);
+    for (const ComparedBowler& b : bowlers) {
+        run.names << b.name;
+        if (b.problem)
+            run.problems << *b.problem;
+        else if (b.outcome.status != stats::AnalysisOutcome::Status::Done)
+            run.problems << TeamMessages::ofBowler(b.name, b.outcome.message.text);
+    }
+    run.rows = compareRows(bowlers);
+    return run;
 }
 
 } // namespace pinvora::team

@@ -31,6 +31,11 @@ std::optional<QString> compareProblem(const QStringList& files);
 std::vector<ComparedBowler> compareBowlers(const QStringList& files,
                                            const stats::StatsQuery& query);
 
+// The statistics' request of a range typed as "Y[/M[/D]]" at each end, as
+// "pinvora-db compare --from --to" reads it: an empty start is before any
+// game, an empty end after every one.
+stats::StatsRequest compareRequest(const QString& from, const QString& to);
+
 // The rows of the comparison: each the caption of one of the analysis'
 // figures, then its value for each bowler ("" where a bowler has none).
 struct CompareRow {
@@ -38,5 +43,16 @@ struct CompareRow {
     QStringList values;
 };
 std::vector<CompareRow> compareRows(const std::vector<ComparedBowler>& bowlers);
+
+// The comparison window's one step: the files checked and the range
+// typed, to the bowlers' names and rows, or the problems (a count or a
+// range refused, a file named with its reason, a bowler with no game).
+struct CompareRun {
+    QStringList names;
+    std::vector<CompareRow> rows;
+    QStringList problems;
+    bool beep = false;
+};
+CompareRun runCompare(const QStringList& files, const QString& from, const QString& to);
 
 } // namespace pinvora::team

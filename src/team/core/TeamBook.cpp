@@ -4,6 +4,7 @@
 #include "league/core/LeagueStore.h"
 #include "platform/core/Database.h"
 #include "platform/core/DbError.h"
+#include "platform/core/FileLock.h"
 #include "team/core/Bowlers.h"
 #include "team/core/Team.h"
 #include "team/core/TeamMessages.h"
@@ -165,6 +166,31 @@ TeamBookRead readTeamBook(const QStringList& files, const QString& leagueName) {
     if (r.problems.empty())
         r.book = teamBookOf(read);
     return r;
+}
+
+LeagueSpread addLeagueToFiles(const League& l, const QStringList& files) {
+    LeagueSpread out;
+    for (const QString& file : files) {
+        const QString name = bowlerName(file);
+        try {
+            // Held while writing, as every program that writes the file holds it.
+            const auto lock = platform::FileLock::shared(file);
+            const std::unique_ptr<platform::Database> db = platform::Database::open(file);
+            if (league::findLeague(*db, l.name)) {
+                out.notes << TeamMessages::leagueKeptIn(name);
+                continue;
+            }
+            const std::vector<QString> problems = league::addLeague(*db, l);
+            if (!problems.empty()) {
+                out.notes << TeamMessages::ofBowler(name, problems.front());
+                continue;
+            }
+            ++out.added;
+        } catch (const platform::DbError& e) {
+            out.notes << TeamMessages::fileUnusable(name, file, e.text());
+        }
+    }
+    return out;
 }
 
 } // namespace pinvora::team

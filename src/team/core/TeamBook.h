@@ -102,4 +102,14 @@ struct TeamBookRead {
 // that every problem is named at once.
 TeamBookRead readTeamBook(const QStringList& files, const QString& leagueName);
 
+// The league put into each file that has none of its name (the team
+// window's "add to each file", from one bowler's definition); a file that
+// has one already is left as it is. One line per file that was not
+// changed, naming it and why; file failures are caught and named too.
+struct LeagueSpread {
+    int added = 0;
+    QStringList notes;
+};
+LeagueSpread addLeagueToFiles(const league::League& l, const QStringList& files);
+
 } // namespace pinvora::team

@@ -73,6 +73,11 @@ public:
     static QString leagueAddedTo(const QString& league, int files) {
         return tr("リーグ「%1」を %2 個のファイルに追加しました。").arg(league).arg(files);
     }
+    static QString noLeagueAnywhere(const QString& league) {
+        return tr("チームのボウラーのどのファイルにもリーグ「%1」がありません。先に一人の"
+                  "ファイルで定義してください。")
+            .arg(league);
+    }
     static QString leagueKeptIn(const QString& name) {
         return tr("ボウラー「%1」にはリーグがすでにあります。").arg(name);
     }
@@ -84,14 +89,16 @@ public:
             .arg(max)
             .arg(given);
     }
-    static QString noGamesOf(const QString& name, const QString& text) {
+    static QString ofBowler(const QString& name, const QString& text) {
         return tr("ボウラー「%1」: %2").arg(name, text);
     }
 
     // --- the bowler switch of the sheet ------------------------------------
-    static QString bowlerButton() { return tr("ボウラー"); }
-    static QString whoseBook(const QString& name) { return tr("%1 のブック").arg(name); }
     static QString switchTitle() { return tr("ボウラーの切り替え"); }
+    static QString bowlersCaption() { return tr("ボウラー (ファイル)"); }
+    static QString bowlerItem(const QString& name, const QString& file, bool inUse) {
+        return inUse ? tr("%1  (%2)  使用中").arg(name, file) : tr("%1  (%2)").arg(name, file);
+    }
     static QString switchButton() { return tr("切り替え"); }
     static QString addExistingButton() { return tr("既存ファイルを追加"); }
     static QString addNewButton() { return tr("新しいボウラー"); }
@@ -100,6 +107,9 @@ public:
     static QString notRegisteredQuestion() {
         return tr("シートのゲームは表示どおりに登録されていません。登録せずにボウラーを"
                   "切り替えますか?");
+    }
+    static QString notAFile(const QString& file) {
+        return tr("%1 は通常のファイルではありません。").arg(file);
     }
     static QString pathNotStored(const QString& settingsFile) {
         return tr("設定ファイル %1 に書き込めないため、ボウラーを切り替えられません。")
@@ -121,6 +131,9 @@ public:
     static QString addTeamButton() { return tr("追加"); }
     static QString saveTeamButton() { return tr("保存"); }
     static QString removeTeamButton() { return tr("削除"); }
+    static QString addBowlerButton() { return tr("ボウラーを加える"); }
+    static QString dropBowlerButton() { return tr("外す"); }
+    static QString teamListCaption() { return tr("チーム"); }
     static QString upButton() { return tr("上へ"); }
     static QString downButton() { return tr("下へ"); }
     static QString addLeagueButton() { return tr("リーグを各ファイルに追加"); }

@@ -56,7 +56,7 @@ ExitCode compare(const StatsCommandLine& r, Console& io) {
     for (const team::ComparedBowler& b : bowlers) {
         if (!b.problem && b.outcome.status != stats::AnalysisOutcome::Status::Done) {
             io.err << DbToolMessages::commandProblem(
-                          kName, team::TeamMessages::noGamesOf(b.name, b.outcome.message.text))
+                          kName, team::TeamMessages::ofBowler(b.name, b.outcome.message.text))
                    << '\n';
             if (code == ExitCode::Ok)
                 code = ExitCode::NoData;
