@@ -33,7 +33,7 @@ CompareWindow::CompareWindow(platform::Ui& ui, const QStringList& bowlers,
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setFont(platform::gothicFont(9));
-    setFixedSize(900, 620);
+    setFixedSize(1000, 620);
     for (const QString& f : bowlers) {
         auto* item = new QListWidgetItem(bowlerName(f), list_);
         item->setToolTip(f);
@@ -53,6 +53,7 @@ CompareWindow::CompareWindow(platform::Ui& ui, const QStringList& bowlers,
     table_->verticalHeader()->setDefaultSectionSize(20);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table_->horizontalHeader()->setStretchLastSection(true);
 
     auto* range = new QFormLayout;
     range->addRow(M::compareFromCaption(), from_);
@@ -65,7 +66,7 @@ CompareWindow::CompareWindow(platform::Ui& ui, const QStringList& bowlers,
     left->addWidget(close);
     auto* row = new QHBoxLayout(this);
     row->addLayout(left, 1);
-    row->addWidget(table_, 3);
+    row->addWidget(table_, 4);
     if (ticked.size() >= kCompareMin)
         compare();
 }

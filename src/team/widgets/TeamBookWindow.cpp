@@ -167,6 +167,7 @@ void TeamBookWindow::build() {
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     auto* note = new QLabel(M::marksNote(), this);
+    note->setWordWrap(true);
     pdf_ = button(M::pdfButton(), this);
     connect(pdf_, &QPushButton::clicked, this, [this] { savePdf(); });
     compareButton_ = button(M::compareButton(), this);
@@ -177,7 +178,7 @@ void TeamBookWindow::build() {
     QPushButton* close = button(M::closeButton(), this);
     connect(close, &QPushButton::clicked, this, [this] { QDialog::close(); });
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(note, 1);
+    bottom->addStretch();
     bottom->addWidget(compareButton_);
     bottom->addWidget(pdf_);
     bottom->addWidget(close);
@@ -185,6 +186,7 @@ void TeamBookWindow::build() {
     right->addWidget(problems_);
     right->addWidget(figures_);
     right->addWidget(table_, 1);
+    right->addWidget(note);
     right->addLayout(bottom);
 
     auto* row = new QHBoxLayout(this);
