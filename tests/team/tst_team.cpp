@@ -2,6 +2,7 @@
 // question, the file that cannot be opened, DBPath and the new start), and
 // the team games of nights of uneven games, on real files.
 #include "DbTestSupport.h"
+#include "league/core/LeagueStore.h"
 #include "platform/core/Database.h"
 #include "platform/core/FileVersion.h"
 #include "platform/core/PlatformMessages.h"
@@ -242,6 +243,34 @@ private slots:
         QVERIFY(!team::switchBowler(other, inUse, steps, ui));
         QCOMPARE(ui.restartCalls, 0);
         QCOMPARE(ui.messages, QStringList{TeamMessages::pathNotStored("settings.ini")});
+    }
+
+    // The league put into each file from one bowler's definition: a file
+    // that has it stays as it is, one that cannot be opened is named.
+    void leagueSpreadToEachFile() {
+        league::League l;
+        l.name = QStringLiteral("Tue");
+        l.code = QStringLiteral("LG");
+        l.basis = 200;
+        l.maxHandicap = 60;
+        const QString has = file("has"), lacks = file("lacks");
+        const QString gone = dir_.filePath(QStringLiteral("gone.mdb"));
+        league::League other = l;
+        other.basis = 210;
+        {
+            auto db = platform::Database::open(has);
+            QVERIFY(league::addLeague(*db, other).empty());
+        }
+        const QByteArray before = test::bytesOf(has);
+        const team::LeagueSpread spread = team::addLeagueToFiles(l, {has, lacks, gone});
+        QCOMPARE(spread.added, 1);
+        QCOMPARE(spread.notes.size(), 2);
+        QCOMPARE(spread.notes[0], TeamMessages::leagueKeptIn(team::bowlerName(has)));
+        QVERIFY(spread.notes[1].contains(platform::PlatformMessages::fileNotFound(gone)));
+        QCOMPARE(test::bytesOf(has), before);
+        QVERIFY(!QFileInfo::exists(gone));
+        auto db = platform::Database::open(lacks);
+        QCOMPARE(league::findLeague(*db, l.name), std::optional(l));
     }
 
     // Team game k sums the k-th game of each bowler who bowled k; a bowler
