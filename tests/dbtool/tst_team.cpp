@@ -128,8 +128,8 @@ private slots:
 
     void teamBookByHand() {
         const QStringList files = team();
-        const test::ToolRun r = tool(QStringList{"team-book", "--league", "Tue"} + files +
-                                     QStringList{"--json"});
+        const test::ToolRun r =
+            tool(QStringList{"team-book", "--league", "Tue"} + files + QStringList{"--json"});
         QCOMPARE(r.err, QString());
         QCOMPARE(r.status, 0);
         QCOMPARE(r.out, expected(files));
@@ -137,8 +137,8 @@ private slots:
         const test::ToolRun text = tool(QStringList{"team-book", "--league", "Tue"} + files);
         QCOMPARE(text.status, 0);
         QCOMPARE(text.out.count(dbtool::DbToolMessages::absentMark()), 4);
-        QVERIFY(text.out.contains(dbtool::DbToolMessages::teamBookSeason(
-            3, QStringLiteral("268"), 370, 408, 1050, 1050)));
+        QVERIFY(text.out.contains(dbtool::DbToolMessages::teamBookSeason(3, QStringLiteral("268"),
+                                                                         370, 408, 1050, 1050)));
     }
 
     // One of the three files cannot be used (or only read): it is named with
@@ -169,8 +169,8 @@ private slots:
         } else if (fault == QLatin1String("newer")) {
             {
                 test::OtherProgram o(bad);
-                QVERIFY(o.exec(QStringLiteral("PRAGMA user_version = %1")
-                                   .arg(platform::kFileVersion + 1)));
+                QVERIFY(o.exec(
+                    QStringLiteral("PRAGMA user_version = %1").arg(platform::kFileVersion + 1)));
             }
             reason = PlatformMessages::newerFile(bad, platform::kFileVersion + 1,
                                                  platform::kFileVersion);
@@ -185,8 +185,8 @@ private slots:
         for (const QString& f : files)
             before << bytesOf(f);
 
-        const test::ToolRun r = tool(QStringList{"team-book", "--league", "Tue"} + files +
-                                     QStringList{"--json"});
+        const test::ToolRun r =
+            tool(QStringList{"team-book", "--league", "Tue"} + files + QStringList{"--json"});
         QCOMPARE(r.status, status);
         if (status == 0) {
             QCOMPARE(r.out, expected(files));
@@ -225,11 +225,11 @@ private slots:
         } else {
             const bool basis = kind == QLatin1String("other basis");
             QCOMPARE(tool({"league", "remove", files.at(2), "--name", "Tue"}).status, 0);
-            QCOMPARE(tool(QStringList{"league", "add", files.at(2), "--name", "Tue", "--code", "LG"} +
-                          (basis ? QStringList{"--basis", "200"}
-                                 : QStringList{"--from", "2024/1/1"}))
-                         .status,
-                     0);
+            QCOMPARE(
+                tool(QStringList{"league", "add", files.at(2), "--name", "Tue", "--code", "LG"} +
+                     (basis ? QStringList{"--basis", "200"} : QStringList{"--from", "2024/1/1"}))
+                    .status,
+                0);
             message = team::TeamMessages::otherRule(
                 "cat", files.at(2), "Tue",
                 {basis ? league::LeagueMessages::basisCaption()
@@ -248,13 +248,14 @@ private slots:
         QStringList files;
         for (int seed = 1; seed <= 3; ++seed) {
             files << dir_.filePath(QStringLiteral("c%1.mdb").arg(seed));
-            QCOMPARE(tool({"generate", files.last(), "--games", "200", "--seed",
-                           QString::number(seed)})
-                         .status,
-                     0);
+            QCOMPARE(
+                tool({"generate", files.last(), "--games", "200", "--seed", QString::number(seed)})
+                    .status,
+                0);
         }
         const QStringList range{"--from", "1996/3", "--to", "1997/6/30"};
-        const test::ToolRun r = tool(QStringList{"compare"} + files + range + QStringList{"--json"});
+        const test::ToolRun r =
+            tool(QStringList{"compare"} + files + range + QStringList{"--json"});
         QCOMPARE(r.err, QString());
         QCOMPARE(r.status, 0);
         const QJsonArray bowlers =

@@ -29,7 +29,8 @@ namespace {
 struct Store {
     Store()
         : settings(std::make_unique<platform::Settings>(
-              QStringLiteral("pinvora-test-") + QUuid::createUuid().toString(QUuid::WithoutBraces))) {}
+              QStringLiteral("pinvora-test-") +
+              QUuid::createUuid().toString(QUuid::WithoutBraces))) {}
     ~Store() {
         const QString file = settings->fileName();
         settings.reset();
@@ -63,8 +64,8 @@ private slots:
             QCOMPARE(list.files(), QStringList{inUse});
             QCOMPARE(list.add(other), std::nullopt);
             // The same file by another spelling is on the list already.
-            const QString spelled = QFileInfo(other).path() + QStringLiteral("/./") +
-                                    QFileInfo(other).fileName();
+            const QString spelled =
+                QFileInfo(other).path() + QStringLiteral("/./") + QFileInfo(other).fileName();
             QCOMPARE(list.add(spelled),
                      std::optional(TeamMessages::bowlerListed(team::bowlerName(spelled), spelled)));
             QCOMPARE(list.remove(inUse),
@@ -151,10 +152,10 @@ private slots:
         {
             team::TeamStore teams(*store.settings);
             QVERIFY(teams.add({QStringLiteral("Pins"), QStringLiteral("Tue"), files}).empty());
-            QVERIFY(teams.add({QStringLiteral("Spares"), QStringLiteral("Wed"), {files[2]}})
-                        .empty());
-            team::Team moved{QStringLiteral("Pins 2"), QStringLiteral("Tue"),
-                             {files[2], files[0], files[1]}};
+            QVERIFY(
+                teams.add({QStringLiteral("Spares"), QStringLiteral("Wed"), {files[2]}}).empty());
+            team::Team moved{
+                QStringLiteral("Pins 2"), QStringLiteral("Tue"), {files[2], files[0], files[1]}};
             QVERIFY(teams.update(QStringLiteral("Pins"), moved).empty());
         }
         team::TeamStore teams(*store.settings);
@@ -171,7 +172,7 @@ private slots:
     // Switching: the question (default No), a file that cannot be opened,
     // and what is stored for the next start.
     void switchBowler_data() {
-        QTest::addColumn<QString>("target");     // ok, missing, newer, locked, same
+        QTest::addColumn<QString>("target");    // ok, missing, newer, locked, same
         QTest::addColumn<bool>("unregistered"); // the sheet's game
         QTest::addColumn<int>("answer");        // -1 none scripted, 0 No, 1 Yes
         QTest::addColumn<bool>("switched");

@@ -1,12 +1,12 @@
 // The team's book window on real files: a team added from the form in
 // bowling order, its nights drawn, the league spread from one bowler's
 // file, and the PDF written (or its failure told).
+#include "league/core/LeagueStore.h"
 #include "platform/core/Database.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Ui.h"
 #include "team/core/TeamMessages.h"
 #include "team/widgets/TeamBookWindow.h"
-#include "league/core/LeagueStore.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -68,7 +68,8 @@ private slots:
         QCOMPARE(w.model().teams().size(), std::size_t(1));
         QCOMPARE(w.model().teams()[0].bowlers, (QStringList{files[1], files[0]}));
         // Bob's file has no league Tue: named, no book.
-        QVERIFY(w.problemsLabel()->text().contains(TeamMessages::noLeagueIn("bob", files[1], "Tue")));
+        QVERIFY(
+            w.problemsLabel()->text().contains(TeamMessages::noLeagueIn("bob", files[1], "Tue")));
         QVERIFY(!w.pdfButton()->isEnabled());
         w.spreadButton()->click();
         QCOMPARE(ui.messages.size(), 1);
@@ -76,7 +77,8 @@ private slots:
         QVERIFY(w.problemsLabel()->text().isEmpty());
         const auto* nights = qobject_cast<QStandardItemModel*>(w.nightsView()->model());
         QCOMPARE(nights->rowCount(), 1);
-        QCOMPARE(nights->item(0, 3)->text(), QStringLiteral("960")); // scratch: 150 + 160 + 170 each
+        QCOMPARE(nights->item(0, 3)->text(),
+                 QStringLiteral("960")); // scratch: 150 + 160 + 170 each
 
         const QString pdf = dir_.filePath(QStringLiteral("pins.pdf"));
         w.setSavePathAsker([&](QWidget*, const QString&) { return pdf; });

@@ -14,8 +14,7 @@ namespace pinvora::team {
 std::optional<QString> openProblem(const QString& file) {
     try {
         if (!QFileInfo(file).isFile() && QFileInfo::exists(file))
-            throw platform::DbError(platform::dberr::CannotOpenFile,
-                                    TeamMessages::notAFile(file));
+            throw platform::DbError(platform::dberr::CannotOpenFile, TeamMessages::notAFile(file));
         const auto lock = platform::FileLock::shared(file);
         const auto db = platform::Database::open(file);
     } catch (const platform::DbError& e) {
@@ -31,8 +30,7 @@ bool switchBowler(const QString& file, const QString& fileInUse, const SwitchSte
         return false;
     }
     try {
-        if (steps.sheetUnregistered() &&
-            !ui.askDefaultNo(TeamMessages::notRegisteredQuestion()))
+        if (steps.sheetUnregistered() && !ui.askDefaultNo(TeamMessages::notRegisteredQuestion()))
             return false;
     } catch (const platform::DbError& e) {
         ui.message(e.text());

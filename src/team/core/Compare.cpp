@@ -2,8 +2,8 @@
 
 #include "platform/core/Database.h"
 #include "platform/core/DbError.h"
-#include "team/core/Bowlers.h"
 #include "stats/core/StatsBoxes.h"
+#include "team/core/Bowlers.h"
 #include "team/core/TeamMessages.h"
 
 namespace pinvora::team {
@@ -42,7 +42,7 @@ stats::StatsRequest compareRequest(const QString& from, const QString& to) {
     const stats::DateBox start[3] = {stats::kStartYearBox, stats::kStartMonthBox,
                                      stats::kStartDayBox};
     const stats::DateBox end[3] = {stats::kEndYearBox, stats::kEndMonthBox, stats::kEndDayBox};
-    const auto fill = [&r](const QString& typed, const stats::DateBox (&boxes)[3]) {
+    const auto fill = [&r](const QString& typed, const stats::DateBox(&boxes)[3]) {
         const QStringList parts = typed.trimmed().split(u'/');
         // Anything after the day stays in the day's box, which then is no number.
         for (qsizetype k = 0; k < parts.size() && k < 3; ++k)

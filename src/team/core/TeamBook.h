@@ -21,7 +21,7 @@ struct BowlerNight {
     int games = 0;
     std::int64_t scratch = 0;
     std::optional<int> averageBefore;
-    int handicap = 0; // per game
+    int handicap = 0;            // per game
     bool otherGameCount = false; // bowled, but more or fewer games than the series
     bool absent = false;         // did not bowl that night
 };
@@ -80,8 +80,8 @@ TeamBook teamBookOf(const std::vector<BowlerGames>& bowlers);
 // What keeps one bowler's file out of the team's book.
 struct BowlerProblem {
     enum class Kind {
-        Refused,   // no league of the name, another rule, or one file twice
-        Unusable,  // the file cannot be opened or read
+        Refused,  // no league of the name, another rule, or one file twice
+        Unusable, // the file cannot be opened or read
     };
     Kind kind = Kind::Refused;
     QString file;
@@ -93,7 +93,7 @@ struct BowlerProblem {
 QStringList ruleDifferences(const league::League& a, const league::League& b);
 
 struct TeamBookRead {
-    std::optional<TeamBook> book;       // when every file could be read
+    std::optional<TeamBook> book;        // when every file could be read
     std::vector<BowlerProblem> problems; // one per file that could not
 };
 

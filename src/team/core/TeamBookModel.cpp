@@ -117,9 +117,9 @@ bool TeamBookModel::spreadLeague() {
         return false;
     }
     const LeagueSpread spread = addLeagueToFiles(*defined, form_.bowlers);
-    ui_.message((QStringList{TeamMessages::leagueAddedTo(defined->name, spread.added)} +
-                 spread.notes)
-                    .join(u'\n'));
+    ui_.message(
+        (QStringList{TeamMessages::leagueAddedTo(defined->name, spread.added)} + spread.notes)
+            .join(u'\n'));
     if (chosen_ >= 0)
         readBook();
     return spread.added > 0;

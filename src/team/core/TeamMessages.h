@@ -26,8 +26,7 @@ public:
             .arg(file);
     }
     static QString templateMissing(const QString& file) {
-        return tr("空のデータベース %1 が見つからないため、新しいファイルを作れません。")
-            .arg(file);
+        return tr("空のデータベース %1 が見つからないため、新しいファイルを作れません。").arg(file);
     }
     static QString fileNotMade(const QString& file) {
         return tr("ファイル %1 を作れませんでした。").arg(file);

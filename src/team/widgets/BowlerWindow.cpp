@@ -19,10 +19,10 @@ namespace {
 using M = TeamMessages;
 
 QString askWithDialog(QWidget* parent, bool newFile) {
-    return newFile ? QFileDialog::getSaveFileName(parent, M::newFileTitle(), {}, M::fileFilter(),
-                                                  nullptr, QFileDialog::DontConfirmOverwrite)
-                   : QFileDialog::getOpenFileName(parent, M::chooseFileTitle(), {},
-                                                  M::fileFilter());
+    return newFile
+               ? QFileDialog::getSaveFileName(parent, M::newFileTitle(), {}, M::fileFilter(),
+                                              nullptr, QFileDialog::DontConfirmOverwrite)
+               : QFileDialog::getOpenFileName(parent, M::chooseFileTitle(), {}, M::fileFilter());
 }
 
 QPushButton* button(const QString& text, QWidget* parent) {
@@ -33,9 +33,8 @@ QPushButton* button(const QString& text, QWidget* parent) {
 
 } // namespace
 
-BowlerWindow::BowlerWindow(platform::Settings& settings, platform::Ui& ui,
-                           const QString& fileInUse, QString exeFolder, SwitchSteps steps,
-                           QWidget* parent)
+BowlerWindow::BowlerWindow(platform::Settings& settings, platform::Ui& ui, const QString& fileInUse,
+                           QString exeFolder, SwitchSteps steps, QWidget* parent)
     : QDialog(parent), ui_(ui), list_(settings, fileInUse), exeFolder_(std::move(exeFolder)),
       steps_(std::move(steps)), ask_(askWithDialog), view_(new QListWidget(this)),
       switch_(button(M::switchButton(), this)), add_(button(M::addExistingButton(), this)),

@@ -200,8 +200,8 @@ void TeamBookWindow::drawForm() {
     order_->clear();
     int place = 0;
     for (const QString& f : model_.form().bowlers) {
-        auto* item = new QListWidgetItem(QStringLiteral("%1. %2").arg(++place).arg(bowlerName(f)),
-                                         order_);
+        auto* item =
+            new QListWidgetItem(QStringLiteral("%1. %2").arg(++place).arg(bowlerName(f)), order_);
         item->setToolTip(f);
     }
     compareButton_->setEnabled(model_.form().bowlers.size() >= 2);

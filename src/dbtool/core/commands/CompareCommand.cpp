@@ -67,10 +67,10 @@ ExitCode compare(const StatsCommandLine& r, Console& io) {
     if (r.json) {
         QJsonArray list;
         for (const team::ComparedBowler& b : bowlers)
-            list.append(QJsonObject{
-                {"file", b.file},
-                {"name", b.name},
-                {"figures", figuresJson(*b.outcome.figures, b.outcome.skipped)}});
+            list.append(
+                QJsonObject{{"file", b.file},
+                            {"name", b.name},
+                            {"figures", figuresJson(*b.outcome.figures, b.outcome.skipped)}});
         io.out << QString::fromUtf8(QJsonDocument(QJsonObject{{"bowlers", list}}).toJson())
                << Qt::flush;
     } else {
@@ -91,7 +91,8 @@ Command compareCommand() {
             options.push_back(o);
             options.back().note.clear();
         }
-    options.push_back({.name = QStringLiteral("json"), .help = DbToolMessages::compareJsonOption()});
+    options.push_back(
+        {.name = QStringLiteral("json"), .help = DbToolMessages::compareJsonOption()});
     options.push_back({.name = QStringLiteral("help"), .help = DbToolMessages::helpHelp()});
     return {.name = kName,
             .usage = QStringLiteral("FILE FILE... [{from}] [{to}] [{json}]"),

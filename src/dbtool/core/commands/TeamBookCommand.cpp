@@ -72,8 +72,7 @@ void printJson(const TeamBook& t, QTextStream& out) {
                 marks << QStringLiteral("\"absent\"");
             out << (i ? ", " : "") << "{\"games\": " << b.games << ", \"scratch\": " << b.scratch
                 << ", \"average_before\": " << orNull(b.averageBefore)
-                << ", \"handicap\": " << b.handicap << ", \"marks\": [" << marks.join(", ")
-                << "]}";
+                << ", \"handicap\": " << b.handicap << ", \"marks\": [" << marks.join(", ") << "]}";
         }
         out << "], \"scratch\": " << n.scratch << ", \"handicap_series\": " << n.handicapSeries
             << ", \"team_games\": [";
@@ -113,8 +112,8 @@ void printText(const TeamBook& t, QTextStream& out) {
         }
     }
     out << DbToolMessages::teamBookSeason(qint64(t.nights.size()), shown(t.averageTeamGame),
-                                          t.highTeamGame, t.highTeamHandicapGame,
-                                          t.highTeamSeries, t.highTeamHandicapSeries)
+                                          t.highTeamGame, t.highTeamHandicapGame, t.highTeamSeries,
+                                          t.highTeamHandicapSeries)
         << '\n';
     for (const team::BowlerLine& b : t.bowlers)
         out << DbToolMessages::teamBookBowlerSeason(b.name, b.games, shown(b.average), b.highGame,
@@ -148,16 +147,16 @@ ExitCode teamBook(const Request& r, Console& io) {
 } // namespace
 
 Command teamBookCommand() {
-    return {.name = kName,
-            .usage = QStringLiteral("{league} FILE [FILE...] [{json}]"),
-            .summary = DbToolMessages::teamBookSummary(),
-            .options = {{.name = QStringLiteral("league"),
-                         .value = QStringLiteral("NAME"),
-                         .help = DbToolMessages::leagueOption()},
-                        {.name = QStringLiteral("json"),
-                         .help = DbToolMessages::teamBookJsonOption()}},
-            .help = DbToolMessages::teamBookHelp,
-            .read = reader(readRequest, teamBook)};
+    return {
+        .name = kName,
+        .usage = QStringLiteral("{league} FILE [FILE...] [{json}]"),
+        .summary = DbToolMessages::teamBookSummary(),
+        .options = {{.name = QStringLiteral("league"),
+                     .value = QStringLiteral("NAME"),
+                     .help = DbToolMessages::leagueOption()},
+                    {.name = QStringLiteral("json"), .help = DbToolMessages::teamBookJsonOption()}},
+        .help = DbToolMessages::teamBookHelp,
+        .read = reader(readRequest, teamBook)};
 }
 
 } // namespace pinvora::dbtool
