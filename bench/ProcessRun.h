@@ -1,9 +1,12 @@
 #pragma once
 // One program run as a whole process for the whole-process benchmarks
-// (bench_league, bench_page): its wall and CPU time, its output thrown away,
-// and the median of such times.
+// (bench_league, bench_page, bench_team): its wall and CPU time, its output
+// thrown away, and the median of such times; a program built beside the
+// benchmark.
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
 #include <QString>
 #include <QStringList>
 
@@ -58,6 +61,10 @@ inline double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     const size_t n = v.size();
     return n == 0 ? 0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
+}
+
+inline QString besideMe(const QString& name) {
+    return QDir(QCoreApplication::applicationDirPath()).filePath(name);
 }
 
 } // namespace pinvora::bench

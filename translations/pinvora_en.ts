@@ -455,6 +455,10 @@ Change the database file?</translation>
         <source>ハンデ込みハイシリーズ</source>
         <translation>High handicap series</translation>
     </message>
+    <message>
+        <source>チーム...</source>
+        <translation>Teams...</translation>
+    </message>
 </context>
 <context>
     <name>PlatformMessages</name>
@@ -721,6 +725,10 @@ Change the database file?</translation>
     <message>
         <source>&apos;%1&apos; はデータベースの完全なコピーではないため、&apos;%2&apos; に名前を変えて残しました。今日のバックアップは &apos;%1&apos; に作ります。</source>
         <translation>&apos;%1&apos; is not a whole copy of the database, so it was kept as &apos;%2&apos;. Today&apos;s backup is made as &apos;%1&apos;.</translation>
+    </message>
+    <message>
+        <source>%1 をもう一度起動できませんでした。手で起動してください。</source>
+        <translation>%1 could not be started again. Please start it yourself.</translation>
     </message>
 </context>
 <context>
@@ -1001,26 +1009,6 @@ Home / End: the first and the last game    PageUp / PageDown: a page</translatio
         <translation>Search</translation>
     </message>
     <message>
-        <source>キー入力（入力欄の外で）:
-1～9, 0（10番ピン）  投球後に残ったピンを指定（もう一度で解除）
-Space または →  その投球を確定（指定のないピンは倒れた）
-X または *  ストライク    /  スペア    -  ガター・ミス
-（残りピンの後の / と - は二投め: 7/ 9- のように）
-F  一投めのファウル    Backspace または ←  一投戻して取り消す
-Esc  入力欄からピンへ戻る    Enter  計算
-N（どこでも Ctrl+N）  登録の後、同じ日の次のゲームへ
-F1  このキーの一覧</source>
-        <translation>Keys (outside the text boxes):
-1-9, 0 (pin 10)  mark a pin left standing after the ball (again to unmark)
-Space or →  throw the ball (every unmarked pin falls)
-X or *  strike    /  spare    -  miss (nothing down)
-(/ and - after a leave are the second ball, as in 7/ or 9-)
-F  foul on the first ball    Backspace or ←  take back one ball
-Esc  from a text box back to the pins    Enter  calculate
-N (Ctrl+N anywhere)  after Register, the next game of the same day
-F1  this list of keys</translation>
-    </message>
-    <message>
         <source>キー入力</source>
         <translation>Keys</translation>
     </message>
@@ -1055,6 +1043,36 @@ F1  this list of keys</translation>
     <message>
         <source>リーグ</source>
         <translation>League</translation>
+    </message>
+    <message>
+        <source>ボウラー</source>
+        <translation>Bowler</translation>
+    </message>
+    <message>
+        <source>%1 のブック</source>
+        <translation>%1&apos;s book</translation>
+    </message>
+    <message>
+        <source>キー入力（入力欄の外で）:
+1～9, 0（10番ピン）  投球後に残ったピンを指定（もう一度で解除）
+Space または →  その投球を確定（指定のないピンは倒れた）
+X または *  ストライク    /  スペア    -  ガター・ミス
+（残りピンの後の / と - は二投め: 7/ 9- のように）
+F  一投めのファウル    Backspace または ←  一投戻して取り消す
+Esc  入力欄からピンへ戻る    Enter  計算
+N（どこでも Ctrl+N）  登録の後、同じ日の次のゲームへ
+Ctrl+B  ボウラーの切り替え
+F1  このキーの一覧</source>
+        <translation>Keys (outside the text boxes):
+1-9, 0 (pin 10)  mark a pin left standing after the ball (again to unmark)
+Space or →  throw the ball (every unmarked pin falls)
+X or *  strike    /  spare    -  miss (nothing down)
+(/ and - after a leave are the second ball, as in 7/ or 9-)
+F  foul on the first ball    Backspace or ←  take back one ball
+Esc  from a text box back to the pins    Enter  calculate
+N (Ctrl+N anywhere)  after Register, the next game of the same day
+Ctrl+B  switch to another bowler
+F1  this list of keys</translation>
     </message>
 </context>
 <context>
@@ -1649,6 +1667,313 @@ Is the paper set to at least 180 mm wide and 100 mm high?</translation>
     <message>
         <source>%1 は途中で切れています: %2 バイトのところ %3 バイト必要です</source>
         <translation>%1 is cut short: %2 bytes where its headers need %3</translation>
+    </message>
+</context>
+<context>
+    <name>TeamMessages</name>
+    <message>
+        <source>設定ファイル %1 に書き込めないため、変更は保存されていません。</source>
+        <translation>The settings file %1 cannot be written, so the change is not kept.</translation>
+    </message>
+    <message>
+        <source>ボウラー「%1」(%2) はすでに一覧にあります。</source>
+        <translation>Bowler &quot;%1&quot; (%2) is on the list already.</translation>
+    </message>
+    <message>
+        <source>ファイル %1 はすでにあります。新しいボウラーには別の名前を付けてください。</source>
+        <translation>The file %1 is there already. Please give the new bowler another name.</translation>
+    </message>
+    <message>
+        <source>空のデータベース %1 が見つからないため、新しいファイルを作れません。</source>
+        <translation>The empty database %1 is missing, so no new file can be made.</translation>
+    </message>
+    <message>
+        <source>ファイル %1 を作れませんでした。</source>
+        <translation>The file %1 could not be made.</translation>
+    </message>
+    <message>
+        <source>使用中のボウラー「%1」は一覧から外せません。</source>
+        <translation>Bowler &quot;%1&quot; is in use and stays on the list.</translation>
+    </message>
+    <message>
+        <source>チームにボウラーがいません。</source>
+        <translation>The team has no bowlers.</translation>
+    </message>
+    <message>
+        <source>チームのボウラーは %1 人までです。</source>
+        <translation>A team has at most %1 bowlers.</translation>
+    </message>
+    <message>
+        <source>ボウラー「%1」(%2) が二度入っています。</source>
+        <translation>Bowler &quot;%1&quot; (%2) is in twice.</translation>
+    </message>
+    <message>
+        <source>チーム名を入力してください。</source>
+        <translation>Please enter the team&apos;s name.</translation>
+    </message>
+    <message>
+        <source>チーム名「%1」は前後に空白のない %2 文字以内にしてください。</source>
+        <translation>The team name &quot;%1&quot; must be at most %2 characters, with no blanks at either end.</translation>
+    </message>
+    <message>
+        <source>チームのリーグを入力してください。</source>
+        <translation>Please enter the team&apos;s league.</translation>
+    </message>
+    <message>
+        <source>チーム「%1」はすでにあります。</source>
+        <translation>There is a team &quot;%1&quot; already.</translation>
+    </message>
+    <message>
+        <source>チーム「%1」はありません。</source>
+        <translation>There is no team &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>ボウラー「%1」(%2) にはリーグ「%3」がありません。</source>
+        <translation>Bowler &quot;%1&quot; (%2) has no league &quot;%3&quot;.</translation>
+    </message>
+    <message>
+        <source>ボウラー「%1」(%2) のリーグ「%3」は規則が違います: %4。</source>
+        <translation>Bowler &quot;%1&quot; (%2) has league &quot;%3&quot; with another rule: %4.</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>ボウラー「%1」のファイル %2 を開けません: %3</source>
+        <translation>Bowler &quot;%1&quot;&apos;s file %2 cannot be opened: %3</translation>
+    </message>
+    <message>
+        <source>リーグ「%1」を %2 個のファイルに追加しました。</source>
+        <translation>League &quot;%1&quot; added to %2 file(s).</translation>
+    </message>
+    <message>
+        <source>チームのボウラーのどのファイルにもリーグ「%1」がありません。先に一人のファイルで定義してください。</source>
+        <translation>None of the team&apos;s bowlers&apos; files has a league &quot;%1&quot;. Please define it in one bowler&apos;s file first.</translation>
+    </message>
+    <message>
+        <source>ボウラー「%1」にはリーグがすでにあります。</source>
+        <translation>Bowler &quot;%1&quot; has the league already.</translation>
+    </message>
+    <message>
+        <source>比べるボウラーは %1～%2 人です (%3 人が指定されました)。</source>
+        <translation>Compare %1 to %2 bowlers (%3 given).</translation>
+    </message>
+    <message>
+        <source>ボウラー「%1」: %2</source>
+        <translation>Bowler &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>ボウラーの切り替え</source>
+        <translation>Bowlers</translation>
+    </message>
+    <message>
+        <source>ボウラー (ファイル)</source>
+        <translation>Bowlers (files)</translation>
+    </message>
+    <message>
+        <source>%1  (%2)  使用中</source>
+        <translation>%1  (%2)  in use</translation>
+    </message>
+    <message>
+        <source>%1  (%2)</source>
+        <translation>%1  (%2)</translation>
+    </message>
+    <message>
+        <source>切り替え</source>
+        <translation>Switch</translation>
+    </message>
+    <message>
+        <source>既存ファイルを追加</source>
+        <translation>Add a file</translation>
+    </message>
+    <message>
+        <source>新しいボウラー</source>
+        <translation>New bowler</translation>
+    </message>
+    <message>
+        <source>一覧から外す</source>
+        <translation>Take off the list</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>シートのゲームは表示どおりに登録されていません。登録せずにボウラーを切り替えますか?</source>
+        <translation>The game on the sheet is not registered as shown. Switch bowler without registering it?</translation>
+    </message>
+    <message>
+        <source>%1 は通常のファイルではありません。</source>
+        <translation>%1 is not a regular file.</translation>
+    </message>
+    <message>
+        <source>設定ファイル %1 に書き込めないため、ボウラーを切り替えられません。</source>
+        <translation>The settings file %1 cannot be written, so the bowler cannot be switched.</translation>
+    </message>
+    <message>
+        <source>ボウラー「%1」はいま使用中です。</source>
+        <translation>Bowler &quot;%1&quot; is the one in use.</translation>
+    </message>
+    <message>
+        <source>ボウラーのファイル</source>
+        <translation>Bowler&apos;s file</translation>
+    </message>
+    <message>
+        <source>新しいボウラーのファイル</source>
+        <translation>New bowler&apos;s file</translation>
+    </message>
+    <message>
+        <source>データベース (*.mdb)</source>
+        <translation>Databases (*.mdb)</translation>
+    </message>
+    <message>
+        <source>チームのブック</source>
+        <translation>Team book</translation>
+    </message>
+    <message>
+        <source>チーム</source>
+        <translation>Teams</translation>
+    </message>
+    <message>
+        <source>チーム名</source>
+        <translation>Team</translation>
+    </message>
+    <message>
+        <source>リーグ</source>
+        <translation>League</translation>
+    </message>
+    <message>
+        <source>ボウラー (投球順)</source>
+        <translation>Bowlers (bowling order)</translation>
+    </message>
+    <message>
+        <source>追加</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>削除</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>ボウラーを加える</source>
+        <translation>Add bowler</translation>
+    </message>
+    <message>
+        <source>外す</source>
+        <translation>Drop</translation>
+    </message>
+    <message>
+        <source>上へ</source>
+        <translation>Up</translation>
+    </message>
+    <message>
+        <source>下へ</source>
+        <translation>Down</translation>
+    </message>
+    <message>
+        <source>リーグを各ファイルに追加</source>
+        <translation>Add the league to each file</translation>
+    </message>
+    <message>
+        <source>PDF</source>
+        <translation>PDF</translation>
+    </message>
+    <message>
+        <source>ボウラー比較</source>
+        <translation>Compare bowlers</translation>
+    </message>
+    <message>
+        <source>チーム「%1」を削除しますか? ボウラーのファイルはそのまま残ります。</source>
+        <translation>Remove team &quot;%1&quot;? The bowlers&apos; files stay as they are.</translation>
+    </message>
+    <message>
+        <source>日付</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>スクラッチ</source>
+        <translation>Scratch</translation>
+    </message>
+    <message>
+        <source>ハンデ込み</source>
+        <translation>Hdcp series</translation>
+    </message>
+    <message>
+        <source>チームゲーム</source>
+        <translation>Team games</translation>
+    </message>
+    <message>
+        <source>%1G %2 (Av %3 H %4)</source>
+        <translation>%1G %2 (Av %3 H %4)</translation>
+    </message>
+    <message>
+        <source>欠席 (Av %1 H %2)</source>
+        <translation>absent (Av %1 H %2)</translation>
+    </message>
+    <message>
+        <source>–</source>
+        <translation>–</translation>
+    </message>
+    <message>
+        <source>*</source>
+        <translation>*</translation>
+    </message>
+    <message>
+        <source>* シリーズと違うゲーム数 / 欠席: その夜はチームに数えません (ブラインドなし)</source>
+        <translation>* more or fewer games than the series / absent: counts nothing for the team that night (no blind)</translation>
+    </message>
+    <message>
+        <source>夜 %1  チーム平均ゲーム %2  ハイゲーム %3 (ハンデ込み %4)  ハイシリーズ %5 (ハンデ込み %6)</source>
+        <translation>Nights %1  team average game %2  high game %3 (handicap %4)  high series %5 (handicap %6)</translation>
+    </message>
+    <message>
+        <source>%1: %2 ゲーム  平均 %3  ハイゲーム %4  ハイシリーズ %5</source>
+        <translation>%1: %2 games  average %3  high game %4  high series %5</translation>
+    </message>
+    <message>
+        <source>チーム「%1」 リーグ「%2」</source>
+        <translation>Team &quot;%1&quot;  league &quot;%2&quot;</translation>
+    </message>
+    <message>
+        <source>チームのブックを PDF で保存</source>
+        <translation>Save the team book as PDF</translation>
+    </message>
+    <message>
+        <source>PDF (*.pdf)</source>
+        <translation>PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>PDF %1 を書けませんでした。</source>
+        <translation>The PDF %1 could not be written.</translation>
+    </message>
+    <message>
+        <source>チームを選んでください。</source>
+        <translation>Please choose a team.</translation>
+    </message>
+    <message>
+        <source>ボウラーの比較</source>
+        <translation>Bowlers compared</translation>
+    </message>
+    <message>
+        <source>開始 (年/月/日)</source>
+        <translation>From (Y/M/D)</translation>
+    </message>
+    <message>
+        <source>終了 (年/月/日)</source>
+        <translation>To (Y/M/D)</translation>
+    </message>
+    <message>
+        <source>比較</source>
+        <translation>Compare</translation>
+    </message>
+    <message>
+        <source>項目</source>
+        <translation>Figure</translation>
     </message>
 </context>
 </TS>

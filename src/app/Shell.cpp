@@ -18,6 +18,10 @@
 #include "records/widgets/GameFind.h"
 #include "sheet/widgets/GameScore.h"
 #include "stats/widgets/ScoreCalc.h"
+#include "team/core/Bowlers.h"
+#include "team/widgets/BowlerWindow.h"
+#include "team/widgets/CompareWindow.h"
+#include "team/widgets/TeamBookWindow.h"
 
 #include <QDialog>
 #include <QDir>
@@ -57,6 +61,7 @@ void Shell::loadSheet() {
     sheet_ = std::make_unique<sheet::GameScore>(*state_.AppDatabase, settings_, ui_);
     commands_ = std::make_unique<records::GameCommands>(*sheet_, *state_.Games, ui_);
     sheet_->setCommands(buildCommands());
+    sheet_->setBookOwner(team::bowlerName(state_.DbFilePath, state_.AppDatabase.get()));
     handicapByLeague();
     // The day's copy begins once the window is up and drawn.
     QTimer::singleShot(kDailyCopyDelayMs, sheet_.get(), [this] {
@@ -106,6 +111,7 @@ sheet::SheetCommands Shell::buildCommands() {
     c.ballRegister = guarded([this] { ballRegister(); });
     c.nextGame = guarded([this] { commands_->NextGame(); });
     c.leagueBook = guarded([this] { leagueBook(); });
+    c.bowler = guarded([this] { bowler(); });
     return c;
 }
 
@@ -146,8 +152,47 @@ void Shell::statistics() {
                           });
 }
 
+namespace {
+
+// The comparison over the list of bowlers and those of a team (who may
+// not all be on the list), the team's ticked.
+void compareBowlers(QWidget* parent, platform::Ui& ui, QStringList bowlers,
+                    const QStringList& ticked) {
+    for (const QString& f : ticked) {
+        bool listed = false;
+        for (const QString& g : bowlers)
+            listed = listed || team::sameFile(f, g);
+        if (!listed)
+            bowlers << f;
+    }
+    team::openCompare(parent, ui, bowlers, ticked);
+}
+
+} // namespace
+
 void Shell::leagueBook() {
-    league::openLeagueBook(sheet_.get(), *state_.AppDatabase, settings_, ui_);
+    league::openLeagueBook(sheet_.get(), *state_.AppDatabase, settings_, ui_, [this](QWidget* w) {
+        const QStringList bowlers = team::BowlerList(settings_, state_.DbFilePath).files();
+        team::openTeamBook(w, settings_, ui_, bowlers,
+                           [this, bowlers](QWidget* parent, const QStringList& ticked) {
+                               compareBowlers(parent, ui_, bowlers, ticked);
+                           });
+    });
+}
+
+void Shell::bowler() {
+    team::SwitchSteps steps;
+    steps.sheetUnregistered = [this] { return commands_->shownGameUnregistered(); };
+    steps.storeFileInUse = [this](const QString& file) {
+        return settings_.write(kSetSection, kDbPathKey, file) && settings_.sync();
+    };
+    steps.settingsFile = settings_.fileName();
+    team::BowlerWindow w(settings_, ui_, state_.DbFilePath, exeFolder_, std::move(steps),
+                         sheet_.get());
+    w.setCompareCommand([this](QWidget* parent, const QStringList& bowlers) {
+        compareBowlers(parent, ui_, bowlers, {});
+    });
+    w.exec();
 }
 
 void Shell::ballRegister() {

@@ -59,6 +59,7 @@ public:
     void statistics();   // 集計
     void ballRegister(); // ボール 登録, then both ball lists again
     void leagueBook();   // リーグ
+    void bowler();       // ボウラー and Ctrl+B: the bowlers, switching to another
 
 private:
     sheet::SheetCommands buildCommands();

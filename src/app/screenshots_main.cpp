@@ -8,6 +8,7 @@
 #include "app/DBFileSet.h"
 #include "app/Shell.h"
 #include "balls/widgets/BowlSetting.h"
+#include "dbtool/core/DbTool.h"
 #include "league/core/LeagueStore.h"
 #include "league/widgets/LeagueBookWindow.h"
 #include "platform/core/Database.h"
@@ -22,9 +23,16 @@
 #include "stats/core/AnalysisRun.h"
 #include "stats/widgets/GameAnalysis.h"
 #include "stats/widgets/ScoreCalc.h"
+#include "team/core/Bowlers.h"
+#include "team/core/Team.h"
+#include "team/widgets/BowlerWindow.h"
+#include "team/widgets/CompareWindow.h"
+#include "team/widgets/TeamBookWindow.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QListWidget>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -263,6 +271,80 @@ bool snapLeagueBook(app::Shell& shell, const QDir& out) {
     return ok;
 }
 
+// Three bowlers' files beside the sample, each of made-up games, eighteen
+// of which (fewer for a bowler who missed a night or left early) are moved
+// onto six Thursdays of 2024 as games of the sample's league.
+QStringList makeTeamFiles(const QString& folder, const league::League& l) {
+    const struct {
+        const char* name;
+        int seed;
+        int nights[6]; // games on each night
+    } bowlers[] = {{"Amy", 11, {3, 3, 3, 3, 3, 3}},
+                   {"Ben", 12, {3, 3, 0, 3, 3, 3}},
+                   {"Cleo", 13, {3, 3, 3, 2, 3, 3}}};
+    QStringList files;
+    for (const auto& b : bowlers) {
+        const QString file = QDir(folder).filePath(QString::fromLatin1(b.name) + ".mdb");
+        QString text;
+        QTextStream out(&text), errors(&text);
+        if (dbtool::runDbTool({QStringLiteral("generate"), file, QStringLiteral("--games"),
+                               QStringLiteral("120"), QStringLiteral("--seed"),
+                               QString::number(b.seed)},
+                              out, errors) != 0)
+            return {};
+        const auto db = platform::Database::open(file);
+        std::vector<qint64> rows;
+        platform::Recordset r =
+            db->openRecordset(QStringLiteral("SELECT rowid FROM Score ORDER BY rowid LIMIT 18"));
+        while (!r.Eof()) {
+            rows.push_back(r.field(0).toLongLong());
+            r.MoveNext();
+        }
+        std::size_t next = 0;
+        for (int night = 0; night < 6; ++night)
+            for (int g = 1; g <= b.nights[night]; ++g)
+                db->execute(QStringLiteral("UPDATE Score SET gamedate = ?, gameno = ?, "
+                                           "OptFlag2 = ? WHERE rowid = ?"),
+                            {QDate(2024, 3, 7).addDays(7 * night).toString("yyyy/MM/dd"), g, l.code,
+                             rows.at(next++)});
+        if (!league::addLeague(*db, l).empty())
+            return {};
+        files << file;
+    }
+    return files;
+}
+
+// The bowlers (the sample and the three), the team's book of the three
+// and the three compared.
+bool snapTeam(app::Shell& shell, const QDir& out) {
+    const auto l = league::findLeague(*shell.state().AppDatabase, QStringLiteral("Thursday League"));
+    if (!l)
+        return false;
+    const QString folder = QFileInfo(shell.state().DbFilePath).path();
+    const QStringList files = makeTeamFiles(folder, *l);
+    if (files.isEmpty())
+        return false;
+    team::BowlerList list(shell.settings(), shell.state().DbFilePath);
+    for (const QString& f : files)
+        if (list.add(f))
+            return false;
+    team::TeamStore teams(shell.settings());
+    if (!teams.add({QStringLiteral("Strike Force"), l->name, files}).empty())
+        return false;
+    team::BowlerWindow bowlers(shell.settings(), shell.ui(), shell.state().DbFilePath,
+                               shell.exeFolder(), {}, shell.sheet());
+    bowlers.bowlerList()->setCurrentRow(1);
+    bool ok = snap(&bowlers, out, QStringLiteral("bowlers"));
+    bowlers.close();
+    team::TeamBookWindow book(shell.settings(), shell.ui(), list.files(), {}, shell.sheet());
+    ok = snap(&book, out, QStringLiteral("team-book")) && ok;
+    book.close();
+    team::CompareWindow compare(shell.ui(), list.files(), files, shell.sheet());
+    ok = snap(&compare, out, QStringLiteral("compare")) && ok;
+    compare.close();
+    return ok;
+}
+
 // Every window in turn, the sheet first; each one is drawn even when an
 // earlier one failed.
 bool snapWindows(app::Shell& shell, const QDir& out) {
@@ -274,6 +356,7 @@ bool snapWindows(app::Shell& shell, const QDir& out) {
     ok = snapStatistics(shell, out) && ok;
     ok = snapKeys(shell, out) && ok;
     ok = snapLeagueBook(shell, out) && ok;
+    ok = snapTeam(shell, out) && ok;
     return ok;
 }
 

@@ -23,6 +23,9 @@
 #include "stats/widgets/CalcProgress.h"
 #include "stats/widgets/GameAnalysis.h"
 #include "stats/widgets/ScoreCalc.h"
+#include "team/widgets/BowlerWindow.h"
+#include "team/widgets/CompareWindow.h"
+#include "team/widgets/TeamBookWindow.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -453,6 +456,18 @@ QStringList EnglishTest::checkAllWindows(bool english) {
             look(&analysis, QStringLiteral("analysis ") + analysis.tabs()->tabText(tab));
         }
         analysis.close();
+    }
+    {
+        team::BowlerWindow bowlers(*settings.store, ui, dbPath, tmp.path(), {}, &sheet);
+        look(&bowlers, QStringLiteral("bowlers"));
+    }
+    {
+        team::TeamBookWindow book(*settings.store, ui, {dbPath}, {}, &sheet);
+        look(&book, QStringLiteral("team book"));
+    }
+    {
+        team::CompareWindow compare(ui, {dbPath}, {}, &sheet);
+        look(&compare, QStringLiteral("compare"));
     }
     if (!ui.messages.isEmpty())
         problems << QStringLiteral("messages on the way: ") + ui.messages.join(u'|');

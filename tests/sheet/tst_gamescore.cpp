@@ -207,7 +207,8 @@ void TestGameScore::addBall(const QString& id, const QString& name) {
 void TestGameScore::windowIsFixedWithItsTitle() {
     auto s = makeSheet();
     QCOMPARE(s->windowTitle(), Msg::windowTitle());
-    QCOMPARE(s->size(), QSize(530, 442)); // the designed 416, and a row for the league book
+    // The designed 416, a row for the league book and one under the racks.
+    QCOMPARE(s->size(), QSize(530, 468));
     QCOMPARE(s->minimumSize(), s->maximumSize());
     QVERIFY(!(s->windowFlags() & Qt::WindowMaximizeButtonHint));
     QVERIFY(!(s->windowFlags() & Qt::WindowMinimizeButtonHint));

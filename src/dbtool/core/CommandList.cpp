@@ -17,13 +17,15 @@ Command importMdbCommand();
 Command cardCommand();
 Command leagueCommand();
 Command bookCommand();
+Command teamBookCommand();
+Command compareCommand();
 
 const std::vector<Command>& commands() {
     // in the order of the usage text
     static const std::vector<Command> all{createCommand(), verifyCommand(),    generateCommand(),
                                           statsCommand(),  reportCommand(),    exportCommand(),
                                           importCommand(), importMdbCommand(), cardCommand(),
-                                          leagueCommand(), bookCommand(),
+                                          leagueCommand(), bookCommand(),    teamBookCommand(), compareCommand(),
                                           backupCommand(), restoreCommand()};
     return all;
 }

@@ -54,6 +54,10 @@ public:
     static QString cardSummary() { return tr("a game (or every game) as a score card"); }
     static QString leagueSummary() { return tr("add, list or remove the leagues of a file"); }
     static QString bookSummary() { return tr("a league's nights, series and handicaps"); }
+    static QString teamBookSummary() {
+        return tr("a team's league nights across its bowlers' files");
+    }
+    static QString compareSummary() { return tr("the analysis' figures of 2 to 6 bowlers"); }
     static QString backupSummary() { return tr("copy a database file to today's backup"); }
     static QString restoreSummary() { return tr("put a backup back in place of FILE"); }
 
@@ -692,6 +696,69 @@ public:
     static QString bookMarks() {
         return tr("* more or fewer games than a series   ! stored handicap differs from the rule");
     }
+
+    static QString teamBookHelp() {
+        return commandHelp(
+            QStringLiteral("team-book"),
+            tr("Prints a team's book: each FILE is one bowler's database, in bowling order,\n"
+               "and each holds a league of the name with one rule. For every night (a date\n"
+               "on which any of them bowled in the league) each bowler's games, scratch\n"
+               "series, average before and handicap by the league's rule from that bowler's\n"
+               "own book; the team's scratch series, handicap series (scratch + each\n"
+               "bowler's handicap x games) and team games (team game k: the k-th game of\n"
+               "every bowler who bowled at least k). A bowler who did not bowl counts\n"
+               "nothing (no blind score). \"*\" marks a bowler of more or fewer games than\n"
+               "a series, \"absent\" one who did not bowl. No FILE is written to.\n"),
+            tr("Exit status: 0 done, 1 bad input, a FILE without the league or with another\n"
+               "rule, or one FILE twice, 2 a FILE cannot be used.\n"));
+    }
+    static QString teamBookJsonOption() {
+        return tr("one JSON object: {league, bowlers: [{file, name, games, pins,\n"
+                  "average, high_game, high_series}], nights: [{date, bowlers:\n"
+                  "[{games, scratch, average_before, handicap, marks}], scratch,\n"
+                  "handicap_series, team_games}], high_team_game,\n"
+                  "high_team_handicap_game, high_team_series,\n"
+                  "high_team_handicap_series}; marks lists \"games\" and \"absent\"");
+    }
+    static QString teamBookColumns() { return tr("Date        Scratch  Hdcp series  Team games"); }
+    static QString teamBookBowlerLine(const QString& name, int games, qint64 scratch,
+                                      const QString& average, int handicap, const QString& mark) {
+        return tr("  %1: %2 games, scratch %3, avg before %4, handicap %5%6")
+            .arg(name, QString::number(games), QString::number(scratch), average,
+                 QString::number(handicap), mark);
+    }
+    static QString absentMark() { return tr(" absent"); }
+    static QString gamesMark() { return tr(" *"); }
+    static QString teamBookSeason(qint64 nights, const QString& average, qint64 highGame,
+                                  qint64 highHandicapGame, qint64 highSeries,
+                                  qint64 highHandicapSeries) {
+        return tr("Season: %1 nights, team average game %2, high team game %3 (handicap %4), "
+                  "high team series %5 (handicap %6)")
+            .arg(QString::number(nights), average, QString::number(highGame),
+                 QString::number(highHandicapGame), QString::number(highSeries),
+                 QString::number(highHandicapSeries));
+    }
+    static QString teamBookBowlerSeason(const QString& name, qint64 games, const QString& average,
+                                        int highGame, qint64 highSeries) {
+        return tr("  %1: %2 games, average %3, high game %4, high series %5")
+            .arg(name, QString::number(games), average, QString::number(highGame),
+                 QString::number(highSeries));
+    }
+    static QString filesMissing() { return tr("no FILE given"); }
+    static QString compareHelp() {
+        return commandHelp(
+            QStringLiteral("compare"),
+            tr("Analyses the games of each FILE (one bowler's database each, 2 to 6 of them)\n"
+               "in one date range, as \"pinvora-db report\" does, and prints the figures side\n"
+               "by side. No FILE is written to.\n"),
+            tr("Exit status: 0 done, 1 bad input (fewer than two or more than six FILEs, or\n"
+               "one FILE twice), 2 a FILE cannot be used, 3 a FILE has no game in the range.\n"));
+    }
+    static QString compareJsonOption() {
+        return tr("one JSON object {bowlers: [{file, name, figures}]}, each\n"
+                  "figures what \"report --json\" prints for that FILE");
+    }
 };
+
 
 } // namespace pinvora::dbtool

@@ -104,6 +104,10 @@ std::optional<QString> readStatsCommandLine(CommandLine& line, StatsCommandLine&
             r.help = true;
             return std::nullopt;
         }
+        if (s.kind == Kind::Plain && r.severalFiles) {
+            r.files << s.text;
+            continue;
+        }
         if (s.kind == Kind::Plain) {
             if (!r.file.isEmpty())
                 return DbToolMessages::moreThanOneFile(s.text);
@@ -130,7 +134,7 @@ std::optional<QString> readStatsCommandLine(CommandLine& line, StatsCommandLine&
         if (const auto problem = setOption(s, r.boxes))
             return problem;
     }
-    if (r.file.isEmpty())
+    if (r.file.isEmpty() && r.files.isEmpty())
         return DbToolMessages::noFile();
     if (r.json && !r.html.isEmpty())
         return DbToolMessages::htmlOrJson();

@@ -14,6 +14,9 @@ namespace pinvora::dbtool {
 
 struct StatsCommandLine {
     QString file;
+    // With severalFiles every FILE of the line, in order (file stays empty).
+    bool severalFiles = false;
+    QStringList files;
     stats::StatsRequest boxes;
     bool help = false;
     bool json = false; // "--json", where the command takes it

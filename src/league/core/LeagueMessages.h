@@ -14,6 +14,8 @@ class LeagueMessages {
 public:
     // --- the values of a league --------------------------------------------
     static QString nameCaption() { return tr("リーグ名"); }
+    // The league book's button that opens the team's book.
+    static QString teamsButton() { return tr("チーム..."); }
     static QString codeCaption() { return tr("ゲーム属性"); }
     static QString venueCaption() { return tr("会場"); }
     static QString seasonFromCaption() { return tr("シーズン開始日"); }

@@ -261,7 +261,8 @@ std::vector<QString> removeLeague(Database& db, const QString& name) {
     return refused;
 }
 
-BookRead readBook(Database& db, const League& l, const QString& before) {
+qint64 scanLeagueGames(Database& db, const League& l, const QString& before,
+                       const std::function<void(const LeagueGame&)>& take) {
     static const records::ScoreColumns columns(
         {QStringLiteral("gamedate"), QStringLiteral("gameno"), QStringLiteral("GameScore"),
          QStringLiteral("gameHDCP")});
@@ -286,8 +287,7 @@ BookRead readBook(Database& db, const League& l, const QString& before) {
     }
     sql += QStringLiteral(" ORDER BY gamedate, gameno");
 
-    BookRead r;
-    BookBuilder b(l);
+    qint64 skipped = 0;
     RawScan s(db, sql, params);
     std::string lastDate;
     LeagueGame g;
@@ -295,7 +295,7 @@ BookRead readBook(Database& db, const League& l, const QString& before) {
         bool ok = false;
         const std::int64_t score = s.integer(kScore, &ok);
         if (!ok || score < 0 || score > 300) {
-            ++r.skipped;
+            ++skipped;
             continue;
         }
         const std::string_view date = s.text(kDate);
@@ -308,8 +308,15 @@ BookRead readBook(Database& db, const League& l, const QString& before) {
         const std::int64_t h = s.integer(kHandicap, &ok);
         g.storedHandicap =
             ok && h >= -32768 && h <= 32767 ? std::optional<int>(int(h)) : std::nullopt;
-        b.add(g);
+        take(g);
     }
+    return skipped;
+}
+
+BookRead readBook(Database& db, const League& l, const QString& before) {
+    BookRead r;
+    BookBuilder b(l);
+    r.skipped = scanLeagueGames(db, l, before, [&b](const LeagueGame& g) { b.add(g); });
     r.book = b.finish();
     return r;
 }

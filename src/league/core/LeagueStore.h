@@ -71,6 +71,10 @@ struct BookRead {
     qint64 skipped = 0;
 };
 BookRead readBook(platform::Database& db, const League& l, const QString& before = {});
+// The same games one by one, in that order, to `take`; returns how many
+// were left out.
+qint64 scanLeagueGames(platform::Database& db, const League& l, const QString& before,
+                       const std::function<void(const LeagueGame&)>& take);
 
 // The handicap the sheet fills in: the league whose code the attribute box
 // holds (trimmed) and whose season holds the day, with that night's

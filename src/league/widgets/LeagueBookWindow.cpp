@@ -142,8 +142,15 @@ void LeagueBookWindow::build() {
     connect(html_, &QPushButton::clicked, this, [this] { saveHtml(); });
     QPushButton* close = button(M::closeButton(), this);
     connect(close, &QPushButton::clicked, this, [this] { QDialog::close(); });
+    teams_ = button(M::teamsButton(), this);
+    teams_->hide();
+    connect(teams_, &QPushButton::clicked, this, [this] {
+        if (teamsCommand_)
+            teamsCommand_(this);
+    });
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
+    bottom->addWidget(teams_);
     bottom->addWidget(pdf_);
     bottom->addWidget(html_);
     bottom->addWidget(close);
@@ -232,10 +239,17 @@ void LeagueBookWindow::done(int r) {
     QDialog::done(r);
 }
 
+void LeagueBookWindow::setTeamsCommand(std::function<void(QWidget*)> teams) {
+    teamsCommand_ = std::move(teams);
+    teams_->setVisible(bool(teamsCommand_));
+}
+
 void openLeagueBook(QWidget* parent, platform::Database& db, platform::Settings& settings,
-                    platform::Ui& ui) {
+                    platform::Ui& ui, std::function<void(QWidget*)> teams) {
     try {
         LeagueBookWindow w(db, settings, ui, parent);
+        if (teams)
+            w.setTeamsCommand(std::move(teams));
         w.exec();
     } catch (const platform::DbError& e) {
         ui.message(e.text());

@@ -52,6 +52,9 @@ public:
     AverageChart* chartView() const { return chart_; }
 
     void setSavePathAsker(SavePathAsker asker) { askPath_ = std::move(asker); }
+    // What the チーム button opens (the team's book); no button without it.
+    void setTeamsCommand(std::function<void(QWidget*)> teams);
+    QPushButton* teamsButton() const { return teams_; }
     // Writes the chosen league's book as PDF where the asker says; a
     // failure is told to the user. True when a file was written.
     bool savePdf();
@@ -79,6 +82,8 @@ private:
     std::array<QLineEdit*, kLeagueBoxes> boxes_{};
     QPushButton *add_ = nullptr, *save_ = nullptr, *remove_ = nullptr, *pdf_ = nullptr,
                 *html_ = nullptr;
+    QPushButton* teams_ = nullptr;
+    std::function<void(QWidget*)> teamsCommand_;
     QTableView* table_ = nullptr;
     QLabel* figures_ = nullptr;
     QLabel* rule_ = nullptr;
@@ -86,7 +91,8 @@ private:
 };
 
 // Opens the window modally over parent; a file failure is told to the user.
+// teams: what its チーム button opens, when given.
 void openLeagueBook(QWidget* parent, platform::Database& db, platform::Settings& settings,
-                    platform::Ui& ui);
+                    platform::Ui& ui, std::function<void(QWidget*)> teams = {});
 
 } // namespace pinvora::league

@@ -10,6 +10,11 @@ namespace pinvora::platform {
 class PlatformMessages {
     Q_DECLARE_TR_FUNCTIONS(PlatformMessages)
 public:
+    // ---- starting the program again
+    static QString notRestarted(const QString& program) {
+        return tr("%1 をもう一度起動できませんでした。手で起動してください。").arg(program);
+    }
+
     // ---- what the engine reported
     static QString inUse() {
         return tr("データベースファイルは他のプログラムが使用中です。待ちましたが使用できません"

@@ -20,12 +20,17 @@ public:
     virtual void message(const QString& text) = 0;
     // Yes / No, Yes the default, title "Pinvora". True for Yes.
     virtual bool ask(const QString& text, Icon icon = Icon::None) = 0;
+    // The same question with No the default (what Enter and Escape answer).
+    virtual bool askDefaultNo(const QString& text, Icon icon = Icon::Question) = 0;
     virtual void beep() = 0;
     virtual QDateTime now() const = 0;
     // Ends the program at once: no window's close handler runs and nothing
     // else is stored. The real one never returns; the scripted one records
     // the call and returns, so every caller returns right after calling it.
     virtual void endProgram() = 0;
+    // Ends the program as endProgram() does and starts it again, to run
+    // its start-up anew (on the file the settings now name).
+    virtual void restartProgram() = 0;
     virtual bool ended() const = 0;
 };
 
@@ -33,9 +38,15 @@ class ScriptedUi : public Ui {
 public:
     void message(const QString& text) override { messages.push_back(text); }
     bool ask(const QString& text, Icon icon = Icon::None) override;
+    // No when no answer is scripted, as the box's default.
+    bool askDefaultNo(const QString& text, Icon icon = Icon::Question) override;
     void beep() override { ++beeps; }
     QDateTime now() const override { return clock; }
     void endProgram() override { ++endCalls; }
+    void restartProgram() override {
+        ++restartCalls;
+        ++endCalls;
+    }
     bool ended() const override { return endCalls > 0; }
 
     std::deque<bool> answers; // next answers to ask(); Yes when empty
@@ -44,6 +55,8 @@ public:
     QList<Icon> questionIcons;
     int beeps = 0;
     int endCalls = 0;
+    int restartCalls = 0;
+    QStringList defaultNoQuestions; // the questions of askDefaultNo() among questions
     QDateTime clock = QDateTime(QDate(2024, 3, 7), QTime(10, 0));
 };
 

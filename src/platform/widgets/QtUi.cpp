@@ -1,9 +1,11 @@
 #include "platform/widgets/QtUi.h"
+#include "platform/core/PlatformMessages.h"
 #include "platform/core/Settings.h"
 #include "platform/widgets/Fonts.h"
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QProcess>
 #include <cstdio>
 #include <unistd.h>
 
@@ -33,11 +35,19 @@ void QtUi::message(const QString& text) {
 }
 
 bool QtUi::ask(const QString& text, Icon icon) {
+    return askWith(text, icon, true);
+}
+
+bool QtUi::askDefaultNo(const QString& text, Icon icon) {
+    return askWith(text, icon, false);
+}
+
+bool QtUi::askWith(const QString& text, Icon icon, bool yesDefault) {
     QMessageBox box(icon == Icon::Question ? QMessageBox::Question : QMessageBox::NoIcon, kTitle,
                     text, QMessageBox::Yes | QMessageBox::No, boxParent());
     box.setTextFormat(Qt::PlainText);
     useWindowFont(box);
-    box.setDefaultButton(QMessageBox::Yes);
+    box.setDefaultButton(yesDefault ? QMessageBox::Yes : QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
@@ -59,6 +69,17 @@ void QtUi::endProgram() {
     std::fflush(stdout);
     std::fflush(stderr);
     ::_exit(0);
+}
+
+void QtUi::restartProgram() {
+    if (settings_)
+        settings_->sync();
+    // The new run starts before this one is gone; it waits for nothing of
+    // it (a shared lock on the file is shared).
+    if (!QProcess::startDetached(QCoreApplication::applicationFilePath(),
+                                 QCoreApplication::arguments().mid(1)))
+        message(PlatformMessages::notRestarted(QCoreApplication::applicationFilePath()));
+    endProgram();
 }
 
 } // namespace pinvora::platform

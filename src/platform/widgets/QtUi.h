@@ -14,12 +14,15 @@ public:
     explicit QtUi(Settings* settings = nullptr) : settings_(settings) {}
     void message(const QString& text) override;
     bool ask(const QString& text, Icon icon = Icon::None) override;
+    bool askDefaultNo(const QString& text, Icon icon = Icon::Question) override;
     void beep() override;
     QDateTime now() const override;
     void endProgram() override;
+    void restartProgram() override;
     bool ended() const override { return false; }
 
 private:
+    bool askWith(const QString& text, Icon icon, bool yesDefault);
     Settings* settings_;
 };
 

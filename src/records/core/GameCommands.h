@@ -31,6 +31,9 @@ public:
     // is none). A game on the sheet that is not stored as shown is lost by
     // this, so the user is asked first.
     void NextGame();
+    // Whether the game on the sheet is not stored as shown (something is
+    // on it that 登録 would still have to write). Throws DbError.
+    bool shownGameUnregistered() { return sheetUnregistered(sheet_.sheetValues()); }
 
 private:
     // The key boxes as a key, or the message and nothing.

@@ -50,6 +50,9 @@ public:
     static QString calculate() { return tr("計算"); }
     static QString leagueBook() { return tr("リーグ"); }
     static QString search() { return tr("検索"); }
+    static QString bowler() { return tr("ボウラー"); }
+    // Under the racks: whose book the sheet is writing in.
+    static QString whoseBook(const QString& name) { return tr("%1 のブック").arg(name); }
 
     // The keys that type a game, shown over the racks.
     static QString entryKeys() {
@@ -61,6 +64,7 @@ public:
                   "F  一投めのファウル    Backspace または ←  一投戻して取り消す\n"
                   "Esc  入力欄からピンへ戻る    Enter  計算\n"
                   "N（どこでも Ctrl+N）  登録の後、同じ日の次のゲームへ\n"
+                  "Ctrl+B  ボウラーの切り替え\n"
                   "F1  このキーの一覧");
     }
 

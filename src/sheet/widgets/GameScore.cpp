@@ -98,6 +98,7 @@ void GameScore::connectButtons() {
         {SheetButton::DbSet, &SheetCommands::dbSet},
         {SheetButton::BallRegister, &SheetCommands::ballRegister},
         {SheetButton::LeagueBook, &SheetCommands::leagueBook},
+        {SheetButton::Bowler, &SheetCommands::bowler},
     };
     // (The next game has no button: its keys run commands_.nextGame.)
     for (const auto& [which, member] : routed) {
@@ -108,6 +109,14 @@ void GameScore::connectButtons() {
 
 void GameScore::setCommands(SheetCommands commands) {
     commands_ = std::move(commands);
+}
+
+void GameScore::setBookOwner(const QString& name) {
+    c_->bookOwner->setText(SheetMessages::whoseBook(name));
+}
+
+QLabel* GameScore::bookOwner() const {
+    return c_->bookOwner;
 }
 
 void GameScore::setHandicapRule(HandicapRule rule) {

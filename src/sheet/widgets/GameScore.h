@@ -48,6 +48,7 @@ struct SheetCommands {
     std::function<void()> ballRegister{}; // ボール 登録 (the command refills the ball lists itself)
     std::function<void()> nextGame{}; // N on the racks, Ctrl+N anywhere on the sheet
     std::function<void()> leagueBook{};   // リーグ
+    std::function<void()> bowler{};       // ボウラー, Ctrl+B anywhere on the sheet
 };
 
 // The sheet's buttons (the values are their numbers in the sheet's design).
@@ -64,6 +65,7 @@ enum class SheetButton {
     About = 12,    // ?
     BallRegister = 13,
     LeagueBook = 14, // not of the design: below 検索
+    Bowler = 15,     // not of the design: in the row under the racks
 };
 
 // The boxes one types into, and the total.
@@ -73,8 +75,9 @@ class GameScore : public QWidget, public records::SheetPort {
     Q_OBJECT
 public:
     static constexpr int kClientWidth = 530; // wide enough for the whole total box
-    // One row below the command column holds the league book's button.
-    static constexpr int kClientHeight = 442;
+    // One row below the command column holds the league book's button, and
+    // a row under the racks whose book it is and the bowler's button.
+    static constexpr int kClientHeight = 468;
 
     // Restores the window's position, fills both ball lists (throws
     // platform::DbError when table Bowl cannot be read) and lays out the
@@ -84,6 +87,9 @@ public:
     ~GameScore() override;
 
     void setCommands(SheetCommands commands);
+    // Shows under the racks whose book the sheet writes in.
+    void setBookOwner(const QString& name);
+    QLabel* bookOwner() const;
 
     // The handicap by a rule for a game of this attribute on this day
     // ("YYYY/MM/DD"); nothing for a game of no rule. The sheet asks when the

@@ -73,6 +73,10 @@ bool GameScore::windowKey(QObject* target, QKeyEvent* key) {
         runCommand(commands_.nextGame);
         return true;
     }
+    if (key->key() == Qt::Key_B && key->modifiers() == Qt::ControlModifier) {
+        runCommand(commands_.bowler);
+        return true;
+    }
     // A key for the window itself may be one that a text box let through.
     if (qobject_cast<QLineEdit*>(target == this ? focusWidget() : target)) {
         if (key->key() == Qt::Key_Escape) {

@@ -404,12 +404,16 @@ void SheetControls::buildCommandColumn(QWidget* window) {
         {number(SheetButton::Search), 6480, 5730, 1079, 364, Msg::search()},
         // Not of the design: one row below it, where no designed control moves.
         {number(SheetButton::LeagueBook), 6480, 6120, 1079, 364, Msg::leagueBook()},
+        // The row under the racks, below everything of the design.
+        {number(SheetButton::Bowler), 6480, 6570, 1079, 364, Msg::bowler()},
     };
     for (const Button& b : buttons) {
         auto* button = new QPushButton(b.caption, window);
         button->setGeometry(twipsRect(b.left, b.top, b.width, b.height));
         command[b.number] = button;
     }
+    bookOwner = new QLabel(window);
+    bookOwner->setGeometry(twipsRect(60, 6600, 6300, 300));
 }
 
 void SheetControls::layoutStrip() {

@@ -35,7 +35,7 @@ constexpr int kPointBoxes = 12;     // Text1(0..9) frame points, then the two ab
 constexpr int kTotalsShape = 10;    // Shape1(10): the box of the handicap and total
 constexpr int kThirdBallMark = 10;  // Image2(10): frame 10's third ball
 constexpr int kLegendPictures = 10; // Image1(10..12): the legend's pin pictures
-constexpr int kCommandNumbers = 15; // Command1, Command4 .. Command13 by number, the league book
+constexpr int kCommandNumbers = 16; // Command1, Command4 .. Command13 by number, league, bowler
 
 struct SheetControls {
     std::array<QLineEdit*, kPointBoxes> text1{};         // frame points, handicap, total
@@ -58,6 +58,7 @@ struct SheetControls {
     std::array<QFrame*, 11> shape1{};             // boxes of the score strip
     std::array<platform::FrameBox*, 10> frame1{}; // pin boxes of frames 1-10
     QGroupBox* frame2 = nullptr;                  // legend
+    QLabel* bookOwner = nullptr;                  // whose book, under the racks
     QStyle* foulStyle = nullptr;                  // the one style of the foul boxes
 
     // Makes every control on the window in its designed place; the number

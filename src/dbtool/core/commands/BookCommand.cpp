@@ -3,6 +3,7 @@
 // --html the book as one web page in OUT.
 #include "dbtool/core/DbToolCommand.h"
 #include "dbtool/core/DbToolMessages.h"
+#include "dbtool/core/ReportJson.h"
 #include "league/core/BookPage.h"
 #include "league/core/LeagueMessages.h"
 #include "league/core/LeagueStore.h"
@@ -61,25 +62,6 @@ std::optional<QString> readRequest(CommandLine& line, Request& r) {
     if (r.json && !r.html.isEmpty())
         return DbToolMessages::htmlOrJson();
     return std::nullopt;
-}
-
-QString jsonString(const QString& s) {
-    QString out = QStringLiteral("\"");
-    for (const QChar c : s) {
-        if (c == u'"' || c == u'\\') {
-            out += u'\\';
-            out += c;
-        } else if (c.unicode() < 0x20) {
-            out += QStringLiteral("\\u%1").arg(int(c.unicode()), 4, 16, QLatin1Char('0'));
-        } else {
-            out += c;
-        }
-    }
-    return out + u'"';
-}
-
-template <typename T> QString orNull(const std::optional<T>& v) {
-    return v ? QString::number(*v) : QStringLiteral("null");
 }
 
 void printJson(const League& l, const Book& b, QTextStream& out) {
