@@ -540,6 +540,26 @@ private slots:
         }
     }
 
+    // Numbers are read from the file's digits as they stand, a minus sign
+    // included: a negative handicap and its total land as given.
+    void negativeNumbersLandAsGiven() {
+        QStringList game = perfectGame(QStringLiteral("2024/03/02"), 1);
+        game[fieldIndex("gameHDCP")] = QStringLiteral("-10");
+        game[fieldIndex("hdcpScore")] = QStringLiteral("290");
+        const QString in = fresh(QStringLiteral("negative.csv"));
+        writeFile(in, csvOf({game}));
+        const QString db = fresh(QStringLiteral("negative.db"));
+        QCOMPARE(tool({QStringLiteral("create"), db}).status, 0);
+        const Run r = tool({QStringLiteral("import"), db, in});
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        auto d = platform::Database::open(db);
+        QSqlQuery q(d->connection());
+        QVERIFY(q.exec(QStringLiteral("SELECT gameHDCP, hdcpScore, F1Foul FROM Score")));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), -10);
+        QCOMPARE(q.value(1).toInt(), 290);
+    }
+
     // Each value lands as its column's kind, as the sheet stores it: an
     // empty optional text as null, numbers as integers.
     void valuesKeepTheirKinds() {
