@@ -301,9 +301,14 @@ public:
     size_t faults() const { return problems_ ? problems_->size() : 0; }
 
 private:
-    // Room for every field, on the stack: a reader is made for every row.
+    // Room for every field, made once per thread: a reader is made for
+    // every row, and readers never nest.
     static constexpr size_t kMaxFields = 64;
-    std::array<StoredCell, kMaxFields> cells_;
+    static std::array<StoredCell, kMaxFields>& cellsOfThisThread() {
+        thread_local std::array<StoredCell, kMaxFields> cells;
+        return cells;
+    }
+    std::array<StoredCell, kMaxFields>& cells_ = cellsOfThisThread();
     const ScoreField* first_;
     std::vector<GameProblem>* problems_;
     std::vector<QByteArray> texts_; // numbers stored where texts belong, as texts
