@@ -399,7 +399,7 @@ static int generate(int argc, char **argv) {
     /* Days in order, the same number of games each, as many days as the
      * generator makes at most (about 4,000). */
     const long long perDay = games / 4000 > 0 ? games / 4000 : 1;
-    char date[10], pins[12][10];
+    char date[11] = "", pins[12][11] = {""};
     int y = 1995, m = 1, d = 1, no = 0;
     long long made = 0;
     while (made < games) {
@@ -426,22 +426,22 @@ static int generate(int argc, char **argv) {
             date[6] = (char)('0' + m % 10);
             date[8] = (char)('0' + d / 10);
             date[9] = (char)('0' + d % 10);
-            sqlite3_bind_text(st, 1, date, 10, SQLITE_STATIC);
+            sqlite3_bind_text(st, 1, date, -1, SQLITE_STATIC);
             sqlite3_bind_int(st, 2, ++no);
             const uint64_t bits = nextRandom();
             for (int k = 0; k < 12; ++k) {
                 for (int p = 0; p < 10; ++p)
                     pins[k][p] = (char)('1' + ((bits >> ((k * 10 + p) % 60)) % 3));
-                sqlite3_bind_text(st, 3 + k, pins[k], 10, SQLITE_STATIC);
+                sqlite3_bind_text(st, 3 + k, pins[k], -1, SQLITE_STATIC);
                 sqlite3_bind_int(st, 15 + k, 0);
             }
             const int score = (int)(bits % 301);
             sqlite3_bind_int(st, 27, score);
             sqlite3_bind_int(st, 28, 0);
             sqlite3_bind_int(st, 29, score);
-            sqlite3_bind_text(st, 30, "B01", 3, SQLITE_STATIC);
-            sqlite3_bind_text(st, 31, "B02", 3, SQLITE_STATIC);
-            sqlite3_bind_text(st, 32, "LEAG", 4, SQLITE_STATIC);
+            sqlite3_bind_text(st, 30, "B01", -1, SQLITE_STATIC);
+            sqlite3_bind_text(st, 31, "B02", -1, SQLITE_STATIC);
+            sqlite3_bind_text(st, 32, "LEAG", -1, SQLITE_STATIC);
             if (sqlite3_step(st) != SQLITE_DONE || sqlite3_changes(db) != 1)
                 return fail(db, "insert");
             sqlite3_reset(st);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 
 namespace pinvora::records {
 
@@ -60,16 +61,43 @@ bool isStrike(const Rack& r) {
     return std::all_of(r.begin(), r.end(), [](std::int16_t s) { return s == scoring::FirstBall; });
 }
 
+// Pins (1-10), at most ten, in a list of fixed size: drawn for every rack,
+// so never on the heap.
+class PinList {
+public:
+    PinList() = default;
+    PinList(std::initializer_list<int> pins) {
+        for (int p : pins)
+            pins_[static_cast<size_t>(n_++)] = p;
+    }
+    template <typename It>
+    PinList(It from, It to) {
+        for (; from != to; ++from)
+            pins_[static_cast<size_t>(n_++)] = *from;
+    }
+    int* begin() { return pins_.data(); }
+    int* end() { return pins_.data() + n_; }
+    const int* begin() const { return pins_.data(); }
+    const int* end() const { return pins_.data() + n_; }
+    size_t size() const { return static_cast<size_t>(n_); }
+    bool empty() const { return n_ == 0; }
+    int& operator[](size_t i) { return pins_[i]; }
+
+private:
+    std::array<int, 10> pins_{};
+    int n_ = 0;
+};
+
 // Pins (1-10) left by a first ball that is neither a strike nor a foul.
-std::vector<int> drawLeave(SplitMix64& rng) {
-    static const std::vector<std::vector<int>> classic = {
+PinList drawLeave(SplitMix64& rng) {
+    static const std::array<PinList, 24> classic = {{
         {10},       {7},           {7, 10},       {4, 7, 10},
         {6, 7, 10}, {4, 6, 7, 10}, {2, 7},        {3, 10},
         {5, 7},     {5, 10},       {8, 10},       {4, 6},
         {4, 9},     {6, 7},        {2, 4, 5, 8},  {1, 2, 4, 10},
         {3, 6, 10}, {2, 4, 7},     {9},           {8},
         {5},        {2, 8},        {3, 6, 9, 10}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
-    };
+    }};
     if (rng.chance(0.45))
         return classic[static_cast<size_t>(rng.below(static_cast<int>(classic.size())))];
     static const std::array<int, 10> weights = {30, 25, 18, 10, 6, 4, 3, 2, 1, 1};
@@ -85,12 +113,12 @@ std::vector<int> drawLeave(SplitMix64& rng) {
     std::array<int, 10> pins = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
     for (int i = 9; i > 0; --i)
         std::swap(pins[static_cast<size_t>(i)], pins[static_cast<size_t>(rng.below(i + 1))]);
-    std::vector<int> s(pins.begin(), pins.begin() + left);
+    PinList s(pins.begin(), pins.begin() + left);
     std::sort(s.begin(), s.end());
     return s;
 }
 
-bool isSplit(const std::vector<int>& s) {
+bool isSplit(const PinList& s) {
     auto has = [&](int p) { return std::find(s.begin(), s.end(), p) != s.end(); };
     return (has(7) && has(10)) || (has(4) && has(6) && !has(5)) ||
            (has(4) && has(9) && !has(5) && !has(8)) || (has(6) && has(7) && !has(5) && !has(4)) ||
@@ -102,7 +130,7 @@ struct Skill {
 };
 
 // The second ball at the pins still standing: all of them (spare) or some.
-void secondBall(SplitMix64& rng, Rack& rack, std::vector<int> standing, const Skill& k) {
+void secondBall(SplitMix64& rng, Rack& rack, PinList standing, const Skill& k) {
     if (standing.empty())
         return;
     double p = k.spare;
@@ -136,7 +164,7 @@ void twoBallRack(SplitMix64& rng, Rack& rack, bool& foul, const Skill& k) {
         rack.fill(scoring::FirstBall);
         return;
     }
-    const std::vector<int> left = drawLeave(rng);
+    const PinList left = drawLeave(rng);
     for (int p = 1; p <= 10; ++p)
         if (std::find(left.begin(), left.end(), p) == left.end())
             rack[static_cast<size_t>(p - 1)] = scoring::FirstBall;
@@ -155,7 +183,7 @@ void oneBallRack(SplitMix64& rng, Rack& rack, bool& foul, const Skill& k) {
         rack.fill(scoring::FirstBall);
         return;
     }
-    const std::vector<int> left = drawLeave(rng);
+    const PinList left = drawLeave(rng);
     for (int p = 1; p <= 10; ++p)
         if (std::find(left.begin(), left.end(), p) == left.end())
             rack[static_cast<size_t>(p - 1)] = scoring::FirstBall;

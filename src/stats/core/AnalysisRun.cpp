@@ -7,6 +7,14 @@
 #include "stats/core/RackDecoder.h"
 #include "stats/core/StatsMessages.h"
 
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
 namespace pinvora::stats {
 
 using platform::DbError;
@@ -126,17 +134,141 @@ void forEachAnalysisGame(platform::Database& db, const StatsQuery& query,
             each(g);
 }
 
+namespace {
+
+// The games of a pass handed from the thread that reads them to the one
+// that analyses them, a batch at a time, so that SQLite's reading and the
+// analysis run side by side. At most kBatches batches are in flight; each
+// keeps its capacity (and its dates theirs) from batch to batch.
+class AnalysisFeed {
+public:
+    static constexpr std::size_t kBatchGames = 512;
+    static constexpr std::size_t kBatches = 4;
+
+    struct Item {
+        AnalysisGame game;
+        std::string date; // game.date is pointed at it when it is analysed
+    };
+    using Batch = std::vector<Item>;
+
+    AnalysisFeed() : analyzer_(std::make_unique<GameAnalyzer>()) {
+        for (std::size_t i = 0; i < kBatches; ++i) {
+            free_.emplace_back();
+            free_.back().reserve(kBatchGames);
+        }
+        filling_ = takeFree();
+        thread_ = std::thread([this] { analyse(); });
+    }
+    // Stops the analysing thread (what is still queued is dropped) and waits for it.
+    ~AnalysisFeed() { stop(true); }
+    AnalysisFeed(const AnalysisFeed&) = delete;
+    AnalysisFeed& operator=(const AnalysisFeed&) = delete;
+
+    void add(const AnalysisGame& g) {
+        filling_.emplace_back();
+        Item& item = filling_.back();
+        item.game = g;
+        item.date.assign(g.date);
+        if (filling_.size() == kBatchGames)
+            hand();
+    }
+
+    // Every game handed and analysed: the analyser. An error of the
+    // analysing thread is thrown here.
+    std::unique_ptr<GameAnalyzer> finish() {
+        if (!filling_.empty())
+            hand();
+        stop(false);
+        if (error_)
+            std::rethrow_exception(error_);
+        return std::move(analyzer_);
+    }
+
+private:
+    Batch takeFree() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return !free_.empty() || error_; });
+        if (error_)
+            std::rethrow_exception(error_);
+        Batch b = std::move(free_.back());
+        free_.pop_back();
+        return b;
+    }
+    void hand() {
+        {
+            std::lock_guard lock(mutex_);
+            full_.push_back(std::move(filling_));
+        }
+        changed_.notify_all();
+        filling_ = takeFree();
+        filling_.clear();
+    }
+    void stop(bool drop) {
+        {
+            std::lock_guard lock(mutex_);
+            ended_ = true;
+            dropped_ = dropped_ || drop;
+        }
+        changed_.notify_all();
+        if (thread_.joinable())
+            thread_.join();
+    }
+    void analyse() {
+        try {
+            for (;;) {
+                Batch b;
+                {
+                    std::unique_lock lock(mutex_);
+                    changed_.wait(lock, [this] { return !full_.empty() || ended_; });
+                    if (dropped_ || full_.empty())
+                        return;
+                    b = std::move(full_.front());
+                    full_.pop_front();
+                }
+                for (Item& item : b) {
+                    item.game.date = item.date;
+                    analyzer_->add(item.game);
+                }
+                b.clear();
+                {
+                    std::lock_guard lock(mutex_);
+                    free_.push_back(std::move(b));
+                }
+                changed_.notify_all();
+            }
+        } catch (...) {
+            {
+                std::lock_guard lock(mutex_);
+                error_ = std::current_exception();
+            }
+            changed_.notify_all();
+        }
+    }
+
+    std::unique_ptr<GameAnalyzer> analyzer_;
+    Batch filling_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Batch> full_;
+    std::vector<Batch> free_;
+    bool ended_ = false, dropped_ = false;
+    std::exception_ptr error_;
+    std::thread thread_;
+};
+
+} // namespace
+
 AnalysisOutcome runAnalysis(platform::Database& db, const StatsQuery& query,
                             const StatsProgress& progress) {
     platform::RawScan scan(db, analysisSql(query), query.params);
-    auto analyzer = std::make_unique<GameAnalyzer>();
+    AnalysisFeed feed;
     AnalysisGame g;
     AnalysisOutcome out;
     std::int64_t rows = 0;
     while (scan.next()) {
         ++rows;
         if (readGame(scan, g))
-            analyzer->add(g);
+            feed.add(g);
         else
             ++out.skipped;
         if (progress && rows % kProgressEvery == 0 && !progress(rows)) {
@@ -144,6 +276,7 @@ AnalysisOutcome runAnalysis(platform::Database& db, const StatsQuery& query,
             return out;
         }
     }
+    const std::unique_ptr<GameAnalyzer> analyzer = feed.finish();
     auto figures = std::make_shared<const AnalysisFigures>(analyzer->figures());
     if (figures->games == 0) {
         out.status = AnalysisOutcome::Status::NoData;

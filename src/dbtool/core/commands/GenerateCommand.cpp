@@ -91,14 +91,15 @@ public:
     // at: 1 for the first '?'.
     void bind(int at, int value) { check(sqlite3_bind_int(stmt_, at, value)); }
     void bind(int at, double value) { check(sqlite3_bind_double(stmt_, at, value)); }
-    void bind(int at, const char* text, int size) {
-        check(sqlite3_bind_text(stmt_, at, text, size, SQLITE_STATIC));
+    // Texts are bound with their terminating zero (a size of -1): bound by
+    // size alone, SQLite copies each one to terminate it for the width checks.
+    void bind(int at, const char* terminated) {
+        check(sqlite3_bind_text(stmt_, at, terminated, -1, SQLITE_STATIC));
     }
-    // A null text is stored as null.
+    // A null text is stored as null; the generated texts hold no zero.
     void bind(int at, const QByteArray& utf8, bool null) {
-        check(
-            null ? sqlite3_bind_null(stmt_, at)
-                 : sqlite3_bind_text(stmt_, at, utf8.constData(), int(utf8.size()), SQLITE_STATIC));
+        check(null ? sqlite3_bind_null(stmt_, at)
+                   : sqlite3_bind_text(stmt_, at, utf8.constData(), -1, SQLITE_STATIC));
     }
 
     // Runs the insert; exactly one row must go in.
@@ -197,7 +198,7 @@ public:
                                       records::pinFieldName(k + 1), p + 1, rack[size_t(p)]));
                 text[p] = char('0' + rack[size_t(p)]);
             }
-            insert_.bind(columns_.pin(k + 1), text, scoring::kPins);
+            insert_.bind(columns_.pin(k + 1), text);
             insert_.bind(columns_.foul(k + 1), g.game.fouls[size_t(k)] ? -1 : 0);
         }
         insert_.bind(score, int(g.score));
@@ -217,7 +218,7 @@ private:
               total = columns_.at(u"hdcpScore"), ball1 = columns_.at(u"BowlOption1"),
               ball2 = columns_.at(u"BowlOption2"), attribute = columns_.at(u"OptFlag2");
     Statement insert_;
-    std::array<std::array<char, scoring::kPins>, scoring::kRacks> pins_{};
+    std::array<std::array<char, scoring::kPins + 1>, scoring::kRacks> pins_{}; // zero-terminated
     Utf8Text date_, ball1_, ball2_, attribute_;
 };
 
