@@ -88,8 +88,7 @@ struct RoundTimes {
     double cpuMs(std::size_t i) const { return median(cpu[i]); }
 };
 
-inline RoundTimes runRounds(const std::vector<Command>& cmds, const QStringList& env,
-                            int rounds) {
+inline RoundTimes runRounds(const std::vector<Command>& cmds, const QStringList& env, int rounds) {
     RoundTimes t;
     t.wall.resize(cmds.size());
     t.cpu.resize(cmds.size());

@@ -6,12 +6,12 @@
 // SQLite's default (serialised) mutex, the floor of earlier tables.
 //
 //   stats    pinvora-db stats FILE --from 1900        floor_nomutex stats (bare tally)
-//   report   pinvora-db report FILE --from 1900 --json floor_nomutex read (the analysis' 28 columns)
-//   generate pinvora-db generate OUT --games N        floor_nomutex generate (the insert loop)
-//   verify   pinvora-db verify FILE                   floor_nomutex verify (integrity check + read)
-//   export   pinvora-db export FILE OUT.csv           floor_nomutex export (byte-identical CSV)
-//   book     pinvora-db book FILE --league L --json   floor_nomutex book
-//   import   pinvora-db import NEW IN.csv             floor_nomutex import (numbers range-checked)
+//   report   pinvora-db report FILE --from 1900 --json floor_nomutex read (the analysis' 28
+//   columns) generate pinvora-db generate OUT --games N        floor_nomutex generate (the insert
+//   loop) verify   pinvora-db verify FILE                   floor_nomutex verify (integrity check +
+//   read) export   pinvora-db export FILE OUT.csv           floor_nomutex export (byte-identical
+//   CSV) book     pinvora-db book FILE --league L --json   floor_nomutex book import   pinvora-db
+//   import NEW IN.csv             floor_nomutex import (numbers range-checked)
 //
 // Counters: wall_ms_0 / cpu_ms_0 the program's medians, _1 the floor's, _2
 // the floor with the mutex, _3 PINVORA_BENCH_BEFORE's pinvora-db (another
@@ -98,13 +98,12 @@ QString leagueFile(qint64 games) {
     const QString part = path + QStringLiteral(".part");
     removeAll(part);
     sqlite3* db = nullptr;
-    const bool ok =
-        QFile::copy(gamesFile(games), part) &&
-        runTool({"league", "add", part, "--name", kLeague, "--code", kCode, "--max-handicap",
-                 "80"}) &&
-        sqlite3_open(QFile::encodeName(part).constData(), &db) == SQLITE_OK &&
-        sqlite3_exec(db, "UPDATE Score SET OptFlag2 = 'LEAG'", nullptr, nullptr, nullptr) ==
-            SQLITE_OK;
+    const bool ok = QFile::copy(gamesFile(games), part) &&
+                    runTool({"league", "add", part, "--name", kLeague, "--code", kCode,
+                             "--max-handicap", "80"}) &&
+                    sqlite3_open(QFile::encodeName(part).constData(), &db) == SQLITE_OK &&
+                    sqlite3_exec(db, "UPDATE Score SET OptFlag2 = 'LEAG'", nullptr, nullptr,
+                                 nullptr) == SQLITE_OK;
     sqlite3_close(db);
     if (!ok || !QFile::rename(part, path))
         qFatal("bench_floors: cannot make %s", qPrintable(path));
@@ -152,10 +151,18 @@ QString kinds(bool textOnly) {
     QString k;
     for (const records::ScoreField& f : records::scoreFields())
         switch (f.kind) {
-        case records::FieldKind::Text: k += textOnly ? u'1' : u't'; break;
-        case records::FieldKind::Int16: k += textOnly ? u'0' : u's'; break;
-        case records::FieldKind::Int32: k += textOnly ? u'0' : u'i'; break;
-        case records::FieldKind::Real: k += textOnly ? u'0' : u'r'; break;
+        case records::FieldKind::Text:
+            k += textOnly ? u'1' : u't';
+            break;
+        case records::FieldKind::Int16:
+            k += textOnly ? u'0' : u's';
+            break;
+        case records::FieldKind::Int32:
+            k += textOnly ? u'0' : u'i';
+            break;
+        case records::FieldKind::Real:
+            k += textOnly ? u'0' : u'r';
+            break;
         }
     return k;
 }
@@ -334,12 +341,12 @@ int main(int argc, char** argv) {
                 "floor with mutex wall ms | ratio to it | before wall / CPU ms | before's ratio "
                 "wall / CPU |\n|---|---:|---:|---:|---:|---:|---:|---:|\n");
     for (const Row& r : g_rows) {
-        std::printf("| %s | %.1f / %.1f | %.1f / %.1f | %.2f / %.2f | %.1f | %.2f |", r.name.c_str(),
-                    r.wall[0], r.cpu[0], r.wall[1], r.cpu[1], r.wall[0] / r.wall[1],
+        std::printf("| %s | %.1f / %.1f | %.1f / %.1f | %.2f / %.2f | %.1f | %.2f |",
+                    r.name.c_str(), r.wall[0], r.cpu[0], r.wall[1], r.cpu[1], r.wall[0] / r.wall[1],
                     r.cpu[0] / r.cpu[1], r.wall[2], r.wall[0] / r.wall[2]);
         if (r.withBefore)
-            std::printf(" %.1f / %.1f | %.2f / %.2f |\n", r.wall[3], r.cpu[3], r.wall[3] / r.wall[1],
-                        r.cpu[3] / r.cpu[1]);
+            std::printf(" %.1f / %.1f | %.2f / %.2f |\n", r.wall[3], r.cpu[3],
+                        r.wall[3] / r.wall[1], r.cpu[3] / r.cpu[1]);
         else
             std::printf(" – | – |\n");
     }

@@ -602,7 +602,8 @@ void statisticsFloor(benchmark::State& state, qint64 games, bool options) {
         return;
     }
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(p->path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
+    if (sqlite3_open_v2(p->path.toUtf8().constData(), &db,
+                        SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) !=
         SQLITE_OK) {
         state.SkipWithError("cannot open the file");
         sqlite3_close(db);
@@ -867,7 +868,8 @@ void verifyFloor(benchmark::State& state, qint64 games) {
         sqlite3_stmt* st = nullptr;
         qint64 rows = 0;
         std::int64_t sink = 0;
-        if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                            nullptr) == SQLITE_OK &&
             sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK) {
             const int columns = sqlite3_column_count(st);
             while (sqlite3_step(st) == SQLITE_ROW) {

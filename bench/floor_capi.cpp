@@ -1,6 +1,7 @@
 // The C API floor of the statistics, as a whole process: the calculation's
 // query through SQLite's C API and a bare pin tally (BareTally.h, none of the
 // program's code), the fifteen lines printed. Links SQLite alone (no Qt).
+// Opened without SQLite's mutex, as the program's own connection is.
 //
 //   floor_capi FILE SQL [VALUE...]   each VALUE "t:TEXT" or "r:REAL"
 
@@ -35,7 +36,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(argv[1], &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(argv[1], &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK)
         return fail(db, "open");
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, argv[2], -1, &st, nullptr) != SQLITE_OK)

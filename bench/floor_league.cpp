@@ -1,7 +1,8 @@
 // The C API floor of the league book, as a whole process: the book's rows
 // (date, number, score, handicap of the league's games in date and number
 // order) read through SQLite's C API and summed night by night, one line
-// printed. Links SQLite alone (no Qt).
+// printed. Links SQLite alone (no Qt). Opened without SQLite's mutex, as
+// the program's own connection is.
 //
 //   floor_league FILE CODE
 
@@ -18,7 +19,8 @@ int main(int argc, char** argv) {
     }
     sqlite3* db = nullptr;
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_open_v2(argv[1], &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK ||
+    if (sqlite3_open_v2(argv[1], &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) !=
+            SQLITE_OK ||
         sqlite3_prepare_v2(db,
                            "SELECT gamedate, gameno, GameScore, gameHDCP FROM Score "
                            "WHERE trim(OptFlag2, char(32, 9, 10, 11, 12, 13)) = ? "

@@ -70,8 +70,7 @@ public:
         for (int p : pins)
             pins_[static_cast<size_t>(n_++)] = p;
     }
-    template <typename It>
-    PinList(It from, It to) {
+    template <typename It> PinList(It from, It to) {
         for (; from != to; ++from)
             pins_[static_cast<size_t>(n_++)] = *from;
     }
