@@ -1,8 +1,14 @@
 #include "records/core/GameGenerator.h"
 
+#include "platform/core/BatchPipe.h"
+
 #include <algorithm>
 #include <array>
 #include <initializer_list>
+#include <optional>
+#include <stdexcept>
+#include <system_error>
+#include <thread>
 
 namespace pinvora::records {
 
@@ -277,6 +283,67 @@ GeneratedGame GameGenerator::next() {
         (dayBits / 4 + static_cast<std::uint64_t>(rng_.below(3) == 0 ? 1 : 0)) %
         attributes.size())];
     return out;
+}
+
+struct GameFeed::State {
+    State(std::uint64_t seed, qint64 total) : pipe(256), total(total) {
+        try {
+            thread = std::thread([this, seed] { draw(seed); });
+        } catch (const std::system_error&) {
+            here.emplace(seed, total); // no thread to be had: drawn on the caller's
+        }
+    }
+    void draw(std::uint64_t seed) {
+        try {
+            GameGenerator gen(seed, total);
+            for (qint64 made = 0; made < total;) {
+                std::optional<Pipe::Batch> b = pipe.fill();
+                if (!b)
+                    return; // stopped
+                for (; b->size() < pipe.batchSize() && made < total; ++made)
+                    b->push_back(gen.next());
+                pipe.hand(std::move(*b));
+            }
+            pipe.close();
+        } catch (...) {
+            pipe.fail(std::current_exception());
+        }
+    }
+
+    using Pipe = platform::BatchPipe<GeneratedGame>;
+    Pipe pipe;
+    const qint64 total;
+    std::optional<Pipe::Batch> current;
+    std::size_t at = 0;
+    std::thread thread;
+    std::optional<GameGenerator> here; // without a thread
+    GeneratedGame last;                // the game drawn here
+};
+
+GameFeed::GameFeed(std::uint64_t seed, qint64 total)
+    : state_(std::make_unique<State>(seed, total)) {}
+
+GameFeed::~GameFeed() {
+    state_->pipe.stop();
+    if (state_->thread.joinable())
+        state_->thread.join();
+}
+
+const GeneratedGame& GameFeed::next() {
+    State& s = *state_;
+    if (s.here) {
+        s.last = s.here->next();
+        return s.last;
+    }
+    if (!s.current || s.at == s.current->size()) {
+        if (s.current)
+            s.pipe.giveBack(std::move(*s.current));
+        s.current = s.pipe.take();
+        s.at = 0;
+        if (!s.current)
+            throw std::logic_error("GameFeed: more games asked for than drawn");
+    }
+    return (*s.current)[s.at++];
 }
 
 } // namespace pinvora::records

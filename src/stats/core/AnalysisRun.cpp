@@ -1,5 +1,6 @@
 #include "stats/core/AnalysisRun.h"
 
+#include "platform/core/BatchPipe.h"
 #include "platform/core/Database.h"
 #include "platform/core/DbError.h"
 #include "platform/core/RawScan.h"
@@ -7,13 +8,11 @@
 #include "stats/core/RackDecoder.h"
 #include "stats/core/StatsMessages.h"
 
-#include <condition_variable>
-#include <deque>
 #include <exception>
-#include <mutex>
+#include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
-#include <vector>
 
 namespace pinvora::stats {
 
@@ -136,124 +135,88 @@ void forEachAnalysisGame(platform::Database& db, const StatsQuery& query,
 
 namespace {
 
-// The games of a pass handed from the thread that reads them to the one
-// that analyses them, a batch at a time, so that SQLite's reading and the
-// analysis run side by side. At most kBatches batches are in flight; each
-// keeps its capacity (and its dates theirs) from batch to batch.
+// The games of a pass handed from the thread that reads them to one that
+// analyses them, so that SQLite's reading and the analysis run side by side.
 class AnalysisFeed {
 public:
-    static constexpr std::size_t kBatchGames = 512;
-    static constexpr std::size_t kBatches = 4;
-
     struct Item {
         AnalysisGame game;
         std::string date; // game.date is pointed at it when it is analysed
     };
-    using Batch = std::vector<Item>;
 
-    AnalysisFeed() : analyzer_(std::make_unique<GameAnalyzer>()) {
-        for (std::size_t i = 0; i < kBatches; ++i) {
-            free_.emplace_back();
-            free_.back().reserve(kBatchGames);
+    AnalysisFeed() : pipe_(512), analyzer_(std::make_unique<GameAnalyzer>()) {
+        filling_ = nextBatch();
+        try {
+            thread_ = std::thread([this] { analyse(); });
+        } catch (const std::system_error&) {
+            here_ = true; // no thread to be had: analysed on the caller's
         }
-        filling_ = takeFree();
-        thread_ = std::thread([this] { analyse(); });
     }
     // Stops the analysing thread (what is still queued is dropped) and waits for it.
-    ~AnalysisFeed() { stop(true); }
+    ~AnalysisFeed() {
+        pipe_.stop();
+        if (thread_.joinable())
+            thread_.join();
+    }
     AnalysisFeed(const AnalysisFeed&) = delete;
     AnalysisFeed& operator=(const AnalysisFeed&) = delete;
 
     void add(const AnalysisGame& g) {
+        if (here_) {
+            analyzer_->add(g);
+            return;
+        }
         filling_.emplace_back();
         Item& item = filling_.back();
         item.game = g;
         item.date.assign(g.date);
-        if (filling_.size() == kBatchGames)
-            hand();
+        if (filling_.size() == pipe_.batchSize()) {
+            pipe_.hand(std::move(filling_));
+            filling_ = nextBatch();
+        }
     }
 
     // Every game handed and analysed: the analyser. An error of the
     // analysing thread is thrown here.
     std::unique_ptr<GameAnalyzer> finish() {
+        if (here_)
+            return std::move(analyzer_);
         if (!filling_.empty())
-            hand();
-        stop(false);
-        if (error_)
-            std::rethrow_exception(error_);
+            pipe_.hand(std::move(filling_));
+        pipe_.close();
+        if (thread_.joinable())
+            thread_.join();
+        if (const std::exception_ptr e = pipe_.error())
+            std::rethrow_exception(e);
         return std::move(analyzer_);
     }
 
 private:
-    Batch takeFree() {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return !free_.empty() || error_; });
-        if (error_)
-            std::rethrow_exception(error_);
-        Batch b = std::move(free_.back());
-        free_.pop_back();
-        return b;
-    }
-    void hand() {
-        {
-            std::lock_guard lock(mutex_);
-            full_.push_back(std::move(filling_));
-        }
-        changed_.notify_all();
-        filling_ = takeFree();
-        filling_.clear();
-    }
-    void stop(bool drop) {
-        {
-            std::lock_guard lock(mutex_);
-            ended_ = true;
-            dropped_ = dropped_ || drop;
-        }
-        changed_.notify_all();
-        if (thread_.joinable())
-            thread_.join();
+    using Pipe = platform::BatchPipe<Item>;
+
+    Pipe::Batch nextBatch() {
+        std::optional<Pipe::Batch> b = pipe_.fill();
+        return b ? std::move(*b) : Pipe::Batch();
     }
     void analyse() {
         try {
-            for (;;) {
-                Batch b;
-                {
-                    std::unique_lock lock(mutex_);
-                    changed_.wait(lock, [this] { return !full_.empty() || ended_; });
-                    if (dropped_ || full_.empty())
-                        return;
-                    b = std::move(full_.front());
-                    full_.pop_front();
-                }
-                for (Item& item : b) {
+            while (std::optional<Pipe::Batch> b = pipe_.take()) {
+                for (Item& item : *b) {
                     item.game.date = item.date;
                     analyzer_->add(item.game);
                 }
-                b.clear();
-                {
-                    std::lock_guard lock(mutex_);
-                    free_.push_back(std::move(b));
-                }
-                changed_.notify_all();
+                pipe_.giveBack(std::move(*b));
             }
         } catch (...) {
-            {
-                std::lock_guard lock(mutex_);
-                error_ = std::current_exception();
-            }
-            changed_.notify_all();
+            pipe_.fail(std::current_exception());
         }
     }
 
+    Pipe pipe_;
     std::unique_ptr<GameAnalyzer> analyzer_;
-    Batch filling_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<Batch> full_;
-    std::vector<Batch> free_;
-    bool ended_ = false, dropped_ = false;
-    std::exception_ptr error_;
+    Pipe::Batch filling_;
     std::thread thread_;
+    bool here_ = false;
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "balls/core/DecimalText.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace pinvora::stats {
@@ -84,8 +85,20 @@ std::uint32_t readUtf8Sequence(std::string_view s, std::size_t& k) {
 } // namespace
 
 void PinTally::setRackUtf8(int i, std::string_view text) {
+    // Ten ASCII characters, no blank at either end (every rack the program
+    // writes): read where it is, tested in two loads.
+    if (text.size() == 10 && text.front() != ' ' && text.back() != ' ') {
+        std::uint64_t head = 0;
+        std::uint16_t tail = 0;
+        std::memcpy(&head, text.data(), 8);
+        std::memcpy(&tail, text.data() + 8, 2);
+        if (((head | tail) & 0x8080808080808080ull) == 0) {
+            views_[static_cast<std::size_t>(i)] = text;
+            return;
+        }
+    }
     text = trimBlanks(text);
-    // ASCII alone (all of a rack the program wrote): read where it is.
+    // ASCII alone: read where it is too.
     std::size_t k = 0;
     while (k < text.size() && static_cast<unsigned char>(text[k]) < 0x80)
         ++k;

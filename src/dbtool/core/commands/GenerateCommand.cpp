@@ -233,7 +233,7 @@ void fillDatabase(Database& db, qint64 games, std::uint64_t seed) {
                                         QString::fromUtf8(sqlite3_errmsg(h)));
     insertBalls(db, h);
     GameInserter inserter(h);
-    records::GameGenerator gen(seed, games);
+    records::GameFeed gen(seed, games); // drawn on a thread beside the inserts
     qint64 made = 0;
     while (made < games) {
         db.write([&] {
