@@ -1,7 +1,7 @@
 // The league book on 1,000,000 games: `pinvora-db book` (text and JSON) and
 // the league book window (opened, its table and chart drawn), each a whole
 // process, against the C API floor reading the same rows in the same order
-// (floor_league), run in turns in the same run. Every game of the file is a
+// (floor_nomutex book), run in turns in the same run. Every game of the file is a
 // league game, so the book reads every row. The counters: wall_ms_0 and
 // cpu_ms_0 the program's medians, wall_ms_1 and cpu_ms_1 the floor's, ratio
 // wall_ms_0 / wall_ms_1.
@@ -10,6 +10,7 @@
 // (default: a temporary folder); PINVORA_BENCH_LEAGUE_GAMES the games
 // (default 1000000).
 
+#include "ProcessRounds.h"
 #include "dbtool/core/DbTool.h"
 
 #include <benchmark/benchmark.h>
@@ -71,47 +72,8 @@ QString ensureFile(const QString& dir, qint64 games) {
     return QFile::rename(part, path) ? path : QString();
 }
 
-struct Run {
-    double wallMs = 0, cpuMs = 0;
-    bool ok = false;
-};
-
-Run runProcess(const QString& exe, const QStringList& args) {
-    std::vector<QByteArray> bytes{exe.toLocal8Bit()};
-    for (const QString& a : args)
-        bytes.push_back(a.toLocal8Bit());
-    std::vector<char*> argv;
-    for (QByteArray& b : bytes)
-        argv.push_back(b.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t io;
-    posix_spawn_file_actions_init(&io);
-    posix_spawn_file_actions_addopen(&io, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&io, 2, "/dev/null", O_WRONLY, 0);
-    timespec t0{}, t1{};
-    clock_gettime(CLOCK_MONOTONIC, &t0);
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, argv[0], &io, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&io);
-    Run r;
-    if (rc != 0)
-        return r;
-    int status = 0;
-    rusage u{};
-    wait4(pid, &status, 0, &u);
-    clock_gettime(CLOCK_MONOTONIC, &t1);
-    r.wallMs = double(t1.tv_sec - t0.tv_sec) * 1e3 + double(t1.tv_nsec - t0.tv_nsec) / 1e6;
-    r.cpuMs = double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 +
-              double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
-    r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return r;
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n == 0 ? 0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
-}
+using bench::median;
+using bench::runProcess;
 
 QString besideMe(const QString& name) {
     return QDir(QCoreApplication::applicationDirPath()).filePath(name);
@@ -123,15 +85,16 @@ void versusFloor(benchmark::State& state, const QString& exe, const QStringList&
         state.SkipWithError("no game file");
         return;
     }
-    const QString floorExe = besideMe(QStringLiteral("floor_league"));
-    const QStringList floorArgs{g_file, kCode};
+    const QString floorExe = besideMe(QStringLiteral("floor_nomutex"));
+    const QStringList floorArgs{QStringLiteral("book"), g_file, kCode};
     std::vector<double> wall[2], cpu[2];
     constexpr int kRounds = 5;
     for (auto _ : state) {
         for (int round = 0; round < kRounds; ++round)
             for (int k = 0; k < 2; ++k) {
                 const int i = round % 2 ? 1 - k : k;
-                const Run r = i == 0 ? runProcess(exe, args) : runProcess(floorExe, floorArgs);
+                const bench::ProcessRun r =
+                    i == 0 ? runProcess(exe, args) : runProcess(floorExe, floorArgs);
                 if (!r.ok) {
                     state.SkipWithError("a run failed");
                     return;
