@@ -147,6 +147,7 @@ private slots:
     void aheadStopsAndWaits();
     void aheadTellsItsErrors();
     void newCalculationTakesOverTheAnalysis();
+    void analysisRunsBesideTheCalculation();
     void failedAnalysisToldOnTheClick();
     void closingLeavesNoThread();
 
@@ -635,6 +636,33 @@ void TestAnalysisWindow::newCalculationTakesOverTheAnalysis() {
     QVERIFY(ui_.messages.isEmpty());
 }
 
+// The pass of a selection begins with its calculation; a calculation that
+// is cancelled stops it and keeps the last selection; one that is done
+// keeps it going.
+void TestAnalysisWindow::analysisRunsBesideTheCalculation() {
+    auto db = Database::open(bigFile_);
+    ScoreCalc w(*db, *settings_, ui_);
+    AnalysisButton* b = w.analysisButton();
+    const int before = threadCount();
+    StatsRequest r;
+    r.dateBoxes[kStartYearBox] = QStringLiteral("2024");
+    b->calculationStarting(r);
+    QVERIFY(threadCount() > before); // the pass (and its analysing thread)
+    StatsOutcome cancelled;
+    cancelled.status = StatsOutcome::Status::Cancelled;
+    b->calculated(cancelled, r);
+    QCOMPARE(threadCount(), before);
+    QVERIFY(!b->analysis());
+    QVERIFY(!b->isEnabled());
+
+    b->calculationStarting(r);
+    const StatsOutcome done = calculateStats(*db, r);
+    b->calculated(done, r);
+    QVERIFY(b->isEnabled());
+    QVERIFY(threadCount() <= before + 2); // the same pass, not a second one
+    QCOMPARE(b->analysis()->wait().figures->games, std::int64_t(done.result->games));
+}
+
 void TestAnalysisWindow::failedAnalysisToldOnTheClick() {
     QTemporaryDir dir;
     const QString path = newFile(dir);
@@ -671,7 +699,12 @@ void TestAnalysisWindow::closingLeavesNoThread() {
         const int before = threadCount();
         w.dateBox(kStartYearBox)->setText(QStringLiteral("2024"));
         QTest::mouseClick(w.startButton(), Qt::LeftButton);
-        QCOMPARE(threadCount(), before + 1); // the pass, far from done
+        // The pass runs beside the calculation and may be done by now; the
+        // next calculation's pass, just begun, is far from done.
+        StatsRequest next;
+        next.dateBoxes[kStartYearBox] = QStringLiteral("2024");
+        w.analysisButton()->calculationStarting(next);
+        QVERIFY(threadCount() > before);
         w.close();
         QVERIFY(!w.analysisButton()->analysis());
         QCOMPARE(threadCount(), before);
