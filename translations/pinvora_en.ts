@@ -1668,6 +1668,146 @@ Is the paper set to at least 180 mm wide and 100 mm high?</translation>
         <source>%1 は途中で切れています: %2 バイトのところ %3 バイト必要です</source>
         <translation>%1 is cut short: %2 bytes where its headers need %3</translation>
     </message>
+    <message>
+        <source>定義…</source>
+        <translation>Definitions…</translation>
+    </message>
+    <message>
+        <source>使用中の定義</source>
+        <translation>Definitions in use</translation>
+    </message>
+    <message>
+        <source>2-7、3-10 をスプリットに数える</source>
+        <translation>Count 2-7 and 3-10 as splits</translation>
+    </message>
+    <message>
+        <source>ストライクのチャンス</source>
+        <translation>Strike chances</translation>
+    </message>
+    <message>
+        <source>フレッシュラックの1投目すべて</source>
+        <translation>Every first ball at a fresh rack</translation>
+    </message>
+    <message>
+        <source>各フレームの1投目のみ</source>
+        <translation>Only the first ball of each frame</translation>
+    </message>
+    <message>
+        <source>除くゲームの属性コード（カンマ区切り）</source>
+        <translation>Attribute codes of games left out (commas between)</translation>
+    </message>
+    <message>
+        <source>ポケットの残りピン（%1）</source>
+        <translation>Pocket leaves (%1)</translation>
+    </message>
+    <message>
+        <source>右投げ</source>
+        <translation>right-handed</translation>
+    </message>
+    <message>
+        <source>左投げ</source>
+        <translation>left-handed</translation>
+    </message>
+    <message>
+        <source>フレッシュラックへの1投目すべて（10フレームの2・3投目のラックも）をチャンスに数える</source>
+        <translation>Every first ball at a fresh rack is a chance (the 10th frame's fill racks too)</translation>
+    </message>
+    <message>
+        <source>1〜10フレームの各1投目だけをチャンスに数える（10フレームの追加ラックは除く）</source>
+        <translation>Only the first ball of each of frames 1-10 is a chance (the 10th frame's fill racks left out)</translation>
+    </message>
+    <message>
+        <source>1番ピンが倒れ、残りピンが離れた2つ以上の組に分かれた残り（2-7、3-10 を含む）</source>
+        <translation>Head pin down and the pins left in two or more groups apart (2-7 and 3-10 included)</translation>
+    </message>
+    <message>
+        <source>1番ピンが倒れ、残りピンが離れた2つ以上の組に分かれた残り（2-7、3-10 はその他の複数ピンに数える）</source>
+        <translation>Head pin down and the pins left in two or more groups apart (2-7 and 3-10 count as other multi-pin leaves)</translation>
+    </message>
+    <message>
+        <source>除くゲーム</source>
+        <translation>Games left out</translation>
+    </message>
+    <message>
+        <source>なし</source>
+        <translation>none</translation>
+    </message>
+    <message>
+        <source>属性コード %1 のゲームはどの数値にも数えない</source>
+        <translation>No figure counts the games of attribute codes %1</translation>
+    </message>
+    <message>
+        <source>ポケットヒットの残りピン（%1）</source>
+        <translation>Leaves of a pocket hit (%1)</translation>
+    </message>
+    <message>
+        <source>定義 %1 の値「%2」は読めません。</source>
+        <translation>The value &quot;%2&quot; of definition %1 cannot be read.</translation>
+    </message>
+    <message>
+        <source>除くゲームの属性コード「%1」は %2 文字以内の空白のない値にしてください。</source>
+        <translation>The attribute code &quot;%1&quot; of games left out must be at most %2 characters, without blanks around it.</translation>
+    </message>
+    <message>
+        <source>除くゲームの属性コード「%1」が二度あります。</source>
+        <translation>The attribute code &quot;%1&quot; of games left out is there twice.</translation>
+    </message>
+    <message>
+        <source>ポケットの残りピン（%1）を一つ以上入力してください。</source>
+        <translation>Enter at least one pocket leave (%1).</translation>
+    </message>
+    <message>
+        <source>ポケットの残りピン（%1）の「%2」は残りピンではありません。</source>
+        <translation>&quot;%2&quot; of the pocket leaves (%1) is no leave.</translation>
+    </message>
+    <message>
+        <source>ポケットの残りピン（%1）に「%2」が二度あります。</source>
+        <translation>&quot;%2&quot; is among the pocket leaves (%1) twice.</translation>
+    </message>
+    <message>
+        <source>「%1」は残りピンではありません（例: 10、4-7）。</source>
+        <translation>&quot;%1&quot; is no leave (for example 10, 4-7).</translation>
+    </message>
+    <message>
+        <source>数値の定義を保存しています</source>
+        <translation>Storing the definitions</translation>
+    </message>
+    <message>
+        <source>率の確からしさ（95% Wilson スコア区間）</source>
+        <translation>How far each rate can be trusted (95% Wilson score interval)</translation>
+    </message>
+    <message>
+        <source>95%区間・根拠</source>
+        <translation>95% interval</translation>
+    </message>
+    <message>
+        <source>strong</source>
+        <translation>strong</translation>
+    </message>
+    <message>
+        <source>some</source>
+        <translation>some</translation>
+    </message>
+    <message>
+        <source>little</source>
+        <translation>little</translation>
+    </message>
+    <message>
+        <source>95%区間 %1–%2&#x3000;根拠 %3</source>
+        <translation>95% interval %1–%2  evidence %3</translation>
+    </message>
+    <message>
+        <source>95%区間 –&#x3000;根拠 %1</source>
+        <translation>95% interval –  evidence %1</translation>
+    </message>
+    <message>
+        <source>%1 / %2&#x3000;%3</source>
+        <translation>%1 / %2  %3</translation>
+    </message>
+    <message>
+        <source>練習したいスプリット</source>
+        <translation>Splits to practise</translation>
+    </message>
 </context>
 <context>
     <name>TeamMessages</name>

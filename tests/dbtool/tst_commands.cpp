@@ -206,6 +206,19 @@ private slots:
                    "                     or English as the locale or the tool's language "
                    "option says; OUT may\n"
                    "                     not be FILE\n"
+                   "  --baby-splits yes|no  yes: 2-7 and 3-10 count as splits; no: as other "
+                   "multi-pin\n"
+                   "                     leaves (for this run, in place of the file's "
+                   "definition)\n"
+                   "  --strike-chances WHICH  fresh_racks: every first ball at a fresh rack is "
+                   "a strike\n"
+                   "                     chance; frames: only the first ball of each of frames "
+                   "1-10\n"
+                   "                     (for this run, in place of the file's definition)\n"
+                   "  --leave-out CODE   leave out the games of this attribute code from "
+                   "every\n"
+                   "                     figure; repeatable; in place of the file's left-out "
+                   "codes\n"
                    "  --help             this text\n");
         // lines of a longer text, from a line's start
         const QString stats = u'\n' + DbToolMessages::statsHelp();
@@ -639,7 +652,7 @@ private slots:
         const QString path = file(QStringLiteral("pinned.db"));
         QCOMPARE(tool({"generate", path, "--games", "500", "--seed", "42"}).status, 0);
         QCOMPARE(contentHash(path),
-                 QByteArray("ca6a49b5454c6bdbbe7473a2725f7c46ba763b641345200874401bf1c50e05c1"));
+                 QByteArray("fcc4ddccaf6dc2fe7ff79e17aa4b18a6a0f331b15675d48a8829a6ef85c5e5dd"));
     }
 
     void generateStoppedLeavesNothing() {

@@ -309,6 +309,23 @@ public:
                "range.\n"));
     }
     static QString jsonHelp() { return tr("one JSON object with the counts behind every rate"); }
+    static QString babySplitsHelp() {
+        return tr("yes: 2-7 and 3-10 count as splits; no: as other multi-pin\n"
+                  "leaves (for this run, in place of the file's definition)");
+    }
+    static QString strikeChancesHelp() {
+        return tr("fresh_racks: every first ball at a fresh rack is a strike\n"
+                  "chance; frames: only the first ball of each of frames 1-10\n"
+                  "(for this run, in place of the file's definition)");
+    }
+    static QString leaveOutHelp() {
+        return tr("leave out the games of this attribute code from every\n"
+                  "figure; repeatable; in place of the file's left-out codes");
+    }
+    // A value of an option that takes one of a few words.
+    static QString notOneOf(const QString& option, const QString& value, const QString& words) {
+        return tr("%1 takes %2, not \"%3\"").arg(option, words, value);
+    }
     static QString reportHtmlHelp() {
         return tr("write the analysis to OUT as one web page that any browser opens\n"
                   "offline: the figures, the lists and every chart, in Japanese\n"

@@ -1,6 +1,7 @@
 #include "dbtool/core/ReportJson.h"
 
 #include "stats/core/AnalysisFigureTable.h"
+#include "stats/core/RateEvidence.h"
 
 #include <QJsonArray>
 
@@ -14,13 +15,63 @@ QJsonValue count(std::int64_t n) {
     return QJsonValue(static_cast<qint64>(n));
 }
 
+// A fraction, or null where there is none.
+QJsonValue fraction(const std::optional<double>& v) {
+    return v ? QJsonValue(*v) : QJsonValue(QJsonValue::Null);
+}
+
+// low, high and tier of a rate into o.
+void addInterval(QJsonObject& o, const stats::RateInterval& r) {
+    o.insert(QStringLiteral("low"), fraction(r.low));
+    o.insert(QStringLiteral("high"), fraction(r.high));
+    o.insert(QStringLiteral("tier"), QLatin1String(stats::evidenceKey(r.tier)));
+}
+
 QJsonArray leavesJson(const AnalysisFigures& f) {
     QJsonArray list;
-    for (const stats::LeaveEntry& e : f.leavesByCount())
-        list.append(QJsonObject{{"pins", QString::fromStdString(stats::leaveText(e.pins))},
-                                {"count", count(e.count)},
-                                {"converted", count(e.converted)}});
+    for (const stats::LeaveEntry& e : f.leavesByCount()) {
+        QJsonObject o{{"pins", QString::fromStdString(stats::leaveText(e.pins))},
+                      {"count", count(e.count)},
+                      {"converted", count(e.converted)}};
+        addInterval(o, stats::rateInterval(e.converted, e.count));
+        list.append(o);
+    }
     return list;
+}
+
+QJsonObject ratesJson(const AnalysisFigures& f) {
+    QJsonObject rates;
+    for (const stats::FigureRate& r : stats::figureRates()) {
+        const std::int64_t hits = stats::figureCount(f, r.hits);
+        const std::int64_t chances = stats::figureCount(f, r.chances);
+        QJsonObject o{{"hits", count(hits)}, {"chances", count(chances)}};
+        addInterval(o, stats::rateInterval(hits, chances));
+        rates.insert(QLatin1String(r.key), o);
+    }
+    return rates;
+}
+
+QJsonArray practiseJson(const AnalysisFigures& f, stats::PracticeLeaves kind) {
+    QJsonArray list;
+    for (const stats::PracticeEntry& e : f.practiceList(5, kind))
+        list.append(QJsonObject{{"pins", QString::fromStdString(stats::leaveText(e.pins))},
+                                {"missed", count(e.count - e.converted)},
+                                {"pins_lost", count(e.pinsLost)}});
+    return list;
+}
+
+QJsonObject definitionsJson(const stats::AnalysisDefinitions& d, stats::Hand hand) {
+    QJsonArray leftOut, pocket;
+    for (const std::string& c : d.leftOut)
+        leftOut.append(QString::fromStdString(c));
+    for (stats::PinSet s : d.pocketLeaves(hand))
+        pocket.append(QString::fromStdString(stats::leaveText(s)));
+    return {{"baby_splits", d.babySplits},
+            {"strike_chances", d.strikeChances == stats::StrikeChances::Frames
+                                   ? QStringLiteral("frames")
+                                   : QStringLiteral("fresh_racks")},
+            {"left_out_attributes", leftOut},
+            {"pocket_leaves", pocket}};
 }
 
 QJsonArray perPinJson(const AnalysisFigures& f) {
@@ -72,9 +123,13 @@ QJsonArray pinsLostJson(const AnalysisFigures& f) {
 // its key, and the lists.
 } // namespace
 
-QJsonObject figuresJson(const AnalysisFigures& f, std::int64_t skipped) {
+QJsonObject figuresJson(const AnalysisFigures& f, std::int64_t skipped, stats::Hand hand) {
     QJsonObject o{
         {"skipped", count(skipped)},
+        {"definitions", definitionsJson(f.definitions, hand)},
+        {"rates", ratesJson(f)},
+        {"practise", practiseJson(f, stats::PracticeLeaves::NonSplits)},
+        {"practise_splits", practiseJson(f, stats::PracticeLeaves::Splits)},
         {"leaves", leavesJson(f)},
         {"per_pin", perPinJson(f)},
         {"histogram", histogramJson(f)},

@@ -12,8 +12,11 @@
 namespace pinvora::dbtool {
 
 // Every count and value of the figures and every line's own value under
-// its key, and the lists; `skipped` the rows left out.
-QJsonObject figuresJson(const stats::AnalysisFigures& f, std::int64_t skipped);
+// its key, and the lists; `skipped` the rows left out; the definitions the
+// figures were counted by, with the pocket leaves of hand; every rate with
+// its interval; the leaves to practise and the splits.
+QJsonObject figuresJson(const stats::AnalysisFigures& f, std::int64_t skipped,
+                        stats::Hand hand = stats::Hand::Right);
 
 // For JSON written field by field, in the order a command documents: a
 // text as a JSON string, quotes and all.

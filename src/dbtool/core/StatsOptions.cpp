@@ -118,11 +118,31 @@ std::optional<QString> readStatsCommandLine(CommandLine& line, StatsCommandLine&
             return DbToolMessages::statsUnknownOption(s.name);
         if (s.kind == Kind::MissingValue)
             return DbToolMessages::needsValue(s.name);
+        if (s.is("leave-out")) {
+            if (!r.leaveOut)
+                r.leaveOut = QStringList();
+            *r.leaveOut << s.value.trimmed();
+            continue;
+        }
         if (given.contains(s.name))
             return DbToolMessages::givenTwice(s.name);
         given << s.name;
         if (s.is("json")) {
             r.json = true;
+            continue;
+        }
+        if (s.is("baby-splits")) {
+            if (s.value != QLatin1String("yes") && s.value != QLatin1String("no"))
+                return M::notOneOf(s.name, s.value, QStringLiteral("yes|no"));
+            r.babySplits = s.value == QLatin1String("yes");
+            continue;
+        }
+        if (s.is("strike-chances")) {
+            if (s.value != QLatin1String("frames") && s.value != QLatin1String("fresh_racks"))
+                return M::notOneOf(s.name, s.value, QStringLiteral("frames|fresh_racks"));
+            r.strikeChances = s.value == QLatin1String("frames")
+                                  ? stats::StrikeChances::Frames
+                                  : stats::StrikeChances::FreshRacks;
             continue;
         }
         if (s.is("html")) {

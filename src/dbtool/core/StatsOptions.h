@@ -4,6 +4,7 @@
 // problem.
 
 #include "dbtool/core/DbToolCommand.h"
+#include "stats/core/AnalysisDefinitions.h"
 #include "stats/core/StatsCalc.h"
 
 #include <QString>
@@ -21,6 +22,11 @@ struct StatsCommandLine {
     bool help = false;
     bool json = false; // "--json", where the command takes it
     QString html;      // "--html OUT", where the command takes it
+    // The definitions of the figures for one run, where the command takes
+    // them: in place of the file's own where given.
+    std::optional<bool> babySplits;                    // "--baby-splits yes|no"
+    std::optional<stats::StrikeChances> strikeChances; // "--strike-chances frames|fresh_racks"
+    std::optional<QStringList> leaveOut;               // "--leave-out CODE", repeatable
 };
 
 // The options that fill the boxes, in the order of the help; listed: with

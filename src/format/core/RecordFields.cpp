@@ -100,6 +100,10 @@ const std::vector<TableDef>& tables() {
         // The leagues: each a name, the attribute code of its games, its
         // season and its handicap rule (made by its own statement).
         {QStringLiteral("League"), 2},
+        // The definitions the analysis counts by: one row for each choice
+        // made (made by its own statement; a choice without a row is the
+        // default).
+        {QStringLiteral("Definition"), kDefinitionVersion},
     };
     return list;
 }

@@ -30,7 +30,9 @@ namespace pinvora::records {
 // The version of the file's make-up this program makes and brings older
 // files up to (PRAGMA user_version). Files made before files had a version
 // say 0.
-inline constexpr int kFileVersion = 2;
+// Version 3: the figures' definitions of the analysis (table Definition).
+inline constexpr int kDefinitionVersion = 3;
+inline constexpr int kFileVersion = kDefinitionVersion;
 
 enum class FieldKind { Text, Int16, Int32, Real };
 

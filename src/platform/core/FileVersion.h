@@ -12,6 +12,7 @@
 namespace pinvora::platform {
 
 // The version this program makes and brings older files up to.
+using records::kDefinitionVersion;
 using records::kFileVersion;
 
 struct Migration {

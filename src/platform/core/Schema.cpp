@@ -64,6 +64,17 @@ QStringList stepWrittenByHand(int version) {
             "  CHECK ((BookAverage IS NULL) = (BookGames IS NULL)),\n"
             "  CHECK (SeasonFrom IS NULL OR SeasonTo IS NULL OR SeasonFrom <= SeasonTo)\n"
             ")")};
+    case kDefinitionVersion:
+        // The analysis' definitions: one row a choice, its value a word or a
+        // JSON list of texts. Games stay as they are.
+        return {QStringLiteral(
+            "CREATE TABLE Definition (\n"
+            "  Name TEXT NOT NULL CONSTRAINT Definition_name UNIQUE CHECK (Name IN"
+            " ('baby_splits', 'strike_chances', 'left_out', 'pocket_right', 'pocket_left')),\n"
+            "  Value TEXT NOT NULL,\n"
+            "  CHECK (Name <> 'baby_splits' OR Value IN ('yes', 'no')),\n"
+            "  CHECK (Name <> 'strike_chances' OR Value IN ('fresh_racks', 'frames'))\n"
+            ")")};
     default:
         return {};
     }

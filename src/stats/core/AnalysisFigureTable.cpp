@@ -100,6 +100,20 @@ double lineValue(const FigureLine& l, const AnalysisFigures& f) {
                      : 0.0;
 }
 
+// The carry (strikes among the estimated pocket hits) and the rates by
+// ball join this list when the figures hold their counts.
+const std::vector<FigureRate>& figureRates() {
+    static const std::vector<FigureRate> rates{
+        {"strike", "strikes", "strike_chances"},
+        {"spare", "spares", "spare_chances"},
+        {"double", "doubles", "double_chances"},
+        {"single_pin", "single_pin_converted", "single_pin_leaves"},
+        {"multi_pin", "multi_pin_converted", "multi_pin_leaves"},
+        {"split_conversion", "splits_converted", "splits"},
+    };
+    return rates;
+}
+
 const std::vector<PinCount>& pinCounts() {
     using P = PinFigures;
     static const std::vector<PinCount> counts{

@@ -53,6 +53,15 @@ const std::vector<FigureLine>& figureLines();
 // part per whole, 0 when whole is 0.
 double lineValue(const FigureLine& l, const AnalysisFigures& f);
 
+// A rate of "pinvora-db report --json"'s `rates`: hits among chances,
+// two counts of figureCounts().
+struct FigureRate {
+    const char* key;
+    const char* hits;
+    const char* chances;
+};
+const std::vector<FigureRate>& figureRates();
+
 // A count of each pin.
 struct PinCount {
     const char* key;

@@ -5,6 +5,7 @@
 #include "platform/core/DbError.h"
 #include "platform/core/RawScan.h"
 #include "format/core/RecordFields.h"
+#include "stats/core/DefinitionStore.h"
 #include "stats/core/RackDecoder.h"
 #include "stats/core/StatsMessages.h"
 
@@ -126,7 +127,8 @@ QString analysisSql(const StatsQuery& query) {
 
 void forEachAnalysisGame(platform::Database& db, const StatsQuery& query,
                          const std::function<void(const AnalysisGame&)>& each) {
-    platform::RawScan scan(db, analysisSql(query), query.params);
+    const StatsQuery q = leavingOut(query, readDefinitions(db));
+    platform::RawScan scan(db, analysisSql(q), q.params);
     AnalysisGame g;
     while (scan.next())
         if (readGame(scan, g))
@@ -144,7 +146,8 @@ public:
         std::string date; // game.date is pointed at it when it is analysed
     };
 
-    AnalysisFeed() : pipe_(512), analyzer_(std::make_unique<GameAnalyzer>()) {
+    explicit AnalysisFeed(const AnalysisDefinitions& definitions)
+        : pipe_(512), analyzer_(std::make_unique<GameAnalyzer>(definitions)) {
         filling_ = nextBatch();
         try {
             thread_ = std::thread([this] { analyse(); });
@@ -223,8 +226,15 @@ private:
 
 AnalysisOutcome runAnalysis(platform::Database& db, const StatsQuery& query,
                             const StatsProgress& progress) {
-    platform::RawScan scan(db, analysisSql(query), query.params);
-    AnalysisFeed feed;
+    return runAnalysis(db, query, readDefinitions(db), progress);
+}
+
+AnalysisOutcome runAnalysis(platform::Database& db, const StatsQuery& query,
+                            const AnalysisDefinitions& definitions,
+                            const StatsProgress& progress) {
+    const StatsQuery q = leavingOut(query, definitions);
+    platform::RawScan scan(db, analysisSql(q), q.params);
+    AnalysisFeed feed(definitions);
     AnalysisGame g;
     AnalysisOutcome out;
     std::int64_t rows = 0;

@@ -31,24 +31,35 @@ struct AnalysisOutcome {
     std::int64_t skipped = 0; // rows left out for a null pin field or score, as the statistics do
 };
 
-// Runs the analysis over the selection of query. A pin string, foul flag
-// or score that cannot be what its field holds is thrown as
-// platform::DbError naming the field and the game; database errors too.
+// Runs the analysis over the selection of query by the file's own
+// definitions (DefinitionStore.h). A pin string, foul flag or score that
+// cannot be what its field holds is thrown as platform::DbError naming the
+// field and the game; database errors too.
 AnalysisOutcome runAnalysis(platform::Database& db, const StatsQuery& query,
                             const StatsProgress& progress = {});
+// The same by the definitions given (the games of their left-out codes
+// left out).
+AnalysisOutcome runAnalysis(platform::Database& db, const StatsQuery& query,
+                            const AnalysisDefinitions& definitions,
+                            const StatsProgress& progress = {});
 
-// Every game of the pass, read as runAnalysis reads it (rows it leaves out
-// are left out), handed to each in date order.
+// Every game of the pass, read as runAnalysis reads it by the file's
+// definitions (rows it leaves out are left out), handed to each in date
+// order.
 void forEachAnalysisGame(platform::Database& db, const StatsQuery& query,
                          const std::function<void(const AnalysisGame&)>& each);
 
 // The select list and order of the pass (its SQL, for the benchmark's floor).
 QString analysisSql(const StatsQuery& query);
 
-// A figure as the window and "pinvora-db report" show it.
+// A figure as the window and "pinvora-db report" show it; a rate also its
+// interval and how much it can be trusted (evidence), which the report
+// prints in lines of their own (evidenceLines) and the window beside it.
 struct AnalysisLine {
     QString caption;
     QString value;
+    QString evidence{};
+    bool little = false; // of little evidence: drawn in grey
 };
 std::vector<AnalysisLine> analysisLines(const AnalysisFigures& f);
 
@@ -67,6 +78,19 @@ std::vector<AnalysisLine> monthLines(const AnalysisFigures& f);
 std::vector<AnalysisLine> pinsLostLines(const AnalysisFigures& f);
 // The leaves worth practising (AnalysisFigures::practiceList).
 std::vector<AnalysisLine> practiceLines(const AnalysisFigures& f);
+
+// Every rate of the figures with its chances, its 95% Wilson interval and
+// its evidence: "ストライク率  45 / 120　95%区間 29.26%–46.29%　根拠 some".
+std::vector<AnalysisLine> evidenceLines(const AnalysisFigures& f);
+// A rate's interval and evidence as the lines show it.
+QString evidenceText(std::int64_t hits, std::int64_t chances);
+
+// The splits that cost the most pins, ranked as the practice list.
+std::vector<AnalysisLine> splitPracticeLines(const AnalysisFigures& f);
+
+// Each choice of the figures' definitions as one line: how the figures
+// it changes are counted. hand: whose pocket leaves are shown.
+std::vector<AnalysisLine> definitionLines(const AnalysisDefinitions& d, Hand hand = Hand::Right);
 
 // "12.34%".
 QString percentText(double percent);

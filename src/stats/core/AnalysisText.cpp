@@ -2,6 +2,8 @@
 // "pinvora-db report".
 #include "stats/core/AnalysisFigureTable.h"
 #include "stats/core/AnalysisRun.h"
+#include "stats/core/DefinitionStore.h"
+#include "stats/core/RateEvidence.h"
 #include "stats/core/StatsMessages.h"
 
 namespace pinvora::stats {
@@ -57,13 +59,73 @@ QString lineText(const FigureLine& l, const AnalysisFigures& f) {
     return {};
 }
 
+// A line of a rate with its interval beside it.
+AnalysisLine rateLine(QString caption, QString value, std::int64_t hits, std::int64_t chances) {
+    return {std::move(caption), std::move(value), evidenceText(hits, chances),
+            rateInterval(hits, chances).tier == Evidence::Little};
+}
+
 } // namespace
+
+QString evidenceText(std::int64_t hits, std::int64_t chances) {
+    const RateInterval r = rateInterval(hits, chances);
+    const QString tier = StatsMessages::evidenceTier(evidenceKey(r.tier));
+    if (!r.low)
+        return StatsMessages::noInterval(tier);
+    return StatsMessages::interval(percentText(100 * *r.low), percentText(100 * *r.high), tier);
+}
 
 std::vector<AnalysisLine> analysisLines(const AnalysisFigures& f) {
     std::vector<AnalysisLine> lines;
-    for (const FigureLine& l : figureLines())
-        lines.push_back({l.caption(), lineText(l, f)});
+    for (const FigureLine& l : figureLines()) {
+        if (l.shown == FigureLine::Shown::OfChances)
+            lines.push_back(rateLine(l.caption(), lineText(l, f), figureCount(f, l.part),
+                                     figureCount(f, l.whole)));
+        else
+            lines.push_back({l.caption(), lineText(l, f)});
+    }
     return lines;
+}
+
+std::vector<AnalysisLine> evidenceLines(const AnalysisFigures& f) {
+    std::vector<AnalysisLine> lines;
+    for (const FigureLine& l : figureLines()) {
+        if (l.shown != FigureLine::Shown::OfChances)
+            continue;
+        const std::int64_t part = figureCount(f, l.part), whole = figureCount(f, l.whole);
+        lines.push_back(rateLine(l.caption(),
+                                 StatsMessages::evidenceLine(part, whole, evidenceText(part, whole)),
+                                 part, whole));
+    }
+    return lines;
+}
+
+namespace {
+
+std::vector<AnalysisLine> practiceLinesOf(const AnalysisFigures& f, PracticeLeaves kind) {
+    std::vector<AnalysisLine> lines;
+    for (const PracticeEntry& e : f.practiceList(5, kind))
+        lines.push_back(rateLine(QString::fromStdString(leaveText(e.pins)),
+                                 StatsMessages::practiceLine(ofChances(e.converted, e.count),
+                                                             fixed2(e.lostPerGame),
+                                                             fixed2(e.averageIfConverted)),
+                                 e.converted, e.count));
+    return lines;
+}
+
+} // namespace
+
+std::vector<AnalysisLine> definitionLines(const AnalysisDefinitions& d, Hand hand) {
+    using M = StatsMessages;
+    return {
+        {M::strikeRate(), d.strikeChances == StrikeChances::Frames ? M::strikeChancesFrames()
+                                                                   : M::strikeChancesFreshRacks()},
+        {M::splits(), d.babySplits ? M::splitsWithBaby() : M::splitsWithoutBaby()},
+        {M::leftOutCaption(),
+         d.leftOut.empty() ? M::noneLeftOut() : M::leftOutCodes(codesText(d.leftOut))},
+        {M::pocketLeavesCaption(hand == Hand::Right ? M::rightHand() : M::leftHand()),
+         leavesText(d.pocketLeaves(hand))},
+    };
 }
 
 std::vector<AnalysisLine> leaveLines(const AnalysisFigures& f, std::size_t count) {
@@ -71,9 +133,10 @@ std::vector<AnalysisLine> leaveLines(const AnalysisFigures& f, std::size_t count
     for (const LeaveEntry& e : f.leavesByCount()) {
         if (lines.size() == count)
             break;
-        lines.push_back({QString::fromStdString(leaveText(e.pins)),
-                         StatsMessages::leaveLine(e.count, e.converted,
-                                                  rateText(e.converted, e.count))});
+        lines.push_back(rateLine(QString::fromStdString(leaveText(e.pins)),
+                                 StatsMessages::leaveLine(e.count, e.converted,
+                                                          rateText(e.converted, e.count)),
+                                 e.converted, e.count));
     }
     return lines;
 }
@@ -118,13 +181,11 @@ std::vector<AnalysisLine> pinsLostLines(const AnalysisFigures& f) {
 }
 
 std::vector<AnalysisLine> practiceLines(const AnalysisFigures& f) {
-    std::vector<AnalysisLine> lines;
-    for (const PracticeEntry& e : f.practiceList())
-        lines.push_back({QString::fromStdString(leaveText(e.pins)),
-                         StatsMessages::practiceLine(ofChances(e.converted, e.count),
-                                                     fixed2(e.lostPerGame),
-                                                     fixed2(e.averageIfConverted))});
-    return lines;
+    return practiceLinesOf(f, PracticeLeaves::NonSplits);
+}
+
+std::vector<AnalysisLine> splitPracticeLines(const AnalysisFigures& f) {
+    return practiceLinesOf(f, PracticeLeaves::Splits);
 }
 
 } // namespace pinvora::stats

@@ -90,6 +90,10 @@ struct GameAnalyzer::RackWalk {
         const scoring::Rack& r = g.pins[static_cast<std::size_t>(j)];
         const PinSet leave = static_cast<PinSet>(kAllPins & ~pinsIn(r, FirstBall));
         ++f.firstLeaves[leave];
+        if (j <= kLastFrameRack) {
+            ++f.frameFirstBalls;
+            f.frameStrikes += leave == 0;
+        }
         f.fouls += g.fouls[static_cast<std::size_t>(j)] ? 1 : 0;
         Fresh& fr = fresh[static_cast<std::size_t>(freshCount++)];
         fr = {leave == 0, false, scoring::kPins - pinCount(leave)};
@@ -207,24 +211,27 @@ struct GameAnalyzer::RackWalk {
 
 namespace {
 
-// Every count that follows from the tallies by pin set.
+// Every count that follows from the tallies by pin set, by the figures'
+// definitions: which leaves are splits, which first balls strike chances.
 void countsFromTallies(AnalysisFigures& f) {
+    const AnalysisDefinitions& d = f.definitions;
     for (int s = 0; s < kPinSets; ++s) {
         const std::int64_t first = f.firstLeaves[static_cast<std::size_t>(s)];
         const LeaveTally& t = f.leaves[static_cast<std::size_t>(s)];
         const std::int64_t still = f.secondLeaves[static_cast<std::size_t>(s)];
-        f.strikeChances += first;
+        f.firstBalls += first;
         f.firstBallPins += first * (scoring::kPins - pinCount(static_cast<PinSet>(s)));
         f.spareChances += t.count;
         f.spares += t.converted;
         const bool single = pinCount(static_cast<PinSet>(s)) == 1;
         if (s != 0 && t.count > 0) {
-            std::int64_t& leaves = single                            ? f.singlePinLeaves
-                                   : isSplit(static_cast<PinSet>(s)) ? f.splits
-                                                                     : f.multiPinLeaves;
-            std::int64_t& converted = single                            ? f.singlePinConverted
-                                      : isSplit(static_cast<PinSet>(s)) ? f.splitsConverted
-                                                                        : f.multiPinConverted;
+            const bool split = d.isSplit(static_cast<PinSet>(s));
+            std::int64_t& leaves = single  ? f.singlePinLeaves
+                                   : split ? f.splits
+                                           : f.multiPinLeaves;
+            std::int64_t& converted = single  ? f.singlePinConverted
+                                      : split ? f.splitsConverted
+                                              : f.multiPinConverted;
             leaves += t.count;
             converted += t.converted;
         }
@@ -241,13 +248,18 @@ void countsFromTallies(AnalysisFigures& f) {
             }
         }
     }
-    f.strikes = f.firstLeaves[0];
-    f.firstBalls = f.strikeChances;
+    const bool frames = d.strikeChances == StrikeChances::Frames;
+    f.strikes = frames ? f.frameStrikes : f.firstLeaves[0];
+    f.strikeChances = frames ? f.frameFirstBalls : f.firstBalls;
     for (PinFigures& pin : f.perPin)
-        pin.firstChances = f.strikeChances;
+        pin.firstChances = f.firstBalls;
 }
 
 } // namespace
+
+GameAnalyzer::GameAnalyzer(AnalysisDefinitions definitions) {
+    f_.definitions = std::move(definitions);
+}
 
 AnalysisFigures GameAnalyzer::figures() const {
     AnalysisFigures f = f_;
@@ -449,12 +461,16 @@ std::vector<LeaveLossEntry> AnalysisFigures::pinsLostByLeave() const {
     return out;
 }
 
-std::vector<PracticeEntry> AnalysisFigures::practiceList(std::size_t count) const {
+std::vector<PracticeEntry> AnalysisFigures::practiceList(std::size_t count,
+                                                         PracticeLeaves kind) const {
     std::vector<PracticeEntry> out;
     for (const LeaveLossEntry& e : pinsLostByLeave()) {
         if (out.size() == count)
             break;
         if (e.pins == kAllPins)
+            continue;
+        if (kind != PracticeLeaves::All &&
+            definitions.isSplit(e.pins) != (kind == PracticeLeaves::Splits))
             continue;
         const LeaveTally& t = leaves[e.pins];
         out.push_back({e.pins, t.count, t.converted, e.pinsLost, percent(t.converted, t.count),

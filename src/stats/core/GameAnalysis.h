@@ -10,6 +10,7 @@
 // game at a time; nothing here grows with the number of games.
 
 #include "scoring/core/Engine.h"
+#include "stats/core/AnalysisDefinitions.h"
 #include "stats/core/AnalysisTrend.h"
 #include "stats/core/LeaveRules.h"
 
@@ -82,7 +83,16 @@ struct PinFigures {
     std::int64_t singleConverted = 0;
 };
 
+// Which leaves a practice list ranks.
+enum class PracticeLeaves {
+    All,       // every leave but the full rack
+    NonSplits, // single pins and other multi-pin leaves: the leaves a bowler can make
+    Splits,
+};
+
 struct AnalysisFigures {
+    // The definitions the figures were counted by.
+    AnalysisDefinitions definitions;
     std::int64_t games = 0;
     std::int64_t strikes = 0, strikeChances = 0;
     std::int64_t spares = 0, spareChances = 0;
@@ -101,6 +111,9 @@ struct AnalysisFigures {
     // First balls right after a spare (frame 10's bonus ball too), and their
     // pins as the first-ball average counts them.
     std::int64_t fillBalls = 0, fillPins = 0;
+    // The first ball of each of frames 1-10 and the strikes among them
+    // (the strike chances when only frames count).
+    std::int64_t frameFirstBalls = 0, frameStrikes = 0;
     std::int64_t scoreSum = 0; // scratch pins of all games
     double medianScore = 0;    // the middle score; the mean of the two middle ones
     double scoreStddev = 0;    // population standard deviation of the scores
@@ -138,8 +151,10 @@ struct AnalysisFigures {
     // Every leave missed at least once, most pins lost first (then most
     // missed, then the pins as text).
     std::vector<LeaveLossEntry> pinsLostByLeave() const;
-    // The count leaves (the full rack left out) that cost the most pins.
-    std::vector<PracticeEntry> practiceList(std::size_t count = 5) const;
+    // The count leaves of a kind (the full rack left out) that cost the
+    // most pins, ranked as pinsLostByLeave(); splits by the definitions.
+    std::vector<PracticeEntry> practiceList(std::size_t count = 5,
+                                            PracticeLeaves kind = PracticeLeaves::All) const;
 
     // Every leave that occurred, most frequent first (ties: fewer pins, then
     // lower pins first).
@@ -172,6 +187,7 @@ struct AnalysisGame {
 
 class GameAnalyzer {
 public:
+    explicit GameAnalyzer(AnalysisDefinitions definitions = {});
     void add(const AnalysisGame& g);
     // The figures of the games so far, every count made from the tallies.
     AnalysisFigures figures() const;

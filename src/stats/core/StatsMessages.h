@@ -288,6 +288,89 @@ public:
     static QString convertedYes() { return tr("○"); }
     static QString convertedNo() { return tr("×"); }
     static QString showOnSheet() { return tr("スコアシートに表示"); }
+
+    // --- the definitions the figures are counted by -------------------------
+    static QString definitionsButton() { return tr("定義…"); }
+    static QString definitionsTitle() { return tr("数値の定義"); }
+    static QString definitionsInUse() { return tr("使用中の定義"); }
+    static QString babySplitsBox() { return tr("2-7、3-10 をスプリットに数える"); }
+    static QString strikeChancesLabel() { return tr("ストライクのチャンス"); }
+    static QString strikeChancesFreshRacksChoice() { return tr("フレッシュラックの1投目すべて"); }
+    static QString strikeChancesFramesChoice() { return tr("各フレームの1投目のみ"); }
+    static QString leftOutLabel() { return tr("除くゲームの属性コード（カンマ区切り）"); }
+    static QString pocketLeavesLabel(const QString& hand) {
+        return tr("ポケットの残りピン（%1）").arg(hand);
+    }
+    static QString rightHand() { return tr("右投げ"); }
+    static QString leftHand() { return tr("左投げ"); }
+    static QString strikeChancesFreshRacks() {
+        return tr("フレッシュラックへの1投目すべて（10フレームの2・3投目のラックも）をチャンスに数える");
+    }
+    static QString strikeChancesFrames() {
+        return tr("1〜10フレームの各1投目だけをチャンスに数える（10フレームの追加ラックは除く）");
+    }
+    static QString splitsWithBaby() {
+        return tr("1番ピンが倒れ、残りピンが離れた2つ以上の組に分かれた残り（2-7、3-10 を含む）");
+    }
+    static QString splitsWithoutBaby() {
+        return tr("1番ピンが倒れ、残りピンが離れた2つ以上の組に分かれた残り（2-7、3-10 は"
+                  "その他の複数ピンに数える）");
+    }
+    static QString leftOutCaption() { return tr("除くゲーム"); }
+    static QString noneLeftOut() { return tr("なし"); }
+    static QString leftOutCodes(const QString& codes) {
+        return tr("属性コード %1 のゲームはどの数値にも数えない").arg(codes);
+    }
+    static QString pocketLeavesCaption(const QString& hand) {
+        return tr("ポケットヒットの残りピン（%1）").arg(hand);
+    }
+    static QString badDefinition(const QString& name, const QString& value) {
+        return tr("定義 %1 の値「%2」は読めません。").arg(name, value);
+    }
+    static QString badLeftOutCode(const QString& code, int width) {
+        return tr("除くゲームの属性コード「%1」は %2 文字以内の空白のない値にしてください。")
+            .arg(code)
+            .arg(width);
+    }
+    static QString leftOutTwice(const QString& code) {
+        return tr("除くゲームの属性コード「%1」が二度あります。").arg(code);
+    }
+    static QString noPocketLeave(const QString& hand) {
+        return tr("ポケットの残りピン（%1）を一つ以上入力してください。").arg(hand);
+    }
+    static QString badPocketLeave(const QString& hand, const QString& leave) {
+        return tr("ポケットの残りピン（%1）の「%2」は残りピンではありません。").arg(hand, leave);
+    }
+    static QString pocketLeaveTwice(const QString& hand, const QString& leave) {
+        return tr("ポケットの残りピン（%1）に「%2」が二度あります。").arg(hand, leave);
+    }
+    static QString notALeave(const QString& word) {
+        return tr("「%1」は残りピンではありません（例: 10、4-7）。").arg(word);
+    }
+    static QString storingDefinitions() { return tr("数値の定義を保存しています"); }
+
+    // --- how much a rate can be trusted ---------------------------------------
+    static QString evidenceHeader() { return tr("率の確からしさ（95% Wilson スコア区間）"); }
+    static QString intervalHeader() { return tr("95%区間・根拠"); }
+    // "strong", "some", "little": the evidence tiers, as the system names them.
+    static QString evidenceTier(const char* key) {
+        const QLatin1String k(key);
+        if (k == QLatin1String("strong"))
+            return tr("strong");
+        if (k == QLatin1String("some"))
+            return tr("some");
+        return tr("little");
+    }
+    // "95%区間 29.26%–46.29%　根拠 some"
+    static QString interval(const QString& low, const QString& high, const QString& tier) {
+        return tr("95%区間 %1–%2　根拠 %3").arg(low, high, tier);
+    }
+    static QString noInterval(const QString& tier) { return tr("95%区間 –　根拠 %1").arg(tier); }
+    // "45 / 120　95%区間 29.26%–46.29%　根拠 some"
+    static QString evidenceLine(qint64 hits, qint64 chances, const QString& interval) {
+        return tr("%1 / %2　%3").arg(hits).arg(chances).arg(interval);
+    }
+    static QString splitPracticeHeader() { return tr("練習したいスプリット"); }
 };
 
 } // namespace pinvora::stats

@@ -2,6 +2,7 @@
 
 #include "platform/core/Database.h"
 #include "stats/core/AnalysisAhead.h"
+#include "stats/core/DefinitionStore.h"
 #include "stats/core/StatsMessages.h"
 #include "stats/core/LeaveFrames.h"
 #include "stats/widgets/AnalysisOpen.h"
@@ -84,8 +85,17 @@ void AnalysisButton::open() {
     links.leaveFrames = [this, query](PinSet leave) { return stats::leaveFrames(db_, query, leave); };
     links.databaseFile = db_.path();
     links.canShowGame = static_cast<bool>(showGame_);
+    links.analyse = [this, query](const AnalysisDefinitions& d) {
+        return stats::runAnalysis(db_, query, d);
+    };
+    bool redefined = false;
+    links.saveDefinitions = [this, &redefined](const AnalysisDefinitions& d) {
+        std::vector<QString> problems = stats::saveDefinitions(db_, d);
+        redefined = redefined || problems.empty();
+        return problems;
+    };
     std::optional<ChosenGame> chosen;
-    if (!openAnalysis(window(), *ahead_, settings_, ui_, links, &chosen))
+    if (!openAnalysis(window(), *ahead_, settings_, ui_, links, &chosen) || redefined)
         ahead_.reset(); // the next click runs it again
     if (chosen && showGame_)
         showGame_(chosen->date, chosen->no);

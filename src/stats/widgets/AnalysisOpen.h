@@ -24,12 +24,16 @@ class Ui;
 namespace pinvora::stats {
 
 // What the window reaches beyond its figures: the frames of a leave (a
-// second pass over the selection), and whether a game can be shown on the
-// score sheet.
+// second pass over the selection), whether a game can be shown on the
+// score sheet, the selection analysed again by other definitions and those
+// definitions kept in the file (its problems, empty when stored; file
+// failures are thrown as platform::DbError).
 struct AnalysisLinks {
     std::function<std::vector<LeaveFrame>(PinSet)> leaveFrames;
     bool canShowGame = false;
     QString databaseFile{}; // the games' file, which a saved page may not replace
+    std::function<AnalysisOutcome(const AnalysisDefinitions&)> analyse{};
+    std::function<std::vector<QString>(const AnalysisDefinitions&)> saveDefinitions{};
 };
 
 // The game chosen to be shown on the score sheet.

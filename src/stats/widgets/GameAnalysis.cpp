@@ -10,8 +10,10 @@
 #include "stats/core/AnalysisPage.h"
 #include "stats/core/StatsMessages.h"
 #include "stats/widgets/AnalysisCharts.h"
+#include "stats/widgets/DefinitionsDialog.h"
 
 #include <QChart>
+#include <algorithm>
 #include <QChartView>
 #include <QDir>
 #include <QFileDialog>
@@ -91,6 +93,64 @@ void GameAnalysis::setFigures(std::shared_ptr<const AnalysisFigures> figures) {
     tabs_->show();
     pdfButton_->setEnabled(true);
     htmlButton_->setEnabled(true);
+    definitionsButton_->setEnabled(static_cast<bool>(links_.analyse));
+}
+
+// The tabs made again of the new figures, on the tab that showed.
+void GameAnalysis::replaceFigures(std::shared_ptr<const AnalysisFigures> figures) {
+    figures_ = std::move(figures);
+    const int shown = tabs_->currentIndex();
+    {
+        const QSignalBlocker quiet(tabs_);
+        while (tabs_->count() > 0) {
+            QWidget* page = tabs_->widget(0);
+            tabs_->removeTab(0);
+            delete page;
+        }
+    }
+    views_.clear();
+    makers_.clear();
+    chartNames_.clear();
+    saveButtons_.clear();
+    frames_.clear();
+    chosen_.reset();
+    buildTabs();
+    tabs_->setCurrentIndex(shown);
+    drawChartsOf(shown);
+}
+
+void GameAnalysis::editDefinitions() {
+    if (!figures_)
+        return;
+    delete definitionsDialog_;
+    definitionsDialog_ = new DefinitionsDialog(figures_->definitions, ui_, this);
+    connect(definitionsDialog_, &QDialog::accepted, this,
+            [this] { applyDefinitions(definitionsDialog_->chosen()); });
+    definitionsDialog_->open();
+}
+
+bool GameAnalysis::applyDefinitions(const AnalysisDefinitions& d) {
+    if (!links_.analyse || !links_.saveDefinitions)
+        return false;
+    try {
+        const AnalysisOutcome out = links_.analyse(d);
+        if (out.status != AnalysisOutcome::Status::Done || !out.figures) {
+            ui_.message(out.message.text.isEmpty() ? StatsMessages::noData() : out.message.text);
+            return false;
+        }
+        if (const std::vector<QString> problems = links_.saveDefinitions(d); !problems.empty()) {
+            QStringList all;
+            for (const QString& p : problems)
+                all << p;
+            ui_.message(all.join(u'\n'));
+            return false;
+        }
+        replaceFigures(out.figures);
+    } catch (const platform::DbError& e) {
+        ui_.message(e.text());
+        return false;
+    }
+    return true;
 }
 
 GameAnalysis::~GameAnalysis() = default;
@@ -125,9 +185,13 @@ void GameAnalysis::build() {
     htmlButton_ = button(StatsMessages::saveHtml(), this);
     htmlButton_->setEnabled(false);
     connect(htmlButton_, &QPushButton::clicked, this, [this] { saveHtml(); });
+    definitionsButton_ = button(StatsMessages::definitionsButton(), this);
+    definitionsButton_->setEnabled(false);
+    connect(definitionsButton_, &QPushButton::clicked, this, [this] { editDefinitions(); });
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(pdfButton_);
     bottom->addWidget(htmlButton_);
+    bottom->addWidget(definitionsButton_);
     bottom->addStretch();
     bottom->addWidget(closeButton_);
     auto* layout = new QVBoxLayout(this);
@@ -156,19 +220,35 @@ void GameAnalysis::buildTabs() {
     tabs_->addTab(leavesPage(), StatsMessages::leavesTab());
 }
 
+// A table of lines; lines with an interval get a third column for it, and
+// a rate of little evidence is drawn in grey.
 QTableWidget* GameAnalysis::lineTable(const std::vector<AnalysisLine>& lines,
                                       const QString& header) {
-    auto* t = new QTableWidget(static_cast<int>(lines.size()), 2);
-    t->setHorizontalHeaderLabels({header, QString()});
+    const bool evidence = std::any_of(lines.begin(), lines.end(),
+                                      [](const AnalysisLine& l) { return !l.evidence.isEmpty(); });
+    auto* t = new QTableWidget(static_cast<int>(lines.size()), evidence ? 3 : 2);
+    t->setHorizontalHeaderLabels(evidence
+                                     ? QStringList{header, QString(), StatsMessages::intervalHeader()}
+                                     : QStringList{header, QString()});
     t->verticalHeader()->hide();
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
     t->setSelectionMode(QAbstractItemView::NoSelection);
     t->verticalHeader()->setDefaultSectionSize(20);
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        t->setItem(static_cast<int>(i), 0, new QTableWidgetItem(lines[i].caption));
-        t->setItem(static_cast<int>(i), 1, new QTableWidgetItem(lines[i].value));
+        const int row = static_cast<int>(i);
+        QStringList cells{lines[i].caption, lines[i].value};
+        if (evidence)
+            cells << lines[i].evidence;
+        for (int c = 0; c < cells.size(); ++c) {
+            auto* item = new QTableWidgetItem(cells.at(c));
+            if (lines[i].little)
+                item->setForeground(QColor(128, 128, 128));
+            t->setItem(row, c, item);
+        }
     }
     t->resizeColumnToContents(0);
+    if (evidence)
+        t->resizeColumnToContents(1);
     t->horizontalHeader()->setStretchLastSection(true);
     return t;
 }
@@ -193,8 +273,11 @@ QWidget* GameAnalysis::figuresPage() {
     auto* page = new QWidget;
     figuresTable_ = lineTable(analysisLines(*figures_), StatsMessages::analysisTitle());
     pinsTable_ = lineTable(pinLines(*figures_), StatsMessages::pinsHeader());
+    definitionsTable_ =
+        lineTable(definitionLines(figures_->definitions), StatsMessages::definitionsInUse());
     fitRows(figuresTable_);
     fitRows(pinsTable_);
+    fitRows(definitionsTable_);
     auto* rule = new QLabel(
         StatsMessages::ruleLine(StatsMessages::singlePinGain(), StatsMessages::singlePinGainRule()));
     rule->setWordWrap(true);
@@ -204,6 +287,7 @@ QWidget* GameAnalysis::figuresPage() {
     left->addStretch(1);
     auto* right = new QVBoxLayout;
     right->addWidget(pinsTable_);
+    right->addWidget(definitionsTable_);
     right->addWidget(rule);
     right->addStretch(1);
     auto* row = new QHBoxLayout(page);
@@ -217,27 +301,36 @@ QWidget* GameAnalysis::leavesPage() {
     leavesTable_ = lineTable(leaveLines(*figures_, kPinSets), StatsMessages::leavesHeader());
     pinsLostTable_ = lineTable(pinsLostLines(*figures_), StatsMessages::pinsLostHeader());
     practiceTable_ = lineTable(practiceLines(*figures_), StatsMessages::practiceHeader());
+    splitPracticeTable_ =
+        lineTable(splitPracticeLines(*figures_), StatsMessages::splitPracticeHeader());
     fitRows(practiceTable_);
+    fitRows(splitPracticeTable_);
     auto* rule = new QLabel(
         StatsMessages::ruleLine(StatsMessages::pinsLostHeader(), StatsMessages::pinsLostRule()));
     rule->setWordWrap(true);
 
-    std::vector<PinSet> practice, leaves, lost;
-    for (const PracticeEntry& e : figures_->practiceList())
+    std::vector<PinSet> practice, splitPractice, leaves, lost;
+    for (const PracticeEntry& e : figures_->practiceList(5, PracticeLeaves::NonSplits))
         practice.push_back(e.pins);
+    for (const PracticeEntry& e : figures_->practiceList(5, PracticeLeaves::Splits))
+        splitPractice.push_back(e.pins);
     for (const LeaveEntry& e : figures_->leavesByCount())
         leaves.push_back(e.pins);
     for (const LeaveLossEntry& e : figures_->pinsLostByLeave())
         lost.push_back(e.pins);
     connectLeaves(practiceTable_, std::move(practice));
+    connectLeaves(splitPracticeTable_, std::move(splitPractice));
     connectLeaves(leavesTable_, std::move(leaves));
     connectLeaves(pinsLostTable_, std::move(lost));
 
     auto* lists = new QHBoxLayout;
     lists->addWidget(leavesTable_, 1);
     lists->addWidget(pinsLostTable_, 1);
+    auto* practiceLists = new QHBoxLayout;
+    practiceLists->addWidget(practiceTable_, 1);
+    practiceLists->addWidget(splitPracticeTable_, 1);
     auto* layout = new QVBoxLayout(page);
-    layout->addWidget(practiceTable_);
+    layout->addLayout(practiceLists);
     layout->addLayout(lists, 1);
     layout->addWidget(framesPanel(), 1);
     layout->addWidget(rule);
@@ -308,6 +401,7 @@ void GameAnalysis::connectLeaves(QTableWidget* t, std::vector<PinSet> pins) {
 
 void GameAnalysis::setLinks(AnalysisLinks links) {
     links_ = std::move(links);
+    definitionsButton_->setEnabled(figures_ && links_.analyse);
 }
 
 void GameAnalysis::showLeave(PinSet leave) {
@@ -431,11 +525,17 @@ bool GameAnalysis::savePdf() {
     }
     pdf.rows(pdfRows(analysisLines(*figures_)));
     pdf.paragraph(M::ruleLine(M::singlePinGain(), M::singlePinGainRule()));
+    pdf.heading(M::definitionsInUse());
+    pdf.rows(pdfRows(definitionLines(figures_->definitions)));
+    pdf.heading(M::evidenceHeader());
+    pdf.rows(pdfRows(evidenceLines(*figures_)));
     pdf.heading(M::practiceHeader());
     const auto practice = practiceLines(*figures_);
     if (practice.empty())
         pdf.paragraph(M::noPractice());
     pdf.rows(pdfRows(practice));
+    pdf.heading(M::splitPracticeHeader());
+    pdf.rows(pdfRows(splitPracticeLines(*figures_)));
     pdf.heading(M::pinsHeader());
     pdf.rows(pdfRows(pinLines(*figures_)));
     pdf.heading(M::byGameNumberHeader());

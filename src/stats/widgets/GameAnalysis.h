@@ -56,6 +56,17 @@ public:
     QTableWidget* pinsTable() const { return pinsTable_; }
     QTableWidget* pinsLostTable() const { return pinsLostTable_; }
     QTableWidget* practiceTable() const { return practiceTable_; }
+    QTableWidget* splitPracticeTable() const { return splitPracticeTable_; }
+    QTableWidget* definitionsTable() const { return definitionsTable_; }
+    QPushButton* definitionsButton() const { return definitionsButton_; }
+    // Opens the definitions dialog (not modal); its OK applies them.
+    void editDefinitions();
+    class DefinitionsDialog* definitionsDialog() const { return definitionsDialog_; }
+    // The selection analysed again by d (links' analyse) and, when it
+    // finds games, d kept in the file (links' saveDefinitions) and the
+    // figures replaced; a problem, an error or no game left is told to the
+    // user and changes nothing. True when the figures were replaced.
+    bool applyDefinitions(const AnalysisDefinitions& d);
     // trend, left after the first ball, second-ball conversion, histogram,
     // by game number, by month;
     // each chart is drawn into its view when its tab first shows (or when it
@@ -99,6 +110,7 @@ protected:
 private:
     void build();
     void buildTabs();
+    void replaceFigures(std::shared_ptr<const AnalysisFigures> figures);
     QWidget* figuresPage();
     QWidget* leavesPage();
     QWidget* framesPanel();
@@ -123,6 +135,10 @@ private:
     QTableWidget* pinsTable_ = nullptr;
     QTableWidget* pinsLostTable_ = nullptr;
     QTableWidget* practiceTable_ = nullptr;
+    QTableWidget* splitPracticeTable_ = nullptr;
+    QTableWidget* definitionsTable_ = nullptr;
+    QPushButton* definitionsButton_ = nullptr;
+    class DefinitionsDialog* definitionsDialog_ = nullptr;
     QTableWidget* framesTable_ = nullptr;
     QTableWidget* cardTable_ = nullptr;
     QLabel* framesTitle_ = nullptr;

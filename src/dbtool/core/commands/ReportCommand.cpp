@@ -12,6 +12,7 @@
 #include "stats/core/AnalysisFigureTable.h"
 #include "stats/core/AnalysisPage.h"
 #include "stats/core/AnalysisRun.h"
+#include "stats/core/DefinitionStore.h"
 #include "stats/core/StatsMessages.h"
 
 #include <QJsonArray>
@@ -33,12 +34,18 @@ void printLines(QTextStream& out, const std::vector<stats::AnalysisLine>& lines)
         out << l.caption << ' ' << l.value << "\n";
 }
 
-// The window's figures, its leaves, its per-pin lines, the averages by game
-// number and by month, what to practise and the pins lost by leave.
+// The window's figures, the definitions in use, every rate's interval, its
+// leaves, its per-pin lines, the averages by game number and by month,
+// what to practise (the splits apart) and the pins lost by leave.
 void printText(QTextStream& out, const AnalysisFigures& f) {
     using stats::StatsMessages;
     printLines(out, stats::analysisLines(f));
-    out << StatsMessages::singlePinGainRule() << "\n\n" << StatsMessages::leavesHeader() << "\n";
+    out << StatsMessages::singlePinGainRule() << "\n\n"
+        << StatsMessages::definitionsInUse() << "\n";
+    printLines(out, stats::definitionLines(f.definitions));
+    out << "\n" << StatsMessages::evidenceHeader() << "\n";
+    printLines(out, stats::evidenceLines(f));
+    out << "\n" << StatsMessages::leavesHeader() << "\n";
     printLines(out, stats::leaveLines(f));
     out << "\n" << StatsMessages::pinsHeader() << "\n";
     printLines(out, stats::pinLines(f));
@@ -48,6 +55,8 @@ void printText(QTextStream& out, const AnalysisFigures& f) {
     printLines(out, stats::monthLines(f));
     out << "\n" << StatsMessages::practiceHeader() << "\n";
     printLines(out, stats::practiceLines(f));
+    out << "\n" << StatsMessages::splitPracticeHeader() << "\n";
+    printLines(out, stats::splitPracticeLines(f));
     out << "\n" << StatsMessages::pinsLostHeader() << "\n";
     printLines(out, stats::pinsLostLines(f));
     out << StatsMessages::pinsLostRule() << "\n";
@@ -66,7 +75,23 @@ ExitCode report(const StatsCommandLine& r, Console& io) {
     AnalysisOutcome outcome;
     try {
         auto db = platform::Database::open(r.file);
-        outcome = stats::runAnalysis(*db, *prepared.query);
+        stats::AnalysisDefinitions definitions = stats::readDefinitions(*db);
+        if (r.babySplits)
+            definitions.babySplits = *r.babySplits;
+        if (r.strikeChances)
+            definitions.strikeChances = *r.strikeChances;
+        if (r.leaveOut) {
+            definitions.leftOut.clear();
+            for (const QString& code : *r.leaveOut)
+                if (!code.isEmpty())
+                    definitions.leftOut.push_back(code.toStdString());
+        }
+        if (const std::vector<QString> problems = stats::definitionProblems(definitions);
+            !problems.empty()) {
+            io.err << DbToolMessages::reportProblem(problems.front()) << "\n";
+            return ExitCode::Failed;
+        }
+        outcome = stats::runAnalysis(*db, *prepared.query, definitions);
     } catch (const platform::DbError& e) {
         io.err << e.text() << "\n";
         return ExitCode::FileUnusable;
@@ -101,6 +126,15 @@ Command reportCommand() {
     options.push_back({.name = QStringLiteral("html"),
                        .value = QStringLiteral("OUT"),
                        .help = DbToolMessages::reportHtmlHelp()});
+    options.push_back({.name = QStringLiteral("baby-splits"),
+                       .value = QStringLiteral("yes|no"),
+                       .help = DbToolMessages::babySplitsHelp()});
+    options.push_back({.name = QStringLiteral("strike-chances"),
+                       .value = QStringLiteral("WHICH"),
+                       .help = DbToolMessages::strikeChancesHelp()});
+    options.push_back({.name = QStringLiteral("leave-out"),
+                       .value = QStringLiteral("CODE"),
+                       .help = DbToolMessages::leaveOutHelp()});
     options.push_back({.name = QStringLiteral("help"), .help = DbToolMessages::helpHelp()});
     return {.name = kName,
             .usage = QStringLiteral("FILE [options] [{json} | {html}]"),
