@@ -25,11 +25,7 @@ const QString kColumns = QStringLiteral(
 } // namespace
 
 bool hasLeagueTable(Database& db) {
-    RawScan s(db,
-              QStringLiteral("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ? "
-                             "COLLATE NOCASE"),
-              {QStringLiteral("League")});
-    return s.next();
+    return platform::hasTable(db, QStringLiteral("League"));
 }
 
 namespace {

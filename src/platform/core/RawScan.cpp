@@ -154,4 +154,12 @@ void RawScan::fail(int rc, const char* what) const {
     throw Database::errorFromSqlite(code, msg);
 }
 
+bool hasTable(Database& db, const QString& name) {
+    RawScan s(db,
+              QStringLiteral("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ? "
+                             "COLLATE NOCASE"),
+              {name});
+    return s.next();
+}
+
 } // namespace pinvora::platform

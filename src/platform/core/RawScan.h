@@ -69,4 +69,8 @@ private:
 // driver gives none.
 sqlite3* sqliteHandle(Database& db);
 
+// Whether the file has a table of that name (any case) yet: a file of an
+// older version gets the tables of later ones at its first write.
+bool hasTable(Database& db, const QString& name);
+
 } // namespace pinvora::platform

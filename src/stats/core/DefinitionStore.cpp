@@ -26,14 +26,6 @@ const QString kLeftOut = QStringLiteral("left_out");
 const QString kPocketRight = QStringLiteral("pocket_right");
 const QString kPocketLeft = QStringLiteral("pocket_left");
 
-bool hasDefinitionTable(Database& db) {
-    platform::RawScan s(db,
-                        QStringLiteral("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND "
-                                       "name = ? COLLATE NOCASE"),
-                        {kTable});
-    return s.next();
-}
-
 QString textOf(std::string_view t) {
     return QString::fromUtf8(t.data(), qsizetype(t.size()));
 }
@@ -90,7 +82,7 @@ QStringList codeTexts(const std::vector<std::string>& codes) {
 
 AnalysisDefinitions readDefinitions(Database& db) {
     AnalysisDefinitions d;
-    if (!hasDefinitionTable(db))
+    if (!platform::hasTable(db, kTable))
         return d;
     platform::RawScan s(db, QStringLiteral("SELECT Name, Value FROM Definition ORDER BY Name"));
     while (s.next()) {
