@@ -204,7 +204,10 @@ private slots:
             << stats
             << QStringLiteral(
                    "Any of the following turns the options on:\n"
-                   "  --attr TEXT        game attribute (at most 5 characters)\n"
+                   "  --attr TEXT        game attribute (at most 5 characters), trimmed and\n"
+                   "                     compared with the stored text exactly: a game stored\n"
+                   "                     with blanks around its attribute is not counted (a\n"
+                   "                     league's book counts it)\n"
                    "  --ball1 ID         first ball: read like a list item, its first five\n"
                    "                     characters trimmed\n");
         const QString usage = u'\n' + DbToolMessages::usage();

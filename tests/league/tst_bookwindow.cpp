@@ -12,6 +12,8 @@
 #include "platform/core/Settings.h"
 #include "platform/core/Ui.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -139,6 +141,22 @@ private slots:
         QVERIFY(readLeagues(*db_).empty());
         QCOMPARE(w.leagueList()->count(), 0);
         QCOMPARE(w.nightsView()->model()->rowCount(), 0);
+    }
+
+    // The name and code boxes count characters, as a league's checks do:
+    // a character outside the basic plane takes one place, not two.
+    void boxesCountCharacters() {
+        LeagueBookWindow w(*db_, *settings_, ui_);
+        const QString bowl = QStringLiteral("\U0001F3B3");
+        QLineEdit* code = w.box(LeagueBox::Code);
+        code->setFocus();
+        QApplication::clipboard()->setText(bowl.repeated(6));
+        code->paste();
+        QCOMPARE(code->text(), bowl.repeated(5));
+        QTest::keyClicks(w.box(LeagueBox::Name), QStringLiteral("Tuesday"));
+        QTest::mouseClick(w.addButton(), Qt::LeftButton);
+        QCOMPARE(ui_.messages, QStringList());
+        QCOMPARE(readLeagues(*db_).front().code, bowl.repeated(5));
     }
 
     void nightsTableShowsTheRuleAndItsMarks() {

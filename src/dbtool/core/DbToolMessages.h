@@ -176,7 +176,12 @@ public:
     }
     static QString toHelp() { return tr("end date (empty parts reach to the end)"); }
     static QString optionsNote() { return tr("Any of the following turns the options on:"); }
-    static QString attrHelp() { return tr("game attribute (at most 5 characters)"); }
+    static QString attrHelp() {
+        return tr("game attribute (at most 5 characters), trimmed and\n"
+                  "compared with the stored text exactly: a game stored\n"
+                  "with blanks around its attribute is not counted (a\n"
+                  "league's book counts it)");
+    }
     static QString ball1Help() {
         return tr("first ball: read like a list item, its first five\n"
                   "characters trimmed");
@@ -331,9 +336,11 @@ public:
                "and their ranges, the lengths of texts, and GameScore and hdcpScore against\n"
                "what the scoring computes. A game (ball) whose key is already stored is\n"
                "refused unless --replace is given, which replaces it. The leagues of\n"
-               "IN3.csv are checked as \"league add\" checks them; a league whose name is\n"
-               "already stored is refused, or replaced with --replace. One bad row and\n"
-               "nothing is imported: every problem is printed with its line.\n"),
+               "IN3.csv are checked as \"league add\" checks them, their values held to\n"
+               "the forms export writes as a game's are; a league whose name is already\n"
+               "stored is refused, or replaced with --replace, and a league given twice is\n"
+               "refused. One bad row and nothing is imported: every problem is printed\n"
+               "with its line.\n"),
             tr("Exit status: 0 imported, 1 nothing imported (the reasons are printed),\n"
                "2 FILE cannot be used.\n"));
     }
@@ -354,6 +361,11 @@ public:
         return tr("%1 \"%2\" is not a whole number as the program writes one (digits, a minus "
                   "sign first at most, nothing around them)")
             .arg(field, value);
+    }
+    static QString csvLeagueTwice(const QString& name, qint64 firstLine) {
+        return tr("league %1 is given on line %2 already; a file names each league once")
+            .arg(name)
+            .arg(firstLine);
     }
     static QString csvNulInText(const QString& field) {
         return tr("%1 holds a NUL character, which no text of the program holds").arg(field);

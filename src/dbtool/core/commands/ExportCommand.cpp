@@ -92,6 +92,14 @@ qint64 count(Database& db, const QString& table) {
     return scan.next() ? scan.integer(0) : 0;
 }
 
+const records::FieldDef* fieldOf(const QString& table, QStringView name) {
+    if (table == QLatin1String("Score"))
+        return records::findScoreField(name);
+    if (table == QLatin1String("Bowl"))
+        return records::findBowlField(name);
+    return league::findLeagueField(name);
+}
+
 // One table to one file: the header line, then every row as stored. A
 // table the file does not have yet gives the header line alone.
 qint64 exportTable(Database& db, const QString& table, const QStringList& names,
@@ -115,10 +123,7 @@ qint64 exportTable(Database& db, const QString& table, const QStringList& names,
     // Texts go out so that no spreadsheet runs one as a formula.
     std::vector<bool> text;
     for (const QString& n : names) {
-        const records::FieldDef* f =
-            table == QLatin1String("Score")
-                ? static_cast<const records::FieldDef*>(records::findScoreField(n))
-                : records::findBowlField(n);
+        const records::FieldDef* f = fieldOf(table, n);
         text.push_back(f && f->kind == records::FieldKind::Text);
     }
     qint64 rows = 0;
