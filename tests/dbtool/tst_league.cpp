@@ -197,6 +197,36 @@ private slots:
         QVERIFY2(twice.err.contains(LeagueMessages::nameTaken(shown)), qPrintable(twice.err));
     }
 
+    // league list names every row it cannot read, and never says "no
+    // leagues" of a table whose rows are all unreadable.
+    void listNamesUnreadableRows() {
+        const QString path = fileWithLeague();
+        const auto badRow = [&](const char* name, const char* code) {
+            test::OtherProgram other(path);
+            QVERIFY(other.exec(QStringLiteral("PRAGMA ignore_check_constraints = ON")));
+            QVERIFY(other.exec(QStringLiteral("INSERT INTO League (Name, Code, Percent) VALUES "
+                                              "('%1', '%2', 150)")
+                                   .arg(QLatin1String(name), QLatin1String(code))));
+        };
+        badRow("Friday", "FR");
+        test::ToolRun r = tool({"league", "list", path});
+        QCOMPARE(r.status, 1);
+        QCOMPARE(r.out.count(u'\n'), 1); // Tuesday
+        const QString friday =
+            DbToolMessages::tableRowLabel(QStringLiteral("League"), 2) +
+            LeagueMessages::outOfRange(LeagueMessages::percentCaption(), 150, 0, 100);
+        QVERIFY2(r.err.contains(friday), qPrintable(r.err));
+        {
+            test::OtherProgram other(path);
+            QVERIFY(other.exec(QStringLiteral("DELETE FROM League WHERE Name = 'Tuesday'")));
+        }
+        badRow("Tuesday", "LG");
+        r = tool({"league", "list", path});
+        QCOMPARE(r.status, 1);
+        QCOMPARE(r.out, DbToolMessages::noReadableLeagues(2) + u'\n');
+        QCOMPARE(r.err.count(u'\n'), 2);
+    }
+
     void bookAsText() {
         const QString path = fileWithLeague();
         const test::ToolRun r = tool({"book", path, "--league", "Tuesday"});

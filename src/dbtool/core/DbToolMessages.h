@@ -259,6 +259,16 @@ public:
                "damaged.\n"));
     }
     static QString restoreArguments() { return tr("BACKUP and FILE are expected"); }
+    static QString restoreOntoItself(const QString& backup, const QString& path) {
+        return tr("pinvora-db restore: %1 and %2 are one file; a file is never restored onto "
+                  "itself")
+            .arg(backup, path);
+    }
+    static QString restoreNotAFile(const QString& path) {
+        return tr("pinvora-db restore: %1 is not a regular file (a folder, a pipe or a device); "
+                  "a backup is restored only onto a database file or a new name")
+            .arg(path);
+    }
     static QString wouldOverwrite(const QString& path) {
         return tr("pinvora-db restore: %1 exists; give --force to replace it").arg(path);
     }
@@ -543,7 +553,9 @@ public:
                "their seasons do not overlap. The handicap of a night, per game:\n"
                "(basis - average) x percent / 100, truncated, never below 0, at most the\n"
                "maximum when one is set. A bad value changes nothing.\n"),
-            tr("Exit status: 0 done, 1 bad input (nothing is changed), 2 FILE cannot be used.\n"));
+            tr("Exit status: 0 done, 1 bad input (nothing is changed) or, for list, a row of\n"
+               "table League that cannot be read (each such row is named), 2 FILE cannot be\n"
+               "used.\n"));
     }
     static QString nameOption() {
         return tr("the league (add, remove): unique, at most 30 characters");
@@ -599,6 +611,12 @@ public:
         return tr(", book average %1 for %2 games").arg(average).arg(games);
     }
     static QString noLeagues() { return tr("no leagues"); }
+    static QString noReadableLeagues(qint64 rows) {
+        return rows == 1 ? tr("no league can be read: the one row of table League cannot be read")
+                         : tr("no league can be read: none of the %1 rows of table League can be "
+                              "read")
+                               .arg(rows);
+    }
     static QString leagueCount(qint64 leagues) {
         return leagues == 1 ? tr("%1 league").arg(leagues) : tr("%1 leagues").arg(leagues);
     }

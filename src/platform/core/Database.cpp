@@ -4,10 +4,13 @@
 #include "platform/core/PlatformMessages.h"
 
 #include <QAtomicInteger>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QUrl>
+
+#include <unistd.h>
 
 namespace pinvora::platform {
 
@@ -74,8 +77,19 @@ std::unique_ptr<Database> Database::open(const QString& path, Versions versions)
         throw DbError(dberr::CannotOpenFile, PlatformMessages::notARegularFile(path));
 
     std::unique_ptr<Database> db(new Database(path, detail::nextConnectionName()));
-    db->checkFile();
-    db->connectAndCheck(versions);
+    try {
+        db->checkFile();
+        db->connectAndCheck(versions);
+    } catch (const DbError& e) {
+        // A journal left by a program that died mid-write must be played
+        // back before the file can be read, and that needs its folder.
+        const QString journal = path + QStringLiteral("-journal");
+        const QFileInfo j(journal);
+        if (j.exists() && j.size() > 0 &&
+            ::access(QFile::encodeName(fi.absolutePath()).constData(), W_OK) != 0)
+            throw DbError(e.number(), PlatformMessages::hotJournalInReadOnlyFolder(path, journal));
+        throw;
+    }
     return db;
 }
 

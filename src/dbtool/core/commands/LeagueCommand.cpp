@@ -126,18 +126,36 @@ QString listLine(const League& l) {
         DbToolMessages::leagueRule(l.gamesPerSeries, l.basis, l.percent, max, book));
 }
 
+// Every league that can be read, by name; a row that cannot is named with
+// its reasons, never left out without a word.
+ExitCode list(Database& db, Console& io) {
+    const std::vector<League> all = league::readLeagues(db);
+    qint64 unreadable = 0;
+    for (const league::StoredLeague& row : league::readStoredLeagues(db)) {
+        if (row.league)
+            continue;
+        ++unreadable;
+        for (const QString& p : row.problems)
+            io.err << DbToolMessages::commandProblem(
+                          kName,
+                          DbToolMessages::tableRowLabel(QStringLiteral("League"), row.row) + p)
+                   << '\n';
+    }
+    if (all.empty())
+        io.out << (unreadable > 0 ? DbToolMessages::noReadableLeagues(unreadable)
+                                  : DbToolMessages::noLeagues())
+               << '\n';
+    for (const League& l : all)
+        io.out << listLine(l) << '\n';
+    return unreadable > 0 ? ExitCode::Failed : ExitCode::Ok;
+}
+
 ExitCode league(const Request& r, Console& io) {
     std::vector<QString> refused;
     try {
         const std::unique_ptr<Database> db = Database::open(r.file);
-        if (r.sub == QLatin1String("list")) {
-            const std::vector<League> all = league::readLeagues(*db);
-            if (all.empty())
-                io.out << DbToolMessages::noLeagues() << '\n';
-            for (const League& l : all)
-                io.out << listLine(l) << '\n';
-            return ExitCode::Ok;
-        }
+        if (r.sub == QLatin1String("list"))
+            return list(*db, io);
         refused = r.sub == QLatin1String("add") ? league::addLeague(*db, r.league)
                                                 : league::removeLeague(*db, r.league.name);
     } catch (const DbError& e) {
