@@ -97,11 +97,11 @@ private slots:
                  (QStringList{
                      DbToolMessages::leagueLine(
                          "Friday", "FR", "2024/01/01", "2024/06/30",
-                         DbToolMessages::leagueRule(4, 200, 80, "60",
+                         DbToolMessages::leagueRule(4, 200, 80, 60,
                                                     DbToolMessages::bookAverageRule(170, 9))),
                      DbToolMessages::leagueLine(
                          "Tuesday", "LG", "2024/01/02", DbToolMessages::openEnd(),
-                         DbToolMessages::leagueRule(3, 220, 90, DbToolMessages::noMaximum(), {})),
+                         DbToolMessages::leagueRule(3, 220, 90, std::nullopt, {})),
                  }));
         r = tool({"league", "remove", path, "--name", "Friday"});
         QCOMPARE(r.status, 0);

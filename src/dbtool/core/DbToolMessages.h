@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QString>
+#include <optional>
 
 namespace pinvora::dbtool {
 
@@ -600,13 +601,16 @@ public:
                               const QString& to, const QString& rule) {
         return tr("%1\tcode %2\tseason %3 - %4\t%5").arg(name, code, from, to, rule);
     }
-    static QString leagueRule(int series, int basis, int percent, const QString& max,
+    static QString leagueRule(int series, int basis, int percent, std::optional<int> max,
                               const QString& book) {
+        if (!max)
+            return tr("%1 games a series, handicap (%2 - average) x %3%, no maximum%4")
+                .arg(QString::number(series), QString::number(basis), QString::number(percent),
+                     book);
         return tr("%1 games a series, handicap (%2 - average) x %3%, max %4%5")
-            .arg(QString::number(series), QString::number(basis), QString::number(percent), max,
-                 book);
+            .arg(QString::number(series), QString::number(basis), QString::number(percent),
+                 QString::number(*max), book);
     }
-    static QString noMaximum() { return tr("none"); }
     static QString bookAverageRule(int average, int games) {
         return tr(", book average %1 for %2 games").arg(average).arg(games);
     }

@@ -303,9 +303,7 @@ QString LeagueBookModel::ruleLine() const {
         return {};
     const League& l = leagues_[size_t(chosen_)];
     QString line =
-        M::season(l.from.isEmpty() ? M::openEnd() : l.from, l.to.isEmpty() ? M::openEnd() : l.to) +
-        QStringLiteral("  ") +
-        M::rule(l.basis, l.percent, l.maxHandicap ? QString::number(*l.maxHandicap) : M::noMax());
+        M::season(l.from, l.to) + QStringLiteral("  ") + M::rule(l.basis, l.percent, l.maxHandicap);
     if (l.bookAverage && l.bookGames)
         line += QStringLiteral("  ") + M::bookRule(*l.bookAverage, *l.bookGames);
     return line;

@@ -118,14 +118,13 @@ int drawBook(QPainter& p, const QRect& page, const std::function<void()>& newPag
         titles[size_t(c)] = NightsTable::columnTitle(c);
 
     header();
-    const QString open = M::openEnd();
     const QStringList about{
         M::codeCaption() + QStringLiteral(": ") + l.code +
             (l.venue.isEmpty()
                  ? QString()
                  : QStringLiteral("   ") + M::venueCaption() + QStringLiteral(": ") + l.venue),
-        M::season(l.from.isEmpty() ? open : l.from, l.to.isEmpty() ? open : l.to),
-        M::rule(l.basis, l.percent, l.maxHandicap ? QString::number(*l.maxHandicap) : M::noMax()) +
+        M::season(l.from, l.to),
+        M::rule(l.basis, l.percent, l.maxHandicap) +
             (l.bookAverage && l.bookGames
                  ? QStringLiteral("   ") + M::bookRule(*l.bookAverage, *l.bookGames)
                  : QString()),

@@ -206,7 +206,7 @@ public:
     static QString secondConversionMap() { return tr("2投目で倒した率"); }
     static QString scoreSeries() { return tr("スコア"); }
     static QString movingAverage() { return tr("10ゲーム移動平均"); }
-    static QString totalSeries() { return tr("ハンディ込み"); }
+    static QString totalSeries() { return tr("ハンデ込み"); }
     static QString dateAxis() { return tr("日付"); }
     static QString scoreAxis() { return tr("スコア"); }
     static QString countAxis() { return tr("ゲーム数"); }

@@ -119,11 +119,9 @@ QString listLine(const League& l) {
     const QString book = l.bookAverage && l.bookGames
                              ? DbToolMessages::bookAverageRule(*l.bookAverage, *l.bookGames)
                              : QString();
-    const QString max =
-        l.maxHandicap ? QString::number(*l.maxHandicap) : DbToolMessages::noMaximum();
     return DbToolMessages::leagueLine(
         l.name, l.code, l.from.isEmpty() ? open : l.from, l.to.isEmpty() ? open : l.to,
-        DbToolMessages::leagueRule(l.gamesPerSeries, l.basis, l.percent, max, book));
+        DbToolMessages::leagueRule(l.gamesPerSeries, l.basis, l.percent, l.maxHandicap, book));
 }
 
 // Every league that can be read, by name; a row that cannot is named with
