@@ -1,4 +1,5 @@
 #include "platform/core/Database.h"
+#include "platform/core/Backup.h"
 #include "platform/core/DbInternal.h"
 #include "platform/core/FileVersion.h"
 #include "platform/core/PlatformMessages.h"
@@ -76,6 +77,8 @@ std::unique_ptr<Database> Database::open(const QString& path, Versions versions)
     if (!fi.isFile())
         throw DbError(dberr::CannotOpenFile, PlatformMessages::notARegularFile(path));
 
+    // What killed restores left beside it goes first.
+    removeLeftoversBeside(path);
     std::unique_ptr<Database> db(new Database(path, detail::nextConnectionName()));
     try {
         db->checkFile();
