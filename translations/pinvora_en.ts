@@ -858,7 +858,7 @@ Home / End: the first and the last game    PageUp / PageDown: a page</translatio
     </message>
     <message>
         <source>日</source>
-        <translation>&#x200b;</translation>
+        <translation>​</translation>
     </message>
     <message>
         <source>ゲーム</source>
@@ -1157,7 +1157,7 @@ F1  this list of keys</translation>
     </message>
     <message>
         <source>日  </source>
-        <translation>&#x200b;</translation>
+        <translation>​</translation>
     </message>
     <message>
         <source>倒ピン率</source>
@@ -1569,6 +1569,10 @@ Is the paper set to at least 180 mm wide and 100 mm high?</translation>
     <message>
         <source>ハンデ込み</source>
         <translation>With handicap</translation>
+    </message>
+    <message>
+        <source>スコア（%1 ゲームずつの平均）</source>
+        <translation>Score (means of %1 games)</translation>
     </message>
 </context>
 </TS>

@@ -257,6 +257,7 @@ void TestAnalysisWindow::rendersItsCharts() {
     for (QAbstractSeries* s : trend)
         QVERIFY(static_cast<QXYSeries*>(s)->count() <= w.width());
     QCOMPARE(static_cast<QXYSeries*>(trend[0])->count(), 200);
+    QCOMPARE(trend[0]->name(), StatsMessages::scoreSeries()); // one game a dot
     // the scores as points beneath the lines, the handicap total apart
     QCOMPARE(trend[0]->type(), QAbstractSeries::SeriesTypeScatter);
     const QPen total = static_cast<QXYSeries*>(trend[1])->pen();
@@ -347,6 +348,14 @@ void TestAnalysisWindow::chartsTellTheTruth() {
     w.show();
     for (int page = 0; page < w.tabs()->count(); ++page)
         w.tabs()->setCurrentIndex(page);
+    // The trend's dots are single games, or means of games the legend counts.
+    const QAbstractSeries* dots = w.chartViews()[0]->chart()->series().value(0);
+    QVERIFY(dots);
+    const std::int64_t per =
+        figures->trend.gamesPerPoint(std::size_t(static_cast<const QXYSeries*>(dots)->count()));
+    QCOMPARE(per > 1, big);
+    QCOMPARE(dots->name(),
+             big ? StatsMessages::scoreMeansSeries(per) : StatsMessages::scoreSeries());
     const std::size_t pinMaps[] = {1, 2}; // no axes shown
     for (std::size_t i = 0; i < w.chartViews().size(); ++i) {
         if (std::find(std::begin(pinMaps), std::end(pinMaps), i) != std::end(pinMaps))

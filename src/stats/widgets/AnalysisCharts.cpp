@@ -76,7 +76,10 @@ QChart* trendChart(const AnalysisFigures& f, int maxPoints) {
         f.trend.points(static_cast<std::size_t>(std::max(maxPoints, 1)));
     // The scores as points beneath the two lines; the handicap total dashed.
     auto* score = new QScatterSeries;
-    score->setName(StatsMessages::scoreSeries());
+    // Past one game a point, the dots are means, and the legend says so.
+    const std::int64_t per =
+        f.trend.gamesPerPoint(static_cast<std::size_t>(std::max(maxPoints, 1)));
+    score->setName(per > 1 ? StatsMessages::scoreMeansSeries(per) : StatsMessages::scoreSeries());
     score->setMarkerShape(QScatterSeries::MarkerShapeCircle);
     score->setMarkerSize(4);
     score->setColor(QColor(120, 150, 200));
