@@ -1228,7 +1228,7 @@ F1  this list of keys</translation>
 適用されます。
 ボールのデータを検索対象にした場合、使用ボール１の検索は無視されます
 </source>
-        <translation>Ball data (coverstock, weight and so on) applies to
+        <translation>Ball data (cover, weight and so on) applies to
 Ball 1 of each game.
 When ball data is used, the Ball 1 choice is ignored.
 </translation>

@@ -133,8 +133,12 @@ private:
         if (auto* phrases = qobject_cast<sheet::PhraseLabel*>(l)) {
             const QStringList lines = phrases->lines();
             int widest = 0;
-            for (const QString& line : lines)
+            // the blanks that end a line take no room on it
+            for (QString line : lines) {
+                while (line.endsWith(u' '))
+                    line.chop(1);
                 widest = std::max(widest, fm.horizontalAdvance(line));
+            }
             fits(l, l->text(), widest, room.width(), int(lines.size()) * fm.lineSpacing(),
                  room.height() + fm.leading() + 1);
             return;
