@@ -324,10 +324,6 @@ Change the database file?</translation>
         <translation>%1 could not be written.</translation>
     </message>
     <message>
-        <source>（指定なし）</source>
-        <translation>(open)</translation>
-    </message>
-    <message>
         <source>シーズン %1 ～ %2</source>
         <translation>Season %1 - %2</translation>
     </message>
@@ -338,10 +334,6 @@ Change the database file?</translation>
     <message>
         <source>ブックアベレージ %1（%2 ゲームまで）</source>
         <translation>book average %1 (for %2 games)</translation>
-    </message>
-    <message>
-        <source>なし</source>
-        <translation>none</translation>
     </message>
     <message>
         <source>日付</source>
@@ -458,6 +450,22 @@ Change the database file?</translation>
     <message>
         <source>チーム...</source>
         <translation>Teams...</translation>
+    </message>
+    <message>
+        <source>シーズン （指定なし） ～ （指定なし）</source>
+        <translation>Season: every date</translation>
+    </message>
+    <message>
+        <source>シーズン %1 ～ （指定なし）</source>
+        <translation>Season from %1 on</translation>
+    </message>
+    <message>
+        <source>シーズン （指定なし） ～ %1</source>
+        <translation>Season up to %1</translation>
+    </message>
+    <message>
+        <source>ハンデ: (%1 − アベレージ) × %2%、上限 なし</source>
+        <translation>Handicap: (%1 − average) × %2%, no maximum</translation>
     </message>
 </context>
 <context>
@@ -730,6 +738,14 @@ Change the database file?</translation>
         <source>%1 をもう一度起動できませんでした。手で起動してください。</source>
         <translation>%1 could not be started again. Please start it yourself.</translation>
     </message>
+    <message>
+        <source>&apos;%1&apos; には書き込みの途中で止まったプログラムの変更が残っています (%2)。フォルダーに書き込めないため、その変更を取り消せず、ファイルを読めません。フォルダーに書き込めるようにしてから開き直してください。</source>
+        <translation>&apos;%1&apos; holds a change left by a program that stopped while writing (%2). Its folder cannot be written, so that change cannot be undone and the file cannot be read. Make the folder writable and open the file again.</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; の名前は %2 バイトです。データベースファイルの名前は %3 バイト以内にしてください。SQLite が横に作るジャーナル (名前に &quot;-journal&quot; を付けたもの) がこのフォルダーの名前の上限 %4 バイトに収まるためです。</source>
+        <translation>The name of &apos;%1&apos; is %2 bytes long. A database file&apos;s name may have at most %3 bytes, so that the journal SQLite keeps beside it (the name and &quot;-journal&quot;) fits the folder&apos;s limit of %4 bytes.</translation>
+    </message>
 </context>
 <context>
     <name>RecordsMessages</name>
@@ -775,7 +791,7 @@ Delete this game?</translation>
     </message>
     <message>
         <source>No</source>
-        <translation>No</translation>
+        <translation>No.</translation>
     </message>
     <message>
         <source>Score</source>
@@ -898,15 +914,15 @@ Home / End: the first and the last game    PageUp / PageDown: a page</translatio
     </message>
     <message>
         <source>年</source>
-        <translation>Y</translation>
+        <translation>/</translation>
     </message>
     <message>
         <source>月</source>
-        <translation>M</translation>
+        <translation>/</translation>
     </message>
     <message>
         <source>日</source>
-        <translation>D</translation>
+        <translation>​</translation>
     </message>
     <message>
         <source>ゲーム</source>
@@ -943,26 +959,6 @@ Home / End: the first and the last game    PageUp / PageDown: a page</translatio
     <message>
         <source>凡例</source>
         <translation>Key</translation>
-    </message>
-    <message>
-        <source>はずした</source>
-        <translation>Missed </translation>
-    </message>
-    <message>
-        <source>ピン</source>
-        <translation>pins</translation>
-    </message>
-    <message>
-        <source>一投めで</source>
-        <translation>1st </translation>
-    </message>
-    <message>
-        <source>取った</source>
-        <translation>ball </translation>
-    </message>
-    <message>
-        <source>二投めで</source>
-        <translation>2nd </translation>
     </message>
     <message>
         <source>DB Set</source>
@@ -1074,6 +1070,18 @@ N (Ctrl+N anywhere)  after Register, the next game of the same day
 Ctrl+B  switch to another bowler
 F1  this list of keys</translation>
     </message>
+    <message>
+        <source>はずした|ピン</source>
+        <translation>Left |standing</translation>
+    </message>
+    <message>
+        <source>一投めで|取った|ピン</source>
+        <translation>Down on |1st ball</translation>
+    </message>
+    <message>
+        <source>二投めで|取った|ピン</source>
+        <translation>Down on |2nd ball</translation>
+    </message>
 </context>
 <context>
     <name>StatsMessages</name>
@@ -1159,7 +1167,7 @@ F1  this list of keys</translation>
     </message>
     <message>
         <source>Ｈ-ＡＶＥ．</source>
-        <translation>Hdcp total avg.</translation>
+        <translation>Hdcp avg.</translation>
     </message>
     <message>
         <source>１番ピン</source>
@@ -1207,23 +1215,23 @@ F1  this list of keys</translation>
     </message>
     <message>
         <source>年</source>
-        <translation>Y</translation>
+        <translation>/</translation>
     </message>
     <message>
         <source>月 </source>
-        <translation>M </translation>
+        <translation>/ </translation>
     </message>
     <message>
         <source>日  ～</source>
-        <translation>D  to</translation>
+        <translation>  to</translation>
     </message>
     <message>
         <source>月</source>
-        <translation>M</translation>
+        <translation>/</translation>
     </message>
     <message>
         <source>日  </source>
-        <translation>D  </translation>
+        <translation>​</translation>
     </message>
     <message>
         <source>倒ピン率</source>
@@ -1271,7 +1279,7 @@ F1  this list of keys</translation>
     </message>
     <message>
         <source>シェル材質</source>
-        <translation>Coverstock</translation>
+        <translation>Cover</translation>
     </message>
     <message>
         <source>ボール属性</source>
@@ -1294,7 +1302,7 @@ F1  this list of keys</translation>
 適用されます。
 ボールのデータを検索対象にした場合、使用ボール１の検索は無視されます
 </source>
-        <translation>Ball data (coverstock, weight and so on) applies to
+        <translation>Ball data (cover, weight and so on) applies to
 Ball 1 of each game.
 When ball data is used, the Ball 1 choice is ignored.
 </translation>
@@ -1452,10 +1460,6 @@ Is the paper set to at least 180 mm wide and 100 mm high?</translation>
     <message>
         <source>10ゲーム移動平均</source>
         <translation>10-game moving average</translation>
-    </message>
-    <message>
-        <source>ハンディ込み</source>
-        <translation>With handicap</translation>
     </message>
     <message>
         <source>300</source>
@@ -1667,6 +1671,14 @@ Is the paper set to at least 180 mm wide and 100 mm high?</translation>
     <message>
         <source>%1 は途中で切れています: %2 バイトのところ %3 バイト必要です</source>
         <translation>%1 is cut short: %2 bytes where its headers need %3</translation>
+    </message>
+    <message>
+        <source>スコア（%1 ゲームずつの平均）</source>
+        <translation>Score (means of %1 games)</translation>
+    </message>
+    <message>
+        <source>ハンデ込み</source>
+        <translation>With handicap</translation>
     </message>
 </context>
 <context>

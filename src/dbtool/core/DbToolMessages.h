@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QString>
+#include <optional>
 
 namespace pinvora::dbtool {
 
@@ -190,7 +191,12 @@ public:
     }
     static QString toHelp() { return tr("end date (empty parts reach to the end)"); }
     static QString optionsNote() { return tr("Any of the following turns the options on:"); }
-    static QString attrHelp() { return tr("game attribute (at most 5 characters)"); }
+    static QString attrHelp() {
+        return tr("game attribute (at most 5 characters), trimmed and\n"
+                  "compared with the stored text exactly: a game stored\n"
+                  "with blanks around its attribute is not counted (a\n"
+                  "league's book counts it)");
+    }
     static QString ball1Help() {
         return tr("first ball: read like a list item, its first five\n"
                   "characters trimmed");
@@ -275,6 +281,16 @@ public:
                "damaged.\n"));
     }
     static QString restoreArguments() { return tr("BACKUP and FILE are expected"); }
+    static QString restoreOntoItself(const QString& backup, const QString& path) {
+        return tr("pinvora-db restore: %1 and %2 are one file; a file is never restored onto "
+                  "itself")
+            .arg(backup, path);
+    }
+    static QString restoreNotAFile(const QString& path) {
+        return tr("pinvora-db restore: %1 is not a regular file (a folder, a pipe or a device); "
+                  "a backup is restored only onto a database file or a new name")
+            .arg(path);
+    }
     static QString wouldOverwrite(const QString& path) {
         return tr("pinvora-db restore: %1 exists; give --force to replace it").arg(path);
     }
@@ -358,9 +374,11 @@ public:
                "and their ranges, the lengths of texts, and GameScore and hdcpScore against\n"
                "what the scoring computes. A game (ball) whose key is already stored is\n"
                "refused unless --replace is given, which replaces it. The leagues of\n"
-               "IN3.csv are checked as \"league add\" checks them; a league whose name is\n"
-               "already stored is refused, or replaced with --replace. One bad row and\n"
-               "nothing is imported: every problem is printed with its line.\n"),
+               "IN3.csv are checked as \"league add\" checks them, their values held to\n"
+               "the forms export writes as a game's are; a league whose name is already\n"
+               "stored is refused, or replaced with --replace, and a league given twice is\n"
+               "refused. One bad row and nothing is imported: every problem is printed\n"
+               "with its line.\n"),
             tr("Exit status: 0 imported, 1 nothing imported (the reasons are printed),\n"
                "2 FILE cannot be used.\n"));
     }
@@ -381,6 +399,11 @@ public:
         return tr("%1 \"%2\" is not a whole number as the program writes one (digits, a minus "
                   "sign first at most, nothing around them)")
             .arg(field, value);
+    }
+    static QString csvLeagueTwice(const QString& name, qint64 firstLine) {
+        return tr("league %1 is given on line %2 already; a file names each league once")
+            .arg(name)
+            .arg(firstLine);
     }
     static QString csvNulInText(const QString& field) {
         return tr("%1 holds a NUL character, which no text of the program holds").arg(field);
@@ -585,7 +608,9 @@ public:
                "their seasons do not overlap. The handicap of a night, per game:\n"
                "(basis - average) x percent / 100, truncated, never below 0, at most the\n"
                "maximum when one is set. A bad value changes nothing.\n"),
-            tr("Exit status: 0 done, 1 bad input (nothing is changed), 2 FILE cannot be used.\n"));
+            tr("Exit status: 0 done, 1 bad input (nothing is changed) or, for list, a row of\n"
+               "table League that cannot be read (each such row is named), 2 FILE cannot be\n"
+               "used.\n"));
     }
     static QString nameOption() {
         return tr("the league (add, remove): unique, at most 30 characters");
@@ -630,17 +655,26 @@ public:
                               const QString& to, const QString& rule) {
         return tr("%1\tcode %2\tseason %3 - %4\t%5").arg(name, code, from, to, rule);
     }
-    static QString leagueRule(int series, int basis, int percent, const QString& max,
+    static QString leagueRule(int series, int basis, int percent, std::optional<int> max,
                               const QString& book) {
+        if (!max)
+            return tr("%1 games a series, handicap (%2 - average) x %3%, no maximum%4")
+                .arg(QString::number(series), QString::number(basis), QString::number(percent),
+                     book);
         return tr("%1 games a series, handicap (%2 - average) x %3%, max %4%5")
-            .arg(QString::number(series), QString::number(basis), QString::number(percent), max,
-                 book);
+            .arg(QString::number(series), QString::number(basis), QString::number(percent),
+                 QString::number(*max), book);
     }
-    static QString noMaximum() { return tr("none"); }
     static QString bookAverageRule(int average, int games) {
         return tr(", book average %1 for %2 games").arg(average).arg(games);
     }
     static QString noLeagues() { return tr("no leagues"); }
+    static QString noReadableLeagues(qint64 rows) {
+        return rows == 1 ? tr("no league can be read: the one row of table League cannot be read")
+                         : tr("no league can be read: none of the %1 rows of table League can be "
+                              "read")
+                               .arg(rows);
+    }
     static QString leagueCount(qint64 leagues) {
         return leagues == 1 ? tr("%1 league").arg(leagues) : tr("%1 leagues").arg(leagues);
     }

@@ -191,6 +191,22 @@ public:
                   "含まれているため、格納できません。")
             .arg(field);
     }
+    static QString hotJournalInReadOnlyFolder(const QString& path, const QString& journal) {
+        return tr("'%1' には書き込みの途中で止まったプログラムの変更が残っています (%2)。"
+                  "フォルダーに書き込めないため、その変更を取り消せず、ファイルを読めません。"
+                  "フォルダーに書き込めるようにしてから開き直してください。")
+            .arg(path, journal);
+    }
+    static QString nameTooLong(const QString& path, qsizetype bytes, qsizetype max,
+                               qsizetype folderMax) {
+        return tr("'%1' の名前は %2 バイトです。データベースファイルの名前は %3 バイト以内に"
+                  "してください。SQLite が横に作るジャーナル (名前に \"-journal\" を付けたもの) "
+                  "がこのフォルダーの名前の上限 %4 バイトに収まるためです。")
+            .arg(path)
+            .arg(bytes)
+            .arg(max)
+            .arg(folderMax);
+    }
     static QString notARegularFile(const QString& path) {
         return tr("'%1' は通常のファイルではありません (パイプやデバイスなど)。データベース"
                   "ファイルではないため開けません。")

@@ -13,6 +13,8 @@
 #include <QSqlError>
 #include <QUuid>
 
+#include <unistd.h>
+
 namespace pinvora::platform {
 
 namespace {
@@ -451,6 +453,15 @@ void checkNewFile(const QString& path) {
         throw DbError(AlreadyExists, PlatformMessages::alreadyExists(path));
     if (!fi.absoluteDir().exists())
         throw DbError(CannotOpenFile, PlatformMessages::noSuchFolder(path));
+    // SQLite keeps its journal beside the file under the name and
+    // "-journal": a name too long for that could be made but never written.
+    const QByteArray name = QFile::encodeName(fi.fileName());
+    const long folderMax =
+        ::pathconf(QFile::encodeName(fi.absolutePath()).constData(), _PC_NAME_MAX);
+    const qsizetype max = (folderMax > 0 ? folderMax : 255) - qsizetype(sizeof "-journal" - 1);
+    if (name.size() > max)
+        throw DbError(CannotOpenFile,
+                      PlatformMessages::nameTooLong(path, name.size(), max, max + 8));
 }
 
 // Runs the schema statements on a new file; the error, or nothing.
@@ -486,9 +497,9 @@ void Database::create(const QString& path) {
     // Built under a temporary name and renamed at the end, so that a failure
     // never leaves a half-made file under the real name.
     const QFileInfo fi(path);
+    // A name of its own length, so that any name the file may have fits.
     const QString tmp = fi.absoluteDir().filePath(
-        QStringLiteral(".%1.%2.tmp")
-            .arg(fi.fileName(), QUuid::createUuid().toString(QUuid::WithoutBraces)));
+        QStringLiteral(".pinvora-%1.tmp").arg(QUuid::createUuid().toString(QUuid::WithoutBraces)));
     const QString name = detail::nextConnectionName();
     const std::optional<DbError> failure = buildFile(tmp, name, path);
     QSqlDatabase::removeDatabase(name);

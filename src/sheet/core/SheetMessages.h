@@ -31,11 +31,12 @@ public:
     static QString strike() { return tr("×"); }
 
     // The legend: its caption and the phrases of its three texts, between
-    // which alone a line may break.
+    // which alone a line may break. Each text is one to translate, its
+    // phrases parted by "|", so that a language puts its words in its order.
     static QString legend() { return tr("凡例"); }
-    static QStringList legendMissedPins() { return {tr("はずした"), tr("ピン")}; }
-    static QStringList legendFirstBallPins() { return {tr("一投めで"), tr("取った"), tr("ピン")}; }
-    static QStringList legendSecondBallPins() { return {tr("二投めで"), tr("取った"), tr("ピン")}; }
+    static QStringList legendMissedPins() { return tr("はずした|ピン").split(u'|'); }
+    static QStringList legendFirstBallPins() { return tr("一投めで|取った|ピン").split(u'|'); }
+    static QStringList legendSecondBallPins() { return tr("二投めで|取った|ピン").split(u'|'); }
 
     // The buttons. The ball register's caption wraps at its blanks.
     static QString dbSet() { return tr("DB Set"); }

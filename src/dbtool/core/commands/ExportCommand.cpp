@@ -95,6 +95,14 @@ qint64 count(Database& db, const QString& table) {
     return scan.next() ? scan.integer(0) : 0;
 }
 
+const records::FieldDef* fieldOf(const QString& table, QStringView name) {
+    if (table == QLatin1String("Score"))
+        return records::findScoreField(name);
+    if (table == QLatin1String("Bowl"))
+        return records::findBowlField(name);
+    return league::findLeagueField(name);
+}
+
 // One table to one file: the header line, then every row as stored. A
 // table the file does not have yet gives the header line alone.
 qint64 exportTable(Database& db, const QString& table, const QStringList& names,
@@ -109,15 +117,10 @@ qint64 exportTable(Database& db, const QString& table, const QStringList& names,
         return 0;
     }
     Progress progress(io.err, DbToolMessages::exporting(), count(db, table));
-    const auto fieldOf = [&](const QString& n) {
-        return table == QLatin1String("Score")
-                   ? static_cast<const records::FieldDef*>(records::findScoreField(n))
-                   : static_cast<const records::FieldDef*>(records::findBowlField(n));
-    };
     // A field that the file's version does not hold goes out empty.
     QStringList quoted;
     for (const QString& n : names) {
-        const records::FieldDef* f = fieldOf(n);
+        const records::FieldDef* f = fieldOf(table, n);
         const QString name = QLatin1Char('"') + n + QLatin1Char('"');
         quoted << (f && !records::heldIn(*f, db.fileVersion()) ? QStringLiteral("NULL AS ") + name
                                                                : name);
@@ -128,7 +131,7 @@ qint64 exportTable(Database& db, const QString& table, const QStringList& names,
     // Texts go out so that no spreadsheet runs one as a formula.
     std::vector<bool> text;
     for (const QString& n : names) {
-        const records::FieldDef* f = fieldOf(n);
+        const records::FieldDef* f = fieldOf(table, n);
         text.push_back(f && f->kind == records::FieldKind::Text);
     }
     qint64 rows = 0;
