@@ -1,6 +1,8 @@
 #pragma once
 // Every text the score sheet shows: captions, button texts and the legend.
 
+#include "sheet/core/BallEntry.h"
+
 #include <QCoreApplication>
 #include <QString>
 #include <QStringList>
@@ -83,6 +85,26 @@ public:
     static QString foulOnSecondBall() { return tr("F（ファウル）は一投めだけです"); }
     static QString gameComplete() { return tr("このゲームは最後の投球まで入っています"); }
     static QString nothingToTakeBack() { return tr("取り消す投球がありません"); }
+    // The text of a refusal; empty for none.
+    static QString refusal(const EntryRefusal& r) {
+        switch (r.kind) {
+        case EntryRefusal::PinDown:
+            return pinAlreadyDown(r.pin);
+        case EntryRefusal::StrikeOnSecondBall:
+            return strikeOnSecondBall();
+        case EntryRefusal::SpareOnFirstBall:
+            return spareOnFirstBall();
+        case EntryRefusal::FoulOnSecondBall:
+            return foulOnSecondBall();
+        case EntryRefusal::GameComplete:
+            return gameComplete();
+        case EntryRefusal::NothingToTakeBack:
+            return nothingToTakeBack();
+        case EntryRefusal::None:
+            break;
+        }
+        return {};
+    }
 };
 
 } // namespace pinvora::sheet

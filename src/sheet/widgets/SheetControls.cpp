@@ -327,6 +327,14 @@ void SheetControls::buildFrames(QWidget* window) {
         buildRackButtons(j);
 }
 
+std::array<QRect, 10> rackPinPlaces() {
+    std::array<QRect, scoring::kPins> rects;
+    for (int p = 0; p < scoring::kPins; ++p)
+        rects[p] = twipsRect(kPinsFrames1to9[p].left, kPinsFrames1to9[p].top, kPinWidth,
+                             kPinHeight);
+    return rects;
+}
+
 void SheetControls::buildRackButtons(int j) {
     const int last = scoring::kLastFrameRack;
     QGroupBox* box = frame1[std::min(j, last)];
