@@ -53,6 +53,7 @@ public:
     static QString leagueBook() { return tr("リーグ"); }
     static QString search() { return tr("検索"); }
     static QString bowler() { return tr("ボウラー"); }
+    static QString teamNight() { return tr("チーム戦"); }
     // Under the racks: whose book the sheet is writing in.
     static QString whoseBook(const QString& name) { return tr("%1 のブック").arg(name); }
 
@@ -67,6 +68,7 @@ public:
                   "Esc  入力欄からピンへ戻る    Enter  計算\n"
                   "N（どこでも Ctrl+N）  登録の後、同じ日の次のゲームへ\n"
                   "Ctrl+B  ボウラーの切り替え\n"
+                  "Ctrl+T  チーム戦（チームの全員のゲームを投球順に）\n"
                   "F1  このキーの一覧");
     }
 

@@ -77,6 +77,10 @@ bool GameScore::windowKey(QObject* target, QKeyEvent* key) {
         runCommand(commands_.bowler);
         return true;
     }
+    if (key->key() == Qt::Key_T && key->modifiers() == Qt::ControlModifier) {
+        runCommand(commands_.teamNight);
+        return true;
+    }
     // A key for the window itself may be one that a text box let through.
     if (qobject_cast<QLineEdit*>(target == this ? focusWidget() : target)) {
         if (key->key() == Qt::Key_Escape) {
