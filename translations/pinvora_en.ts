@@ -1077,7 +1077,7 @@ F  foul on the first ball    Backspace or ←  take back one ball
 Esc  from a text box back to the pins    Enter  calculate
 N (Ctrl+N anywhere)  after Register, the next game of the same day
 Ctrl+B  switch to another bowler
-Ctrl+T  team night (the whole team's games in bowling order)
+Ctrl+T  team night (the whole team&apos;s games in bowling order)
 F1  this list of keys</translation>
     </message>
 </context>
@@ -2004,7 +2004,7 @@ Start the team night without these bowlers?</translation>
     <message>
         <source>%1 のゲームを各ボウラーのファイルに登録しますか?
 %2</source>
-        <translation>Register the games of %1, each in the bowler's own file?
+        <translation>Register the games of %1, each in the bowler&apos;s own file?
 %2</translation>
     </message>
     <message>
@@ -2014,7 +2014,7 @@ Start the team night without these bowlers?</translation>
     <message>
         <source>次のゲームは登録できませんでした。ほかのボウラーのゲームは登録してあります。もう一度登録すると、残りだけが登録されます。
 %1</source>
-        <translation>These games could not be registered. The other bowlers' games are registered; registering again stores only the rest.
+        <translation>These games could not be registered. The other bowlers&apos; games are registered; registering again stores only the rest.
 %1</translation>
     </message>
     <message>
@@ -2074,10 +2074,10 @@ Esc  閉じる    F1  このキーの一覧</source>
 Space or →  throw the ball (every unmarked pin falls)
 X or *  strike    /  spare    -  miss (nothing down)
 F  foul on the first ball
-Backspace or ←  take back the night's last ball (whoever bowled it)
+Backspace or ←  take back the night&apos;s last ball (whoever bowled it)
 Tab / Shift+Tab  next / previous bowler    Ctrl+1-6  that bowler
 Ctrl+G  whole game per bowler (no turn after each frame) on or off
-Ctrl+S  register (every bowler's game into their own file)
+Ctrl+S  register (every bowler&apos;s game into their own file)
 N or Ctrl+N  next game
 Esc  close    F1  this list of keys</translation>
     </message>
@@ -2099,7 +2099,7 @@ Esc  close    F1  this list of keys</translation>
     </message>
     <message>
         <source>チームがありません。チームのブック (リーグ → チーム) でチームを作ってください。</source>
-        <translation>There is no team. Make one in the team's book (League → Teams).</translation>
+        <translation>There is no team. Make one in the team&apos;s book (League → Teams).</translation>
     </message>
     <message>
         <source>日付「%1」は 年/月/日 の実在する日で入力してください。</source>

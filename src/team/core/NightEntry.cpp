@@ -85,6 +85,13 @@ int NightBowler::frame() const {
     return at.complete() ? scoring::kFrames : std::min(at.rack, scoring::kLastFrameRack);
 }
 
+bool NightBowler::bowled(const sheet::StripBall& box) const {
+    const std::optional<sheet::StripBall> now = sheet::stripBall(sheet, entry.position());
+    if (!now)
+        return true;
+    return box.frame < now->frame || (box.frame == now->frame && box.ball < now->ball);
+}
+
 // ---------------------------------------------------------------- the night
 
 NightEntry::~NightEntry() = default;

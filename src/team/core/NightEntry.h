@@ -99,6 +99,9 @@ struct NightBowler {
     bool unregistered() const;
     // Frame 0..9 of the ball being typed; 10 once the game is complete.
     int frame() const;
+    // Whether a mark box of the strip shows a ball already bowled (the
+    // engine marks the balls still to come too).
+    bool bowled(const sheet::StripBall& box) const;
 };
 
 class NightEntry {

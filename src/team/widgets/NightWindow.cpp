@@ -36,7 +36,7 @@ using M = TeamMessages;
 
 constexpr int kFrameWidth = 34, kTenthWidth = 51, kTotalWidth = 64, kStripHeight = 44;
 constexpr int kMarkSize = 17;
-constexpr int kRackWidth = 62, kRackHeight = 140;
+constexpr int kRackWidth = 68, kRackHeight = 140;
 
 int frameLeft(int f) {
     return f * kFrameWidth;
@@ -89,7 +89,7 @@ void NightStrip::paintEvent(QPaintEvent*) {
             if (now && *now == sheet::StripBall{f, b})
                 p.fillRect(cell, sheet::kCurrentBallColour);
             p.drawRect(cell);
-            if (!result)
+            if (!result || !bowler_->bowled({f, b}))
                 continue;
             const int glyph = b == 0   ? result->firstBallMark[f]
                               : b == 1 ? result->secondBallMark[f]
