@@ -1049,6 +1049,10 @@ Home / End: the first and the last game    PageUp / PageDown: a page</translatio
         <translation>%1&apos;s book</translation>
     </message>
     <message>
+        <source>チーム戦</source>
+        <translation>Team night</translation>
+    </message>
+    <message>
         <source>キー入力（入力欄の外で）:
 1～9, 0（10番ピン）  投球後に残ったピンを指定（もう一度で解除）
 Space または →  その投球を確定（指定のないピンは倒れた）
@@ -1058,6 +1062,7 @@ F  一投めのファウル    Backspace または ←  一投戻して取り消
 Esc  入力欄からピンへ戻る    Enter  計算
 N（どこでも Ctrl+N）  登録の後、同じ日の次のゲームへ
 Ctrl+B  ボウラーの切り替え
+Ctrl+T  チーム戦（チームの全員のゲームを投球順に）
 F1  このキーの一覧</source>
         <translation>Keys (outside the text boxes):
 1-9, 0 (pin 10)  mark a pin left standing after the ball (again to unmark)
@@ -1068,6 +1073,7 @@ F  foul on the first ball    Backspace or ←  take back one ball
 Esc  from a text box back to the pins    Enter  calculate
 N (Ctrl+N anywhere)  after Register, the next game of the same day
 Ctrl+B  switch to another bowler
+Ctrl+T  team night (the whole team&apos;s games in bowling order)
 F1  this list of keys</translation>
     </message>
     <message>
@@ -1986,6 +1992,130 @@ Is the paper set to at least 180 mm wide and 100 mm high?</translation>
     <message>
         <source>項目</source>
         <translation>Figure</translation>
+    </message>
+    <message>
+        <source>チーム戦 「%1」 %2 第%3ゲーム</source>
+        <translation>Team night &quot;%1&quot;  %2  game %3</translation>
+    </message>
+    <message>
+        <source>チーム戦に入れるボウラーがいません。</source>
+        <translation>No bowler can join the team night.</translation>
+    </message>
+    <message>
+        <source>%1
+
+このボウラーを外してチーム戦を始めますか?</source>
+        <translation>%1
+
+Start the team night without these bowlers?</translation>
+    </message>
+    <message>
+        <source>登録できるゲームがありません (最後の投球まで入ったゲームだけが登録されます)。</source>
+        <translation>There is no game to register (only games typed to their last ball are registered).</translation>
+    </message>
+    <message>
+        <source>%1 のゲームを各ボウラーのファイルに登録しますか?
+%2</source>
+        <translation>Register the games of %1, each in the bowler&apos;s own file?
+%2</translation>
+    </message>
+    <message>
+        <source>最後まで入っていないため登録しません: %1</source>
+        <translation>Not registered, not typed to the last ball: %1</translation>
+    </message>
+    <message>
+        <source>次のゲームは登録できませんでした。ほかのボウラーのゲームは登録してあります。もう一度登録すると、残りだけが登録されます。
+%1</source>
+        <translation>These games could not be registered. The other bowlers&apos; games are registered; registering again stores only the rest.
+%1</translation>
+    </message>
+    <message>
+        <source>登録していないゲームがあります。消して次のゲームへ進みますか?</source>
+        <translation>Some games are not registered. Clear them and go on to the next game?</translation>
+    </message>
+    <message>
+        <source>登録していないゲームがあります。チーム戦を閉じますか?</source>
+        <translation>Some games are not registered. Close the team night?</translation>
+    </message>
+    <message>
+        <source>第%1ゲームとして登録済み</source>
+        <translation>Registered as game %1</translation>
+    </message>
+    <message>
+        <source>未登録: %1</source>
+        <translation>Not registered: %1</translation>
+    </message>
+    <message>
+        <source>%1. %2  (HDCP %3)</source>
+        <translation>%1. %2  (HDCP %3)</translation>
+    </message>
+    <message>
+        <source>登録</source>
+        <translation>Register</translation>
+    </message>
+    <message>
+        <source>次のゲーム</source>
+        <translation>Next game</translation>
+    </message>
+    <message>
+        <source>一人ずつ最後まで</source>
+        <translation>Whole game per bowler</translation>
+    </message>
+    <message>
+        <source>キー一覧</source>
+        <translation>Keys</translation>
+    </message>
+    <message>
+        <source>チーム戦のキー</source>
+        <translation>Team night keys</translation>
+    </message>
+    <message>
+        <source>投球は投球順に、1フレームずつ次のボウラーへ進みます。
+1～9, 0（10番ピン）  投球後に残ったピンを指定（もう一度で解除）
+Space または →  その投球を確定（指定のないピンは倒れた）
+X または *  ストライク    /  スペア    -  ガター・ミス
+F  一投めのファウル
+Backspace または ←  チーム戦の最後の一投を取り消す（誰の投球でも）
+Tab / Shift+Tab  次 / 前のボウラー    Ctrl+1～6  そのボウラー
+Ctrl+G  一人ずつ最後まで（フレームごとに進まない）の切り替え
+Ctrl+S  登録（全員のゲームを各自のファイルへ）
+N または Ctrl+N  次のゲーム
+Esc  閉じる    F1  このキーの一覧</source>
+        <translation>Balls go in bowling order: after each frame, the next bowler.
+1-9, 0 (pin 10)  mark a pin left standing after the ball (again to unmark)
+Space or →  throw the ball (every unmarked pin falls)
+X or *  strike    /  spare    -  miss (nothing down)
+F  foul on the first ball
+Backspace or ←  take back the night&apos;s last ball (whoever bowled it)
+Tab / Shift+Tab  next / previous bowler    Ctrl+1-6  that bowler
+Ctrl+G  whole game per bowler (no turn after each frame) on or off
+Ctrl+S  register (every bowler&apos;s game into their own file)
+N or Ctrl+N  next game
+Esc  close    F1  this list of keys</translation>
+    </message>
+    <message>
+        <source>チーム戦</source>
+        <translation>Team night</translation>
+    </message>
+    <message>
+        <source>日付 (年/月/日)</source>
+        <translation>Date (Y/M/D)</translation>
+    </message>
+    <message>
+        <source>開始</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>チームがありません。チームのブック (リーグ → チーム) でチームを作ってください。</source>
+        <translation>There is no team. Make one in the team&apos;s book (League → Teams).</translation>
+    </message>
+    <message>
+        <source>日付「%1」は 年/月/日 の実在する日で入力してください。</source>
+        <translation>Type the date &quot;%1&quot; as a real day, year/month/day.</translation>
     </message>
 </context>
 </TS>

@@ -20,7 +20,9 @@
 #include "stats/widgets/ScoreCalc.h"
 #include "team/core/Bowlers.h"
 #include "team/widgets/BowlerWindow.h"
+#include "team/core/NightEntry.h"
 #include "team/widgets/CompareWindow.h"
+#include "team/widgets/NightWindow.h"
 #include "team/widgets/TeamBookWindow.h"
 
 #include <QDialog>
@@ -112,6 +114,7 @@ sheet::SheetCommands Shell::buildCommands() {
     c.nextGame = guarded([this] { commands_->NextGame(); });
     c.leagueBook = guarded([this] { leagueBook(); });
     c.bowler = guarded([this] { bowler(); });
+    c.teamNight = guarded([this] { teamNight(); });
     return c;
 }
 
@@ -193,6 +196,17 @@ void Shell::bowler() {
         compareBowlers(parent, ui_, bowlers, {});
     });
     w.exec();
+}
+
+void Shell::teamNight() {
+    // The night of the sheet's date, as it is typed; the sheet's own file
+    // is lent to the night when it is one of the team's.
+    const QString date = sheet_->box(sheet::SheetBox::Year)->text() + QLatin1Char('/') +
+                         sheet_->box(sheet::SheetBox::Month)->text() + QLatin1Char('/') +
+                         sheet_->box(sheet::SheetBox::Day)->text();
+    team::openTeamNight(sheet_.get(), settings_, ui_, date,
+                        {state_.DbFilePath, state_.AppDatabase.get(), state_.Games.get()},
+                        platform::backupFolderBeside(settings_.fileName()));
 }
 
 void Shell::ballRegister() {

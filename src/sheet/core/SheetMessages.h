@@ -1,6 +1,8 @@
 #pragma once
 // Every text the score sheet shows: captions, button texts and the legend.
 
+#include "sheet/core/BallEntry.h"
+
 #include <QCoreApplication>
 #include <QString>
 #include <QStringList>
@@ -52,6 +54,7 @@ public:
     static QString leagueBook() { return tr("リーグ"); }
     static QString search() { return tr("検索"); }
     static QString bowler() { return tr("ボウラー"); }
+    static QString teamNight() { return tr("チーム戦"); }
     // Under the racks: whose book the sheet is writing in.
     static QString whoseBook(const QString& name) { return tr("%1 のブック").arg(name); }
 
@@ -66,6 +69,7 @@ public:
                   "Esc  入力欄からピンへ戻る    Enter  計算\n"
                   "N（どこでも Ctrl+N）  登録の後、同じ日の次のゲームへ\n"
                   "Ctrl+B  ボウラーの切り替え\n"
+                  "Ctrl+T  チーム戦（チームの全員のゲームを投球順に）\n"
                   "F1  このキーの一覧");
     }
 
@@ -84,6 +88,26 @@ public:
     static QString foulOnSecondBall() { return tr("F（ファウル）は一投めだけです"); }
     static QString gameComplete() { return tr("このゲームは最後の投球まで入っています"); }
     static QString nothingToTakeBack() { return tr("取り消す投球がありません"); }
+    // The text of a refusal; empty for none.
+    static QString refusal(const EntryRefusal& r) {
+        switch (r.kind) {
+        case EntryRefusal::PinDown:
+            return pinAlreadyDown(r.pin);
+        case EntryRefusal::StrikeOnSecondBall:
+            return strikeOnSecondBall();
+        case EntryRefusal::SpareOnFirstBall:
+            return spareOnFirstBall();
+        case EntryRefusal::FoulOnSecondBall:
+            return foulOnSecondBall();
+        case EntryRefusal::GameComplete:
+            return gameComplete();
+        case EntryRefusal::NothingToTakeBack:
+            return nothingToTakeBack();
+        case EntryRefusal::None:
+            break;
+        }
+        return {};
+    }
 };
 
 } // namespace pinvora::sheet

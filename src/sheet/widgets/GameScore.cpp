@@ -99,6 +99,7 @@ void GameScore::connectButtons() {
         {SheetButton::BallRegister, &SheetCommands::ballRegister},
         {SheetButton::LeagueBook, &SheetCommands::leagueBook},
         {SheetButton::Bowler, &SheetCommands::bowler},
+        {SheetButton::TeamNight, &SheetCommands::teamNight},
     };
     // (The next game has no button: its keys run commands_.nextGame.)
     for (const auto& [which, member] : routed) {

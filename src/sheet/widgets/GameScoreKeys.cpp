@@ -4,6 +4,7 @@
 #include "platform/widgets/FrameBox.h"
 #include "platform/widgets/TextBoxes.h"
 #include "sheet/core/SheetMessages.h"
+#include "sheet/widgets/EntryKeys.h"
 #include "sheet/widgets/GameScore.h"
 #include "sheet/widgets/RackPins.h"
 #include "sheet/widgets/SheetControls.h"
@@ -37,7 +38,8 @@ bool isEnter(const QKeyEvent* key) {
     return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
 }
 
-// The entry key a key press stands for: its character, or an arrow.
+} // namespace
+
 std::optional<EntryKey> entryKeyOf(const QKeyEvent* key) {
     if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return std::nullopt;
@@ -58,8 +60,6 @@ bool isNextGame(const QKeyEvent* key) {
     return text.size() == 1 && isNextGameKey(text.at(0).unicode());
 }
 
-} // namespace
-
 bool GameScore::windowKey(QObject* target, QKeyEvent* key) {
     if (isEnter(key)) {
         CalcScore();
@@ -75,6 +75,10 @@ bool GameScore::windowKey(QObject* target, QKeyEvent* key) {
     }
     if (key->key() == Qt::Key_B && key->modifiers() == Qt::ControlModifier) {
         runCommand(commands_.bowler);
+        return true;
+    }
+    if (key->key() == Qt::Key_T && key->modifiers() == Qt::ControlModifier) {
+        runCommand(commands_.teamNight);
         return true;
     }
     // A key for the window itself may be one that a text box let through.
@@ -133,29 +137,9 @@ void GameScore::typeBall(EntryKey key) {
 }
 
 void GameScore::showRefusal(const EntryRefusal& refusal) {
-    QString why;
-    switch (refusal.kind) {
-    case EntryRefusal::PinDown:
-        why = SheetMessages::pinAlreadyDown(refusal.pin);
-        break;
-    case EntryRefusal::StrikeOnSecondBall:
-        why = SheetMessages::strikeOnSecondBall();
-        break;
-    case EntryRefusal::SpareOnFirstBall:
-        why = SheetMessages::spareOnFirstBall();
-        break;
-    case EntryRefusal::FoulOnSecondBall:
-        why = SheetMessages::foulOnSecondBall();
-        break;
-    case EntryRefusal::GameComplete:
-        why = SheetMessages::gameComplete();
-        break;
-    case EntryRefusal::NothingToTakeBack:
-        why = SheetMessages::nothingToTakeBack();
-        break;
-    case EntryRefusal::None:
+    const QString why = SheetMessages::refusal(refusal);
+    if (why.isEmpty())
         return;
-    }
     // Below the rack's pins, over its commands, for as long as a tip stays.
     RackPins* rack = c_->racks[refusal.rack];
     QToolTip::showText(rack->mapToGlobal(QPoint(0, rack->height())), why, rack);
