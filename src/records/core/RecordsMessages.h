@@ -68,6 +68,26 @@ public:
             .arg(no)
             .arg(score);
     }
+    // ---- the history window
+    static QString historyTitle() { return tr("履歴"); }
+    static QString historyWhen() { return tr("日時"); }
+    static QString historyBy() { return tr("理由"); }
+    static QString historyDate() { return tr("日付"); }
+    static QString historyNumber() { return tr("ゲーム"); }
+    static QString historyScore() { return tr("スコア"); }
+    static QString byUpdate() { return tr("更新"); }
+    static QString byDelete() { return tr("削除"); }
+    static QString byImport() { return tr("取り込み"); }
+    static QString byBringBack() { return tr("履歴から戻す"); }
+    static QString showKept() { return tr("シートに表示"); }
+    static QString bringBackKept() { return tr("戻す"); }
+    static QString emptyHistory() { return tr("履歴を空にする"); }
+    static QString keepDays() { return tr("保存日数"); }
+    static QString close() { return tr("閉じる"); }
+    static QString askEmptyHistory(qint64 rows) {
+        return tr("履歴の %1 ゲームをすべて削除しますか？\n削除したゲームは戻せません。").arg(rows);
+    }
+    static QString nothingChosen() { return tr("履歴のゲームを選んでください。"); }
     static QString noNumberAfter(const QString& date, qint32 no) {
         return tr("%1の%2ゲームより後の番号はありません。").arg(date).arg(no);
     }

@@ -51,6 +51,7 @@ public:
     static QString leagueBook() { return tr("リーグ"); }
     static QString search() { return tr("検索"); }
     static QString bowler() { return tr("ボウラー"); }
+    static QString history() { return tr("履歴"); }
     // Under the racks: whose book the sheet is writing in.
     static QString whoseBook(const QString& name) { return tr("%1 のブック").arg(name); }
 
@@ -65,6 +66,8 @@ public:
                   "Esc  入力欄からピンへ戻る    Enter  計算\n"
                   "N（どこでも Ctrl+N）  登録の後、同じ日の次のゲームへ\n"
                   "Ctrl+B  ボウラーの切り替え\n"
+                  "Ctrl+S（どこでも）  登録    Delete  削除\n"
+                  "Ctrl+Z  最後の登録・削除を元に戻す    Ctrl+H  履歴\n"
                   "F1  このキーの一覧");
     }
 

@@ -406,6 +406,7 @@ void SheetControls::buildCommandColumn(QWidget* window) {
         {number(SheetButton::LeagueBook), 6480, 6120, 1079, 364, Msg::leagueBook()},
         // The row under the racks, below everything of the design.
         {number(SheetButton::Bowler), 6480, 6570, 1079, 364, Msg::bowler()},
+        {number(SheetButton::History), 5280, 6570, 1079, 364, Msg::history()},
     };
     for (const Button& b : buttons) {
         auto* button = new QPushButton(b.caption, window);
@@ -413,7 +414,7 @@ void SheetControls::buildCommandColumn(QWidget* window) {
         command[b.number] = button;
     }
     bookOwner = new QLabel(window);
-    bookOwner->setGeometry(twipsRect(60, 6600, 6300, 300));
+    bookOwner->setGeometry(twipsRect(60, 6600, 5160, 300));
 }
 
 void SheetControls::layoutStrip() {
