@@ -126,6 +126,7 @@ enum class Stmt {
     KeyExists,
     Insert,
     KeepInHistory,
+    LastKept,
     Update,
     Delete,
     Count,
@@ -183,6 +184,8 @@ QString sqlOf(Stmt s, int fileVersion) {
         return insertSql();
     case Stmt::KeepInHistory:
         return keepInHistorySql() + sameGame();
+    case Stmt::LastKept:
+        return QStringLiteral("SELECT last_insert_rowid()");
     case Stmt::Update:
         return updateSql();
     case Stmt::Delete:
@@ -547,7 +550,7 @@ qint64 GameStore::Impl::runOnGame(Stmt s, const QVariantList& params, const QStr
         QSqlQuery& keep = stmt(Stmt::KeepInHistory);
         bindAll(keep, QVariantList{at, causeName(by), childText} + sameGameParams());
         const int copied = db.run(keep, RecordsMessages::keepingInHistory());
-        kept = keep.lastInsertId().toLongLong();
+        kept = scalar(stmt(Stmt::LastKept));
         QSqlQuery& q = stmt(s);
         bindAll(q, params);
         const int changed = db.run(q, context);
