@@ -545,7 +545,9 @@ void TestSheetKeys::nextGameFromATextBox() {
     QTest::keyClick(attribute, 'n');
     QCOMPARE(attribute->text(), QStringLiteral("n"));
     QCOMPARE(s.box(SheetBox::GameNumber)->text(), QStringLiteral("1"));
-    // The typed n makes the sheet differ from game 1 as stored: asked, Yes.
+    // The typed n makes the sheet differ from game 1 as stored: asked, Yes
+    // (not the default).
+    ui_.answers = {true};
     QTest::keyClick(attribute, 'n', Qt::ControlModifier);
     QCOMPARE(ui_.questions.last(), records::RecordsMessages::askLeaveUnregistered());
     QCOMPARE(s.box(SheetBox::GameNumber)->text(), QStringLiteral("2"));

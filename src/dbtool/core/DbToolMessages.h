@@ -583,7 +583,8 @@ public:
         return commandHelp(
             QStringLiteral("history"),
             tr("Lists the games FILE kept as they were just before an update (from the\n"
-               "sheet, import --replace or a bring-back) or a delete replaced them, newest\n"
+               "sheet, an import that replaces or a bring-back) or a delete replaced them,\n"
+               "newest "
                "first: when (local time), by what, the key and the score. With --json, a\n"
                "list of objects {gamedate, gameno, replaced_at, by, GameScore, ...every\n"
                "field of the record}: values as stored, texts as strings, numbers as\n"
