@@ -905,6 +905,128 @@ Home / End: the first and the last game    PageUp / PageDown: a page</translatio
         <source>%1 の行の値の数が違います。</source>
         <translation>A row of %1 has the wrong number of values.</translation>
     </message>
+    <message>
+        <source>ゲームデータの履歴への保存</source>
+        <translation>Keeping the game in the history</translation>
+    </message>
+    <message>
+        <source>履歴の削除</source>
+        <translation>Emptying the history</translation>
+    </message>
+    <message>
+        <source>履歴の %1 が読めません。</source>
+        <translation>%1 of the history cannot be read.</translation>
+    </message>
+    <message>
+        <source>このゲームは登録されていません。
+登録せずに閉じますか？</source>
+        <translation>This game is not registered.
+Close without registering it?</translation>
+    </message>
+    <message>
+        <source>元に戻す登録・削除はありません。</source>
+        <translation>There is no register or delete to undo.</translation>
+    </message>
+    <message>
+        <source>%1の%2ゲーム（スコア %3）
+登録を取り消して、このゲームを削除しますか？
+（削除したゲームは履歴に残ります）</source>
+        <translation>%1, game %2 (score %3)
+Undo the register and delete this game?
+(The deleted game stays in the history.)</translation>
+    </message>
+    <message>
+        <source>%1の%2ゲーム
+変更前のゲーム（スコア %3）に戻しますか？
+（今のゲームは履歴に残ります）</source>
+        <translation>%1, game %2
+Bring back the game as it was before (score %3)?
+(The game now stored stays in the history.)</translation>
+    </message>
+    <message>
+        <source>%1の%2ゲーム
+変更前のゲームは履歴にありません。</source>
+        <translation>%1, game %2
+The game as it was before is no longer in the history.</translation>
+    </message>
+    <message>
+        <source>%1の%2ゲームは登録されています。
+履歴のゲーム（スコア %3）に置き換えますか？
+（今のゲームは履歴に残ります）</source>
+        <translation>%1, game %2 is registered.
+Replace it with the kept game (score %3)?
+(The game now stored stays in the history.)</translation>
+    </message>
+    <message>
+        <source>履歴</source>
+        <translation>History</translation>
+    </message>
+    <message>
+        <source>日時</source>
+        <translation>When</translation>
+    </message>
+    <message>
+        <source>理由</source>
+        <translation>By</translation>
+    </message>
+    <message>
+        <source>日付</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>ゲーム</source>
+        <translation>Game</translation>
+    </message>
+    <message>
+        <source>スコア</source>
+        <translation>Score</translation>
+    </message>
+    <message>
+        <source>更新</source>
+        <translation>update</translation>
+    </message>
+    <message>
+        <source>削除</source>
+        <translation>delete</translation>
+    </message>
+    <message>
+        <source>取り込み</source>
+        <translation>import</translation>
+    </message>
+    <message>
+        <source>履歴から戻す</source>
+        <translation>brought back</translation>
+    </message>
+    <message>
+        <source>シートに表示</source>
+        <translation>Show on sheet</translation>
+    </message>
+    <message>
+        <source>戻す</source>
+        <translation>Bring back</translation>
+    </message>
+    <message>
+        <source>履歴を空にする</source>
+        <translation>Empty history</translation>
+    </message>
+    <message>
+        <source>保存日数</source>
+        <translation>Days kept</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>履歴の %1 ゲームをすべて削除しますか？
+削除したゲームは戻せません。</source>
+        <translation>Delete all %1 games of the history?
+They cannot be brought back.</translation>
+    </message>
+    <message>
+        <source>履歴のゲームを選んでください。</source>
+        <translation>Please choose a game of the history.</translation>
+    </message>
 </context>
 <context>
     <name>SheetMessages</name>
@@ -1053,6 +1175,10 @@ Home / End: the first and the last game    PageUp / PageDown: a page</translatio
         <translation>Team night</translation>
     </message>
     <message>
+        <source>履歴</source>
+        <translation>History</translation>
+    </message>
+    <message>
         <source>キー入力（入力欄の外で）:
 1～9, 0（10番ピン）  投球後に残ったピンを指定（もう一度で解除）
 Space または →  その投球を確定（指定のないピンは倒れた）
@@ -1063,6 +1189,8 @@ Esc  入力欄からピンへ戻る    Enter  計算
 N（どこでも Ctrl+N）  登録の後、同じ日の次のゲームへ
 Ctrl+B  ボウラーの切り替え
 Ctrl+T  チーム戦（チームの全員のゲームを投球順に）
+Ctrl+S（どこでも）  登録    Delete  削除
+Ctrl+Z  最後の登録・削除を元に戻す    Ctrl+H  履歴
 F1  このキーの一覧</source>
         <translation>Keys (outside the text boxes):
 1-9, 0 (pin 10)  mark a pin left standing after the ball (again to unmark)
@@ -1074,6 +1202,8 @@ Esc  from a text box back to the pins    Enter  calculate
 N (Ctrl+N anywhere)  after Register, the next game of the same day
 Ctrl+B  switch to another bowler
 Ctrl+T  team night (the whole team&apos;s games in bowling order)
+Ctrl+S (anywhere)  Register    Delete  Delete
+Ctrl+Z  undo the last Register or Delete    Ctrl+H  History
 F1  this list of keys</translation>
     </message>
     <message>

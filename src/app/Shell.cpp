@@ -16,6 +16,7 @@
 #include "platform/core/Ui.h"
 #include "records/core/GameCommands.h"
 #include "records/widgets/GameFind.h"
+#include "records/widgets/GameHistoryWindow.h"
 #include "sheet/widgets/GameScore.h"
 #include "stats/widgets/ScoreCalc.h"
 #include "team/core/Bowlers.h"
@@ -27,6 +28,8 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QGuiApplication>
+#include <QSessionManager>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -57,6 +60,8 @@ void Shell::openDatabase() {
     dailyCopy_ = std::make_unique<platform::DailyBackup>(
         *state_.AppDatabase, platform::backupFolderBeside(settings_.fileName()), ui_);
     state_.Games = std::make_unique<records::GameStore>(*state_.AppDatabase);
+    // The history's times are the program's clock's.
+    state_.Games->setClock([this] { return ui_.now(); });
 }
 
 void Shell::loadSheet() {
@@ -65,6 +70,17 @@ void Shell::loadSheet() {
     sheet_->setCommands(buildCommands());
     sheet_->setBookOwner(team::bowlerName(state_.DbFilePath, state_.AppDatabase.get()));
     handicapByLeague();
+    // The end of the desktop session asks as closing does, where the session
+    // manager lets a program ask; No keeps the session and the game.
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, sheet_.get(),
+                     [this](QSessionManager& manager) {
+                         if (!commands_ || !manager.allowsInteraction())
+                             return;
+                         const bool leave = commands_->mayClose();
+                         manager.release();
+                         if (!leave)
+                             manager.cancel();
+                     });
     // The day's copy begins once the window is up and drawn.
     QTimer::singleShot(kDailyCopyDelayMs, sheet_.get(), [this] {
         if (dailyCopy_)
@@ -115,6 +131,11 @@ sheet::SheetCommands Shell::buildCommands() {
     c.leagueBook = guarded([this] { leagueBook(); });
     c.bowler = guarded([this] { bowler(); });
     c.teamNight = guarded([this] { teamNight(); });
+    c.history = guarded([this] {
+        records::openGameHistory(sheet_.get(), *state_.AppDatabase, settings_, ui_, *commands_);
+    });
+    c.undo = guarded([this] { commands_->Undo(); });
+    c.mayClose = [this] { return commands_->mayClose(); };
     return c;
 }
 

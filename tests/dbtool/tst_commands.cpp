@@ -188,7 +188,7 @@ private slots:
             {"generate", "generate FILE --games N [--seed S]"},
             {"report", "report FILE [options] [--json | --html OUT]"},
             {"book", "book FILE --league NAME [--json | --html OUT]"},
-            {"export", "export FILE OUT.csv [--balls OUT2.csv] [--leagues OUT3.csv]"},
+            {"export", "export FILE OUT.csv [--balls OUT2.csv] [--leagues OUT3.csv] [--history OUT4.csv]"},
             {"import", "import FILE IN.csv [--balls IN2.csv] [--leagues IN3.csv] [--replace]"},
             {"import-mdb", "import-mdb IN.mdb OUT [--skip-bad]"},
             {"card", "card FILE [--date YYYY/MM/DD --no N | --all]"},
@@ -705,7 +705,7 @@ private slots:
         const QString path = file(QStringLiteral("pinned.db"));
         QCOMPARE(tool({"generate", path, "--games", "500", "--seed", "42"}).status, 0);
         QCOMPARE(contentHash(path),
-                 QByteArray("ca6a49b5454c6bdbbe7473a2725f7c46ba763b641345200874401bf1c50e05c1"));
+                 QByteArray("44395dccd3b5dbb265b1d43508322341afdb9112138f2e9ee92349f35278e9b0"));
     }
 
     void generateStoppedLeavesNothing() {

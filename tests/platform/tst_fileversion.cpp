@@ -53,6 +53,11 @@ const QStringList kLeagueV2{
     QStringLiteral("SeasonFrom"), QStringLiteral("SeasonTo"),    QStringLiteral("SeriesGames"),
     QStringLiteral("Basis"),      QStringLiteral("Percent"),     QStringLiteral("MaxHandicap"),
     QStringLiteral("BookAverage"), QStringLiteral("BookGames")};
+QStringList historyV3() {
+    return QStringList{QStringLiteral("HistoryId"), QStringLiteral("replaced_at"),
+                       QStringLiteral("replaced_by")} +
+           scoreV0() + QStringList{QStringLiteral("Children")};
+}
 
 // Every table of a file (but SQLite's own) with its columns, and the
 // statements that made the file's tables and indexes.
@@ -107,22 +112,26 @@ private slots:
         QTest::addColumn<QStringList>("score");
         QTest::addColumn<QStringList>("bowl");
         QTest::addColumn<QStringList>("league");
-        QTest::newRow("0") << 0 << scoreV0() << kBowlV0 << QStringList();
-        QTest::newRow("1") << 1 << scoreV0() << kBowlV0 << QStringList();
-        QTest::newRow("2") << 2 << scoreV0() << kBowlV0 << kLeagueV2;
-        QVERIFY2(kFileVersion == 2, "a new version gets its row here");
+        QTest::addColumn<QStringList>("history");
+        QTest::newRow("0") << 0 << scoreV0() << kBowlV0 << QStringList() << QStringList();
+        QTest::newRow("1") << 1 << scoreV0() << kBowlV0 << QStringList() << QStringList();
+        QTest::newRow("2") << 2 << scoreV0() << kBowlV0 << kLeagueV2 << QStringList();
+        QTest::newRow("3") << 3 << scoreV0() << kBowlV0 << kLeagueV2 << historyV3();
+        QVERIFY2(kFileVersion == 3, "a new version gets its row here");
     }
     void everyVersionHasItsShape() {
         QFETCH(int, version);
         QFETCH(QStringList, score);
         QFETCH(QStringList, bowl);
         QFETCH(QStringList, league);
+        QFETCH(QStringList, history);
         const QString path = dir_.filePath(QStringLiteral("shape-%1.db").arg(version));
         pinvora::test::makeFileOfVersion(path, version);
         QCOMPARE(storedVersion(path), version);
         QCOMPARE(pinvora::test::columnsOf(path, QStringLiteral("Score")), score);
         QCOMPARE(pinvora::test::columnsOf(path, QStringLiteral("Bowl")), bowl);
         QCOMPARE(pinvora::test::columnsOf(path, QStringLiteral("League")), league);
+        QCOMPARE(pinvora::test::columnsOf(path, QStringLiteral("ScoreHistory")), history);
         // The program opens it as it is.
         QCOMPARE(Database::open(path)->fileVersion(), version);
     }

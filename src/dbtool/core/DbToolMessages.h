@@ -53,6 +53,9 @@ public:
     static QString importSummary() { return tr("games (and balls, leagues) from CSV"); }
     static QString importMdbSummary() { return tr("a new database file from an older .mdb"); }
     static QString cardSummary() { return tr("a game (or every game) as a score card"); }
+    static QString historySummary() {
+        return tr("the games kept before they were replaced or deleted; bring one back");
+    }
     static QString leagueSummary() { return tr("add, list or remove the leagues of a file"); }
     static QString bookSummary() { return tr("a league's nights, series and handicaps"); }
     static QString teamBookSummary() {
@@ -355,7 +358,9 @@ public:
                "order (gamedate, gameno) after a header line of the field names; with\n"
                "--balls, every ball of table Bowl to OUT2.csv the same way, and with\n"
                "--leagues every league of table League to OUT3.csv (the header line alone\n"
-               "for a file without leagues). CSV as RFC 4180 has it, in UTF-8; every value\n"
+               "for a file without leagues), and with --history every game of the history\n"
+               "(replaced_at, replaced_by, the game's fields, Children; oldest first) to\n"
+               "OUT4.csv. CSV as RFC 4180 has it, in UTF-8; every value\n"
                "exactly as stored, pin strings as text, an empty field for a null. An\n"
                "existing file is never overwritten.\n"),
             tr("Exit status: 0 written, 1 not written (the reason is printed), 2 FILE\n"
@@ -597,6 +602,56 @@ public:
     }
 
     // --- league and book -----------------------------------------------------
+    static QString historyHelp() {
+        return commandHelp(
+            QStringLiteral("history"),
+            tr("Lists the games FILE kept as they were just before an update (from the\n"
+               "sheet, an import that replaces or a bring-back) or a delete replaced them,\n"
+               "newest "
+               "first: when (local time), by what, the key and the score. With --json, a\n"
+               "list of objects {gamedate, gameno, replaced_at, by, GameScore, ...every\n"
+               "field of the record}: values as stored, texts as strings, numbers as\n"
+               "numbers, an empty text as null; replaced_at in ISO 8601 to the second; by\n"
+               "one of update, delete, import, bring-back.\n"
+               "With --bring-back --date YYYY/MM/DD --no N, the newest kept version of that\n"
+               "game (or the one kept at --at TIME) is put back without asking; the game it\n"
+               "replaces is kept in the history in turn.\n"),
+            tr("Exit status: 0 done, 1 bad input or no such kept game (nothing is changed),\n"
+               "2 FILE cannot be used.\n"));
+    }
+    static QString historyJsonOption() { return tr("the list as JSON"); }
+    static QString bringBackOption() { return tr("put a kept game back (needs --date and --no)"); }
+    static QString historyDateOption() { return tr("the kept game's date"); }
+    static QString historyNoOption() { return tr("the kept game's number"); }
+    static QString historyAtOption() {
+        return tr("the time it was kept, as listed (default: the newest)");
+    }
+    static QString notAGameDate(const QString& option, const QString& value) {
+        return tr("%1 takes a date YYYY/MM/DD: %2").arg(option, value);
+    }
+    static QString notATime(const QString& option, const QString& value) {
+        return tr("%1 takes a time YYYY-MM-DDTHH:MM:SS: %2").arg(option, value);
+    }
+    static QString bringBackNeedsKey() { return tr("--bring-back needs --date and --no"); }
+    static QString onlyWithBringBack() { return tr("--date, --no and --at go with --bring-back"); }
+    static QString jsonNotWithBringBack() { return tr("--json does not go with --bring-back"); }
+    static QString historyLine(const QString& at, const QString& by, const QString& date,
+                               const QString& no, const QString& score) {
+        return tr("%1  %2  %3 No %4  score %5").arg(at, by, date, no, score);
+    }
+    static QString historyEmpty() { return tr("no game is kept in the history"); }
+    static QString notInHistory(const QString& date, qint32 no, const QString& at) {
+        if (at.isEmpty())
+            return tr("no kept game %1 No %2").arg(date).arg(no);
+        return tr("no kept game %1 No %2 kept at %3").arg(date).arg(no).arg(at);
+    }
+    static QString broughtBack(const QString& date, qint32 no, const QString& at, bool replaced) {
+        return replaced ? tr("brought back %1 No %2 as kept at %3; the game it replaced is kept")
+                              .arg(date)
+                              .arg(no)
+                              .arg(at)
+                        : tr("brought back %1 No %2 as kept at %3").arg(date).arg(no).arg(at);
+    }
     static QString leagueHelp() {
         return commandHelp(
             QStringLiteral("league"),
@@ -674,6 +729,9 @@ public:
                          : tr("no league can be read: none of the %1 rows of table League can be "
                               "read")
                                .arg(rows);
+    }
+    static QString keptCount(qint64 kept) {
+        return kept == 1 ? tr("%1 kept game").arg(kept) : tr("%1 kept games").arg(kept);
     }
     static QString leagueCount(qint64 leagues) {
         return leagues == 1 ? tr("%1 league").arg(leagues) : tr("%1 leagues").arg(leagues);

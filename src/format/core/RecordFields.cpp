@@ -100,8 +100,30 @@ const std::vector<TableDef>& tables() {
         // The leagues: each a name, the attribute code of its games, its
         // season and its handicap rule (made by its own statement).
         {QStringLiteral("League"), 2},
+        // Every game as it was before it was replaced or removed.
+        {historyTable().name, historyTable().since},
     };
     return list;
+}
+
+const HistoryTable& historyTable() {
+    static const HistoryTable t{QStringLiteral("ScoreHistory"), kHistoryVersion,
+                                QStringLiteral("HistoryId"),    QStringLiteral("replaced_at"),
+                                QStringLiteral("replaced_by"),  QStringLiteral("Children")};
+    return t;
+}
+
+const QStringList& historyCauses() {
+    static const QStringList names{QStringLiteral("update"), QStringLiteral("delete"),
+                                   QStringLiteral("import"), QStringLiteral("bring-back")};
+    return names;
+}
+
+std::optional<ReplacedBy> causeOf(QStringView name) {
+    const qsizetype i = historyCauses().indexOf(name.toString());
+    if (i < 0)
+        return std::nullopt;
+    return ReplacedBy(i);
 }
 
 namespace {

@@ -40,6 +40,40 @@ quint32 bigEndian32(const QByteArray& b, int at) {
 
 namespace {
 
+// A plain column of the history for a field of Score: its kind's type and
+// nothing more, so that any game the file holds can be kept as it is.
+QString historyColumnSql(const FieldDef& f) {
+    QString type = QStringLiteral("TEXT");
+    switch (f.kind) {
+    case FieldKind::Text: break;
+    case FieldKind::Int16: type = QStringLiteral("SMALLINT"); break;
+    case FieldKind::Int32: type = QStringLiteral("INTEGER"); break;
+    case FieldKind::Real: type = QStringLiteral("REAL"); break;
+    }
+    return QLatin1Char('"') + f.name + QStringLiteral("\" ") + type;
+}
+
+// The history of replaced and removed games, with every field of Score that
+// a file of the version holds; later fields are added by their own steps.
+QStringList historyStatements(int version) {
+    const records::HistoryTable& h = records::historyTable();
+    QStringList cols{
+        QStringLiteral("\"%1\" INTEGER PRIMARY KEY").arg(h.id),
+        QStringLiteral("\"%1\" TEXT NOT NULL CHECK (length(\"%1\") = 19)").arg(h.replacedAt),
+        QStringLiteral("\"%1\" TEXT NOT NULL CHECK (\"%1\" IN ('%2'))")
+            .arg(h.by, records::historyCauses().join(QStringLiteral("', '")))};
+    for (const records::ScoreField& f : records::scoreFields())
+        if (f.since <= version)
+            cols << historyColumnSql(f);
+    cols << QStringLiteral("\"%1\" TEXT").arg(h.children);
+    return {QStringLiteral("CREATE TABLE \"%1\" (\n  ").arg(h.name) +
+                cols.join(QStringLiteral(",\n  ")) + QStringLiteral("\n)"),
+            QStringLiteral("CREATE INDEX \"%1_key\" ON \"%1\" (gamedate, gameno, \"%2\")")
+                .arg(h.name, h.replacedAt),
+            QStringLiteral("CREATE INDEX \"%1_time\" ON \"%1\" (\"%2\")")
+                .arg(h.name, h.replacedAt)};
+}
+
 // What each version does beyond what the record format declares for it.
 QStringList stepWrittenByHand(int version) {
     switch (version) {
@@ -66,6 +100,9 @@ QStringList stepWrittenByHand(int version) {
             "  CHECK ((BookAverage IS NULL) = (BookGames IS NULL)),\n"
             "  CHECK (SeasonFrom IS NULL OR SeasonTo IS NULL OR SeasonFrom <= SeasonTo)\n"
             ")")};
+    case records::kHistoryVersion:
+        // Every game as it was before an update or a removal replaced it.
+        return historyStatements(version);
     default:
         return {};
     }
@@ -224,6 +261,13 @@ QStringList declaredStatements(int version) {
     };
     addColumns(QStringLiteral("Score"), records::scoreFields());
     addColumns(QStringLiteral("Bowl"), records::bowlFields());
+    // The history keeps every field of Score that came after it.
+    const records::HistoryTable& h = records::historyTable();
+    if (version > h.since)
+        for (const records::ScoreField& f : records::scoreFields())
+            if (f.since == version)
+                sql << QStringLiteral("ALTER TABLE \"%1\" ADD COLUMN ").arg(h.name) +
+                           historyColumnSql(f);
     for (const records::ChildTable& t : records::childTables()) {
         if (t.since != version)
             continue;

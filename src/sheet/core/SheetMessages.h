@@ -55,6 +55,7 @@ public:
     static QString search() { return tr("検索"); }
     static QString bowler() { return tr("ボウラー"); }
     static QString teamNight() { return tr("チーム戦"); }
+    static QString history() { return tr("履歴"); }
     // Under the racks: whose book the sheet is writing in.
     static QString whoseBook(const QString& name) { return tr("%1 のブック").arg(name); }
 
@@ -70,6 +71,8 @@ public:
                   "N（どこでも Ctrl+N）  登録の後、同じ日の次のゲームへ\n"
                   "Ctrl+B  ボウラーの切り替え\n"
                   "Ctrl+T  チーム戦（チームの全員のゲームを投球順に）\n"
+                  "Ctrl+S（どこでも）  登録    Delete  削除\n"
+                  "Ctrl+Z  最後の登録・削除を元に戻す    Ctrl+H  履歴\n"
                   "F1  このキーの一覧");
     }
 

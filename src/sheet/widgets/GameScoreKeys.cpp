@@ -81,6 +81,14 @@ bool GameScore::windowKey(QObject* target, QKeyEvent* key) {
         runCommand(commands_.teamNight);
         return true;
     }
+    if (key->key() == Qt::Key_S && key->modifiers() == Qt::ControlModifier) {
+        runCommand(commands_.registerGame);
+        return true;
+    }
+    if (key->key() == Qt::Key_H && key->modifiers() == Qt::ControlModifier) {
+        runCommand(commands_.history);
+        return true;
+    }
     // A key for the window itself may be one that a text box let through.
     if (qobject_cast<QLineEdit*>(target == this ? focusWidget() : target)) {
         if (key->key() == Qt::Key_Escape) {
@@ -93,6 +101,15 @@ bool GameScore::windowKey(QObject* target, QKeyEvent* key) {
             return !tab && !key->text().isEmpty();
         }
         return false;
+    }
+    // Outside the text boxes, which keep their own Delete and undo.
+    if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
+        runCommand(commands_.deleteGame);
+        return true;
+    }
+    if (key->key() == Qt::Key_Z && key->modifiers() == Qt::ControlModifier) {
+        runCommand(commands_.undo);
+        return true;
     }
     if (const std::optional<EntryKey> entry = entryKeyOf(key)) {
         typeBall(*entry);

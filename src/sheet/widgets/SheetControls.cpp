@@ -415,6 +415,7 @@ void SheetControls::buildCommandColumn(QWidget* window) {
         // The row under the racks, below everything of the design.
         {number(SheetButton::Bowler), 6480, 6570, 1079, 364, Msg::bowler()},
         {number(SheetButton::TeamNight), 5340, 6570, 1079, 364, Msg::teamNight()},
+        {number(SheetButton::History), 4200, 6570, 1079, 364, Msg::history()},
     };
     for (const Button& b : buttons) {
         auto* button = new QPushButton(b.caption, window);
@@ -422,7 +423,7 @@ void SheetControls::buildCommandColumn(QWidget* window) {
         command[b.number] = button;
     }
     bookOwner = new QLabel(window);
-    bookOwner->setGeometry(twipsRect(60, 6600, 5220, 300));
+    bookOwner->setGeometry(twipsRect(60, 6600, 4080, 300));
 }
 
 void SheetControls::layoutStrip() {
