@@ -326,8 +326,7 @@ private slots:
     void fileCopiedWithoutItsVersion() {
         const QString path = fileWithLeague();
         QVERIFY(test::OtherProgram(path).exec(QStringLiteral("PRAGMA user_version = 0")));
-        test::ToolRun r =
-            tool({"league", "add", path, "--name", "Friday", "--code", "FR"});
+        test::ToolRun r = tool({"league", "add", path, "--name", "Friday", "--code", "FR"});
         QCOMPARE(r.status, 0);
         QCOMPARE(platform::Database::open(path)->fileVersion(), 2);
         QCOMPARE(tool({"league", "list", path}).out.count(u'\n'), 2);

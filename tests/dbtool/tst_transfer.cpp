@@ -8,9 +8,9 @@
 #include "dbtool/core/DbTool.h"
 #include "dbtool/core/DbToolMessages.h"
 #include "dbtool/core/ImportRows.h"
+#include "format/core/RecordFields.h"
 #include "platform/core/Database.h"
 #include "platform/core/DbError.h"
-#include "format/core/RecordFields.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -223,8 +223,10 @@ private slots:
         const Run checked = tool({QStringLiteral("verify"), a});
         if (checked.status != 0)
             return false;
-        const QString g1 = fresh(QStringLiteral("rt-g1.csv")), b1 = fresh(QStringLiteral("rt-b1.csv"));
-        const QString g2 = fresh(QStringLiteral("rt-g2.csv")), b2 = fresh(QStringLiteral("rt-b2.csv"));
+        const QString g1 = fresh(QStringLiteral("rt-g1.csv")),
+                      b1 = fresh(QStringLiteral("rt-b1.csv"));
+        const QString g2 = fresh(QStringLiteral("rt-g2.csv")),
+                      b2 = fresh(QStringLiteral("rt-b2.csv"));
         const QString b = fresh(QStringLiteral("rt.db"));
         if (tool({QStringLiteral("export"), a, g1, QStringLiteral("--balls"), b1}).status != 0 ||
             tool({QStringLiteral("create"), b}).status != 0)
@@ -251,27 +253,37 @@ private slots:
         QTest::addColumn<QString>("ballName");
         const QString a = QStringLiteral("A"), b = QStringLiteral("B");
         const QString name = QStringLiteral("N");
-        QTest::newRow("attribute, a blank before") << QStringLiteral(" A") << b << b << QString() << name;
-        QTest::newRow("attribute, a blank after") << QStringLiteral("A ") << b << b << QString() << name;
-        QTest::newRow("attribute, tab and CR") << QStringLiteral("\tA\r") << b << b << QString() << name;
-        QTest::newRow("attribute, CR first") << QStringLiteral("\rA") << b << b << QString() << name;
-        QTest::newRow("attribute, blanks only") << QStringLiteral("   ") << b << b << QString() << name;
+        QTest::newRow("attribute, a blank before")
+            << QStringLiteral(" A") << b << b << QString() << name;
+        QTest::newRow("attribute, a blank after")
+            << QStringLiteral("A ") << b << b << QString() << name;
+        QTest::newRow("attribute, tab and CR")
+            << QStringLiteral("\tA\r") << b << b << QString() << name;
+        QTest::newRow("attribute, CR first")
+            << QStringLiteral("\rA") << b << b << QString() << name;
+        QTest::newRow("attribute, blanks only")
+            << QStringLiteral("   ") << b << b << QString() << name;
         QTest::newRow("attribute, an ideographic blank")
             << QStringLiteral("A\u3000") << b << b << QString() << name;
-        QTest::newRow("ball of a game, blanks around") << a << QStringLiteral(" B ") << b << QString() << name;
-        QTest::newRow("ball of a game, tab and CR") << a << QStringLiteral("\tB\r") << b << QString() << name;
-        QTest::newRow("ball of a game, padded as of old") << a << QStringLiteral("B    ") << b
-                                                           << QString() << name;
-        QTest::newRow("ball's id, tab and CR") << a << b << QStringLiteral("\tX\r") << QString() << name;
+        QTest::newRow("ball of a game, blanks around")
+            << a << QStringLiteral(" B ") << b << QString() << name;
+        QTest::newRow("ball of a game, tab and CR")
+            << a << QStringLiteral("\tB\r") << b << QString() << name;
+        QTest::newRow("ball of a game, padded as of old")
+            << a << QStringLiteral("B    ") << b << QString() << name;
+        QTest::newRow("ball's id, tab and CR")
+            << a << b << QStringLiteral("\tX\r") << QString() << name;
         QTest::newRow("ball's id, a blank before")
             << a << b << QStringLiteral(" X")
             << DbToolMessages::tableRowLabel(QStringLiteral("Bowl"), 1) +
                    DbToolMessages::fieldSays(QStringLiteral("BowlID"),
-                                             balls::BallsMessages::idBlanksAround()) << name;
+                                             balls::BallsMessages::idBlanksAround())
+            << name;
         QTest::newRow("attribute, a NUL")
             << (a + QChar(u'\0')) << b << b
             << DbToolMessages::gameLabel(QStringLiteral("2024/01/01"), QStringLiteral("1")) +
-                   DbToolMessages::csvNulInText(QStringLiteral("OptFlag2")) << name;
+                   DbToolMessages::csvNulInText(QStringLiteral("OptFlag2"))
+            << name;
         QTest::newRow("ball's name, a NUL")
             << a << b << b
             << DbToolMessages::tableRowLabel(QStringLiteral("Bowl"), 1) +
@@ -302,7 +314,8 @@ private slots:
         QCOMPARE(checked.status, 1);
         QVERIFY2(checked.out.contains(verifySays + u'\n'), qPrintable(checked.out));
         // and import refuses it indeed
-        const QString g = fresh(QStringLiteral("refused.csv")), bl = fresh(QStringLiteral("refused-b.csv"));
+        const QString g = fresh(QStringLiteral("refused.csv")),
+                      bl = fresh(QStringLiteral("refused-b.csv"));
         const QString b = fresh(QStringLiteral("refused.db"));
         QCOMPARE(tool({QStringLiteral("export"), a, g, QStringLiteral("--balls"), bl}).status, 0);
         QCOMPARE(tool({QStringLiteral("create"), b}).status, 0);
@@ -314,9 +327,10 @@ private slots:
     void randomTextsTravelExactly() {
         QRandomGenerator random(35);
         const QStringList chars{
-            QStringLiteral(" "), QStringLiteral("\t"), QStringLiteral("\r"), QStringLiteral("\n"),
-            QStringLiteral(","), QStringLiteral("\""), QStringLiteral("'"),  QStringLiteral("="),
-            QStringLiteral("+"), QStringLiteral("-"),  QStringLiteral("@"),  QStringLiteral("A"),
+            QStringLiteral(" "),      QStringLiteral("\t"),     QStringLiteral("\r"),
+            QStringLiteral("\n"),     QStringLiteral(","),      QStringLiteral("\""),
+            QStringLiteral("'"),      QStringLiteral("="),      QStringLiteral("+"),
+            QStringLiteral("-"),      QStringLiteral("@"),      QStringLiteral("A"),
             QStringLiteral("\u3042"), QStringLiteral("\u3000"), QStringLiteral("\U0001F3B3"),
             QStringLiteral("\u00A0")};
         const auto text = [&](int most, bool blanksAround) {

@@ -478,8 +478,9 @@ private slots:
             << (QStringList(good) << QStringLiteral("CREATE VIEW League AS SELECT 1 AS Name"))
             << dberr::NotADatabase << M::notATable(path, QStringLiteral("League"));
         QTest::newRow("a virtual table League")
-            << (QStringList(good)
-                << QStringLiteral("CREATE VIRTUAL TABLE League USING fts5(Name, Code)") << v2)
+            << (QStringList(good) << QStringLiteral(
+                                         "CREATE VIRTUAL TABLE League USING fts5(Name, Code)")
+                                  << v2)
             << dberr::NotADatabase << M::notATable(path, QStringLiteral("League"));
         QString leagueNoRowid = league;
         leagueNoRowid.replace(QLatin1String("CONSTRAINT League_name UNIQUE"),
@@ -489,9 +490,9 @@ private slots:
             << (QStringList(good) << leagueNoRowid << v2) << dberr::NotADatabase
             << M::withoutRowid(path, QStringLiteral("League"));
         QTest::newRow("League lacking a field")
-            << (QStringList(good)
-                << QString(league).remove(QStringLiteral("  Venue TEXT NOT NULL DEFAULT '',\n"))
-                << v2)
+            << (QStringList(good) << QString(league).remove(
+                                         QStringLiteral("  Venue TEXT NOT NULL DEFAULT '',\n"))
+                                  << v2)
             << dberr::ItemNotFound
             << M::noField(QStringLiteral("League"), path, QStringLiteral("Venue"));
         QTest::newRow("a table League of the user's own")

@@ -181,9 +181,11 @@ private slots:
     void fileCopiedWithoutItsVersion() {
         QFETCH(int, version);
         QFETCH(bool, respaced);
-        const QString made = dir_.filePath(QStringLiteral("new-%1-%2.db").arg(version).arg(respaced));
+        const QString made =
+            dir_.filePath(QStringLiteral("new-%1-%2.db").arg(version).arg(respaced));
         Database::create(made);
-        const QString path = dir_.filePath(QStringLiteral("copy-%1-%2.db").arg(version).arg(respaced));
+        const QString path =
+            dir_.filePath(QStringLiteral("copy-%1-%2.db").arg(version).arg(respaced));
         pinvora::test::makeFileOfVersion(path, version);
         {
             pinvora::test::OtherProgram other(path);
@@ -191,7 +193,8 @@ private slots:
             if (respaced)
                 league = league.simplified().replace(QLatin1String(", "), QLatin1String(",\n\t"));
             QVERIFY(other.exec(league));
-            QVERIFY(other.exec(QStringLiteral("INSERT INTO League (Name, Code) VALUES ('T', 'T')")));
+            QVERIFY(
+                other.exec(QStringLiteral("INSERT INTO League (Name, Code) VALUES ('T', 'T')")));
         }
         auto db = Database::open(path);
         QCOMPARE(db->fileVersion(), version);
@@ -216,7 +219,8 @@ private slots:
         const QString venue = QStringLiteral("  Venue TEXT NOT NULL DEFAULT '',\n");
         QVERIFY(league.contains(venue));
         QTest::newRow("League without Venue")
-            << QString(league).remove(venue) << QStringLiteral("League") << M::shapeLacksField("Venue");
+            << QString(league).remove(venue) << QStringLiteral("League")
+            << M::shapeLacksField("Venue");
         QTest::newRow("League with a field of its own")
             << QString(league).replace(venue, venue + QStringLiteral("  Notes TEXT,\n"))
             << QStringLiteral("League") << M::shapeOwnField("Notes");
@@ -226,11 +230,11 @@ private slots:
             << QString(league).replace(code, QStringLiteral("length(Code) BETWEEN 1 AND 9"))
             << QStringLiteral("League") << M::shapeOtherChecks();
         QTest::newRow("a table League of the user's own")
-            << QStringLiteral("CREATE TABLE league (Night TEXT, Lane INTEGER)") << QStringLiteral("league")
-            << M::shapeLacksField("Name");
+            << QStringLiteral("CREATE TABLE league (Night TEXT, Lane INTEGER)")
+            << QStringLiteral("league") << M::shapeLacksField("Name");
         QTest::newRow("an index named League")
-            << QStringLiteral("CREATE INDEX League ON Score (GameScore)") << QStringLiteral("League")
-            << M::shapeNotATable("index");
+            << QStringLiteral("CREATE INDEX League ON Score (GameScore)")
+            << QStringLiteral("League") << M::shapeNotATable("index");
     }
     void stepFindsAnotherShape() {
         QFETCH(QString, statement);

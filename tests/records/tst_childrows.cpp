@@ -178,8 +178,9 @@ private slots:
             platform::Database::open(path_);
             QFAIL("a trigger on a child table was let through");
         } catch (const platform::DbError& e) {
-            QCOMPARE(e.description(), PlatformMessages::hasTrigger(path_, QStringLiteral("TestRack"),
-                                                                   QStringLiteral("lost")));
+            QCOMPARE(e.description(),
+                     PlatformMessages::hasTrigger(path_, QStringLiteral("TestRack"),
+                                                  QStringLiteral("lost")));
         }
         const QString other = dir_->filePath(QStringLiteral("other.db"));
         pinvora::test::makeFileOfVersion(other, kFileVersion - 1);

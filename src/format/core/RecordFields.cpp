@@ -117,11 +117,16 @@ const std::vector<TableDef>& tables() {
         using K = FieldKind;
         TableDef league{QStringLiteral("League"), v, {}};
         league.fields = {
-            column("Name", K::Text, 30, false, v),      column("Code", K::Text, 5, false, v),
-            column("Venue", K::Text, 0, false, v),      column("SeasonFrom", K::Text, 10, true, v),
-            column("SeasonTo", K::Text, 10, true, v),   column("SeriesGames", K::Int32, 0, false, v),
-            column("Basis", K::Int32, 0, false, v),     column("Percent", K::Int32, 0, false, v),
-            column("MaxHandicap", K::Int32, 0, true, v), column("BookAverage", K::Int32, 0, true, v),
+            column("Name", K::Text, 30, false, v),
+            column("Code", K::Text, 5, false, v),
+            column("Venue", K::Text, 0, false, v),
+            column("SeasonFrom", K::Text, 10, true, v),
+            column("SeasonTo", K::Text, 10, true, v),
+            column("SeriesGames", K::Int32, 0, false, v),
+            column("Basis", K::Int32, 0, false, v),
+            column("Percent", K::Int32, 0, false, v),
+            column("MaxHandicap", K::Int32, 0, true, v),
+            column("BookAverage", K::Int32, 0, true, v),
             column("BookGames", K::Int32, 0, true, v),
         };
         return std::vector<TableDef>{

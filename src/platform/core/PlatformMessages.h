@@ -253,15 +253,9 @@ public:
     static QString shapeOwnField(const QString& field) {
         return tr("このプログラムが作らないフィールド '%1' があります").arg(field);
     }
-    static QString shapeOtherFieldOrder() {
-        return tr("フィールドの並びが違います");
-    }
-    static QString shapeOtherChecks() {
-        return tr("フィールドの型、既定値または制約が違います");
-    }
-    static QString shapeOtherIndex() {
-        return tr("インデックスの作りが違います");
-    }
+    static QString shapeOtherFieldOrder() { return tr("フィールドの並びが違います"); }
+    static QString shapeOtherChecks() { return tr("フィールドの型、既定値または制約が違います"); }
+    static QString shapeOtherIndex() { return tr("インデックスの作りが違います"); }
     static QString shapeOtherColumn(const QString& table, const QString& field) {
         return tr("テーブル '%1' のフィールド '%2' の作りが違います").arg(table, field);
     }

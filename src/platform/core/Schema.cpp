@@ -6,14 +6,14 @@
 #include "platform/core/PlatformMessages.h"
 
 #include <QDir>
-#include <QHash>
-#include <algorithm>
-#include <stdexcept>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QUuid>
+#include <algorithm>
+#include <stdexcept>
 
 namespace pinvora::platform {
 
@@ -257,13 +257,12 @@ QString schemaSql(const std::vector<WrittenTable>& written) {
                    .arg(literal(w.name));
         names << literal(w.name);
     }
-    sql += QStringLiteral(
-               " UNION ALL SELECT 'indexcol', seqno, name, NULL, NULL FROM "
-               "pragma_index_info('DateNo')"
-               " UNION ALL SELECT 'kind', type, name, wr, NULL FROM pragma_table_list"
-               "  WHERE schema = 'main' AND name IN (%1) COLLATE NOCASE"
-               " UNION ALL SELECT 'indexkind', \"unique\", name, partial, NULL FROM "
-               "pragma_index_list('Score') WHERE name = 'DateNo' COLLATE NOCASE")
+    sql += QStringLiteral(" UNION ALL SELECT 'indexcol', seqno, name, NULL, NULL FROM "
+                          "pragma_index_info('DateNo')"
+                          " UNION ALL SELECT 'kind', type, name, wr, NULL FROM pragma_table_list"
+                          "  WHERE schema = 'main' AND name IN (%1) COLLATE NOCASE"
+                          " UNION ALL SELECT 'indexkind', \"unique\", name, partial, NULL FROM "
+                          "pragma_index_list('Score') WHERE name = 'DateNo' COLLATE NOCASE")
                .arg(names.join(QStringLiteral(", ")));
     return sql;
 }
@@ -273,7 +272,7 @@ struct TableFacts {
     QString viewOrOther; // the name of a view or virtual table of that name
     bool withoutRowid = false;
     bool conflictClause = false;
-    QString sql;         // the statement that made it, as the file keeps it
+    QString sql; // the statement that made it, as the file keeps it
     QStringList columns;
     QStringList triggers;
 };
@@ -285,7 +284,7 @@ struct SchemaObject {
 
 struct SchemaFacts {
     std::vector<WrittenTable> written;
-    std::vector<TableFacts> facts; // one for each of written, in its order
+    std::vector<TableFacts> facts;        // one for each of written, in its order
     QHash<QString, SchemaObject> objects; // by name in lower case; triggers aside
     QString index;            // index DateNo on table Score, as spelled
     QStringList indexColumns; // in the index's order
@@ -369,8 +368,7 @@ SchemaFacts readSchema(const QSqlDatabase& db) {
 // skip rows without a word; and one that lacks a column the file's
 // version holds. A table that the file's version does not hold yet may be
 // missing.
-void checkTable(const TableFacts& t, const WrittenTable& w, const QString& path,
-                int fileVersion) {
+void checkTable(const TableFacts& t, const WrittenTable& w, const QString& path, int fileVersion) {
     using namespace dberr;
     using M = PlatformMessages;
     if (!t.viewOrOther.isEmpty())
@@ -469,7 +467,8 @@ bool alreadyMade(const SchemaFacts& f, const QString& sql, const QString& path, 
         return false;
     const bool isTable = made.kind == Made::Kind::Table;
     if (it->type != (isTable ? QLatin1String("table") : QLatin1String("index")))
-        throw refuse(it->name, isTable ? M::shapeNotATable(it->type) : M::shapeNotAnIndex(it->type));
+        throw refuse(it->name,
+                     isTable ? M::shapeNotATable(it->type) : M::shapeNotAnIndex(it->type));
     if (it->sql.simplified() == made.sql.simplified())
         return true;
     throw refuse(it->name, isTable ? tableDifference(f, made.name) : M::shapeOtherIndex());

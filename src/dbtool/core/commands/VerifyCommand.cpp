@@ -210,8 +210,9 @@ qint64 checkBalls(Database& db, QTextStream& out) {
     QStringList select{QStringLiteral("rowid")};
     for (const QString& n : names)
         select << quoted(n);
-    RawScan scan(db, QStringLiteral("SELECT %1 FROM Bowl ORDER BY rowid")
-                         .arg(select.join(QLatin1Char(','))));
+    RawScan scan(
+        db,
+        QStringLiteral("SELECT %1 FROM Bowl ORDER BY rowid").arg(select.join(QLatin1Char(','))));
     const FieldMap map = mapFields(names, names);
     qint64 found = 0;
     QVariantList values;
