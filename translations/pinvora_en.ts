@@ -746,6 +746,42 @@ Change the database file?</translation>
         <source>&apos;%1&apos; の名前は %2 バイトです。データベースファイルの名前は %3 バイト以内にしてください。SQLite が横に作るジャーナル (名前に &quot;-journal&quot; を付けたもの) がこのフォルダーの名前の上限 %4 バイトに収まるためです。</source>
         <translation>The name of &apos;%1&apos; is %2 bytes long. A database file&apos;s name may have at most %3 bytes, so that the journal SQLite keeps beside it (the name and &quot;-journal&quot;) fits the folder&apos;s limit of %4 bytes.</translation>
     </message>
+    <message>
+        <source>データベースファイル &apos;%1&apos; の &apos;%2&apos; は、このプログラムが版 %3 で作るものとは形が違います (%4)。このファイルは使用できません。</source>
+        <translation>In the database file &apos;%1&apos;, &apos;%2&apos; is of another shape than the one this program makes at version %3 (%4). This file cannot be used.</translation>
+    </message>
+    <message>
+        <source>テーブルではなく %1 です</source>
+        <translation>it is a %1, not a table</translation>
+    </message>
+    <message>
+        <source>インデックスではなく %1 です</source>
+        <translation>it is a %1, not an index</translation>
+    </message>
+    <message>
+        <source>フィールド &apos;%1&apos; がありません</source>
+        <translation>it has no field &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>このプログラムが作らないフィールド &apos;%1&apos; があります</source>
+        <translation>it has a field &apos;%1&apos; that this program does not make</translation>
+    </message>
+    <message>
+        <source>フィールドの並びが違います</source>
+        <translation>its fields are in another order</translation>
+    </message>
+    <message>
+        <source>フィールドの型、既定値または制約が違います</source>
+        <translation>its fields differ in type, default or checks</translation>
+    </message>
+    <message>
+        <source>インデックスの作りが違います</source>
+        <translation>the index is made otherwise</translation>
+    </message>
+    <message>
+        <source>テーブル &apos;%1&apos; のフィールド &apos;%2&apos; の作りが違います</source>
+        <translation>field &apos;%2&apos; of table &apos;%1&apos; is made otherwise</translation>
+    </message>
 </context>
 <context>
     <name>RecordsMessages</name>

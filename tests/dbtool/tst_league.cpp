@@ -334,6 +334,98 @@ private slots:
         QVERIFY(r.out.contains(DbToolMessages::problemsElsewhere(3)));
     }
 
+    // A file whose table League would change or break the program's writes
+    // is refused by every command that opens it: exit 2, the reason named
+    // (never SQLite's "no such column"), the file unchanged.
+    void leagueTablesThatBreakWrites_data() {
+        using M = platform::PlatformMessages;
+        QTest::addColumn<QStringList>("statements"); // on a file with league Tuesday
+        QTest::addColumn<QString>("reason");         // the file named FILE
+        const QString path = QStringLiteral("FILE");
+        QTest::newRow("a trigger emptying Score")
+            << QStringList{QStringLiteral("CREATE TRIGGER gone AFTER INSERT ON League BEGIN "
+                                          "DELETE FROM Score; END")}
+            << M::hasTrigger(path, QStringLiteral("League"), QStringLiteral("gone"));
+        QTest::newRow("League lacking a field")
+            << QStringList{QStringLiteral("ALTER TABLE League DROP COLUMN Venue")}
+            << M::noField(QStringLiteral("League"), path, QStringLiteral("Venue"));
+        QTest::newRow("a table League of the user's own")
+            << QStringList{QStringLiteral("DROP TABLE League"),
+                           QStringLiteral("CREATE TABLE League (Night TEXT, Lane INTEGER)")}
+            << M::noField(QStringLiteral("League"), path, QStringLiteral("Name"));
+        QTest::newRow("a view in place of League")
+            << QStringList{QStringLiteral("DROP TABLE League"),
+                           QStringLiteral("CREATE VIEW League AS SELECT 'T' AS Name")}
+            << M::notATable(path, QStringLiteral("League"));
+        QTest::newRow("League changed in a file that lost its version")
+            << QStringList{QStringLiteral("PRAGMA user_version = 0"),
+                           QStringLiteral("ALTER TABLE League DROP COLUMN Venue")}
+            << M::otherShape(path, QStringLiteral("League"), 2,
+                             M::shapeLacksField(QStringLiteral("Venue")));
+    }
+    void leagueTablesThatBreakWrites() {
+        QFETCH(QStringList, statements);
+        QFETCH(QString, reason);
+        const QString path = fileWithLeague();
+        {
+            test::OtherProgram other(path);
+            for (const QString& sql : statements)
+                QVERIFY(other.exec(sql));
+        }
+        const QString csv = dir_.filePath(QStringLiteral("in%1.csv").arg(files_));
+        QVERIFY(tool({"export", fileWithLeague(), csv}).status == 0);
+        const QString out = dir_.filePath(QStringLiteral("out%1.csv").arg(files_));
+        reason.replace(QLatin1String("FILE"), path);
+        const QByteArray before = bytesOf(path);
+        const QList<QStringList> commands{
+            {"verify", path},
+            {"export", path, out},
+            {"import", path, csv},
+            {"league", "list", path},
+            {"league", "add", path, "--name", "Friday", "--code", "FR"},
+            {"league", "remove", path, "--name", "Tuesday"},
+            {"book", path, "--league", "Tuesday"},
+            {"stats", path},
+            {"report", path},
+            {"card", path, "--all"},
+            {"team-book", "--league", "Tuesday", path},
+        };
+        for (const QStringList& args : commands) {
+            const test::ToolRun r = tool(args);
+            QVERIFY2(r.status == 2, qPrintable(args.join(u' ') + u' ' + r.err));
+            QVERIFY2(r.err.contains(reason), qPrintable(args.join(u' ') + u' ' + r.err));
+        }
+        QCOMPARE(bytesOf(path), before);
+        QVERIFY(!QFile::exists(out));
+    }
+
+    // A file copied without its version (sqlite3 a.mdb .dump | sqlite3
+    // b.mdb) is written again, and brought up; an import refused on an older
+    // file leaves it as it was, its version too, as the command says.
+    void fileCopiedWithoutItsVersion() {
+        const QString path = fileWithLeague();
+        QVERIFY(test::OtherProgram(path).exec(QStringLiteral("PRAGMA user_version = 0")));
+        test::ToolRun r = tool({"league", "add", path, "--name", "Friday", "--code", "FR"});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(platform::Database::open(path)->fileVersion(), platform::kFileVersion);
+        QCOMPARE(tool({"league", "list", path}).out.count(u'\n'), 2);
+
+        const QString older = dir_.filePath(QStringLiteral("older-v0-%1.db").arg(++files_));
+        test::makeVersion0File(older);
+        const QString bad = dir_.filePath(QStringLiteral("bad%1.csv").arg(files_));
+        {
+            QFile f(bad);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("gamedate\r\n");
+        }
+        const QByteArray before = bytesOf(older);
+        r = tool({"import", older, bad});
+        QCOMPARE(r.status, 1);
+        QVERIFY(r.err.contains(DbToolMessages::nothingImported("import", older)));
+        QCOMPARE(bytesOf(older), before);
+        QCOMPARE(platform::Database::open(older)->fileVersion(), 0);
+    }
+
     void leaguesTravelThroughCsv() {
         const QString path = generatedWithLeague();
         const QString games = dir_.filePath(QStringLiteral("g%1.csv").arg(files_));

@@ -130,11 +130,16 @@ public:
                "1-3), the foul flags (-1 or 0), the date (ten characters, \"/\" at places 5 and\n"
                "8), the values that must not be empty, and that the stored GameScore and\n"
                "hdcpScore equal what the scoring computes from the stored pins, fouls and\n"
-               "gameHDCP; and that every text of the file is valid UTF-8. A game without its\n"
-               "date or number is named by its row. Prints one line per problem and a summary.\n"),
+               "gameHDCP; that every text of the file is valid UTF-8 and holds no NUL; and that\n"
+               "every ball of table Bowl is one import takes back as it is (an id without\n"
+               "blanks around it, texts within their fields, a weight that is a number), so\n"
+               "that a file verify accepts goes through export and import byte for byte. A game\n"
+               "without its date or number is named by its row. Prints one line per problem\n"
+               "and a summary.\n"),
             tr("Exit status: 0 every game agrees, 1 some game or text has a problem, 2 the file\n"
                "cannot be used (missing, damaged, not a database of this program, an Access/Jet\n"
-               "file, or without table Score, table Bowl or index DateNo).\n"));
+               "file, without table Score, table Bowl or index DateNo, or with a table the\n"
+               "program writes in a make-up that would change its writes).\n"));
     }
     // The start of a line about one game.
     static QString gameLabel(const QString& date, const QString& no) {

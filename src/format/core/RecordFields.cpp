@@ -93,17 +93,65 @@ const CoreFields& coreFields() {
     return table;
 }
 
+namespace {
+
+// A column of a table of its own list (League's), which came with the table.
+FieldDef column(const char* name, FieldKind kind, int width, bool nullable, int since) {
+    FieldDef f;
+    f.name = QLatin1String(name);
+    f.kind = kind;
+    f.width = width;
+    f.nullable = nullable;
+    f.since = since;
+    return f;
+}
+
+} // namespace
+
 const std::vector<TableDef>& tables() {
-    static const std::vector<TableDef> list = {
-        {QStringLiteral("Score"), 0},
-        {QStringLiteral("Bowl"), 0},
+    static const std::vector<TableDef> list = [] {
         // The leagues: each a name, the attribute code of its games, its
-        // season and its handicap rule (made by its own statement).
-        {QStringLiteral("League"), 2},
-        // Every game as it was before it was replaced or removed.
-        {historyTable().name, historyTable().since},
-    };
+        // season and its handicap rule (made by its own statement, which
+        // holds the checks; these are its columns in its order).
+        constexpr int v = 2;
+        using K = FieldKind;
+        TableDef league{QStringLiteral("League"), v, {}};
+        league.fields = {
+            column("Name", K::Text, 30, false, v),
+            column("Code", K::Text, 5, false, v),
+            column("Venue", K::Text, 0, false, v),
+            column("SeasonFrom", K::Text, 10, true, v),
+            column("SeasonTo", K::Text, 10, true, v),
+            column("SeriesGames", K::Int32, 0, false, v),
+            column("Basis", K::Int32, 0, false, v),
+            column("Percent", K::Int32, 0, false, v),
+            column("MaxHandicap", K::Int32, 0, true, v),
+            column("BookAverage", K::Int32, 0, true, v),
+            column("BookGames", K::Int32, 0, true, v),
+        };
+        return std::vector<TableDef>{
+            {QStringLiteral("Score"), 0, {}},
+            {QStringLiteral("Bowl"), 0, {}},
+            std::move(league),
+            // Every game as it was before it was replaced or removed.
+            {historyTable().name, historyTable().since, {}},
+        };
+    }();
     return list;
+}
+
+QStringList TableDef::fieldNames() const {
+    QStringList n;
+    for (const FieldDef& f : fields)
+        n << f.name;
+    return n;
+}
+
+const TableDef& table(QStringView name) {
+    for (const TableDef& t : tables())
+        if (name.compare(t.name, Qt::CaseInsensitive) == 0)
+            return t;
+    throw std::logic_error("not a table of the record: " + name.toString().toStdString());
 }
 
 const HistoryTable& historyTable() {

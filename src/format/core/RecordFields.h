@@ -129,9 +129,17 @@ bool showsStored(const GameRecord& fromSheet, const GameRecord& stored);
 struct TableDef {
     QString name;
     int since = 0;
+    // Its columns in the table's order, for a table without a list of its
+    // own (Score and Bowl have scoreFields() and bowlFields()); each came
+    // with the table.
+    std::vector<FieldDef> fields;
+    QStringList fieldNames() const;
 };
 // Score, Bowl, then every table made by a later version, oldest first.
 const std::vector<TableDef>& tables();
+// A table of that list by name, without regard to case; a name that is
+// none of them is a fault of the program (std::logic_error).
+const TableDef& table(QStringView name);
 
 // A table of rows that belong to a game: each row keyed by its game's key
 // (gamedate, gameno) and its own key fields. Its rows are written, replaced

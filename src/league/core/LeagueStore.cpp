@@ -18,9 +18,8 @@ using platform::RawScan;
 
 namespace {
 
-const QString kColumns = QStringLiteral(
-    "Name, Code, Venue, SeasonFrom, SeasonTo, SeriesGames, Basis, Percent, MaxHandicap, "
-    "BookAverage, BookGames");
+// The columns as the record format declares them, in the table's order.
+const QString kColumns = records::table(u"League").fieldNames().join(QStringLiteral(", "));
 
 } // namespace
 
@@ -129,7 +128,7 @@ std::vector<QString> refusal(Database& db, const League& l, const QString& repla
 } // namespace
 
 const QStringList& leagueFieldNames() {
-    static const QStringList names = kColumns.split(QStringLiteral(", "));
+    static const QStringList names = records::table(u"League").fieldNames();
     return names;
 }
 

@@ -134,9 +134,19 @@ void Database::write(const std::function<void()>& work) {
         } catch (...) {
         }
     }
-    if (fileVersion_ < kFileVersion)
-        bringUpToDate();
-    transaction(work);
+    // The steps that bring an older file up and the write are one
+    // transaction: either fails, and the file keeps its version.
+    const int before = fileVersion_;
+    try {
+        transaction([&] {
+            if (fileVersion_ < kFileVersion)
+                bringUpToDate();
+            work();
+        });
+    } catch (...) {
+        fileVersion_ = before;
+        throw;
+    }
 }
 
 // BEGIN IMMEDIATE ... COMMIT around work; everything rolled back when work

@@ -212,10 +212,11 @@ ExitCode importFiles(Database& db, const Request& r, Console& io) {
                           const CheckedBall c = checkBall(rowFields(map, texts));
                           return c.row ? problemsOr({}, writer.addBall(*c.row)) : c.problems;
                       });
-        // The game check reads the file's bytes where they are.
+        // The game check reads the file's bytes where they are; the texts go
+        // in as export wrote them, so that a file exported again is the same.
         games.run(records::scoreFieldNames(), scoreFieldOf,
                   [&](const CsvRecord& record, const FieldMap& map) {
-            const CheckedGame c = checkGameRow(CsvGameRow(map, record));
+            const CheckedGame c = checkGameRow(CsvGameRow(map, record), GivenTexts::AsGiven);
             return c.row ? problemsOr({}, writer.addGame(*c.row)) : c.problems;
         });
         // The line on which each league of the file was first given: a
