@@ -461,7 +461,7 @@ private slots:
         const dbtool::CsvReader::Result got = csv.next(fields);
         if (read) {
             QCOMPARE(got, dbtool::CsvReader::Result::Record);
-            QCOMPARE(fields.join(u',').size(), record.count() - record.count('"'));
+            QCOMPARE(fields.join(u',').size(), record.size() - record.count('"'));
             QCOMPARE(csv.next(fields), dbtool::CsvReader::Result::Record);
             QCOMPARE(fields, QStringList{QStringLiteral("b")});
         } else {
