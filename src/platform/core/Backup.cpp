@@ -568,7 +568,7 @@ struct DailyCopy::State {
     std::atomic<bool> finished{false};
     std::optional<DbError> error;
     std::thread worker;
-    std::thread settle; // the folder's sync and the rotation, after finish()
+    std::thread settle; // the rotation, after the first write
     bool placed = false;
 };
 
@@ -583,6 +583,11 @@ DailyCopy::DailyCopy(const QString& databasePath, QString folder) : s_(std::make
             if (!copyFileOf(s->databasePath, s->temporary, &s->cancel))
                 s->error =
                     DbError(dberr::General, PlatformMessages::backupNotWritten(s->temporary));
+            else
+                // The copy's own name lasts now, before any click: the sync
+                // that makes it last under the day's name has only that
+                // rename left to write.
+                syncFolder(s->folder);
         } catch (const DbError& e) {
             s->error = e;
         } catch (const std::exception&) {
@@ -615,24 +620,31 @@ QString DailyCopy::finish(QDate day) {
         s_->worker.join();
     if (s_->error)
         throw *s_->error;
-    const BackupFolder backups(s_->folder);
-    const QString target = backups.fileFor(s_->databasePath, day);
-    // In place before the write: the name is there, or it is not, and the
-    // copy under it is whole either way. Making the name last (the
-    // folder's sync) and the rotation need not hold the write up.
-    if (!placeNoReplace(s_->temporary, target))
-        QFile::remove(s_->temporary);
+    const QString target = BackupFolder(s_->folder).fileFor(s_->databasePath, day);
+    // In place, under a name that lasts, before the write: the copy was
+    // written and synced on its own thread, so only the rename and the
+    // folder's sync are left for now.
+    const bool placed = placeNoReplace(s_->temporary, target);
     s_->placed = true;
+    if (!placed)
+        QFile::remove(s_->temporary);
+    else
+        syncFolder(s_->folder);
+    return target;
+}
+
+void DailyCopy::rotateInBackground(QDate day) {
+    if (s_->settle.joinable())
+        return;
     State* s = s_.get();
-    s_->settle = std::thread([s, backups, day, target] {
+    const BackupFolder backups(s_->folder);
+    s_->settle = std::thread([s, backups, day] {
         try {
-            syncFolder(s->folder);
-            backups.rotate(s->databasePath, day, target);
+            backups.rotate(s->databasePath, day, backups.fileFor(s->databasePath, day));
         } catch (const std::exception&) {
-            // The copy is whole; the next backup syncs and rotates again.
+            // The day's copy is in place; the next backup rotates again.
         }
     });
-    return target;
 }
 
 namespace {
@@ -648,9 +660,11 @@ void backUpForFirstWrite(Database& db, const QString& folder, Ui& ui, QDate day,
         const QString target = backups.fileFor(db.path(), day);
         if (const QString aside = backups.setAsideUnlessWhole(db.path(), day); !aside.isEmpty())
             ui.message(PlatformMessages::dayCopySetAside(target, aside));
-        if (begun && !QFileInfo::exists(target))
+        if (begun && !QFileInfo::exists(target)) {
             begun->finish(day);
-        else
+            // Old copies go once the write has ended, never beside its syncs.
+            db.afterWrite([begun, day] { begun->rotateInBackground(day); });
+        } else
             backups.backUpOncePerDay(db, day);
     } catch (const DbError& e) {
         ui.message(PlatformMessages::backupFailed(e.text()));
