@@ -14,12 +14,14 @@
 #include <QRegularExpression>
 
 #include <atomic>
+#include <condition_variable>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <sqlite3.h>
@@ -567,39 +569,70 @@ struct DailyCopy::State {
     std::atomic<bool> cancel{false};
     std::atomic<bool> finished{false};
     std::optional<DbError> error;
+    // The worker, once the copy has ended, waits for the day to rotate for
+    // (or for this to go): nothing is begun on the write's path.
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::optional<QDate> rotateFor;
+    bool rotated = false;
     std::thread worker;
-    std::thread settle; // the rotation, after the first write
     bool placed = false;
+
+    void copy() {
+        try {
+            makeFolder(folder);
+            if (!copyFileOf(databasePath, temporary, &cancel))
+                error = DbError(dberr::General, PlatformMessages::backupNotWritten(temporary));
+            else
+                // The copy's own name lasts now, before any click: the sync
+                // that makes it last under the day's name has only that
+                // rename left to write.
+                syncFolder(folder);
+        } catch (const DbError& e) {
+            error = e;
+        } catch (const std::exception&) {
+            error = DbError(dberr::General, PlatformMessages::backupNotWritten(temporary));
+        }
+    }
+    void rotate(QDate day) {
+        try {
+            const BackupFolder backups(folder);
+            backups.rotate(databasePath, day, backups.fileFor(databasePath, day));
+        } catch (const std::exception&) {
+            // The day's copy is in place; the next backup rotates again.
+        }
+    }
+    void run() {
+        copy();
+        std::unique_lock lock(mutex);
+        finished = true;
+        changed.notify_all();
+        changed.wait(lock, [this] { return rotateFor || cancel; });
+        if (!rotateFor)
+            return;
+        const QDate day = *rotateFor;
+        lock.unlock();
+        rotate(day);
+        lock.lock();
+        rotated = true;
+        changed.notify_all();
+    }
 };
 
 DailyCopy::DailyCopy(const QString& databasePath, QString folder) : s_(std::make_unique<State>()) {
     s_->databasePath = QFileInfo(databasePath).absoluteFilePath();
     s_->folder = std::move(folder);
     s_->temporary = BackupFolder(s_->folder).temporaryFor(s_->databasePath);
-    State* s = s_.get();
-    s_->worker = std::thread([s] {
-        try {
-            makeFolder(s->folder);
-            if (!copyFileOf(s->databasePath, s->temporary, &s->cancel))
-                s->error =
-                    DbError(dberr::General, PlatformMessages::backupNotWritten(s->temporary));
-            else
-                // The copy's own name lasts now, before any click: the sync
-                // that makes it last under the day's name has only that
-                // rename left to write.
-                syncFolder(s->folder);
-        } catch (const DbError& e) {
-            s->error = e;
-        } catch (const std::exception&) {
-            s->error = DbError(dberr::General, PlatformMessages::backupNotWritten(s->temporary));
-        }
-        s->finished = true;
-    });
+    s_->worker = std::thread([s = s_.get()] { s->run(); });
 }
 
 DailyCopy::~DailyCopy() {
-    s_->cancel = true;
-    wait();
+    {
+        const std::lock_guard lock(s_->mutex);
+        s_->cancel = true;
+    }
+    s_->changed.notify_all();
+    s_->worker.join();
     if (!s_->placed)
         QFile::remove(s_->temporary);
 }
@@ -609,15 +642,15 @@ bool DailyCopy::done() const {
 }
 
 void DailyCopy::wait() {
-    if (s_->worker.joinable())
-        s_->worker.join();
-    if (s_->settle.joinable())
-        s_->settle.join();
+    std::unique_lock lock(s_->mutex);
+    s_->changed.wait(lock, [this] { return s_->finished && (!s_->rotateFor || s_->rotated); });
 }
 
 QString DailyCopy::finish(QDate day) {
-    if (s_->worker.joinable())
-        s_->worker.join();
+    {
+        std::unique_lock lock(s_->mutex);
+        s_->changed.wait(lock, [this] { return bool(s_->finished); });
+    }
     if (s_->error)
         throw *s_->error;
     const QString target = BackupFolder(s_->folder).fileFor(s_->databasePath, day);
@@ -634,17 +667,13 @@ QString DailyCopy::finish(QDate day) {
 }
 
 void DailyCopy::rotateInBackground(QDate day) {
-    if (s_->settle.joinable())
-        return;
-    State* s = s_.get();
-    const BackupFolder backups(s_->folder);
-    s_->settle = std::thread([s, backups, day] {
-        try {
-            backups.rotate(s->databasePath, day, backups.fileFor(s->databasePath, day));
-        } catch (const std::exception&) {
-            // The day's copy is in place; the next backup rotates again.
-        }
-    });
+    {
+        const std::lock_guard lock(s_->mutex);
+        if (s_->rotateFor || s_->cancel)
+            return;
+        s_->rotateFor = day;
+    }
+    s_->changed.notify_all();
 }
 
 namespace {

@@ -126,8 +126,8 @@ public:
     // day's name before the write it was made for. Returns the day's file.
     // Throws DbError when the copy failed or the folder cannot be synced.
     QString finish(QDate day);
-    // Rotates the folder's copies on a thread of its own (once), day's copy
-    // kept.
+    // Has the copy's thread, which waits for it once the copy has ended,
+    // rotate the folder's copies (once), day's copy kept; returns at once.
     void rotateInBackground(QDate day);
 
 private:
