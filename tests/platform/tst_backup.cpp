@@ -180,6 +180,7 @@ private slots:
     void dayCopyBegunLater_data();
     void dayCopyBegunLater();
     void closeBeforeTheCopyEndsLeavesNothing();
+    void copyBegunRotatesOnceTheFirstWriteHasEnded();
     void unusableFolderFailsAndLeavesNothing();
     void copyWaitsForAnotherProgramsWrite();
     void registerBacksUpFirstOnce();
@@ -573,6 +574,43 @@ void TestBackup::dayCopyMadeInTheBackground() {
         QCOMPARE(copy.finish(ui.clock.date()), dayCopy);
         QCOMPARE(gameCount(dayCopy), qint64(1));
     }
+    QVERIFY(leftovers(folder_).isEmpty());
+}
+
+// The copy begun in the background is put in place before the first
+// write; the old copies go only once that write has ended, never beside
+// its syncs, and then as the rotation keeps them.
+void TestBackup::copyBegunRotatesOnceTheFirstWriteHasEnded() {
+    QVERIFY(QDir().mkpath(folder_));
+    const BackupFolder backups(folder_);
+    platform::ScriptedUi ui;
+    const QDate today = ui.clock.date();
+    QStringList kept;
+    for (int d = BackupFolder::kKeptDays; d >= 1; --d) {
+        const QString older = backups.fileFor(dbPath_, today.addDays(-d));
+        QVERIFY(QFile::copy(dbPath_, older));
+        if (d < BackupFolder::kKeptDays)
+            kept << older;
+    }
+    const QString oldest = backups.fileFor(dbPath_, today.addDays(-BackupFolder::kKeptDays));
+    const QString dayCopy = backups.fileFor(dbPath_, today);
+    kept << dayCopy;
+    {
+        auto db = Database::open(dbPath_);
+        platform::DailyBackup backup(*db, folder_, ui);
+        backup.start();
+        QTRY_VERIFY(leftovers(folder_).size() == 1);
+        db->write([&] {
+            addGame(*db, 1);
+            QVERIFY(QFileInfo::exists(dayCopy));
+            QVERIFY(QFileInfo::exists(oldest));
+        });
+        QTRY_VERIFY(!QFileInfo::exists(oldest));
+        addGame(*db, 2);
+    }
+    QCOMPARE(backups.filesOf(dbPath_), kept);
+    QCOMPARE(gameCount(dayCopy), qint64(0));
+    QCOMPARE(ui.messages, QStringList{});
     QVERIFY(leftovers(folder_).isEmpty());
 }
 

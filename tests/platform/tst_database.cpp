@@ -679,6 +679,62 @@ private slots:
         QCOMPARE(rowCount(*db), 5);
     }
 
+    // Work left for a write's end runs once that write has ended, committed
+    // or rolled back, outside its transaction (it may write itself), and
+    // only once; outside any write it runs at once.
+    void workAfterTheWrite_data() {
+        QTest::addColumn<QString>("when"); // hook: handed over by the first write's hook
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("from the first write's hook") << "hook" << false;
+        QTest::newRow("from inside the write") << "work" << false;
+        QTest::newRow("from a write that fails") << "work" << true;
+        QTest::newRow("from a failing write's hook") << "hook" << true;
+        QTest::newRow("with no write under way") << "none" << false;
+    }
+    void workAfterTheWrite() {
+        QFETCH(QString, when);
+        QFETCH(bool, fails);
+        auto db = Database::open(makeGames());
+        const QString insert = QStringLiteral("INSERT INTO Score (gamedate, gameno) VALUES (?, ?)");
+        QStringList seen;
+        const auto leave = [&] {
+            db->afterWrite([&] {
+                // The rows as another connection sees them: the write has ended.
+                auto other = Database::open(db->path());
+                seen << QString::number(rowCount(*other));
+                db->execute(insert, {QStringLiteral("2002/02/02"), seen.size()});
+            });
+        };
+        if (when == QLatin1String("none")) {
+            leave();
+            QCOMPARE(seen, QStringList{QStringLiteral("3")});
+            QCOMPARE(rowCount(*db), 4);
+            return;
+        }
+        if (when == QLatin1String("hook"))
+            db->setBeforeFirstWrite([&] {
+                leave();
+                QVERIFY(seen.isEmpty());
+            });
+        try {
+            db->write([&] {
+                if (when == QLatin1String("work"))
+                    leave();
+                db->execute(insert, {QStringLiteral("2001/01/01"), 1});
+                QVERIFY(seen.isEmpty());
+                if (fails)
+                    throw std::runtime_error("stopped by the caller");
+            });
+            QVERIFY(!fails);
+        } catch (const std::runtime_error&) {
+            QVERIFY(fails);
+        }
+        QCOMPARE(seen, QStringList{QString::number(fails ? 3 : 4)});
+        QCOMPARE(rowCount(*db), fails ? 4 : 5);
+        db->execute(insert, {QStringLiteral("2003/03/03"), 1});
+        QCOMPARE(seen.size(), 1);
+    }
+
     // A write that must change one row: none (the row is gone) or more
     // than one is refused, and rolled back.
     void writeOnOneRow_data() {

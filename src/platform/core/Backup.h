@@ -116,10 +116,11 @@ QString backupFolderBeside(const QString& settingsFile);
 
 // The window's copy of the day, made in the background: started at once,
 // on a connection and in a read transaction of its own, so the copy is one
-// state of the file, written under a temporary name. finish() waits for
-// what is left and puts it in place; the folder's sync and the rotation
-// then follow in the background. A copy never put in place is removed when
-// this goes, and going waits for work under way (a copy is cut short).
+// state of the file, written under a temporary name and synced, with its
+// folder, on that thread. finish() waits for what is left and puts it in
+// place under a name that lasts; the rotation follows in the background
+// (rotateInBackground). A copy never put in place is removed when this
+// goes, and going waits for work under way (a copy is cut short).
 class DailyCopy {
 public:
     DailyCopy(const QString& databasePath, QString folder);
@@ -129,11 +130,16 @@ public:
 
     // The copy has ended (done or failed), without waiting.
     bool done() const;
-    // Waits for the copy, and for the sync and rotation after finish().
+    // Waits for the copy, and for the rotation after finish().
     void wait();
     // Waits for the copy, then puts it in place as day's copy, unless the
-    // day has one. Returns the day's file. Throws DbError when the copy failed.
+    // day has one, and syncs the folder, so that the copy lasts under the
+    // day's name before the write it was made for. Returns the day's file.
+    // Throws DbError when the copy failed or the folder cannot be synced.
     QString finish(QDate day);
+    // Has the copy's thread, which waits for it once the copy has ended,
+    // rotate the folder's copies (once), day's copy kept; returns at once.
+    void rotateInBackground(QDate day);
 
 private:
     struct State;

@@ -12,6 +12,7 @@
 #include <QUrl>
 
 #include <unistd.h>
+#include <utility>
 
 namespace pinvora::platform {
 
@@ -23,6 +24,13 @@ QString detail::nextConnectionName() {
 namespace {
 
 using detail::kBusyTimeoutMs;
+
+void runQuietly(const std::function<void()>& work) {
+    try {
+        work();
+    } catch (...) {
+    }
+}
 
 // Opens a Qt connection on an existing SQLite file without ever creating one
 // (mode=rw in the file URI).
@@ -126,13 +134,20 @@ void Database::write(const std::function<void()>& work) {
     if (fileVersion_ > kFileVersion)
         throw DbError(dberr::NewerFile,
                       PlatformMessages::newerFile(path_, fileVersion_, kFileVersion));
+    // What waits for the write's end runs however it ends.
+    struct Ending {
+        Database& db;
+        ~Ending() {
+            db.writing_ = false;
+            for (auto works = std::exchange(db.afterWrite_, {}); auto& work : works)
+                runQuietly(work);
+        }
+    } ending{*this};
+    writing_ = true;
     if (beforeFirstWrite_) {
         auto hook = std::move(beforeFirstWrite_);
         beforeFirstWrite_ = nullptr;
-        try {
-            hook();
-        } catch (...) {
-        }
+        runQuietly(hook);
     }
     // The steps that bring an older file up and the write are one
     // transaction: either fails, and the file keeps its version.
@@ -173,6 +188,13 @@ void Database::transaction(const std::function<void()>& work) {
 
 void Database::setBeforeFirstWrite(std::function<void()> hook) {
     beforeFirstWrite_ = std::move(hook);
+}
+
+void Database::afterWrite(std::function<void()> work) {
+    if (writing_)
+        afterWrite_.push_back(std::move(work));
+    else
+        runQuietly(work);
 }
 
 int Database::run(QSqlQuery& q, const QString& context) {

@@ -83,6 +83,11 @@ public:
     // business: it is caught and dropped, and the write goes on.
     void setBeforeFirstWrite(std::function<void()> hook);
 
+    // Runs work once the write under way (its before-first-write hook
+    // included) has ended, committed or not, outside its transaction; at
+    // once when no write is under way. Whatever it throws is dropped.
+    void afterWrite(std::function<void()> work);
+
     // A statement prepared on this file's connection, to be run many times
     // (its values bound by the caller). Throws DbError.
     QSqlQuery prepare(const QString& sql) const;
@@ -124,6 +129,8 @@ private:
     QString connectionName_;
     QSqlDatabase db_;
     bool inWrite_ = false;
+    bool writing_ = false; // from the hook to the end of the outermost write()
+    std::vector<std::function<void()>> afterWrite_;
     int fileVersion_ = 0;
     std::function<void()> beforeFirstWrite_;
 };
