@@ -460,6 +460,48 @@ private slots:
         partial[2] += QStringLiteral(" WHERE gameno > 0");
         QTest::newRow("DateNo on some rows only")
             << partial << dberr::NotADatabase << M::indexNotUnique(path);
+
+        // Table League, of the file's version or of its very shape in a
+        // file that lost its version, is held to the same rules; what stands
+        // in its place in a file without it is refused as well.
+        const QString league = pinvora::test::leagueStatement();
+        const QString v2 = QStringLiteral("PRAGMA user_version = 2");
+        const QString emptied = QStringLiteral(
+            "CREATE TRIGGER gone AFTER INSERT ON League BEGIN DELETE FROM Score; END");
+        QTest::newRow("a trigger on League")
+            << (QStringList(good) << league << v2 << emptied) << dberr::NotADatabase
+            << M::hasTrigger(path, QStringLiteral("League"), QStringLiteral("gone"));
+        QTest::newRow("a trigger on League of a file without its version")
+            << (QStringList(good) << league << emptied) << dberr::NotADatabase
+            << M::hasTrigger(path, QStringLiteral("League"), QStringLiteral("gone"));
+        QTest::newRow("a view named League")
+            << (QStringList(good) << QStringLiteral("CREATE VIEW League AS SELECT 1 AS Name"))
+            << dberr::NotADatabase << M::notATable(path, QStringLiteral("League"));
+        QTest::newRow("a virtual table League")
+            << (QStringList(good) << QStringLiteral(
+                                         "CREATE VIRTUAL TABLE League USING fts5(Name, Code)")
+                                  << v2)
+            << dberr::NotADatabase << M::notATable(path, QStringLiteral("League"));
+        QString leagueNoRowid = league;
+        leagueNoRowid.replace(QLatin1String("CONSTRAINT League_name UNIQUE"),
+                              QLatin1String("PRIMARY KEY"));
+        leagueNoRowid += QStringLiteral(" WITHOUT ROWID");
+        QTest::newRow("League without row ids")
+            << (QStringList(good) << leagueNoRowid << v2) << dberr::NotADatabase
+            << M::withoutRowid(path, QStringLiteral("League"));
+        QTest::newRow("League lacking a field")
+            << (QStringList(good) << QString(league).remove(
+                                         QStringLiteral("  Venue TEXT NOT NULL DEFAULT '',\n"))
+                                  << v2)
+            << dberr::ItemNotFound
+            << M::noField(QStringLiteral("League"), path, QStringLiteral("Venue"));
+        QTest::newRow("a table League of the user's own")
+            << (QStringList(good) << QStringLiteral("CREATE TABLE League (Night TEXT)") << v2)
+            << dberr::ItemNotFound
+            << M::noField(QStringLiteral("League"), path, QStringLiteral("Name"));
+        QTest::newRow("League missing from a file of its version")
+            << (QStringList(good) << v2) << dberr::TableNotFound
+            << M::noTable(path, QStringLiteral("League"));
     }
 
     void schemasThatChangeWrites() {
@@ -635,6 +677,62 @@ private slots:
             db->execute(insert, {QStringLiteral("2001/01/01"), 2});
         });
         QCOMPARE(rowCount(*db), 5);
+    }
+
+    // Work left for a write's end runs once that write has ended, committed
+    // or rolled back, outside its transaction (it may write itself), and
+    // only once; outside any write it runs at once.
+    void workAfterTheWrite_data() {
+        QTest::addColumn<QString>("when"); // hook: handed over by the first write's hook
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("from the first write's hook") << "hook" << false;
+        QTest::newRow("from inside the write") << "work" << false;
+        QTest::newRow("from a write that fails") << "work" << true;
+        QTest::newRow("from a failing write's hook") << "hook" << true;
+        QTest::newRow("with no write under way") << "none" << false;
+    }
+    void workAfterTheWrite() {
+        QFETCH(QString, when);
+        QFETCH(bool, fails);
+        auto db = Database::open(makeGames());
+        const QString insert = QStringLiteral("INSERT INTO Score (gamedate, gameno) VALUES (?, ?)");
+        QStringList seen;
+        const auto leave = [&] {
+            db->afterWrite([&] {
+                // The rows as another connection sees them: the write has ended.
+                auto other = Database::open(db->path());
+                seen << QString::number(rowCount(*other));
+                db->execute(insert, {QStringLiteral("2002/02/02"), seen.size()});
+            });
+        };
+        if (when == QLatin1String("none")) {
+            leave();
+            QCOMPARE(seen, QStringList{QStringLiteral("3")});
+            QCOMPARE(rowCount(*db), 4);
+            return;
+        }
+        if (when == QLatin1String("hook"))
+            db->setBeforeFirstWrite([&] {
+                leave();
+                QVERIFY(seen.isEmpty());
+            });
+        try {
+            db->write([&] {
+                if (when == QLatin1String("work"))
+                    leave();
+                db->execute(insert, {QStringLiteral("2001/01/01"), 1});
+                QVERIFY(seen.isEmpty());
+                if (fails)
+                    throw std::runtime_error("stopped by the caller");
+            });
+            QVERIFY(!fails);
+        } catch (const std::runtime_error&) {
+            QVERIFY(fails);
+        }
+        QCOMPARE(seen, QStringList{QString::number(fails ? 3 : 4)});
+        QCOMPARE(rowCount(*db), fails ? 4 : 5);
+        db->execute(insert, {QStringLiteral("2003/03/03"), 1});
+        QCOMPARE(seen.size(), 1);
     }
 
     // A write that must change one row: none (the row is gone) or more

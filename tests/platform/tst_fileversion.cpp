@@ -53,7 +53,12 @@ const QStringList kLeagueV2{
     QStringLiteral("SeasonFrom"), QStringLiteral("SeasonTo"),    QStringLiteral("SeriesGames"),
     QStringLiteral("Basis"),      QStringLiteral("Percent"),     QStringLiteral("MaxHandicap"),
     QStringLiteral("BookAverage"), QStringLiteral("BookGames")};
-const QStringList kDefinitionV3{QStringLiteral("Name"), QStringLiteral("Value")};
+QStringList historyV3() {
+    return QStringList{QStringLiteral("HistoryId"), QStringLiteral("replaced_at"),
+                       QStringLiteral("replaced_by")} +
+           scoreV0() + QStringList{QStringLiteral("Children")};
+}
+const QStringList kDefinitionV4{QStringLiteral("Name"), QStringLiteral("Value")};
 
 // Every table of a file (but SQLite's own) with its columns, and the
 // statements that made the file's tables and indexes.
@@ -67,6 +72,13 @@ QStringList shapeOf(const QString& path) {
         shape << q.value(0).toString() + u' ' + q.value(1).toString() + u' ' +
                      q.value(2).toString();
     return shape;
+}
+
+using pinvora::test::leagueStatement;
+
+int leagueCount(const QString& path) {
+    pinvora::test::OtherProgram other(path);
+    return other.scalar(QStringLiteral("SELECT count(*) FROM League")).toInt();
 }
 
 void addGame(Database& db, int no) {
@@ -108,18 +120,21 @@ private slots:
         QTest::addColumn<QStringList>("score");
         QTest::addColumn<QStringList>("bowl");
         QTest::addColumn<QStringList>("league");
+        QTest::addColumn<QStringList>("history");
         QTest::addColumn<QStringList>("definition");
-        QTest::newRow("0") << 0 << scoreV0() << kBowlV0 << QStringList() << QStringList();
-        QTest::newRow("1") << 1 << scoreV0() << kBowlV0 << QStringList() << QStringList();
-        QTest::newRow("2") << 2 << scoreV0() << kBowlV0 << kLeagueV2 << QStringList();
-        QTest::newRow("3") << 3 << scoreV0() << kBowlV0 << kLeagueV2 << kDefinitionV3;
-        QVERIFY2(kFileVersion == 3, "a new version gets its row here");
+        QTest::newRow("0") << 0 << scoreV0() << kBowlV0 << QStringList() << QStringList() << QStringList();
+        QTest::newRow("1") << 1 << scoreV0() << kBowlV0 << QStringList() << QStringList() << QStringList();
+        QTest::newRow("2") << 2 << scoreV0() << kBowlV0 << kLeagueV2 << QStringList() << QStringList();
+        QTest::newRow("3") << 3 << scoreV0() << kBowlV0 << kLeagueV2 << historyV3() << QStringList();
+        QTest::newRow("4") << 4 << scoreV0() << kBowlV0 << kLeagueV2 << historyV3() << kDefinitionV4;
+        QVERIFY2(kFileVersion == 4, "a new version gets its row here");
     }
     void everyVersionHasItsShape() {
         QFETCH(int, version);
         QFETCH(QStringList, score);
         QFETCH(QStringList, bowl);
         QFETCH(QStringList, league);
+        QFETCH(QStringList, history);
         QFETCH(QStringList, definition);
         const QString path = dir_.filePath(QStringLiteral("shape-%1.db").arg(version));
         pinvora::test::makeFileOfVersion(path, version);
@@ -127,6 +142,7 @@ private slots:
         QCOMPARE(pinvora::test::columnsOf(path, QStringLiteral("Score")), score);
         QCOMPARE(pinvora::test::columnsOf(path, QStringLiteral("Bowl")), bowl);
         QCOMPARE(pinvora::test::columnsOf(path, QStringLiteral("League")), league);
+        QCOMPARE(pinvora::test::columnsOf(path, QStringLiteral("ScoreHistory")), history);
         QCOMPARE(pinvora::test::columnsOf(path, QStringLiteral("Definition")), definition);
         // The program opens it as it is.
         QCOMPARE(Database::open(path)->fileVersion(), version);
@@ -160,6 +176,123 @@ private slots:
         QCOMPARE(storedVersion(path), kFileVersion);
         db.reset();
         QCOMPARE(shapeOf(path), shapeOf(made));
+    }
+
+    // A file copied without its version (sqlite3 a.mdb .dump | sqlite3
+    // b.mdb keeps every table and says 0): each step finds what it would
+    // make already there in its very shape, takes it as made, and the
+    // first write brings the file up to the shape of a new one, its
+    // leagues kept. The step's statement with other line breaks and blanks
+    // is the same shape.
+    void fileCopiedWithoutItsVersion_data() {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<bool>("respaced");
+        // Every version before the one that makes League.
+        for (int v = 0; v < pinvora::records::table(u"League").since; ++v) {
+            QTest::newRow(qPrintable(QStringLiteral("says %1").arg(v))) << v << false;
+            QTest::newRow(qPrintable(QStringLiteral("says %1, respaced").arg(v))) << v << true;
+        }
+    }
+    void fileCopiedWithoutItsVersion() {
+        QFETCH(int, version);
+        QFETCH(bool, respaced);
+        const QString made =
+            dir_.filePath(QStringLiteral("new-%1-%2.db").arg(version).arg(respaced));
+        Database::create(made);
+        const QString path =
+            dir_.filePath(QStringLiteral("copy-%1-%2.db").arg(version).arg(respaced));
+        pinvora::test::makeFileOfVersion(path, version);
+        {
+            pinvora::test::OtherProgram other(path);
+            QString league = leagueStatement();
+            if (respaced)
+                league = league.simplified().replace(QLatin1String(", "), QLatin1String(",\n\t"));
+            QVERIFY(other.exec(league));
+            QVERIFY(
+                other.exec(QStringLiteral("INSERT INTO League (Name, Code) VALUES ('T', 'T')")));
+        }
+        auto db = Database::open(path);
+        QCOMPARE(db->fileVersion(), version);
+        addGame(*db, 1);
+        QCOMPARE(db->fileVersion(), kFileVersion);
+        QCOMPARE(storedVersion(path), kFileVersion);
+        addGame(*db, 2);
+        db.reset();
+        QCOMPARE(leagueCount(path), 1);
+        if (!respaced)
+            QCOMPARE(shapeOf(path), shapeOf(made));
+    }
+
+    // What a step would make, found under its name in another shape, is
+    // refused at open with the reason in words, and the file is left as it is.
+    void stepFindsAnotherShape_data() {
+        using M = PlatformMessages;
+        QTest::addColumn<QString>("statement"); // run on a version-0 file
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("reason");
+        const QString league = leagueStatement();
+        const QString venue = QStringLiteral("  Venue TEXT NOT NULL DEFAULT '',\n");
+        QVERIFY(league.contains(venue));
+        QTest::newRow("League without Venue")
+            << QString(league).remove(venue) << QStringLiteral("League")
+            << M::shapeLacksField("Venue");
+        QTest::newRow("League with a field of its own")
+            << QString(league).replace(venue, venue + QStringLiteral("  Notes TEXT,\n"))
+            << QStringLiteral("League") << M::shapeOwnField("Notes");
+        const QString code = QStringLiteral("length(Code) BETWEEN 1 AND 5");
+        QVERIFY(league.contains(code));
+        QTest::newRow("League with other checks")
+            << QString(league).replace(code, QStringLiteral("length(Code) BETWEEN 1 AND 9"))
+            << QStringLiteral("League") << M::shapeOtherChecks();
+        QTest::newRow("a table League of the user's own")
+            << QStringLiteral("CREATE TABLE league (Night TEXT, Lane INTEGER)")
+            << QStringLiteral("league") << M::shapeLacksField("Name");
+        QTest::newRow("an index named League")
+            << QStringLiteral("CREATE INDEX League ON Score (GameScore)")
+            << QStringLiteral("League") << M::shapeNotATable("index");
+    }
+    void stepFindsAnotherShape() {
+        QFETCH(QString, statement);
+        QFETCH(QString, name);
+        QFETCH(QString, reason);
+        const QString path = olderFile();
+        QVERIFY(pinvora::test::OtherProgram(path).exec(statement));
+        const QByteArray before = bytesOf(path);
+        try {
+            Database::open(path);
+            QFAIL("the file was opened");
+        } catch (const DbError& e) {
+            QCOMPARE(e.number(), dberr::NotADatabase);
+            QCOMPARE(e.description(),
+                     PlatformMessages::otherShape(
+                         path, name, pinvora::records::table(u"League").since, reason));
+        }
+        QCOMPARE(bytesOf(path), before);
+        QCOMPARE(storedVersion(path), 0);
+    }
+
+    // The steps and the first write are one transaction: when the write
+    // fails, the file keeps its version and every byte, and the next write
+    // brings it up.
+    void failedFirstWriteLeavesTheFileAsItWas() {
+        const QString path = olderFile();
+        const QByteArray before = bytesOf(path);
+        auto db = Database::open(path);
+        try {
+            db->write([&] {
+                addGame(*db, 1);
+                throw DbError(dberr::General, QStringLiteral("refused"));
+            });
+            QFAIL("the write went through");
+        } catch (const DbError& e) {
+            QCOMPARE(e.description(), QStringLiteral("refused"));
+        }
+        QCOMPARE(db->fileVersion(), 0);
+        QCOMPARE(storedVersion(path), 0);
+        QCOMPARE(bytesOf(path), before);
+        addGame(*db, 2);
+        QCOMPARE(db->fileVersion(), kFileVersion);
+        QCOMPARE(storedVersion(path), kFileVersion);
     }
 
     void newFileHasTheProgramsVersion() {

@@ -19,6 +19,7 @@ Command leagueCommand();
 Command bookCommand();
 Command teamBookCommand();
 Command compareCommand();
+Command historyCommand();
 
 const std::vector<Command>& commands() {
     // in the order of the usage text
@@ -26,6 +27,7 @@ const std::vector<Command>& commands() {
                                           statsCommand(),  reportCommand(),    exportCommand(),
                                           importCommand(), importMdbCommand(), cardCommand(),
                                           leagueCommand(), bookCommand(),    teamBookCommand(), compareCommand(),
+                                          historyCommand(),
                                           backupCommand(), restoreCommand()};
     return all;
 }

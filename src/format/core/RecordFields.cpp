@@ -93,19 +93,91 @@ const CoreFields& coreFields() {
     return table;
 }
 
+namespace {
+
+// A column of a table of its own list (League's), which came with the table.
+FieldDef column(const char* name, FieldKind kind, int width, bool nullable, int since) {
+    FieldDef f;
+    f.name = QLatin1String(name);
+    f.kind = kind;
+    f.width = width;
+    f.nullable = nullable;
+    f.since = since;
+    return f;
+}
+
+} // namespace
+
 const std::vector<TableDef>& tables() {
-    static const std::vector<TableDef> list = {
-        {QStringLiteral("Score"), 0},
-        {QStringLiteral("Bowl"), 0},
+    static const std::vector<TableDef> list = [] {
         // The leagues: each a name, the attribute code of its games, its
-        // season and its handicap rule (made by its own statement).
-        {QStringLiteral("League"), 2},
-        // The definitions the analysis counts by: one row for each choice
-        // made (made by its own statement; a choice without a row is the
-        // default).
-        {QStringLiteral("Definition"), kDefinitionVersion},
-    };
+        // season and its handicap rule (made by its own statement, which
+        // holds the checks; these are its columns in its order).
+        constexpr int v = 2;
+        using K = FieldKind;
+        TableDef league{QStringLiteral("League"), v, {}};
+        league.fields = {
+            column("Name", K::Text, 30, false, v),
+            column("Code", K::Text, 5, false, v),
+            column("Venue", K::Text, 0, false, v),
+            column("SeasonFrom", K::Text, 10, true, v),
+            column("SeasonTo", K::Text, 10, true, v),
+            column("SeriesGames", K::Int32, 0, false, v),
+            column("Basis", K::Int32, 0, false, v),
+            column("Percent", K::Int32, 0, false, v),
+            column("MaxHandicap", K::Int32, 0, true, v),
+            column("BookAverage", K::Int32, 0, true, v),
+            column("BookGames", K::Int32, 0, true, v),
+        };
+        return std::vector<TableDef>{
+            {QStringLiteral("Score"), 0, {}},
+            {QStringLiteral("Bowl"), 0, {}},
+            std::move(league),
+            // Every game as it was before it was replaced or removed.
+            {historyTable().name, historyTable().since, {}},
+            // The definitions the analysis counts by: one row for each
+            // choice made (made by its own statement; a choice without a
+            // row is the default).
+            {QStringLiteral("Definition"), kDefinitionVersion,
+             {column("Name", K::Text, 0, false, kDefinitionVersion),
+              column("Value", K::Text, 0, false, kDefinitionVersion)}},
+        };
+    }();
     return list;
+}
+
+QStringList TableDef::fieldNames() const {
+    QStringList n;
+    for (const FieldDef& f : fields)
+        n << f.name;
+    return n;
+}
+
+const TableDef& table(QStringView name) {
+    for (const TableDef& t : tables())
+        if (name.compare(t.name, Qt::CaseInsensitive) == 0)
+            return t;
+    throw std::logic_error("not a table of the record: " + name.toString().toStdString());
+}
+
+const HistoryTable& historyTable() {
+    static const HistoryTable t{QStringLiteral("ScoreHistory"), kHistoryVersion,
+                                QStringLiteral("HistoryId"),    QStringLiteral("replaced_at"),
+                                QStringLiteral("replaced_by"),  QStringLiteral("Children")};
+    return t;
+}
+
+const QStringList& historyCauses() {
+    static const QStringList names{QStringLiteral("update"), QStringLiteral("delete"),
+                                   QStringLiteral("import"), QStringLiteral("bring-back")};
+    return names;
+}
+
+std::optional<ReplacedBy> causeOf(QStringView name) {
+    const qsizetype i = historyCauses().indexOf(name.toString());
+    if (i < 0)
+        return std::nullopt;
+    return ReplacedBy(i);
 }
 
 namespace {

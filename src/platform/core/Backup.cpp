@@ -15,11 +15,13 @@
 
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <sqlite3.h>
@@ -186,13 +188,18 @@ QRegularExpression temporaryPattern(const QString& start) {
                               QStringLiteral("\\.part-(\\d+)(-\\d+)?$"));
 }
 
-// Removes in folder what dead processes left under names of pattern.
+// Removes in folder what dead processes left under names of pattern: a
+// copy is written from its first page on, so what one left is empty or
+// begins as an SQLite file; any other file of such a name is not ours.
 void removeDeadTemporaries(const QString& folder, const QRegularExpression& pattern) {
     const QDir dir(folder);
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         const QRegularExpressionMatch m = pattern.match(name);
-        if (m.hasMatch() && !processAlive(m.captured(1).toLongLong()))
-            QFile::remove(dir.filePath(name));
+        if (!m.hasMatch() || processAlive(m.captured(1).toLongLong()))
+            continue;
+        const QString path = dir.filePath(name);
+        if (QFileInfo(path).size() == 0 || isSqliteFile(path))
+            QFile::remove(path);
     }
 }
 
@@ -401,6 +408,13 @@ void restoreDatabase(Database& source, const QString& target) {
     syncFolderOfFile(target);
 }
 
+void removeLeftoversBeside(const QString& databasePath) {
+    // A restore writes its copy beside the file under the file's name and
+    // ".part-" with its process id (temporaryNameFor()).
+    static const QRegularExpression restored(QStringLiteral("^.+\\.part-(\\d+)$"));
+    removeDeadTemporaries(QFileInfo(databasePath).absolutePath(), restored);
+}
+
 BackupFolder::BackupFolder(QString folder, int keptDays)
     : folder_(std::move(folder)), keptDays_(keptDays) {}
 
@@ -496,6 +510,12 @@ QString BackupFolder::setAsideUnlessWhole(const QString& databasePath, QDate day
     throw DbError(dberr::IoError, PlatformMessages::backupNotWritten(target));
 }
 
+void BackupFolder::removeLeftovers() const {
+    // temporaryFor(): the database's name, ".part-", the process id and a number.
+    static const QRegularExpression copies(QStringLiteral("^.+\\.part-(\\d+)-\\d+$"));
+    removeDeadTemporaries(folder_, copies);
+}
+
 QString BackupFolder::place(const QString& temporary, const QString& target) const {
     try {
         if (!placeNoReplace(temporary, target))
@@ -510,6 +530,7 @@ QString BackupFolder::place(const QString& temporary, const QString& target) con
 
 QString BackupFolder::backUp(Database& db, const QDateTime& time, QStringList* future) const {
     makeFolder(folder_);
+    removeLeftovers();
     const QString temporary = temporaryFor(db.path());
     copyFileOf(db.path(), temporary, nullptr);
     // Two copies in one second: the second gets a number of its own.
@@ -567,34 +588,70 @@ struct DailyCopy::State {
     std::atomic<bool> cancel{false};
     std::atomic<bool> finished{false};
     std::optional<DbError> error;
+    // The worker, once the copy has ended, waits for the day to rotate for
+    // (or for this to go): nothing is begun on the write's path.
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::optional<QDate> rotateFor;
+    bool rotated = false;
     std::thread worker;
-    std::thread settle; // the folder's sync and the rotation, after finish()
     bool placed = false;
+
+    void copy() {
+        try {
+            makeFolder(folder);
+            if (!copyFileOf(databasePath, temporary, &cancel))
+                error = DbError(dberr::General, PlatformMessages::backupNotWritten(temporary));
+            else
+                // The copy's own name lasts now, before any click: the sync
+                // that makes it last under the day's name has only that
+                // rename left to write.
+                syncFolder(folder);
+        } catch (const DbError& e) {
+            error = e;
+        } catch (const std::exception&) {
+            error = DbError(dberr::General, PlatformMessages::backupNotWritten(temporary));
+        }
+    }
+    void rotate(QDate day) {
+        try {
+            const BackupFolder backups(folder);
+            backups.rotate(databasePath, day, backups.fileFor(databasePath, day));
+        } catch (const std::exception&) {
+            // The day's copy is in place; the next backup rotates again.
+        }
+    }
+    void run() {
+        copy();
+        std::unique_lock lock(mutex);
+        finished = true;
+        changed.notify_all();
+        changed.wait(lock, [this] { return rotateFor || cancel; });
+        if (!rotateFor)
+            return;
+        const QDate day = *rotateFor;
+        lock.unlock();
+        rotate(day);
+        lock.lock();
+        rotated = true;
+        changed.notify_all();
+    }
 };
 
 DailyCopy::DailyCopy(const QString& databasePath, QString folder) : s_(std::make_unique<State>()) {
     s_->databasePath = QFileInfo(databasePath).absoluteFilePath();
     s_->folder = std::move(folder);
     s_->temporary = BackupFolder(s_->folder).temporaryFor(s_->databasePath);
-    State* s = s_.get();
-    s_->worker = std::thread([s] {
-        try {
-            makeFolder(s->folder);
-            if (!copyFileOf(s->databasePath, s->temporary, &s->cancel))
-                s->error =
-                    DbError(dberr::General, PlatformMessages::backupNotWritten(s->temporary));
-        } catch (const DbError& e) {
-            s->error = e;
-        } catch (const std::exception&) {
-            s->error = DbError(dberr::General, PlatformMessages::backupNotWritten(s->temporary));
-        }
-        s->finished = true;
-    });
+    s_->worker = std::thread([s = s_.get()] { s->run(); });
 }
 
 DailyCopy::~DailyCopy() {
-    s_->cancel = true;
-    wait();
+    {
+        const std::lock_guard lock(s_->mutex);
+        s_->cancel = true;
+    }
+    s_->changed.notify_all();
+    s_->worker.join();
     if (!s_->placed)
         QFile::remove(s_->temporary);
 }
@@ -604,35 +661,38 @@ bool DailyCopy::done() const {
 }
 
 void DailyCopy::wait() {
-    if (s_->worker.joinable())
-        s_->worker.join();
-    if (s_->settle.joinable())
-        s_->settle.join();
+    std::unique_lock lock(s_->mutex);
+    s_->changed.wait(lock, [this] { return s_->finished && (!s_->rotateFor || s_->rotated); });
 }
 
 QString DailyCopy::finish(QDate day) {
-    if (s_->worker.joinable())
-        s_->worker.join();
+    {
+        std::unique_lock lock(s_->mutex);
+        s_->changed.wait(lock, [this] { return bool(s_->finished); });
+    }
     if (s_->error)
         throw *s_->error;
-    const BackupFolder backups(s_->folder);
-    const QString target = backups.fileFor(s_->databasePath, day);
-    // In place before the write: the name is there, or it is not, and the
-    // copy under it is whole either way. Making the name last (the
-    // folder's sync) and the rotation need not hold the write up.
-    if (!placeNoReplace(s_->temporary, target))
-        QFile::remove(s_->temporary);
+    const QString target = BackupFolder(s_->folder).fileFor(s_->databasePath, day);
+    // In place, under a name that lasts, before the write: the copy was
+    // written and synced on its own thread, so only the rename and the
+    // folder's sync are left for now.
+    const bool placed = placeNoReplace(s_->temporary, target);
     s_->placed = true;
-    State* s = s_.get();
-    s_->settle = std::thread([s, backups, day, target] {
-        try {
-            syncFolder(s->folder);
-            backups.rotate(s->databasePath, day, target);
-        } catch (const std::exception&) {
-            // The copy is whole; the next backup syncs and rotates again.
-        }
-    });
+    if (!placed)
+        QFile::remove(s_->temporary);
+    else
+        syncFolder(s_->folder);
     return target;
+}
+
+void DailyCopy::rotateInBackground(QDate day) {
+    {
+        const std::lock_guard lock(s_->mutex);
+        if (s_->rotateFor || s_->cancel)
+            return;
+        s_->rotateFor = day;
+    }
+    s_->changed.notify_all();
 }
 
 namespace {
@@ -648,9 +708,11 @@ void backUpForFirstWrite(Database& db, const QString& folder, Ui& ui, QDate day,
         const QString target = backups.fileFor(db.path(), day);
         if (const QString aside = backups.setAsideUnlessWhole(db.path(), day); !aside.isEmpty())
             ui.message(PlatformMessages::dayCopySetAside(target, aside));
-        if (begun && !QFileInfo::exists(target))
+        if (begun && !QFileInfo::exists(target)) {
             begun->finish(day);
-        else
+            // Old copies go once the write has ended, never beside its syncs.
+            db.afterWrite([begun, day] { begun->rotateInBackground(day); });
+        } else
             backups.backUpOncePerDay(db, day);
     } catch (const DbError& e) {
         ui.message(PlatformMessages::backupFailed(e.text()));
@@ -667,6 +729,8 @@ std::unique_ptr<DailyBackup> backUpBeforeFirstWrite(Database& db, const QString&
 
 DailyBackup::DailyBackup(Database& db, QString folder, Ui& ui)
     : db_(db), folder_(std::move(folder)), ui_(ui), slot_(std::make_shared<Slot>()) {
+    // The full-size copies of windows that were killed go at the next start.
+    BackupFolder(folder_).removeLeftovers();
     hookTo(db, folder_, ui, slot_, std::make_shared<QDate>());
 }
 

@@ -85,6 +85,12 @@ public:
     // process.
     QString temporaryFor(const QString& databasePath) const;
 
+    // Removes what killed copies of any database left in the folder under
+    // temporary names (a full-size copy each), those of running processes
+    // kept. Done at the start of the window and of every copy made.
+    void removeLeftovers() const;
+
+
     // Removes every copy of databasePath but those of the newest days kept
     // up to today, those dated after today and justMade, and what killed
     // copies and restores of it left under temporary names. Returns the
@@ -99,16 +105,22 @@ private:
     int keptDays_;
 };
 
+// Removes what killed restores left in the folder of databasePath (a
+// "NAME.part-PID" each, PID a process that has ended). Every open of a
+// database file does it, so any command on the folder clears them.
+void removeLeftoversBeside(const QString& databasePath);
+
 // The backup folder beside the settings file settingsFile: "backups" in
 // its folder.
 QString backupFolderBeside(const QString& settingsFile);
 
 // The window's copy of the day, made in the background: started at once,
 // on a connection and in a read transaction of its own, so the copy is one
-// state of the file, written under a temporary name. finish() waits for
-// what is left and puts it in place; the folder's sync and the rotation
-// then follow in the background. A copy never put in place is removed when
-// this goes, and going waits for work under way (a copy is cut short).
+// state of the file, written under a temporary name and synced, with its
+// folder, on that thread. finish() waits for what is left and puts it in
+// place under a name that lasts; the rotation follows in the background
+// (rotateInBackground). A copy never put in place is removed when this
+// goes, and going waits for work under way (a copy is cut short).
 class DailyCopy {
 public:
     DailyCopy(const QString& databasePath, QString folder);
@@ -118,11 +130,16 @@ public:
 
     // The copy has ended (done or failed), without waiting.
     bool done() const;
-    // Waits for the copy, and for the sync and rotation after finish().
+    // Waits for the copy, and for the rotation after finish().
     void wait();
     // Waits for the copy, then puts it in place as day's copy, unless the
-    // day has one. Returns the day's file. Throws DbError when the copy failed.
+    // day has one, and syncs the folder, so that the copy lasts under the
+    // day's name before the write it was made for. Returns the day's file.
+    // Throws DbError when the copy failed or the folder cannot be synced.
     QString finish(QDate day);
+    // Has the copy's thread, which waits for it once the copy has ended,
+    // rotate the folder's copies (once), day's copy kept; returns at once.
+    void rotateInBackground(QDate day);
 
 private:
     struct State;

@@ -1,13 +1,18 @@
 #include "platform/core/Database.h"
+#include "platform/core/Backup.h"
 #include "platform/core/DbInternal.h"
 #include "platform/core/FileVersion.h"
 #include "platform/core/PlatformMessages.h"
 
 #include <QAtomicInteger>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QUrl>
+
+#include <unistd.h>
+#include <utility>
 
 namespace pinvora::platform {
 
@@ -19,6 +24,13 @@ QString detail::nextConnectionName() {
 namespace {
 
 using detail::kBusyTimeoutMs;
+
+void runQuietly(const std::function<void()>& work) {
+    try {
+        work();
+    } catch (...) {
+    }
+}
 
 // Opens a Qt connection on an existing SQLite file without ever creating one
 // (mode=rw in the file URI).
@@ -73,9 +85,22 @@ std::unique_ptr<Database> Database::open(const QString& path, Versions versions)
     if (!fi.isFile())
         throw DbError(dberr::CannotOpenFile, PlatformMessages::notARegularFile(path));
 
+    // What killed restores left beside it goes first.
+    removeLeftoversBeside(path);
     std::unique_ptr<Database> db(new Database(path, detail::nextConnectionName()));
-    db->checkFile();
-    db->connectAndCheck(versions);
+    try {
+        db->checkFile();
+        db->connectAndCheck(versions);
+    } catch (const DbError& e) {
+        // A journal left by a program that died mid-write must be played
+        // back before the file can be read, and that needs its folder.
+        const QString journal = path + QStringLiteral("-journal");
+        const QFileInfo j(journal);
+        if (j.exists() && j.size() > 0 &&
+            ::access(QFile::encodeName(fi.absolutePath()).constData(), W_OK) != 0)
+            throw DbError(e.number(), PlatformMessages::hotJournalInReadOnlyFolder(path, journal));
+        throw;
+    }
     return db;
 }
 
@@ -109,17 +134,34 @@ void Database::write(const std::function<void()>& work) {
     if (fileVersion_ > kFileVersion)
         throw DbError(dberr::NewerFile,
                       PlatformMessages::newerFile(path_, fileVersion_, kFileVersion));
+    // What waits for the write's end runs however it ends.
+    struct Ending {
+        Database& db;
+        ~Ending() {
+            db.writing_ = false;
+            for (auto works = std::exchange(db.afterWrite_, {}); auto& work : works)
+                runQuietly(work);
+        }
+    } ending{*this};
+    writing_ = true;
     if (beforeFirstWrite_) {
         auto hook = std::move(beforeFirstWrite_);
         beforeFirstWrite_ = nullptr;
-        try {
-            hook();
-        } catch (...) {
-        }
+        runQuietly(hook);
     }
-    if (fileVersion_ < kFileVersion)
-        bringUpToDate();
-    transaction(work);
+    // The steps that bring an older file up and the write are one
+    // transaction: either fails, and the file keeps its version.
+    const int before = fileVersion_;
+    try {
+        transaction([&] {
+            if (fileVersion_ < kFileVersion)
+                bringUpToDate();
+            work();
+        });
+    } catch (...) {
+        fileVersion_ = before;
+        throw;
+    }
 }
 
 // BEGIN IMMEDIATE ... COMMIT around work; everything rolled back when work
@@ -146,6 +188,13 @@ void Database::transaction(const std::function<void()>& work) {
 
 void Database::setBeforeFirstWrite(std::function<void()> hook) {
     beforeFirstWrite_ = std::move(hook);
+}
+
+void Database::afterWrite(std::function<void()> work) {
+    if (writing_)
+        afterWrite_.push_back(std::move(work));
+    else
+        runQuietly(work);
 }
 
 int Database::run(QSqlQuery& q, const QString& context) {
