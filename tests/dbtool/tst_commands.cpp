@@ -639,7 +639,7 @@ private slots:
         const QString path = file(QStringLiteral("pinned.db"));
         QCOMPARE(tool({"generate", path, "--games", "500", "--seed", "42"}).status, 0);
         QCOMPARE(contentHash(path),
-                 QByteArray("ca6a49b5454c6bdbbe7473a2725f7c46ba763b641345200874401bf1c50e05c1"));
+                 QByteArray("2b6736001eef345c53da653b710dea551b5a4e5115b3fd517d39e5345caa92b1"));
     }
 
     void generateStoppedLeavesNothing() {

@@ -53,6 +53,18 @@ const QStringList kLeagueV2{
     QStringLiteral("SeasonFrom"), QStringLiteral("SeasonTo"),    QStringLiteral("SeriesGames"),
     QStringLiteral("Basis"),      QStringLiteral("Percent"),     QStringLiteral("MaxHandicap"),
     QStringLiteral("BookAverage"), QStringLiteral("BookGames")};
+QStringList scoreV3() {
+    return scoreV0() << QStringLiteral("Lanes");
+}
+const QStringList kRackV3{QStringLiteral("gamedate"), QStringLiteral("gameno"),
+                          QStringLiteral("Rack"),     QStringLiteral("Ball1"),
+                          QStringLiteral("Ball2"),    QStringLiteral("Lane"),
+                          QStringLiteral("Tag")};
+const QStringList kBowlerV3{QStringLiteral("Id"), QStringLiteral("Name"), QStringLiteral("Hand")};
+const QStringList kNightV3{QStringLiteral("gamedate"),      QStringLiteral("Attribute"),
+                           QStringLiteral("Venue"),         QStringLiteral("Lanes"),
+                           QStringLiteral("Pattern"),       QStringLiteral("PatternLength"),
+                           QStringLiteral("Pinsetter"),     QStringLiteral("Notes")};
 
 // Every table of a file (but SQLite's own) with its columns, and the
 // statements that made the file's tables and indexes.
@@ -107,22 +119,34 @@ private slots:
         QTest::addColumn<QStringList>("score");
         QTest::addColumn<QStringList>("bowl");
         QTest::addColumn<QStringList>("league");
-        QTest::newRow("0") << 0 << scoreV0() << kBowlV0 << QStringList();
-        QTest::newRow("1") << 1 << scoreV0() << kBowlV0 << QStringList();
-        QTest::newRow("2") << 2 << scoreV0() << kBowlV0 << kLeagueV2;
-        QVERIFY2(kFileVersion == 2, "a new version gets its row here");
+        QTest::addColumn<QStringList>("rack");
+        QTest::addColumn<QStringList>("bowler");
+        QTest::addColumn<QStringList>("night");
+        const QStringList none;
+        QTest::newRow("0") << 0 << scoreV0() << kBowlV0 << none << none << none << none;
+        QTest::newRow("1") << 1 << scoreV0() << kBowlV0 << none << none << none << none;
+        QTest::newRow("2") << 2 << scoreV0() << kBowlV0 << kLeagueV2 << none << none << none;
+        QTest::newRow("3") << 3 << scoreV3() << kBowlV0 << kLeagueV2 << kRackV3 << kBowlerV3
+                           << kNightV3;
+        QVERIFY2(kFileVersion == 3, "a new version gets its row here");
     }
     void everyVersionHasItsShape() {
         QFETCH(int, version);
         QFETCH(QStringList, score);
         QFETCH(QStringList, bowl);
         QFETCH(QStringList, league);
+        QFETCH(QStringList, rack);
+        QFETCH(QStringList, bowler);
+        QFETCH(QStringList, night);
         const QString path = dir_.filePath(QStringLiteral("shape-%1.db").arg(version));
         pinvora::test::makeFileOfVersion(path, version);
         QCOMPARE(storedVersion(path), version);
         QCOMPARE(pinvora::test::columnsOf(path, QStringLiteral("Score")), score);
         QCOMPARE(pinvora::test::columnsOf(path, QStringLiteral("Bowl")), bowl);
         QCOMPARE(pinvora::test::columnsOf(path, QStringLiteral("League")), league);
+        QCOMPARE(pinvora::test::columnsOf(path, QStringLiteral("Rack")), rack);
+        QCOMPARE(pinvora::test::columnsOf(path, QStringLiteral("Bowler")), bowler);
+        QCOMPARE(pinvora::test::columnsOf(path, QStringLiteral("Night")), night);
         // The program opens it as it is.
         QCOMPARE(Database::open(path)->fileVersion(), version);
     }

@@ -191,7 +191,7 @@ inline void copyRecords(const QString& from, const QString& to) {
     q.addBindValue(from);
     if (!q.exec())
         qFatal("cannot attach: %s", qPrintable(q.lastError().text()));
-    for (const QString table : {QStringLiteral("Score"), QStringLiteral("Bowl")}) {
+    for (const QString& table : {QStringLiteral("Score"), QStringLiteral("Bowl")}) {
         const QStringList mine = columnsOf(to, table);
         QStringList both;
         for (const QString& c : columnsOf(from, table))

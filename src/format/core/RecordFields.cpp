@@ -68,6 +68,8 @@ const std::vector<ScoreField>& scoreFields() {
         v.push_back(value("BowlOption2", FieldKind::Text, 5, &GameRecord::ball2Id));
         v.back().trimmed = true;
         v.push_back(value("OptFlag2", FieldKind::Text, 5, &GameRecord::attribute));
+        // The lanes of the game: a pair ("13-14") or one lane ("13").
+        v.push_back(value("Lanes", FieldKind::Text, 7, &GameRecord::lanes, 3));
         return v;
     }();
     return fields;
@@ -100,14 +102,36 @@ const std::vector<TableDef>& tables() {
         // The leagues: each a name, the attribute code of its games, its
         // season and its handicap rule (made by its own statement).
         {QStringLiteral("League"), 2},
+        // The bowler of the file: one row, a name and a hand.
+        {QStringLiteral("Bowler"), 3},
+        // The nights: a date and an attribute, where and on what they were bowled.
+        {QStringLiteral("Night"), 3},
     };
     return list;
 }
 
 namespace {
 
+ChildTable rackTable() {
+    ChildTable t;
+    t.name = QStringLiteral("Rack");
+    t.since = 3;
+    FieldDef rack{QStringLiteral("Rack"), FieldKind::Int16};
+    rack.key = true;
+    const auto optional = [](const char* name, FieldKind kind, int width) {
+        FieldDef f{QLatin1String(name), kind, width};
+        f.nullable = true;
+        return f;
+    };
+    t.fields = {rack, optional("Ball1", FieldKind::Text, 5), optional("Ball2", FieldKind::Text, 5),
+                optional("Lane", FieldKind::Int16, 0), optional("Tag", FieldKind::Text, 8)};
+    t.ownKey = {QStringLiteral("Rack")};
+    t.onSheet = true;
+    return t;
+}
+
 std::vector<ChildTable>& childList() {
-    static std::vector<ChildTable> list;
+    static std::vector<ChildTable> list{rackTable()};
     return list;
 }
 
@@ -119,6 +143,61 @@ const std::vector<ChildTable>& childTables() {
 
 void detail::declareChildTable(ChildTable table) {
     childList().push_back(std::move(table));
+}
+
+size_t rackTableIndex() {
+    return 0; // the first of childList()
+}
+
+const QStringList& rackTags() {
+    static const QStringList tags{QStringLiteral("pocket"), QStringLiteral("high"),
+                                  QStringLiteral("light"), QStringLiteral("brooklyn")};
+    return tags;
+}
+
+RackContexts rackContexts(const GameRecord& g) {
+    RackContexts racks;
+    if (g.children.size() <= rackTableIndex())
+        return racks;
+    for (const QVariantList& row : g.children[rackTableIndex()]) {
+        if (row.size() != 5)
+            continue;
+        bool ok = false;
+        const int rack = row[0].toInt(&ok);
+        if (!ok || rack < 1 || rack > scoring::kRacks)
+            continue;
+        RackContext& c = racks[size_t(rack - 1)];
+        c.ball1 = row[1].isNull() ? QString() : row[1].toString();
+        c.ball2 = row[2].isNull() ? QString() : row[2].toString();
+        if (!row[3].isNull())
+            c.lane = row[3].toInt();
+        c.tag = row[4].isNull() ? QString() : row[4].toString();
+    }
+    return racks;
+}
+
+void setRackContexts(GameRecord& g, const RackContexts& racks) {
+    if (g.children.size() < childTables().size())
+        g.children.resize(childTables().size());
+    std::vector<QVariantList>& rows = g.children[rackTableIndex()];
+    rows.clear();
+    const auto text = [](const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); };
+    for (int r = 0; r < scoring::kRacks; ++r) {
+        const RackContext& c = racks[size_t(r)];
+        if (c.empty())
+            continue;
+        rows.push_back({r + 1, text(c.ball1), text(c.ball2),
+                        c.lane ? QVariant(*c.lane) : QVariant(),
+                        text(c.tag)});
+    }
+    detail::dropEmptyChildren(g);
+}
+
+void detail::dropEmptyChildren(GameRecord& g) {
+    for (const std::vector<QVariantList>& rows : g.children)
+        if (!rows.empty())
+            return;
+    g.children.clear();
 }
 
 BoundValue boundValue(const GameRecord& g, const ScoreField& f) {
@@ -188,7 +267,16 @@ GameRecord keepingStored(const GameRecord& fromSheet, const GameRecord& stored) 
                         g.*m = stored.*m;
                 },
                 f->member);
-    g.children = stored.children;
+    // The rows of the tables the sheet edits are the sheet's.
+    const std::vector<ChildTable>& tables = childTables();
+    std::vector<std::vector<QVariantList>> children = stored.children;
+    children.resize(tables.size());
+    for (size_t i = 0; i < tables.size(); ++i)
+        if (tables[i].onSheet)
+            children[i] = i < fromSheet.children.size() ? fromSheet.children[i]
+                                                        : std::vector<QVariantList>{};
+    g.children = std::move(children);
+    detail::dropEmptyChildren(g);
     return g;
 }
 
@@ -196,7 +284,11 @@ bool showsStored(const GameRecord& fromSheet, const GameRecord& stored) {
     GameRecord g = keepingStored(fromSheet, stored);
     g.gameScore = stored.gameScore;
     g.hdcpScore = stored.hdcpScore;
-    return g == stored;
+    // The rack rows as the racks they describe, however their values were typed.
+    GameRecord s = stored;
+    setRackContexts(g, rackContexts(g));
+    setRackContexts(s, rackContexts(s));
+    return g == s;
 }
 
 const std::vector<BowlField>& bowlFields() {

@@ -30,7 +30,7 @@ namespace pinvora::records {
 // The version of the file's make-up this program makes and brings older
 // files up to (PRAGMA user_version). Files made before files had a version
 // say 0.
-inline constexpr int kFileVersion = 2;
+inline constexpr int kFileVersion = 3;
 
 enum class FieldKind { Text, Int16, Int32, Real };
 
@@ -51,8 +51,10 @@ struct GameRecord {
     qint16 hdcpScore = 0;                       // hdcpScore
     QString ball1Id, ball2Id;                   // BowlOption1, BowlOption2 ("" = no ball)
     QString attribute;                          // OptFlag2
+    QString lanes;                              // Lanes: "13-14", "13" or "" (none recorded)
     // The rows of each table of childTables() that belong to the game, in
     // that list's order; each row its own fields' values in their order.
+    // Empty when no table holds a row of the game.
     std::vector<std::vector<QVariantList>> children;
     bool operator==(const GameRecord&) const = default;
 };
@@ -138,8 +140,31 @@ struct ChildTable {
     int since = 0;
     std::vector<FieldDef> fields; // its own fields, after gamedate and gameno
     QStringList ownKey;           // of those, the ones that tell a game's rows apart
+    bool onSheet = false;         // the sheet shows and edits its rows; an update from it keeps
+                                  // the stored rows of every other
 };
 const std::vector<ChildTable>& childTables();
+
+// The context of each rack (table Rack): the ball of its first and of its
+// second throw, the lane and where its first ball hit the pins. A rack row
+// is stored only when it records something.
+struct RackContext {
+    QString ball1, ball2;    // Ball1, Ball2 ("" = the game's ball as BowlOption1/2 say)
+    std::optional<int> lane; // Lane, 1-999
+    QString tag;             // Tag: "pocket", "high", "light", "brooklyn" or ""
+    bool empty() const { return ball1.isEmpty() && ball2.isEmpty() && !lane && tag.isEmpty(); }
+    bool operator==(const RackContext&) const = default;
+};
+using RackContexts = std::array<RackContext, scoring::kRacks>;
+// The place of table Rack in childTables().
+size_t rackTableIndex();
+// A game's rack rows as racks 1-12 (a row of a rack number outside 1-12 is
+// left out: the check names it), and back as the rows to store, one per
+// rack that records something, in rack order.
+RackContexts rackContexts(const GameRecord& record);
+void setRackContexts(GameRecord& record, const RackContexts& racks);
+// The tags a first ball may carry, in this order.
+const QStringList& rackTags();
 
 // Whether a file of the given version holds the field or the table.
 inline bool heldIn(const FieldDef& f, int fileVersion) { return f.since <= fileVersion; }
@@ -149,6 +174,9 @@ namespace detail {
 // Adds a child table for the rest of the process, for tests of the rules
 // every child table follows (before any file is opened).
 void declareChildTable(ChildTable table);
+// A game whose child tables hold no row has none at all (`children` empty),
+// so that a game without rows compares as it did before child tables.
+void dropEmptyChildren(GameRecord& record);
 } // namespace detail
 
 // A field of Bowl and where its value lives in BallRecord.

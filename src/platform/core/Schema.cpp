@@ -64,6 +64,31 @@ QStringList stepWrittenByHand(int version) {
             "  CHECK ((BookAverage IS NULL) = (BookGames IS NULL)),\n"
             "  CHECK (SeasonFrom IS NULL OR SeasonTo IS NULL OR SeasonFrom <= SeasonTo)\n"
             ")")};
+    case 3:
+        // The bowler of the file (one row) and the nights: where, on which
+        // lanes and on what a date's games of one attribute were bowled.
+        // The games gain their lanes and the rows of their racks from the
+        // record format.
+        return {QStringLiteral(
+                    "CREATE TABLE Bowler (\n"
+                    "  Id INTEGER PRIMARY KEY CHECK (Id = 1),\n"
+                    "  Name TEXT NOT NULL DEFAULT '' CHECK (length(Name) <= 50),\n"
+                    "  Hand TEXT NOT NULL DEFAULT 'right' CHECK (Hand IN ('right', 'left'))\n"
+                    ")"),
+                QStringLiteral(
+                    "CREATE TABLE Night (\n"
+                    "  gamedate TEXT NOT NULL CHECK (length(gamedate) = 10),\n"
+                    "  Attribute TEXT NOT NULL DEFAULT '' CHECK (length(Attribute) <= 5),\n"
+                    "  Venue TEXT NOT NULL DEFAULT '' CHECK (length(Venue) <= 30),\n"
+                    "  Lanes TEXT NOT NULL DEFAULT '' CHECK (length(Lanes) <= 7),\n"
+                    "  Pattern TEXT NOT NULL DEFAULT '' CHECK (length(Pattern) <= 30),\n"
+                    "  PatternLength INTEGER CHECK (PatternLength IS NULL OR"
+                    " (typeof(PatternLength) = 'integer' AND PatternLength BETWEEN 20 AND 60)),\n"
+                    "  Pinsetter TEXT CHECK (Pinsetter IS NULL OR Pinsetter IN ('free-fall', "
+                    "'string')),\n"
+                    "  Notes TEXT NOT NULL DEFAULT '' CHECK (length(Notes) <= 200)\n"
+                    ")"),
+                QStringLiteral("CREATE UNIQUE INDEX Night_key ON Night (gamedate, Attribute)")};
     default:
         return {};
     }

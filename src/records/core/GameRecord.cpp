@@ -474,6 +474,8 @@ GameRecord gameRecord(const SheetValues& v) {
     row.ball1Id = platform::leftChars(v.ball1Id, coreWidth(u"BowlOption1")).trimmed();
     row.ball2Id = platform::leftChars(v.ball2Id, coreWidth(u"BowlOption2")).trimmed();
     row.attribute = v.attribute.trimmed();
+    row.lanes = v.lanes.trimmed();
+    setRackContexts(row, v.racks);
     return row;
 }
 
@@ -489,6 +491,8 @@ StoredGame sheetGame(const GameRecord& g) {
     s.ball1Id = g.ball1Id;
     s.ball2Id = g.ball2Id;
     s.attribute = g.attribute;
+    s.lanes = g.lanes;
+    s.racks = rackContexts(g);
     return s;
 }
 
