@@ -100,33 +100,39 @@ std::vector<QString> contextProblems(const GameRecord& g) {
     if (g.children.size() <= rackTableIndex())
         return problems;
     const scoring::Game game = engineGame(g);
-    for (const QVariantList& row : g.children[rackTableIndex()]) {
-        if (row.size() != 5) {
-            problems.push_back(M::childRowNotStorable(childTables()[rackTableIndex()].name));
-            continue;
-        }
-        bool ok = false;
-        const int rack = row[0].toInt(&ok);
-        if (!ok || rack < 1 || rack > scoring::kRacks) {
-            problems.push_back(M::rackOutOfRange(row[0].toString()));
-            continue;
-        }
-        for (int b = 1; b <= 2; ++b) {
-            const QString id = row[b].isNull() ? QString() : row[b].toString();
-            if (chars(id) > scoreField(u"BowlOption1").width)
-                problems.push_back(M::ballIdTooLong(rack, id));
-            else if (b == 2 && !id.isEmpty() && !hasSecondThrow(game, rack - 1))
-                problems.push_back(M::noSecondThrow(rack, id));
-        }
-        if (!row[3].isNull()) {
-            const int lane = row[3].toInt(&ok);
-            if (!ok || lane < kLaneMin || lane > kLaneMax)
-                problems.push_back(M::laneOutOfRange(rack, row[3].toString()));
-        }
-        const QString tag = row[4].isNull() ? QString() : row[4].toString();
-        if (!tag.isEmpty() && !rackTags().contains(tag))
-            problems.push_back(M::unknownTag(rack, tag));
+    for (const QVariantList& row : g.children[rackTableIndex()])
+        for (QString& p : rackRowProblems(row, &game))
+            problems.push_back(std::move(p));
+    return problems;
+}
+
+std::vector<QString> rackRowProblems(const QVariantList& row, const scoring::Game* game) {
+    std::vector<QString> problems;
+    if (row.size() != 5) {
+        problems.push_back(M::childRowNotStorable(childTables()[rackTableIndex()].name));
+        return problems;
     }
+    bool ok = false;
+    const int rack = row[0].toInt(&ok);
+    if (!ok || rack < 1 || rack > scoring::kRacks) {
+        problems.push_back(M::rackOutOfRange(row[0].toString()));
+        return problems;
+    }
+    for (int b = 1; b <= 2; ++b) {
+        const QString id = row[b].isNull() ? QString() : row[b].toString();
+        if (chars(id) > scoreField(u"BowlOption1").width)
+            problems.push_back(M::ballIdTooLong(rack, id));
+        else if (b == 2 && game && !id.isEmpty() && !hasSecondThrow(*game, rack - 1))
+            problems.push_back(M::noSecondThrow(rack, id));
+    }
+    if (!row[3].isNull()) {
+        const int lane = row[3].toInt(&ok);
+        if (!ok || lane < kLaneMin || lane > kLaneMax)
+            problems.push_back(M::laneOutOfRange(rack, row[3].toString()));
+    }
+    const QString tag = row[4].isNull() ? QString() : row[4].toString();
+    if (!tag.isEmpty() && !rackTags().contains(tag))
+        problems.push_back(M::unknownTag(rack, tag));
     return problems;
 }
 
@@ -216,16 +222,19 @@ namespace {
 const QString kNightColumns = QStringLiteral(
     "gamedate, Attribute, Venue, Lanes, Pattern, PatternLength, Pinsetter, Notes");
 
-std::vector<Night> nightsWhere(Database& db, const QString& where, const QVariantList& params) {
-    std::vector<Night> nights;
+std::vector<StoredNight> nightsWhere(Database& db, const QString& where,
+                                     const QVariantList& params) {
+    std::vector<StoredNight> nights;
     if (!holdsContext(db))
         return nights;
     RawScan s(db,
-              QStringLiteral("SELECT %1 FROM Night %2 ORDER BY gamedate, Attribute")
+              QStringLiteral("SELECT %1, rowid FROM Night %2 ORDER BY gamedate, Attribute")
                   .arg(kNightColumns, where),
               params);
     while (s.next()) {
-        Night n;
+        StoredNight row;
+        row.row = s.integer(8);
+        Night& n = row.night;
         n.date = textOf(s, 0);
         n.attribute = textOf(s, 1);
         n.venue = textOf(s, 2);
@@ -235,7 +244,7 @@ std::vector<Night> nightsWhere(Database& db, const QString& where, const QVarian
             n.patternLength = int(s.integer(5));
         n.pinsetter = textOf(s, 6);
         n.notes = textOf(s, 7);
-        nights.push_back(std::move(n));
+        nights.push_back(std::move(row));
     }
     return nights;
 }
@@ -246,16 +255,24 @@ QVariant orNull(const QString& s) {
 
 } // namespace
 
-std::vector<Night> readNights(Database& db) {
+std::vector<StoredNight> readStoredNights(Database& db) {
     return nightsWhere(db, {}, {});
 }
 
+std::vector<Night> readNights(Database& db) {
+    std::vector<Night> nights;
+    for (StoredNight& n : nightsWhere(db, {}, {}))
+        nights.push_back(std::move(n.night));
+    return nights;
+}
+
 std::optional<Night> findNight(Database& db, const QString& date, const QString& attribute) {
-    std::vector<Night> n = nightsWhere(db, QStringLiteral("WHERE gamedate = ? AND Attribute = ?"),
-                                       {text(date), text(attribute.trimmed())});
+    std::vector<StoredNight> n =
+        nightsWhere(db, QStringLiteral("WHERE gamedate = ? AND Attribute = ?"),
+                    {text(date), text(attribute.trimmed())});
     if (n.empty())
         return std::nullopt;
-    return n.front();
+    return n.front().night;
 }
 
 std::vector<QString> putNight(Database& db, const Night& given) {

@@ -48,6 +48,9 @@ bool hasSecondThrow(const scoring::Game& game, int rackIndex);
 // 1-999, an unknown tag, a second-throw ball on a rack with no second
 // throw, lanes of neither form); none when every value may be stored.
 std::vector<QString> contextProblems(const GameRecord& game);
+// The problems of one rack row (Rack, Ball1, Ball2, Lane, Tag); the
+// second-throw rule only when the game's pins are given.
+std::vector<QString> rackRowProblems(const QVariantList& row, const scoring::Game* game);
 
 // The ball a throw was of: the rack's own, else the game's ball of that
 // kind (BowlOption1 for a first throw, BowlOption2 for a second; "" when
@@ -90,6 +93,12 @@ const QStringList& pinsetters();
 std::vector<QString> nightProblems(const Night& n);
 // Every night of the file in date and attribute order; none before table Night.
 std::vector<Night> readNights(platform::Database& db);
+// The same with each row's id, for verify.
+struct StoredNight {
+    qint64 row = 0;
+    Night night;
+};
+std::vector<StoredNight> readStoredNights(platform::Database& db);
 std::optional<Night> findNight(platform::Database& db, const QString& date,
                                const QString& attribute);
 // Stores the night (a night that records nothing is removed): the

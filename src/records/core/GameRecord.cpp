@@ -1,4 +1,5 @@
 #include "records/core/GameRecord.h"
+#include "records/core/Context.h"
 
 #include "platform/core/PlatformMessages.h"
 #include "platform/core/StoredValue.h"
@@ -654,6 +655,14 @@ GameCheck checkGame(const StoredRow& row, bool record) {
         game = scoring::Game();
         storedScore = storedTotal = std::nullopt;
         readRecord(r, {true, record}, c.record, &game, &c.scorable, &storedScore, &storedTotal);
+    }
+    // The game's lanes, of one of their two forms.
+    static const ScoreField* const lanesField = &scoreField(u"Lanes");
+    const StoredCell lanes = row.cell(*lanesField);
+    if (lanes.kind == StoredCell::Kind::Text && !lanes.utf8.empty()) {
+        const QString text = fromUtf8(lanes.utf8);
+        if (!parseLanes(text))
+            c.problems.push_back({RecordsMessages::lanesNotOfForm(text), dberr::TypeMismatch});
     }
     if (!c.scorable)
         return c;
