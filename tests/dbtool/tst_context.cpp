@@ -25,7 +25,8 @@ using test::tool;
 namespace {
 
 // Frame 1 a spare (9 and the 10 pin), frame 2 a strike, the rest gutters:
-// rack 1 has a second throw, rack 2 none.
+// rack 1 has a second throw, rack 2 none. Game 2 ends on a spare and a
+// bonus ball, whose rack 11 has no second throw.
 records::GameRecord knownGame(int no) {
     records::GameRecord g;
     g.key = {QStringLiteral("2024/03/05"), no};
@@ -33,6 +34,10 @@ records::GameRecord knownGame(int no) {
         p = QStringLiteral("1111111111");
     g.pins[0] = QStringLiteral("2222222223");
     g.pins[1] = QStringLiteral("2222222222");
+    if (no == 2) {
+        g.pins[9] = QStringLiteral("2222222223");
+        g.pins[10] = QStringLiteral("2111111111");
+    }
     const scoring::ScoreResult r = scoring::CalcScore(records::engineGame(g));
     g.gameScore = g.hdcpScore = r.score;
     g.ball1Id = QStringLiteral("S1");
@@ -227,6 +232,9 @@ private slots:
         QTest::newRow("second ball on rack 12")
             << QByteArray("2024/03/05,1,12,,SP,,\r\n") << noNight
             << RecordsMessages::noSecondThrow(12, QStringLiteral("SP"));
+        QTest::newRow("second ball on the bonus rack after a spare")
+            << QByteArray("2024/03/05,2,11,,SP,,\r\n") << noNight
+            << RecordsMessages::noSecondThrow(11, QStringLiteral("SP"));
         QTest::newRow("no such game") << QByteArray("2024/03/06,1,1,S1,,,\r\n") << noNight
                                       << DbToolMessages::noGameForRack(
                                              QStringLiteral("2024/03/06"), QStringLiteral("1"));
