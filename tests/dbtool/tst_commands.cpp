@@ -186,8 +186,10 @@ private slots:
             {"generate", "generate FILE --games N [--seed S]"},
             {"report", "report FILE [options] [--json | --html OUT]"},
             {"book", "book FILE --league NAME [--json | --html OUT]"},
-            {"export", "export FILE OUT.csv [--balls OUT2.csv] [--leagues OUT3.csv]"},
-            {"import", "import FILE IN.csv [--balls IN2.csv] [--leagues IN3.csv] [--replace]"},
+            {"export", "export FILE OUT.csv [--balls OUT2.csv] [--leagues OUT3.csv] [--racks RACKS.csv] "
+                       "[--nights NIGHTS.csv]"},
+            {"import", "import FILE IN.csv [--balls IN2.csv] [--leagues IN3.csv] [--racks RACKS.csv] "
+                       "[--nights NIGHTS.csv] [--replace]"},
             {"import-mdb", "import-mdb IN.mdb OUT [--skip-bad]"},
             {"card", "card FILE [--date YYYY/MM/DD --no N | --all]"},
             {"restore", "restore BACKUP FILE [--force]"},

@@ -163,6 +163,22 @@ size_t rackTableIndex();
 // rack that records something, in rack order.
 RackContexts rackContexts(const GameRecord& record);
 void setRackContexts(GameRecord& record, const RackContexts& racks);
+// A game's lanes: a pair ("13-14": two lanes of 1-999) or one lane ("13").
+struct Lanes {
+    int left = 0;
+    std::optional<int> right;
+    bool operator==(const Lanes&) const = default;
+};
+// Nothing for a text of neither form; "" is no lanes.
+std::optional<Lanes> parseLanes(const QString& text);
+QString lanesText(const Lanes& lanes);
+inline constexpr int kLaneMin = 1, kLaneMax = 999;
+
+// The lane of each frame of a game on these lanes whose first frame is on
+// `first`: on a pair every frame the other lane of the pair, frame 10's racks
+// on frame 10's lane.
+std::optional<int> frameLane(const Lanes& lanes, int first, int rackIndex);
+
 // The tags a first ball may carry, in this order.
 const QStringList& rackTags();
 

@@ -38,37 +38,6 @@ QVariant text(const QString& s) {
 
 } // namespace
 
-// ---------------------------------------------------------------- lanes
-
-std::optional<Lanes> parseLanes(const QString& text) {
-    static const QRegularExpression form(QStringLiteral("^([0-9]{1,3})(?:-([0-9]{1,3}))?$"));
-    const QRegularExpressionMatch m = form.match(text);
-    if (!m.hasMatch())
-        return std::nullopt;
-    Lanes l;
-    l.left = m.captured(1).toInt();
-    if (m.hasCaptured(2))
-        l.right = m.captured(2).toInt();
-    const auto inRange = [](int lane) { return lane >= kLaneMin && lane <= kLaneMax; };
-    if (!inRange(l.left) || (l.right && (!inRange(*l.right) || *l.right == l.left)))
-        return std::nullopt;
-    return l;
-}
-
-QString lanesText(const Lanes& l) {
-    return l.right ? QStringLiteral("%1-%2").arg(l.left).arg(*l.right) : QString::number(l.left);
-}
-
-std::optional<int> frameLane(const Lanes& l, int first, int rackIndex) {
-    if (!l.right)
-        return l.left;
-    if (first != l.left && first != *l.right)
-        return std::nullopt;
-    const int frame = std::min(rackIndex, scoring::kLastFrameRack);
-    const int other = first == l.left ? *l.right : l.left;
-    return frame % 2 == 0 ? first : other;
-}
-
 // ---------------------------------------------------------------- the racks
 
 namespace {

@@ -19,23 +19,7 @@ class Database;
 
 namespace pinvora::records {
 
-// ---------------------------------------------------------------- lanes
-
-// A game's lanes: a pair ("13-14": two lanes of 1-999) or one lane ("13").
-struct Lanes {
-    int left = 0;
-    std::optional<int> right;
-    bool operator==(const Lanes&) const = default;
-};
-// Nothing for a text of neither form; "" is no lanes.
-std::optional<Lanes> parseLanes(const QString& text);
-QString lanesText(const Lanes& lanes);
-inline constexpr int kLaneMin = 1, kLaneMax = 999;
-
-// The lane of each frame of a game on these lanes whose first frame is on
-// `first`: on a pair every frame the other lane of the pair, frame 10's racks
-// on frame 10's lane.
-std::optional<int> frameLane(const Lanes& lanes, int first, int rackIndex);
+// The lanes' forms (Lanes, parseLanes, frameLane) are the record format's.
 
 // ---------------------------------------------------------------- the racks
 
