@@ -20,12 +20,15 @@
 #include "platform/core/RawScan.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Ui.h"
+#include "stats/core/AnalysisAhead.h"
 #include "stats/core/AnalysisRun.h"
 #include "stats/widgets/AnalysisButton.h"
 #include "stats/widgets/GameAnalysis.h"
 #include "stats/widgets/ScoreCalc.h"
 
 #include <benchmark/benchmark.h>
+
+#include <sqlite3.h>
 
 #include <QApplication>
 #include <QChartView>
@@ -81,6 +84,45 @@ void BM_BareScan(benchmark::State& state) {
             state.SkipWithError("wrong row count");
     }
     state.SetItemsProcessed(state.iterations() * g_games);
+}
+
+// The floor of the analysis' figures counted from 集計開始: one scan of the
+// analysis' rows straight through SQLite's C API on a connection of its
+// own, opened without SQLite's mutex (as the program's own is), every
+// column read once as the analysis reads it, nothing computed.
+void BM_CScan(benchmark::State& state) {
+    const QByteArray sql = stats::analysisSql(g_query).toUtf8();
+    std::vector<QByteArray> params;
+    for (const QVariant& p : g_query.params)
+        params.push_back(p.toString().toUtf8());
+    const QByteArray path = g_db->path().toUtf8();
+    for (auto _ : state) {
+        sqlite3* db = nullptr;
+        sqlite3_stmt* st = nullptr;
+        std::int64_t rows = 0, touched = 0;
+        if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                            nullptr) == SQLITE_OK &&
+            sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK) {
+            for (std::size_t i = 0; i < params.size(); ++i)
+                sqlite3_bind_text(st, int(i + 1), params[i].constData(), -1, SQLITE_STATIC);
+            const int columns = sqlite3_column_count(st);
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                for (int c = 0; c < columns; ++c)
+                    if (sqlite3_column_type(st, c) == SQLITE_TEXT) {
+                        const int n = sqlite3_column_bytes(st, c);
+                        touched += n ? sqlite3_column_text(st, c)[n - 1] : 0;
+                    } else {
+                        touched += sqlite3_column_int64(st, c);
+                    }
+                ++rows;
+            }
+        }
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        benchmark::DoNotOptimize(touched);
+        if (rows != g_games)
+            state.SkipWithError("wrong row count");
+    }
 }
 
 void BM_Analysis(benchmark::State& state) {
@@ -165,6 +207,28 @@ void BM_ClickAfterCalculation(benchmark::State& state) {
         benchmark::Counter(chartsMs, benchmark::Counter::kAvgIterations);
 }
 
+// 集計開始 over every game until the analysis' figures are there (the
+// statistics' own are shown first: their time is the counter stats_ms).
+void BM_FiguresFromStart(benchmark::State& state) {
+    StatsWindow s;
+    double statsMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QThread::msleep(100);
+        state.ResumeTiming();
+        QElapsedTimer t;
+        t.start();
+        s.w.startButton()->click();
+        statsMs += double(t.nsecsElapsed()) / 1e6;
+        stats::AnalysisAhead* a = s.w.analysisButton()->analysis();
+        if (!a || !a->wait().figures) {
+            state.SkipWithError("no figures");
+            break;
+        }
+    }
+    state.counters["stats_ms"] = benchmark::Counter(statsMs, benchmark::Counter::kAvgIterations);
+}
+
 // 0.1 s (not timed) between two calculations, as before each stop below.
 void BM_Calculation(benchmark::State& state) {
     stats::StatsRequest r;
@@ -190,7 +254,7 @@ void BM_PassStopAndStart(benchmark::State& state) {
         state.PauseTiming();
         QThread::msleep(100);
         state.ResumeTiming();
-        b->calculationStarting();
+        b->calculationStarting(r);
         b->calculated(done, r);
     }
     b->stopAnalysis();
@@ -198,6 +262,8 @@ void BM_PassStopAndStart(benchmark::State& state) {
 
 BENCHMARK(BM_BareScan)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_Analysis)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_CScan)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_FiguresFromStart)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_WindowOpen)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_ClickAfterCalculation)
     ->ArgName("pause_ms")
@@ -276,6 +342,13 @@ int main(int argc, char** argv) {
                         "shown: %.0f ms, %.2f x the bare scan (%.0f ms; target: under 200 ms)\n",
                         pause, click->second, click->second / floor->second, floor->second);
     }
+    const auto cscan = reporter.times.find("BM_CScan/min_time:2.000");
+    const auto fromStart = reporter.times.find("BM_FiguresFromStart/iterations:3/real_time");
+    if (cscan != reporter.times.end() && fromStart != reporter.times.end() && cscan->second > 0)
+        std::printf("集計開始 to the analysis' figures: %.0f ms, %.2f x one C scan of its rows "
+                    "(%.0f ms, no mutex; target: at most 1.30); the analysis itself %.2f x it\n",
+                    fromStart->second, fromStart->second / cscan->second, cscan->second,
+                    calc != reporter.times.end() ? calc->second / cscan->second : 0.0);
     const auto direct = reporter.times.find("BM_Calculation/min_time:2.000");
     const auto pass = reporter.times.find("BM_PassStopAndStart/iterations:20");
     if (direct != reporter.times.end() && pass != reporter.times.end() && direct->second > 0)

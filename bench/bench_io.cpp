@@ -190,7 +190,8 @@ void BM_ImportFloorC(benchmark::State& state) {
         sqlite3* db = nullptr;
         sqlite3_stmt* st = nullptr;
         qint64 rows = 0;
-        bool ok = sqlite3_open_v2(out.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE,
+        bool ok = sqlite3_open_v2(out.toUtf8().constData(), &db,
+                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                                   nullptr) == SQLITE_OK &&
                   sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK &&
                   sqlite3_prepare_v2(db, insert.constData(), int(insert.size()), &st, nullptr) ==

@@ -1,7 +1,7 @@
 // The league book on 1,000,000 games: `pinvora-db book` (text and JSON) and
 // the league book window (opened, its table and chart drawn), each a whole
 // process, against the C API floor reading the same rows in the same order
-// (floor_league), run in turns in the same run. Every game of the file is a
+// (floor_nomutex book), run in turns in the same run. Every game of the file is a
 // league game, so the book reads every row. The counters: wall_ms_0 and
 // cpu_ms_0 the program's medians, wall_ms_1 and cpu_ms_1 the floor's, ratio
 // wall_ms_0 / wall_ms_1.
@@ -10,7 +10,7 @@
 // (default: a temporary folder); PINVORA_BENCH_LEAGUE_GAMES the games
 // (default 1000000).
 
-#include "ProcessRun.h"
+#include "ProcessRounds.h"
 #include "dbtool/core/DbTool.h"
 
 #include <benchmark/benchmark.h>
@@ -34,10 +34,6 @@
 #include <vector>
 
 namespace {
-
-using pinvora::bench::median;
-using pinvora::bench::Run;
-using pinvora::bench::runProcess;
 
 const QString kLeague = QStringLiteral("Big League");
 const QString kCode = QStringLiteral("LEAG");
@@ -76,6 +72,9 @@ QString ensureFile(const QString& dir, qint64 games) {
     return QFile::rename(part, path) ? path : QString();
 }
 
+using bench::median;
+using bench::runProcess;
+
 QString besideMe(const QString& name) {
     return QDir(QCoreApplication::applicationDirPath()).filePath(name);
 }
@@ -86,15 +85,16 @@ void versusFloor(benchmark::State& state, const QString& exe, const QStringList&
         state.SkipWithError("no game file");
         return;
     }
-    const QString floorExe = besideMe(QStringLiteral("floor_league"));
-    const QStringList floorArgs{g_file, kCode};
+    const QString floorExe = besideMe(QStringLiteral("floor_nomutex"));
+    const QStringList floorArgs{QStringLiteral("book"), g_file, kCode};
     std::vector<double> wall[2], cpu[2];
     constexpr int kRounds = 5;
     for (auto _ : state) {
         for (int round = 0; round < kRounds; ++round)
             for (int k = 0; k < 2; ++k) {
                 const int i = round % 2 ? 1 - k : k;
-                const Run r = i == 0 ? runProcess(exe, args) : runProcess(floorExe, floorArgs);
+                const bench::ProcessRun r =
+                    i == 0 ? runProcess(exe, args) : runProcess(floorExe, floorArgs);
                 if (!r.ok) {
                     state.SkipWithError("a run failed");
                     return;

@@ -33,6 +33,7 @@
 //                            same start-up rounds (a before and after)
 
 #include "BareTally.h"
+#include "ProcessRounds.h"
 #include "app/AppSetup.h"
 #include "app/AppState.h"
 #include "app/Shell.h"
@@ -602,7 +603,8 @@ void statisticsFloor(benchmark::State& state, qint64 games, bool options) {
         return;
     }
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(p->path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
+    if (sqlite3_open_v2(p->path.toUtf8().constData(), &db,
+                        SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) !=
         SQLITE_OK) {
         state.SkipWithError("cannot open the file");
         sqlite3_close(db);
@@ -651,84 +653,24 @@ void statisticsFloor(benchmark::State& state, qint64 games, bool options) {
 
 // --------------------------------------------------------------- whole processes
 
-// A program run to its end, its output thrown away: wall time and the CPU
-// time (user and system) of the process.
-struct ProcessRun {
-    double wallMs = 0;
-    double cpuMs = 0;
-    bool ok = false;
-};
-
-ProcessRun runProcess(const QString& exe, const QStringList& args, const QStringList& env) {
-    std::vector<QByteArray> argBytes{exe.toLocal8Bit()}, envBytes;
-    for (const QString& a : args)
-        argBytes.push_back(a.toLocal8Bit());
-    for (const QString& e : env)
-        envBytes.push_back(e.toLocal8Bit());
-    std::vector<char*> argv, envp;
-    for (QByteArray& a : argBytes)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    for (QByteArray& e : envBytes)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t io;
-    posix_spawn_file_actions_init(&io);
-    posix_spawn_file_actions_addopen(&io, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&io, 2, "/dev/null", O_WRONLY, 0);
-    timespec t0{}, t1{};
-    clock_gettime(CLOCK_MONOTONIC, &t0);
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, argv[0], &io, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&io);
-    ProcessRun r;
-    if (rc != 0)
-        return r;
-    int status = 0;
-    rusage u{};
-    wait4(pid, &status, 0, &u);
-    clock_gettime(CLOCK_MONOTONIC, &t1);
-    r.wallMs = double(t1.tv_sec - t0.tv_sec) * 1e3 + double(t1.tv_nsec - t0.tv_nsec) / 1e6;
-    r.cpuMs = double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 +
-              double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
-    r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    return r;
-}
-
-struct Command {
-    QString exe;
-    QStringList args;
-};
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n == 0 ? 0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
-}
+using bench::Command;
 
 // The program (first) and its floors run in turns, `rounds` times, the
 // order reversed every other round; the counters are the medians of each
 // one's wall and CPU times (wall_ms_0, cpu_ms_0: the program).
 void processRounds(benchmark::State& state, const std::vector<Command>& cmds,
                    const QStringList& env, int rounds) {
-    std::vector<std::vector<double>> wall(cmds.size()), cpu(cmds.size());
     for (auto _ : state) {
-        for (int round = 0; round < rounds; ++round)
-            for (std::size_t k = 0; k < cmds.size(); ++k) {
-                const std::size_t i = round % 2 ? cmds.size() - 1 - k : k;
-                const ProcessRun r = runProcess(cmds[i].exe, cmds[i].args, env);
-                if (!r.ok) {
-                    state.SkipWithError(("no clean run of " + cmds[i].exe.toStdString()).c_str());
-                    return;
-                }
-                wall[i].push_back(r.wallMs);
-                cpu[i].push_back(r.cpuMs);
-            }
-        state.SetIterationTime(median(wall[0]) / 1e3);
-    }
-    for (std::size_t i = 0; i < cmds.size(); ++i) {
-        state.counters["wall_ms_" + std::to_string(i)] = median(wall[i]);
-        state.counters["cpu_ms_" + std::to_string(i)] = median(cpu[i]);
+        const bench::RoundTimes t = bench::runRounds(cmds, env, rounds);
+        if (!t.failed.isEmpty()) {
+            state.SkipWithError(("no clean run of " + t.failed).toStdString().c_str());
+            return;
+        }
+        state.SetIterationTime(t.wallMs(0) / 1e3);
+        for (std::size_t i = 0; i < cmds.size(); ++i) {
+            state.counters["wall_ms_" + std::to_string(i)] = t.wallMs(i);
+            state.counters["cpu_ms_" + std::to_string(i)] = t.cpuMs(i);
+        }
     }
 }
 
@@ -810,7 +752,7 @@ QString inlineValues(const stats::StatsQuery& q) {
 }
 
 // "pinvora-db stats" over all dates (options: the weight range that joins
-// Bowl) against the C API loop (floor_capi) reading the same rows and
+// Bowl) against the C API loop (floor_nomutex stats) reading the same rows and
 // columns with a bare tally, the floor the target is on; and the sqlite3
 // shell, which writes every row out as text, beside it.
 void statsProcess(benchmark::State& state, qint64 games, bool options) {
@@ -831,7 +773,8 @@ void statsProcess(benchmark::State& state, qint64 games, bool options) {
     }
     processRounds(state,
                   {{benchTool(QStringLiteral("../src/app/pinvora-db")), tool},
-                   {benchTool(QStringLiteral("floor_capi")), QStringList{path, q.sql} + values},
+                   {benchTool(QStringLiteral("floor_nomutex")),
+                    QStringList{QStringLiteral("stats"), path, q.sql} + values},
                    {shell, {QStringLiteral("-readonly"), path, inlineValues(q)}}},
                   childEnv({}), games >= 1000000 ? 5 : 9);
 }
@@ -867,7 +810,8 @@ void verifyFloor(benchmark::State& state, qint64 games) {
         sqlite3_stmt* st = nullptr;
         qint64 rows = 0;
         std::int64_t sink = 0;
-        if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                            nullptr) == SQLITE_OK &&
             sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK) {
             const int columns = sqlite3_column_count(st);
             while (sqlite3_step(st) == SQLITE_ROW) {

@@ -63,7 +63,8 @@ void record(benchmark::State& state, const std::string& name, double totalMs) {
 void BM_ListFloor(benchmark::State& state) {
     const QByteArray path = gFiles[int(state.range(0))].toUtf8();
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
         sqlite3_close(db);
         state.SkipWithError("cannot open the file");
         return;

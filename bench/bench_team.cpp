@@ -1,7 +1,7 @@
 // The team's book of five bowlers of 200,000 games each: `pinvora-db
 // team-book` (text and JSON) as a whole process, against the five `book`
 // runs of the same files (one process each, their times summed) and the C
-// API floor reading each file's league rows (floor_league, five processes
+// API floor reading each file's league rows (floor_nomutex book, five processes
 // summed), in turns in the same run. Every game of each file is a league
 // game. The counters: wall_ms_team and cpu_ms_team the team book's medians,
 // wall_ms_books the five books' summed medians, wall_ms_floor the floor's;
@@ -76,7 +76,7 @@ QString ensureFile(const QString& dir, qint64 games, int k) {
 // order turned round every other round). False when a run failed.
 bool round(int n, const QStringList& teamArgs, bool json, double (&wall)[3], double& cpuTeam) {
     const QString db = QStringLiteral(PINVORA_DB_EXE);
-    const QString floorExe = besideMe(QStringLiteral("floor_league"));
+    const QString floorExe = besideMe(QStringLiteral("floor_nomutex"));
     double t[3] = {0, 0, 0};
     const auto team = [&] {
         const Run r = runProcess(db, teamArgs);
@@ -98,7 +98,7 @@ bool round(int n, const QStringList& teamArgs, bool json, double (&wall)[3], dou
     };
     const auto floors = [&] {
         for (const QString& f : g_files) {
-            const Run r = runProcess(floorExe, {f, kCode});
+            const Run r = runProcess(floorExe, {QStringLiteral("book"), f, kCode});
             if (!r.ok)
                 return false;
             t[2] += r.wallMs;

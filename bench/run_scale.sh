@@ -26,7 +26,7 @@ build=${PINVORA_BUILD_DIR:-$root/build}
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
 fi
-cmake --build "$build" --target bench_scale floor_capi startup_sheet startup_bare pinvora-db
+cmake --build "$build" --target bench_scale floor_nomutex startup_sheet startup_bare pinvora-db
 bench=$build/bench/bench_scale
 
 out=${1:-$(mktemp -d)}

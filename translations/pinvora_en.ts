@@ -324,10 +324,6 @@ Change the database file?</translation>
         <translation>%1 could not be written.</translation>
     </message>
     <message>
-        <source>（指定なし）</source>
-        <translation>(open)</translation>
-    </message>
-    <message>
         <source>シーズン %1 ～ %2</source>
         <translation>Season %1 - %2</translation>
     </message>
@@ -338,10 +334,6 @@ Change the database file?</translation>
     <message>
         <source>ブックアベレージ %1（%2 ゲームまで）</source>
         <translation>book average %1 (for %2 games)</translation>
-    </message>
-    <message>
-        <source>なし</source>
-        <translation>none</translation>
     </message>
     <message>
         <source>日付</source>
@@ -458,6 +450,22 @@ Change the database file?</translation>
     <message>
         <source>チーム...</source>
         <translation>Teams...</translation>
+    </message>
+    <message>
+        <source>シーズン （指定なし） ～ （指定なし）</source>
+        <translation>Season: every date</translation>
+    </message>
+    <message>
+        <source>シーズン %1 ～ （指定なし）</source>
+        <translation>Season from %1 on</translation>
+    </message>
+    <message>
+        <source>シーズン （指定なし） ～ %1</source>
+        <translation>Season up to %1</translation>
+    </message>
+    <message>
+        <source>ハンデ: (%1 − アベレージ) × %2%、上限 なし</source>
+        <translation>Handicap: (%1 − average) × %2%, no maximum</translation>
     </message>
 </context>
 <context>
@@ -730,6 +738,50 @@ Change the database file?</translation>
         <source>%1 をもう一度起動できませんでした。手で起動してください。</source>
         <translation>%1 could not be started again. Please start it yourself.</translation>
     </message>
+    <message>
+        <source>&apos;%1&apos; には書き込みの途中で止まったプログラムの変更が残っています (%2)。フォルダーに書き込めないため、その変更を取り消せず、ファイルを読めません。フォルダーに書き込めるようにしてから開き直してください。</source>
+        <translation>&apos;%1&apos; holds a change left by a program that stopped while writing (%2). Its folder cannot be written, so that change cannot be undone and the file cannot be read. Make the folder writable and open the file again.</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; の名前は %2 バイトです。データベースファイルの名前は %3 バイト以内にしてください。SQLite が横に作るジャーナル (名前に &quot;-journal&quot; を付けたもの) がこのフォルダーの名前の上限 %4 バイトに収まるためです。</source>
+        <translation>The name of &apos;%1&apos; is %2 bytes long. A database file&apos;s name may have at most %3 bytes, so that the journal SQLite keeps beside it (the name and &quot;-journal&quot;) fits the folder&apos;s limit of %4 bytes.</translation>
+    </message>
+    <message>
+        <source>データベースファイル &apos;%1&apos; の &apos;%2&apos; は、このプログラムが版 %3 で作るものとは形が違います (%4)。このファイルは使用できません。</source>
+        <translation>In the database file &apos;%1&apos;, &apos;%2&apos; is of another shape than the one this program makes at version %3 (%4). This file cannot be used.</translation>
+    </message>
+    <message>
+        <source>テーブルではなく %1 です</source>
+        <translation>it is a %1, not a table</translation>
+    </message>
+    <message>
+        <source>インデックスではなく %1 です</source>
+        <translation>it is a %1, not an index</translation>
+    </message>
+    <message>
+        <source>フィールド &apos;%1&apos; がありません</source>
+        <translation>it has no field &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>このプログラムが作らないフィールド &apos;%1&apos; があります</source>
+        <translation>it has a field &apos;%1&apos; that this program does not make</translation>
+    </message>
+    <message>
+        <source>フィールドの並びが違います</source>
+        <translation>its fields are in another order</translation>
+    </message>
+    <message>
+        <source>フィールドの型、既定値または制約が違います</source>
+        <translation>its fields differ in type, default or checks</translation>
+    </message>
+    <message>
+        <source>インデックスの作りが違います</source>
+        <translation>the index is made otherwise</translation>
+    </message>
+    <message>
+        <source>テーブル &apos;%1&apos; のフィールド &apos;%2&apos; の作りが違います</source>
+        <translation>field &apos;%2&apos; of table &apos;%1&apos; is made otherwise</translation>
+    </message>
 </context>
 <context>
     <name>RecordsMessages</name>
@@ -775,7 +827,7 @@ Delete this game?</translation>
     </message>
     <message>
         <source>No</source>
-        <translation>No</translation>
+        <translation>No.</translation>
     </message>
     <message>
         <source>Score</source>
@@ -915,7 +967,7 @@ Home / End: the first and the last game    PageUp / PageDown: a page</translatio
     </message>
     <message>
         <source>ボウラーの名前は %1 文字までです。</source>
-        <translation>The bowler's name is at most %1 characters.</translation>
+        <translation>The bowler&apos;s name is at most %1 characters.</translation>
     </message>
     <message>
         <source>利き手「%1」は right か left です。</source>
@@ -927,11 +979,11 @@ Home / End: the first and the last game    PageUp / PageDown: a page</translatio
     </message>
     <message>
         <source>夜の日付「%1」は YYYY/MM/DD ではありません。</source>
-        <translation>The night's date &quot;%1&quot; is not YYYY/MM/DD.</translation>
+        <translation>The night&apos;s date &quot;%1&quot; is not YYYY/MM/DD.</translation>
     </message>
     <message>
         <source>夜の属性「%1」は 5 文字を超えています。</source>
-        <translation>The night's attribute &quot;%1&quot; is longer than 5 characters.</translation>
+        <translation>The night&apos;s attribute &quot;%1&quot; is longer than 5 characters.</translation>
     </message>
     <message>
         <source>場所は %1 文字までです。</source>
@@ -939,7 +991,7 @@ Home / End: the first and the last game    PageUp / PageDown: a page</translatio
     </message>
     <message>
         <source>パターン名は %1 文字までです。</source>
-        <translation>The pattern's name is at most %1 characters.</translation>
+        <translation>The pattern&apos;s name is at most %1 characters.</translation>
     </message>
     <message>
         <source>パターンの長さ %1 フィートは 20〜60 ではありません。</source>
@@ -957,6 +1009,128 @@ Home / End: the first and the last game    PageUp / PageDown: a page</translatio
         <source>%1 の夜を記録しています</source>
         <translation>Storing the night of %1</translation>
     </message>
+    <message>
+        <source>ゲームデータの履歴への保存</source>
+        <translation>Keeping the game in the history</translation>
+    </message>
+    <message>
+        <source>履歴の削除</source>
+        <translation>Emptying the history</translation>
+    </message>
+    <message>
+        <source>履歴の %1 が読めません。</source>
+        <translation>%1 of the history cannot be read.</translation>
+    </message>
+    <message>
+        <source>このゲームは登録されていません。
+登録せずに閉じますか？</source>
+        <translation>This game is not registered.
+Close without registering it?</translation>
+    </message>
+    <message>
+        <source>元に戻す登録・削除はありません。</source>
+        <translation>There is no register or delete to undo.</translation>
+    </message>
+    <message>
+        <source>%1の%2ゲーム（スコア %3）
+登録を取り消して、このゲームを削除しますか？
+（削除したゲームは履歴に残ります）</source>
+        <translation>%1, game %2 (score %3)
+Undo the register and delete this game?
+(The deleted game stays in the history.)</translation>
+    </message>
+    <message>
+        <source>%1の%2ゲーム
+変更前のゲーム（スコア %3）に戻しますか？
+（今のゲームは履歴に残ります）</source>
+        <translation>%1, game %2
+Bring back the game as it was before (score %3)?
+(The game now stored stays in the history.)</translation>
+    </message>
+    <message>
+        <source>%1の%2ゲーム
+変更前のゲームは履歴にありません。</source>
+        <translation>%1, game %2
+The game as it was before is no longer in the history.</translation>
+    </message>
+    <message>
+        <source>%1の%2ゲームは登録されています。
+履歴のゲーム（スコア %3）に置き換えますか？
+（今のゲームは履歴に残ります）</source>
+        <translation>%1, game %2 is registered.
+Replace it with the kept game (score %3)?
+(The game now stored stays in the history.)</translation>
+    </message>
+    <message>
+        <source>履歴</source>
+        <translation>History</translation>
+    </message>
+    <message>
+        <source>日時</source>
+        <translation>When</translation>
+    </message>
+    <message>
+        <source>理由</source>
+        <translation>By</translation>
+    </message>
+    <message>
+        <source>日付</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>ゲーム</source>
+        <translation>Game</translation>
+    </message>
+    <message>
+        <source>スコア</source>
+        <translation>Score</translation>
+    </message>
+    <message>
+        <source>更新</source>
+        <translation>update</translation>
+    </message>
+    <message>
+        <source>削除</source>
+        <translation>delete</translation>
+    </message>
+    <message>
+        <source>取り込み</source>
+        <translation>import</translation>
+    </message>
+    <message>
+        <source>履歴から戻す</source>
+        <translation>brought back</translation>
+    </message>
+    <message>
+        <source>シートに表示</source>
+        <translation>Show on sheet</translation>
+    </message>
+    <message>
+        <source>戻す</source>
+        <translation>Bring back</translation>
+    </message>
+    <message>
+        <source>履歴を空にする</source>
+        <translation>Empty history</translation>
+    </message>
+    <message>
+        <source>保存日数</source>
+        <translation>Days kept</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>履歴の %1 ゲームをすべて削除しますか？
+削除したゲームは戻せません。</source>
+        <translation>Delete all %1 games of the history?
+They cannot be brought back.</translation>
+    </message>
+    <message>
+        <source>履歴のゲームを選んでください。</source>
+        <translation>Please choose a game of the history.</translation>
+    </message>
 </context>
 <context>
     <name>SheetMessages</name>
@@ -966,15 +1140,15 @@ Home / End: the first and the last game    PageUp / PageDown: a page</translatio
     </message>
     <message>
         <source>年</source>
-        <translation>Y</translation>
+        <translation>/</translation>
     </message>
     <message>
         <source>月</source>
-        <translation>M</translation>
+        <translation>/</translation>
     </message>
     <message>
         <source>日</source>
-        <translation>D</translation>
+        <translation>​</translation>
     </message>
     <message>
         <source>ゲーム</source>
@@ -1011,26 +1185,6 @@ Home / End: the first and the last game    PageUp / PageDown: a page</translatio
     <message>
         <source>凡例</source>
         <translation>Key</translation>
-    </message>
-    <message>
-        <source>はずした</source>
-        <translation>Missed </translation>
-    </message>
-    <message>
-        <source>ピン</source>
-        <translation>pins</translation>
-    </message>
-    <message>
-        <source>一投めで</source>
-        <translation>1st </translation>
-    </message>
-    <message>
-        <source>取った</source>
-        <translation>ball </translation>
-    </message>
-    <message>
-        <source>二投めで</source>
-        <translation>2nd </translation>
     </message>
     <message>
         <source>DB Set</source>
@@ -1121,6 +1275,14 @@ Home / End: the first and the last game    PageUp / PageDown: a page</translatio
         <translation>%1&apos;s book</translation>
     </message>
     <message>
+        <source>チーム戦</source>
+        <translation>Team night</translation>
+    </message>
+    <message>
+        <source>履歴</source>
+        <translation>History</translation>
+    </message>
+    <message>
         <source>キー入力（入力欄の外で）:
 1～9, 0（10番ピン）  投球後に残ったピンを指定（もう一度で解除）
 Space または →  その投球を確定（指定のないピンは倒れた）
@@ -1130,6 +1292,9 @@ F  一投めのファウル    Backspace または ←  一投戻して取り消
 Esc  入力欄からピンへ戻る    Enter  計算
 N（どこでも Ctrl+N）  登録の後、同じ日の次のゲームへ
 Ctrl+B  ボウラーの切り替え
+Ctrl+T  チーム戦（チームの全員のゲームを投球順に）
+Ctrl+S（どこでも）  登録    Delete  削除
+Ctrl+Z  最後の登録・削除を元に戻す    Ctrl+H  履歴
 F1  このキーの一覧</source>
         <translation>Keys (outside the text boxes):
 1-9, 0 (pin 10)  mark a pin left standing after the ball (again to unmark)
@@ -1140,7 +1305,22 @@ F  foul on the first ball    Backspace or ←  take back one ball
 Esc  from a text box back to the pins    Enter  calculate
 N (Ctrl+N anywhere)  after Register, the next game of the same day
 Ctrl+B  switch to another bowler
+Ctrl+T  team night (the whole team&apos;s games in bowling order)
+Ctrl+S (anywhere)  Register    Delete  Delete
+Ctrl+Z  undo the last Register or Delete    Ctrl+H  History
 F1  this list of keys</translation>
+    </message>
+    <message>
+        <source>はずした|ピン</source>
+        <translation>Left |standing</translation>
+    </message>
+    <message>
+        <source>一投めで|取った|ピン</source>
+        <translation>Down on |1st ball</translation>
+    </message>
+    <message>
+        <source>二投めで|取った|ピン</source>
+        <translation>Down on |2nd ball</translation>
     </message>
 </context>
 <context>
@@ -1227,7 +1407,7 @@ F1  this list of keys</translation>
     </message>
     <message>
         <source>Ｈ-ＡＶＥ．</source>
-        <translation>Hdcp total avg.</translation>
+        <translation>Hdcp avg.</translation>
     </message>
     <message>
         <source>１番ピン</source>
@@ -1275,23 +1455,23 @@ F1  this list of keys</translation>
     </message>
     <message>
         <source>年</source>
-        <translation>Y</translation>
+        <translation>/</translation>
     </message>
     <message>
         <source>月 </source>
-        <translation>M </translation>
+        <translation>/ </translation>
     </message>
     <message>
         <source>日  ～</source>
-        <translation>D  to</translation>
+        <translation>  to</translation>
     </message>
     <message>
         <source>月</source>
-        <translation>M</translation>
+        <translation>/</translation>
     </message>
     <message>
         <source>日  </source>
-        <translation>D  </translation>
+        <translation>​</translation>
     </message>
     <message>
         <source>倒ピン率</source>
@@ -1339,7 +1519,7 @@ F1  this list of keys</translation>
     </message>
     <message>
         <source>シェル材質</source>
-        <translation>Coverstock</translation>
+        <translation>Cover</translation>
     </message>
     <message>
         <source>ボール属性</source>
@@ -1362,7 +1542,7 @@ F1  this list of keys</translation>
 適用されます。
 ボールのデータを検索対象にした場合、使用ボール１の検索は無視されます
 </source>
-        <translation>Ball data (coverstock, weight and so on) applies to
+        <translation>Ball data (cover, weight and so on) applies to
 Ball 1 of each game.
 When ball data is used, the Ball 1 choice is ignored.
 </translation>
@@ -1520,10 +1700,6 @@ Is the paper set to at least 180 mm wide and 100 mm high?</translation>
     <message>
         <source>10ゲーム移動平均</source>
         <translation>10-game moving average</translation>
-    </message>
-    <message>
-        <source>ハンディ込み</source>
-        <translation>With handicap</translation>
     </message>
     <message>
         <source>300</source>
@@ -1735,6 +1911,14 @@ Is the paper set to at least 180 mm wide and 100 mm high?</translation>
     <message>
         <source>%1 は途中で切れています: %2 バイトのところ %3 バイト必要です</source>
         <translation>%1 is cut short: %2 bytes where its headers need %3</translation>
+    </message>
+    <message>
+        <source>スコア（%1 ゲームずつの平均）</source>
+        <translation>Score (means of %1 games)</translation>
+    </message>
+    <message>
+        <source>ハンデ込み</source>
+        <translation>With handicap</translation>
     </message>
 </context>
 <context>
@@ -2042,6 +2226,130 @@ Is the paper set to at least 180 mm wide and 100 mm high?</translation>
     <message>
         <source>項目</source>
         <translation>Figure</translation>
+    </message>
+    <message>
+        <source>チーム戦 「%1」 %2 第%3ゲーム</source>
+        <translation>Team night &quot;%1&quot;  %2  game %3</translation>
+    </message>
+    <message>
+        <source>チーム戦に入れるボウラーがいません。</source>
+        <translation>No bowler can join the team night.</translation>
+    </message>
+    <message>
+        <source>%1
+
+このボウラーを外してチーム戦を始めますか?</source>
+        <translation>%1
+
+Start the team night without these bowlers?</translation>
+    </message>
+    <message>
+        <source>登録できるゲームがありません (最後の投球まで入ったゲームだけが登録されます)。</source>
+        <translation>There is no game to register (only games typed to their last ball are registered).</translation>
+    </message>
+    <message>
+        <source>%1 のゲームを各ボウラーのファイルに登録しますか?
+%2</source>
+        <translation>Register the games of %1, each in the bowler&apos;s own file?
+%2</translation>
+    </message>
+    <message>
+        <source>最後まで入っていないため登録しません: %1</source>
+        <translation>Not registered, not typed to the last ball: %1</translation>
+    </message>
+    <message>
+        <source>次のゲームは登録できませんでした。ほかのボウラーのゲームは登録してあります。もう一度登録すると、残りだけが登録されます。
+%1</source>
+        <translation>These games could not be registered. The other bowlers&apos; games are registered; registering again stores only the rest.
+%1</translation>
+    </message>
+    <message>
+        <source>登録していないゲームがあります。消して次のゲームへ進みますか?</source>
+        <translation>Some games are not registered. Clear them and go on to the next game?</translation>
+    </message>
+    <message>
+        <source>登録していないゲームがあります。チーム戦を閉じますか?</source>
+        <translation>Some games are not registered. Close the team night?</translation>
+    </message>
+    <message>
+        <source>第%1ゲームとして登録済み</source>
+        <translation>Registered as game %1</translation>
+    </message>
+    <message>
+        <source>未登録: %1</source>
+        <translation>Not registered: %1</translation>
+    </message>
+    <message>
+        <source>%1. %2  (HDCP %3)</source>
+        <translation>%1. %2  (HDCP %3)</translation>
+    </message>
+    <message>
+        <source>登録</source>
+        <translation>Register</translation>
+    </message>
+    <message>
+        <source>次のゲーム</source>
+        <translation>Next game</translation>
+    </message>
+    <message>
+        <source>一人ずつ最後まで</source>
+        <translation>Whole game per bowler</translation>
+    </message>
+    <message>
+        <source>キー一覧</source>
+        <translation>Keys</translation>
+    </message>
+    <message>
+        <source>チーム戦のキー</source>
+        <translation>Team night keys</translation>
+    </message>
+    <message>
+        <source>投球は投球順に、1フレームずつ次のボウラーへ進みます。
+1～9, 0（10番ピン）  投球後に残ったピンを指定（もう一度で解除）
+Space または →  その投球を確定（指定のないピンは倒れた）
+X または *  ストライク    /  スペア    -  ガター・ミス
+F  一投めのファウル
+Backspace または ←  チーム戦の最後の一投を取り消す（誰の投球でも）
+Tab / Shift+Tab  次 / 前のボウラー    Ctrl+1～6  そのボウラー
+Ctrl+G  一人ずつ最後まで（フレームごとに進まない）の切り替え
+Ctrl+S  登録（全員のゲームを各自のファイルへ）
+N または Ctrl+N  次のゲーム
+Esc  閉じる    F1  このキーの一覧</source>
+        <translation>Balls go in bowling order: after each frame, the next bowler.
+1-9, 0 (pin 10)  mark a pin left standing after the ball (again to unmark)
+Space or →  throw the ball (every unmarked pin falls)
+X or *  strike    /  spare    -  miss (nothing down)
+F  foul on the first ball
+Backspace or ←  take back the night&apos;s last ball (whoever bowled it)
+Tab / Shift+Tab  next / previous bowler    Ctrl+1-6  that bowler
+Ctrl+G  whole game per bowler (no turn after each frame) on or off
+Ctrl+S  register (every bowler&apos;s game into their own file)
+N or Ctrl+N  next game
+Esc  close    F1  this list of keys</translation>
+    </message>
+    <message>
+        <source>チーム戦</source>
+        <translation>Team night</translation>
+    </message>
+    <message>
+        <source>日付 (年/月/日)</source>
+        <translation>Date (Y/M/D)</translation>
+    </message>
+    <message>
+        <source>開始</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>チームがありません。チームのブック (リーグ → チーム) でチームを作ってください。</source>
+        <translation>There is no team. Make one in the team&apos;s book (League → Teams).</translation>
+    </message>
+    <message>
+        <source>日付「%1」は 年/月/日 の実在する日で入力してください。</source>
+        <translation>Type the date &quot;%1&quot; as a real day, year/month/day.</translation>
     </message>
 </context>
 </TS>

@@ -16,15 +16,20 @@
 #include "platform/core/Ui.h"
 #include "records/core/GameCommands.h"
 #include "records/widgets/GameFind.h"
+#include "records/widgets/GameHistoryWindow.h"
 #include "sheet/widgets/GameScore.h"
 #include "stats/widgets/ScoreCalc.h"
 #include "team/core/Bowlers.h"
 #include "team/widgets/BowlerWindow.h"
+#include "team/core/NightEntry.h"
 #include "team/widgets/CompareWindow.h"
+#include "team/widgets/NightWindow.h"
 #include "team/widgets/TeamBookWindow.h"
 
 #include <QDialog>
 #include <QDir>
+#include <QGuiApplication>
+#include <QSessionManager>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -55,6 +60,8 @@ void Shell::openDatabase() {
     dailyCopy_ = std::make_unique<platform::DailyBackup>(
         *state_.AppDatabase, platform::backupFolderBeside(settings_.fileName()), ui_);
     state_.Games = std::make_unique<records::GameStore>(*state_.AppDatabase);
+    // The history's times are the program's clock's.
+    state_.Games->setClock([this] { return ui_.now(); });
 }
 
 void Shell::loadSheet() {
@@ -63,6 +70,17 @@ void Shell::loadSheet() {
     sheet_->setCommands(buildCommands());
     sheet_->setBookOwner(team::bowlerName(state_.DbFilePath, state_.AppDatabase.get()));
     handicapByLeague();
+    // The end of the desktop session asks as closing does, where the session
+    // manager lets a program ask; No keeps the session and the game.
+    QObject::connect(qApp, &QGuiApplication::commitDataRequest, sheet_.get(),
+                     [this](QSessionManager& manager) {
+                         if (!commands_ || !manager.allowsInteraction())
+                             return;
+                         const bool leave = commands_->mayClose();
+                         manager.release();
+                         if (!leave)
+                             manager.cancel();
+                     });
     // The day's copy begins once the window is up and drawn.
     QTimer::singleShot(kDailyCopyDelayMs, sheet_.get(), [this] {
         if (dailyCopy_)
@@ -112,6 +130,12 @@ sheet::SheetCommands Shell::buildCommands() {
     c.nextGame = guarded([this] { commands_->NextGame(); });
     c.leagueBook = guarded([this] { leagueBook(); });
     c.bowler = guarded([this] { bowler(); });
+    c.teamNight = guarded([this] { teamNight(); });
+    c.history = guarded([this] {
+        records::openGameHistory(sheet_.get(), *state_.AppDatabase, settings_, ui_, *commands_);
+    });
+    c.undo = guarded([this] { commands_->Undo(); });
+    c.mayClose = [this] { return commands_->mayClose(); };
     return c;
 }
 
@@ -193,6 +217,17 @@ void Shell::bowler() {
         compareBowlers(parent, ui_, bowlers, {});
     });
     w.exec();
+}
+
+void Shell::teamNight() {
+    // The night of the sheet's date, as it is typed; the sheet's own file
+    // is lent to the night when it is one of the team's.
+    const QString date = sheet_->box(sheet::SheetBox::Year)->text() + QLatin1Char('/') +
+                         sheet_->box(sheet::SheetBox::Month)->text() + QLatin1Char('/') +
+                         sheet_->box(sheet::SheetBox::Day)->text();
+    team::openTeamNight(sheet_.get(), settings_, ui_, date,
+                        {state_.DbFilePath, state_.AppDatabase.get(), state_.Games.get()},
+                        platform::backupFolderBeside(settings_.fileName()));
 }
 
 void Shell::ballRegister() {

@@ -60,6 +60,7 @@ public:
     void ballRegister(); // ボール 登録, then both ball lists again
     void leagueBook();   // リーグ
     void bowler();       // ボウラー and Ctrl+B: the bowlers, switching to another
+    void teamNight();    // チーム戦 and Ctrl+T: a team's night, each game into its own file
 
 private:
     sheet::SheetCommands buildCommands();

@@ -26,7 +26,11 @@
 #include "team/core/Bowlers.h"
 #include "team/core/Team.h"
 #include "team/widgets/BowlerWindow.h"
+#include "platform/core/Backup.h"
+#include "sheet/core/BallEntry.h"
+#include "team/core/NightEntry.h"
 #include "team/widgets/CompareWindow.h"
+#include "team/widgets/NightWindow.h"
 #include "team/widgets/TeamBookWindow.h"
 
 #include <QApplication>
@@ -342,6 +346,19 @@ bool snapTeam(app::Shell& shell, const QDir& out) {
     team::CompareWindow compare(shell.ui(), list.files(), files, shell.sheet());
     ok = snap(&compare, out, QStringLiteral("compare")) && ok;
     compare.close();
+    // A night of the three, typed to the middle of frame 4.
+    const team::Team* strikeForce = teams.find(QStringLiteral("Strike Force"));
+    const auto night = team::NightEntry::open(
+        *strikeForce, QStringLiteral("2024/04/18"), {}, platform::backupFolderBeside(shell.settings().fileName()),
+        shell.ui());
+    if (!night)
+        return false;
+    for (const QChar c : QStringLiteral("X7/9-X8/9-X7/8-X9"))
+        if (const auto key = sheet::entryKeyOf(c.unicode()))
+            night->press(*key);
+    team::NightWindow nightWindow(*night, shell.ui(), shell.sheet());
+    ok = snap(&nightWindow, out, QStringLiteral("team-night")) && ok;
+    nightWindow.close();
     return ok;
 }
 

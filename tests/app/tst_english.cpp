@@ -7,19 +7,24 @@
 #include "TestSheet.h"
 #include "app/AboutForm.h"
 #include "app/Shell.h"
+#include "balls/core/BallsMessages.h"
 #include "balls/widgets/BowlSetting.h"
+#include "league/core/LeagueMessages.h"
 #include "platform/core/Language.h"
 #include "platform/core/PlatformMessages.h"
 #include "platform/core/Ui.h"
 #include "platform/widgets/Fonts.h"
 #include "platform/widgets/FrameBox.h"
 #include "records/core/GameCommands.h"
+#include "records/core/RecordsMessages.h"
 #include "records/widgets/GameFind.h"
+#include "sheet/core/SheetMessages.h"
 #include "sheet/widgets/GameScore.h"
 #include "sheet/widgets/KeyList.h"
 #include "sheet/widgets/SheetWidgets.h"
-#include "stats/core/StatsBoxes.h"
 #include "stats/core/AnalysisRun.h"
+#include "stats/core/StatsBoxes.h"
+#include "stats/core/StatsMessages.h"
 #include "stats/widgets/CalcProgress.h"
 #include "stats/widgets/GameAnalysis.h"
 #include "stats/widgets/ScoreCalc.h"
@@ -131,8 +136,12 @@ private:
         if (auto* phrases = qobject_cast<sheet::PhraseLabel*>(l)) {
             const QStringList lines = phrases->lines();
             int widest = 0;
-            for (const QString& line : lines)
+            // the blanks that end a line take no room on it
+            for (QString line : lines) {
+                while (line.endsWith(u' '))
+                    line.chop(1);
                 widest = std::max(widest, fm.horizontalAdvance(line));
+            }
             fits(l, l->text(), widest, room.width(), int(lines.size()) * fm.lineSpacing(),
                  room.height() + fm.leading() + 1);
             return;
@@ -299,6 +308,8 @@ private slots:
     void windowsFitAndSpeak_data();
     void windowsFitAndSpeak();
     void everyTextTranslated();
+    void wordingReads_data();
+    void wordingReads();
     void dbToolFollowsLang_data();
     void dbToolFollowsLang();
 
@@ -486,6 +497,45 @@ void EnglishTest::windowsFitAndSpeak() {
     useEnglish(english);
     const QStringList problems = checkAllWindows(english);
     QVERIFY2(problems.isEmpty(), qPrintable(u'\n' + problems.join(u'\n')));
+}
+
+// The English of the texts that are put together or shared: an open end, no
+// maximum, the legend's phrases in English order, one word for one thing.
+void EnglishTest::wordingReads_data() {
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("english");
+    using LM = league::LeagueMessages;
+    useEnglish(true);
+    QTest::newRow("season without ends") << LM::season({}, {}) << "Season: every date";
+    QTest::newRow("season from a day")
+        << LM::season("2024/01/02", {}) << "Season from 2024/01/02 on";
+    QTest::newRow("season up to a day")
+        << LM::season({}, "2024/06/30") << "Season up to 2024/06/30";
+    QTest::newRow("no maximum") << LM::rule(220, 90, std::nullopt)
+                                << "Handicap: (220 − average) × 90%, no maximum";
+    QTest::newRow("a maximum") << LM::rule(220, 90, 60)
+                               << "Handicap: (220 − average) × 90%, at most 60";
+    QTest::newRow("legend, first ball")
+        << sheet::SheetMessages::legendFirstBallPins().join(QString()) << "Down on 1st ball";
+    QTest::newRow("legend, missed")
+        << sheet::SheetMessages::legendMissedPins().join(QString()) << "Left standing";
+    // A date reads 2024/03/07 between its boxes, the day's label taking no room.
+    QTest::newRow("date between its boxes")
+        << QStringList{sheet::SheetMessages::year(), sheet::SheetMessages::month(),
+                       sheet::SheetMessages::day()}
+               .join(u'|')
+        << QStringLiteral("/|/|\u200b");
+    QTest::newRow("number column") << records::RecordsMessages::noHeader() << "No.";
+    QTest::newRow("one word for the shell")
+        << balls::BallsMessages::shellCaption() << stats::StatsMessages::shell();
+    useEnglish(false);
+    QTest::newRow("one word for a handicap total")
+        << stats::StatsMessages::totalSeries() << league::LeagueMessages::handicapSeriesColumn();
+}
+void EnglishTest::wordingReads() {
+    QFETCH(QString, shown);
+    QFETCH(QString, english);
+    QCOMPARE(shown, english);
 }
 
 // The sources' texts as lupdate finds them now, against the catalogue: a

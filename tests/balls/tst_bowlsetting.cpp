@@ -517,7 +517,8 @@ void TestBowlSetting::refusedRowKeepsWindowOpen() {
     QCOMPARE(w->model()->editText(cell(*w, editRow, field)), typed);
     QCOMPARE(w->model()->pendingRows(), QList<int>{editRow});
 
-    // Closing again and discarding: the window goes, nothing written.
+    // Closing again and discarding (not the default): the window goes, nothing written.
+    f.ui.answers = {true};
     closeWindow(*w, CloseBy::CloseBox);
     QVERIFY(!w->isVisible());
     QCOMPARE(f.ui.messages.size(), 2);

@@ -28,6 +28,8 @@
 #include <QTextStream>
 
 #include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace pinvora;
 using dbtool::DbToolMessages;
@@ -187,7 +189,7 @@ private slots:
             {"report", "report FILE [options] [--json | --html OUT]"},
             {"book", "book FILE --league NAME [--json | --html OUT]"},
             {"export", "export FILE OUT.csv [--balls OUT2.csv] [--leagues OUT3.csv] [--racks RACKS.csv] "
-                       "[--nights NIGHTS.csv]"},
+                       "[--nights NIGHTS.csv] [--history OUT4.csv]"},
             {"import", "import FILE IN.csv [--balls IN2.csv] [--leagues IN3.csv] [--racks RACKS.csv] "
                        "[--nights NIGHTS.csv] [--replace]"},
             {"import-mdb", "import-mdb IN.mdb OUT [--skip-bad]"},
@@ -215,7 +217,10 @@ private slots:
             << stats
             << QStringLiteral(
                    "Any of the following turns the options on:\n"
-                   "  --attr TEXT        game attribute (at most 5 characters)\n"
+                   "  --attr TEXT        game attribute (at most 5 characters), trimmed and\n"
+                   "                     compared with the stored text exactly: a game stored\n"
+                   "                     with blanks around its attribute is not counted (a\n"
+                   "                     league's book counts it)\n"
                    "  --ball1 ID         first ball: read like a list item, its first five\n"
                    "                     characters trimmed\n");
         const QString usage = u'\n' + DbToolMessages::usage();
@@ -371,6 +376,67 @@ private slots:
         r = tool({QStringLiteral("create"), file(QStringLiteral("no/such/folder/x.db"))});
         QCOMPARE(r.status, 1);
         QVERIFY(!r.err.isEmpty());
+    }
+
+    // Any name whose journal fits the folder is made (the file is built under
+    // a name of its own length); a longer one is refused with the reason.
+    void createTakesEveryNameItsJournalFits_data() {
+        QTest::addColumn<int>("bytes");
+        QTest::addColumn<bool>("made");
+        QTest::newRow("213 bytes") << 213 << true;
+        QTest::newRow("230 bytes") << 230 << true;
+        QTest::newRow("247 bytes, the journal 255") << 247 << true;
+        QTest::newRow("248 bytes") << 248 << false;
+        QTest::newRow("255 bytes") << 255 << false;
+    }
+    void createTakesEveryNameItsJournalFits() {
+        QFETCH(int, bytes);
+        QFETCH(bool, made);
+        const QString path = file(QString(bytes - 3, u'n') + QStringLiteral(".db"));
+        const Run r = tool({QStringLiteral("create"), path});
+        if (made) {
+            QCOMPARE(r.err, QString());
+            QCOMPARE(tool({QStringLiteral("league"), QStringLiteral("add"), path,
+                           QStringLiteral("--name"), QStringLiteral("T"), QStringLiteral("--code"),
+                           QStringLiteral("T")})
+                         .status,
+                     0);
+            QVERIFY(QFile::remove(path));
+        } else {
+            QCOMPARE(r.status, 1);
+            QVERIFY2(r.err.contains(platform::PlatformMessages::nameTooLong(path, bytes, 247, 255)),
+                     qPrintable(r.err));
+            QVERIFY(!QFileInfo::exists(path));
+        }
+        QCOMPARE(
+            QDir(dir_.path()).entryList({QStringLiteral(".pinvora-*")}, QDir::Hidden | QDir::Files),
+            QStringList());
+    }
+
+    // Restore names the cause where SQLite would say "database is locked"
+    // or "disk I/O error": a file onto itself (by any of its names), onto a
+    // pipe; nothing is changed.
+    void restoreRefusesItselfAndWhatIsNoFile() {
+        const QString path = file(QStringLiteral("self.db"));
+        QCOMPARE(tool({"generate", path, "--games", "20", "--seed", "1"}).status, 0);
+        const QByteArray before = fileHash(path);
+        const QString link = file(QStringLiteral("self-link.db"));
+        QVERIFY(QFile::link(path, link));
+        const QString hard = file(QStringLiteral("self-hard.db"));
+        QCOMPARE(::link(QFile::encodeName(path).constData(), QFile::encodeName(hard).constData()),
+                 0);
+        for (const QString& other : {path, link, hard}) {
+            const Run r = tool({"restore", path, other, "--force"});
+            QCOMPARE(r.status, 1);
+            QCOMPARE(r.err, DbToolMessages::restoreOntoItself(path, other) + u'\n');
+        }
+        QCOMPARE(fileHash(path), before);
+        const QString fifo = file(QStringLiteral("pipe"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        const Run r = tool({"restore", path, fifo, "--force"});
+        QCOMPARE(r.status, 1);
+        QCOMPARE(r.err, DbToolMessages::restoreNotAFile(fifo) + u'\n');
+        QVERIFY(!QFileInfo(fifo).isFile());
     }
 
     void generateIsDeterministicAndVerifies() {
@@ -641,7 +707,7 @@ private slots:
         const QString path = file(QStringLiteral("pinned.db"));
         QCOMPARE(tool({"generate", path, "--games", "500", "--seed", "42"}).status, 0);
         QCOMPARE(contentHash(path),
-                 QByteArray("2b6736001eef345c53da653b710dea551b5a4e5115b3fd517d39e5345caa92b1"));
+                 QByteArray("dd63967b7756f26f62464d8349692aea6c95876ff84cee3dd88a8b5584f9c564"));
     }
 
     void generateStoppedLeavesNothing() {

@@ -2,19 +2,21 @@
 // every kind of bad CSV row, key collisions, and the older Jet files.
 
 #include "ToolRun.h"
+#include "balls/core/BallsMessages.h"
 #include "dbtool/core/ChildRun.h"
 #include "dbtool/core/Csv.h"
 #include "dbtool/core/DbTool.h"
 #include "dbtool/core/DbToolMessages.h"
 #include "dbtool/core/ImportRows.h"
+#include "format/core/RecordFields.h"
 #include "platform/core/Database.h"
 #include "platform/core/DbError.h"
-#include "format/core/RecordFields.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -219,6 +221,161 @@ private slots:
         const Run again = tool({QStringLiteral("export"), b, g2});
         QCOMPARE(again.status, 1);
         QCOMPARE(contents(g2), contents(g1));
+    }
+
+    // export, import into a new file and export again: the same bytes, or
+    // the reason verify gives; whether verify accepted the file.
+    bool roundTrip(const QString& a) {
+        const Run checked = tool({QStringLiteral("verify"), a});
+        if (checked.status != 0)
+            return false;
+        const QString g1 = fresh(QStringLiteral("rt-g1.csv")),
+                      b1 = fresh(QStringLiteral("rt-b1.csv"));
+        const QString g2 = fresh(QStringLiteral("rt-g2.csv")),
+                      b2 = fresh(QStringLiteral("rt-b2.csv"));
+        const QString b = fresh(QStringLiteral("rt.db"));
+        if (tool({QStringLiteral("export"), a, g1, QStringLiteral("--balls"), b1}).status != 0 ||
+            tool({QStringLiteral("create"), b}).status != 0)
+            qFatal("cannot export or create");
+        const Run imported = tool({QStringLiteral("import"), b, g1, QStringLiteral("--balls"), b1});
+        if (imported.status != 0)
+            qWarning() << "import refused what verify accepted:" << imported.err;
+        if (tool({QStringLiteral("export"), b, g2, QStringLiteral("--balls"), b2}).status != 0)
+            qWarning() << "export of the copy failed";
+        if (contents(g2) != contents(g1) || contents(b2) != contents(b1))
+            qWarning() << "the round trip changed" << a;
+        return imported.status == 0 && contents(g2) == contents(g1) && contents(b2) == contents(b1);
+    }
+
+    // Texts with blanks, tabs and carriage returns around them, in a game's
+    // attribute and ball ids and in a ball's id: what verify accepts goes
+    // out, into a new file and out again byte for byte (import keeps them as
+    // they were written); what import would refuse, verify names first.
+    void textsKeepTheirBlanks_data() {
+        QTest::addColumn<QString>("attribute");
+        QTest::addColumn<QString>("ballOfGame");
+        QTest::addColumn<QString>("ballId");     // of table Bowl
+        QTest::addColumn<QString>("verifySays"); // empty: verify accepts the file
+        QTest::addColumn<QString>("ballName");
+        const QString a = QStringLiteral("A"), b = QStringLiteral("B");
+        const QString name = QStringLiteral("N");
+        QTest::newRow("attribute, a blank before")
+            << QStringLiteral(" A") << b << b << QString() << name;
+        QTest::newRow("attribute, a blank after")
+            << QStringLiteral("A ") << b << b << QString() << name;
+        QTest::newRow("attribute, tab and CR")
+            << QStringLiteral("\tA\r") << b << b << QString() << name;
+        QTest::newRow("attribute, CR first")
+            << QStringLiteral("\rA") << b << b << QString() << name;
+        QTest::newRow("attribute, blanks only")
+            << QStringLiteral("   ") << b << b << QString() << name;
+        QTest::newRow("attribute, an ideographic blank")
+            << QStringLiteral("A\u3000") << b << b << QString() << name;
+        QTest::newRow("ball of a game, blanks around")
+            << a << QStringLiteral(" B ") << b << QString() << name;
+        QTest::newRow("ball of a game, tab and CR")
+            << a << QStringLiteral("\tB\r") << b << QString() << name;
+        QTest::newRow("ball of a game, padded as of old")
+            << a << QStringLiteral("B    ") << b << QString() << name;
+        QTest::newRow("ball's id, tab and CR")
+            << a << b << QStringLiteral("\tX\r") << QString() << name;
+        QTest::newRow("ball's id, a blank before")
+            << a << b << QStringLiteral(" X")
+            << DbToolMessages::tableRowLabel(QStringLiteral("Bowl"), 1) +
+                   DbToolMessages::fieldSays(QStringLiteral("BowlID"),
+                                             balls::BallsMessages::idBlanksAround())
+            << name;
+        QTest::newRow("attribute, a NUL")
+            << (a + QChar(u'\0')) << b << b
+            << DbToolMessages::gameLabel(QStringLiteral("2024/01/01"), QStringLiteral("1")) +
+                   DbToolMessages::csvNulInText(QStringLiteral("OptFlag2"))
+            << name;
+        QTest::newRow("ball's name, a NUL")
+            << a << b << b
+            << DbToolMessages::tableRowLabel(QStringLiteral("Bowl"), 1) +
+                   DbToolMessages::csvNulInText(QStringLiteral("BowlName"))
+            << (QStringLiteral("N") + QChar(u'\0'));
+    }
+    void textsKeepTheirBlanks() {
+        QFETCH(QString, attribute);
+        QFETCH(QString, ballOfGame);
+        QFETCH(QString, ballId);
+        QFETCH(QString, verifySays);
+        QFETCH(QString, ballName);
+        const QString a = oneGameFile();
+        QVERIFY(!a.isEmpty());
+        {
+            auto db = platform::Database::open(a);
+            db->execute(QStringLiteral("UPDATE Score SET OptFlag2 = ?, BowlOption1 = ?, "
+                                       "BowlOption2 = ?"),
+                        {attribute, ballOfGame, ballOfGame});
+            db->execute(QStringLiteral("INSERT INTO Bowl (BowlID, BowlName) VALUES (?, ?)"),
+                        {ballId, ballName});
+        }
+        if (verifySays.isEmpty()) {
+            QVERIFY(roundTrip(a));
+            return;
+        }
+        const Run checked = tool({QStringLiteral("verify"), a});
+        QCOMPARE(checked.status, 1);
+        QVERIFY2(checked.out.contains(verifySays + u'\n'), qPrintable(checked.out));
+        // and import refuses it indeed
+        const QString g = fresh(QStringLiteral("refused.csv")),
+                      bl = fresh(QStringLiteral("refused-b.csv"));
+        const QString b = fresh(QStringLiteral("refused.db"));
+        QCOMPARE(tool({QStringLiteral("export"), a, g, QStringLiteral("--balls"), bl}).status, 0);
+        QCOMPARE(tool({QStringLiteral("create"), b}).status, 0);
+        QCOMPARE(tool({QStringLiteral("import"), b, g, QStringLiteral("--balls"), bl}).status, 1);
+    }
+
+    // Many files of random texts (every character that CSV, the formula mark
+    // or a trim treats apart): each one verify accepts travels byte for byte.
+    void randomTextsTravelExactly() {
+        QRandomGenerator random(35);
+        const QStringList chars{
+            QStringLiteral(" "),      QStringLiteral("\t"),     QStringLiteral("\r"),
+            QStringLiteral("\n"),     QStringLiteral(","),      QStringLiteral("\""),
+            QStringLiteral("'"),      QStringLiteral("="),      QStringLiteral("+"),
+            QStringLiteral("-"),      QStringLiteral("@"),      QStringLiteral("A"),
+            QStringLiteral("\u3042"), QStringLiteral("\u3000"), QStringLiteral("\U0001F3B3"),
+            QStringLiteral("\u00A0")};
+        const auto text = [&](int most, bool blanksAround) {
+            QString t;
+            const int n = int(random.bounded(most + 1));
+            for (int i = 0; i < n; ++i) {
+                QString c = chars[int(random.bounded(int(chars.size())))];
+                if (!blanksAround && c == QLatin1String(" ") && (i == 0 || i == n - 1))
+                    c = QStringLiteral("x");
+                t += c;
+            }
+            return t;
+        };
+        int accepted = 0;
+        for (int round = 0; round < 8; ++round) {
+            const QString a = fresh(QStringLiteral("random.db"));
+            QCOMPARE(tool({QStringLiteral("generate"), a, QStringLiteral("--games"),
+                           QStringLiteral("40"), QStringLiteral("--seed"), QString::number(round)})
+                         .status,
+                     0);
+            {
+                auto db = platform::Database::open(a);
+                for (int row = 1; row <= 40; ++row)
+                    db->execute(QStringLiteral("UPDATE Score SET OptFlag2 = ?, BowlOption1 = ?, "
+                                               "BowlOption2 = ? WHERE rowid = ?"),
+                                {text(5, true), text(5, true), text(5, true), row});
+                db->execute(QStringLiteral("DELETE FROM Bowl"));
+                for (int ball = 0; ball < 10; ++ball)
+                    db->execute(QStringLiteral("INSERT INTO Bowl (BowlID, BowlName, BowlShell, "
+                                               "BowlOpt, BowlMaker) VALUES (?, ?, ?, ?, ?)"),
+                                {QString::number(ball) + text(8, false), text(50, true),
+                                 text(20, true), text(10, true), text(30, true)});
+            }
+            if (tool({QStringLiteral("verify"), a}).status == 0) {
+                ++accepted;
+                QVERIFY2(roundTrip(a), qPrintable(a));
+            }
+        }
+        QVERIFY2(accepted >= 6, "verify accepts files of texts it should");
     }
 
     // A text a spreadsheet would run goes out with a "'" before it, and comes
@@ -544,6 +701,26 @@ private slots:
             else
                 QVERIFY2(v.isNull(), qPrintable(f));
         }
+    }
+
+    // Numbers are read from the file's digits as they stand, a minus sign
+    // included: a negative handicap and its total land as given.
+    void negativeNumbersLandAsGiven() {
+        QStringList game = perfectGame(QStringLiteral("2024/03/02"), 1);
+        game[fieldIndex("gameHDCP")] = QStringLiteral("-10");
+        game[fieldIndex("hdcpScore")] = QStringLiteral("290");
+        const QString in = fresh(QStringLiteral("negative.csv"));
+        writeFile(in, csvOf({game}));
+        const QString db = fresh(QStringLiteral("negative.db"));
+        QCOMPARE(tool({QStringLiteral("create"), db}).status, 0);
+        const Run r = tool({QStringLiteral("import"), db, in});
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        auto d = platform::Database::open(db);
+        QSqlQuery q(d->connection());
+        QVERIFY(q.exec(QStringLiteral("SELECT gameHDCP, hdcpScore, F1Foul FROM Score")));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), -10);
+        QCOMPARE(q.value(1).toInt(), 290);
     }
 
     // Each value lands as its column's kind, as the sheet stores it: an

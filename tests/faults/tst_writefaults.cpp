@@ -4,6 +4,7 @@
 // user why, keep the game on the sheet (the ball edit in its grid), leave
 // the file intact as it was, and succeed once the cause is gone.
 
+#include "DbTestSupport.h"
 #include "OpScenario.h"
 
 #include "dbtool/core/DbTool.h"
@@ -99,6 +100,7 @@ private slots:
     void readOnlyFile_data();
     void readOnlyFile();
     void exportOnAFullDisk();
+    void hotJournalInAReadOnlyFolder();
     void diskFull_data();
     void diskFull();
     void fileInUse_data();
@@ -218,6 +220,52 @@ void WriteFaultsTest::exportOnAFullDisk() {
     QVERIFY2(err.contains(QStringLiteral("(%1)").arg(dberr::DiskFull)), qPrintable(err));
     QVERIFY(!QFile::exists(csv));
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// A journal left by a program that died mid-write must be played back
+// before the file is read; in a folder that cannot be written that cannot
+// be done, and the tool says so in words, never "attempt to write a
+// readonly database". Once the folder can be written, the file reads again.
+void WriteFaultsTest::hotJournalInAReadOnlyFolder() {
+    if (::geteuid() != 0)
+        QSKIP("mounting a tmpfs needs root; this test runs as another user");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = dir.filePath(QStringLiteral("ro"));
+    QVERIFY(QDir().mkpath(folder));
+    SmallDisk disk(folder, "size=4m");
+    if (!disk.mounted())
+        QSKIP(qPrintable(QStringLiteral("cannot mount a tmpfs here: ") + disk.error()));
+    const QString source = makeBaseline(dir);
+    const QString path = folder + QStringLiteral("/games.mdb");
+    {
+        // A write under way, its cache small enough that the file already
+        // holds changed pages: the copy taken now has a hot journal.
+        pinvora::test::OtherProgram other(source);
+        QVERIFY(other.exec(QStringLiteral("PRAGMA cache_size = 2")));
+        QVERIFY(other.exec(QStringLiteral("BEGIN IMMEDIATE")));
+        for (int i = 0; i < 2000; ++i)
+            QVERIFY(other.exec(QStringLiteral("INSERT INTO Score (gamedate, gameno) VALUES "
+                                              "('2030/01/01', %1)")
+                                   .arg(i)));
+        QVERIFY(QFile::copy(source, path));
+        QVERIFY(
+            QFile::copy(source + QStringLiteral("-journal"), path + QStringLiteral("-journal")));
+    }
+    const QByteArray where = QFile::encodeName(folder);
+    QCOMPARE(::mount(nullptr, where.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+    QString out, err;
+    QTextStream o(&out), e(&err);
+    const int status = pinvora::dbtool::runDbTool({QStringLiteral("verify"), path}, o, e);
+    o.flush();
+    e.flush();
+    QCOMPARE(status, 2);
+    QVERIFY2(err.contains(pinvora::platform::PlatformMessages::hotJournalInReadOnlyFolder(
+                 path, path + QStringLiteral("-journal"))),
+             qPrintable(err));
+    QCOMPARE(::mount(nullptr, where.constData(), nullptr, MS_REMOUNT, nullptr), 0);
+    out.clear();
+    QCOMPARE(pinvora::dbtool::runDbTool({QStringLiteral("verify"), path}, o, e), 0);
 }
 
 void WriteFaultsTest::diskFull_data() {

@@ -12,6 +12,8 @@
 #include "platform/core/Settings.h"
 #include "platform/core/Ui.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -141,6 +143,22 @@ private slots:
         QCOMPARE(w.nightsView()->model()->rowCount(), 0);
     }
 
+    // The name and code boxes count characters, as a league's checks do:
+    // a character outside the basic plane takes one place, not two.
+    void boxesCountCharacters() {
+        LeagueBookWindow w(*db_, *settings_, ui_);
+        const QString bowl = QStringLiteral("\U0001F3B3");
+        QLineEdit* code = w.box(LeagueBox::Code);
+        code->setFocus();
+        QApplication::clipboard()->setText(bowl.repeated(6));
+        code->paste();
+        QCOMPARE(code->text(), bowl.repeated(5));
+        QTest::keyClicks(w.box(LeagueBox::Name), QStringLiteral("Tuesday"));
+        QTest::mouseClick(w.addButton(), Qt::LeftButton);
+        QCOMPARE(ui_.messages, QStringList());
+        QCOMPARE(readLeagues(*db_).front().code, bowl.repeated(5));
+    }
+
     void nightsTableShowsTheRuleAndItsMarks() {
         League l;
         l.name = QStringLiteral("Tuesday");
@@ -216,6 +234,73 @@ private slots:
         QCOMPARE(chart.high(), high);
         for (const QPointF& p : chart.curve())
             QVERIFY(p.y() >= chart.low() && p.y() <= chart.high());
+    }
+
+    // The chart's labels follow the axis rule of every chart: multiples of
+    // one step of 1, 2, 2.5 or 5 times a power of ten, never its own count
+    // from the first night.
+    void chartLabelsStandOnMultiplesOfOneStep_data() {
+        QTest::addColumn<int>("nights");
+        QTest::addColumn<QStringList>("labels");
+        QTest::newRow("1,190 nights") << 1190 << QStringList{"200", "400", "600", "800", "1000"};
+        QTest::newRow("41 nights")
+            << 41 << QStringList{"5", "10", "15", "20", "25", "30", "35", "40"};
+        QTest::newRow("two nights") << 2 << QStringList{"1", "2"};
+    }
+    void chartLabelsStandOnMultiplesOfOneStep() {
+        QFETCH(int, nights);
+        QFETCH(QStringList, labels);
+        AverageChart chart;
+        chart.setCurve({QPointF(2, 181), QPointF(nights, 204)}, nights);
+        QStringList x;
+        for (const stats::AxisTick& t : chart.xTicks())
+            x << QString::fromStdString(t.label);
+        QCOMPARE(x, labels);
+        // 180-210: steps of 10 (5 at most wanted, 30 wide).
+        QStringList y;
+        for (const stats::AxisTick& t : chart.yTicks())
+            y << QString::fromStdString(t.label);
+        QCOMPARE(y, (QStringList{"180", "190", "200", "210"}));
+    }
+
+    // A curve of one average is drawn as a marker in the curve's colour, in
+    // the window and in the PDF.
+    void oneAverageIsAMarker() {
+        const QColor curve(20, 60, 160);
+        const auto curvePixels = [&](const QImage& img) {
+            int n = 0;
+            for (int yy = 0; yy < img.height(); ++yy)
+                for (int xx = 0; xx < img.width(); ++xx)
+                    n += QColor(img.pixel(xx, yy)) == curve;
+            return n;
+        };
+        AverageChart chart;
+        chart.resize(400, 250);
+        chart.setCurve({QPointF(2, 215)}, 2);
+        QImage shown(chart.size(), QImage::Format_RGB32);
+        chart.render(&shown);
+        QVERIFY2(curvePixels(shown) >= 9, qPrintable(QString::number(curvePixels(shown))));
+
+        Book b;
+        for (int i = 0; i < 2; ++i) {
+            Night n;
+            n.date = QStringLiteral("2024/01/0%1").arg(i + 1);
+            n.games = 3;
+            if (i > 0)
+                n.averageBefore = 215;
+            b.nights.push_back(n);
+        }
+        const QSize page(2480 - 354, 3508 - 354);
+        QImage img(page, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        img.setDotsPerMeterX(11811);
+        img.setDotsPerMeterY(11811);
+        {
+            QPainter p(&img);
+            drawBook(
+                p, QRect(QPoint(0, 0), page), [] {}, League(), b);
+        }
+        QVERIFY2(curvePixels(img) >= 100, qPrintable(QString::number(curvePixels(img))));
     }
 
     // A long season goes on to further A4 pages, each with its heading.

@@ -166,6 +166,16 @@ private slots:
                                    << "";
         QTest::newRow("code of 6") << "code"
                                    << "ABCDEF" << M::badCode("ABCDEF", 5);
+        // Widths count characters: one outside the basic plane is one, not two.
+        const QString bowl = QStringLiteral("\U0001F3B3");
+        QTest::newRow("code of 5 wide characters") << "code" << bowl.repeated(5) << "";
+        QTest::newRow("code of 6 wide characters")
+            << "code" << bowl.repeated(6) << M::badCode(bowl.repeated(6), 5);
+        QTest::newRow("name of 30 wide characters") << "name" << bowl.repeated(30) << "";
+        QTest::newRow("name of 31 wide characters")
+            << "name" << bowl.repeated(31) << M::badName(bowl.repeated(31), 30);
+        QTest::newRow("code with an ideographic space")
+            << "code" << QStringLiteral("LG\u3000") << M::badCode(QStringLiteral("LG\u3000"), 5);
         QTest::newRow("percent 100") << "percent"
                                      << "100"
                                      << "";

@@ -306,6 +306,31 @@ private slots:
         QVERIFY(!sheetHandicap(*db, QStringLiteral("LGX"), QStringLiteral("2024/03/01")));
         QVERIFY(!sheetHandicap(*db, QString(), QStringLiteral("2024/03/01")));
     }
+
+    // One trim for every comparison of a league's code: a game is in the
+    // book exactly when the sheet takes its attribute for the league's, the
+    // ideographic space trimmed as an ASCII blank is.
+    void bookAndSheetTrimTheCodeAlike_data() {
+        QTest::addColumn<QString>("attribute");
+        QTest::addColumn<bool>("league");
+        QTest::newRow("as stored") << "LG" << true;
+        QTest::newRow("ASCII blanks") << " LG\t" << true;
+        QTest::newRow("ideographic space after") << "LG\u3000" << true;
+        QTest::newRow("ideographic spaces around") << "\u3000LG\u3000" << true;
+        QTest::newRow("no-break space") << "LG\u00a0" << true;
+        QTest::newRow("blank inside") << "L G" << false;
+        QTest::newRow("longer code") << "LGX\u3000" << false;
+        QTest::newRow("code inside another") << "xLG" << false;
+    }
+    void bookAndSheetTrimTheCodeAlike() {
+        QFETCH(QString, attribute);
+        QFETCH(bool, league);
+        auto db = Database::open(currentFile());
+        QVERIFY(addLeague(*db, tuesday()).empty());
+        addGame(*db, QStringLiteral("2024/02/06"), 1, 180, attribute);
+        QCOMPARE(readBook(*db, tuesday()).book.games, league ? 1 : 0);
+        QCOMPARE(sheetHandicap(*db, attribute, QStringLiteral("2024/02/13")).has_value(), league);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestStore)

@@ -175,6 +175,7 @@ private slots:
     void dayCopyForEveryDayChangedOn();
     void notACopyInTheDayCopysPlaceIsSetAside_data();
     void notACopyInTheDayCopysPlaceIsSetAside();
+    void leftoversGoAtTheNextStart();
     void dayCopyMadeInTheBackground();
     void dayCopyBegunLater_data();
     void dayCopyBegunLater();
@@ -334,6 +335,49 @@ void TestBackup::toolNamesTheLaterCopiesItKept() {
         told << dbtool::DbToolMessages::futureBackupKept(QStringLiteral("backup"), f);
     QCOMPARE(r.err.split(u'\n', Qt::SkipEmptyParts), told);
     QCOMPARE(files.mid(1), later);
+}
+
+// What killed programs left goes at the next start on the folder, before
+// any change: the copy a restore to a new name was writing (at the start of
+// any command on a file of that folder), and the full-size copy of a killed
+// window in the backup folder (at the window's start). A file of such a
+// name that is no copy, and a copy of a process still running, stay.
+void TestBackup::leftoversGoAtTheNextStart() {
+    QDir().mkpath(folder_);
+    const BackupFolder backups(folder_);
+    QProcess ended;
+    ended.start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("echo $$")});
+    QVERIFY(ended.waitForFinished());
+    const QString dead = QString::fromLatin1(ended.readAllStandardOutput()).trimmed();
+    const QString killedRestore = file(QStringLiteral("restored.mdb.part-") + dead);
+    const QString notOurs = file(QStringLiteral("notes.txt.part-") + dead);
+    const QString killedCopy = backups.temporaryFor(dbPath_).replace(
+        QRegularExpression(QStringLiteral("part-\\d+")), QStringLiteral("part-") + dead);
+    const QString liveCopy = backups.temporaryFor(dbPath_);
+    for (const QString& f : {killedRestore, killedCopy, liveCopy})
+        QVERIFY(QFile::copy(dbPath_, f));
+    QFile t(notOurs);
+    QVERIFY(t.open(QIODevice::WriteOnly));
+    t.write("my notes\n");
+    t.close();
+
+    // Any command on another file of the folder.
+    const QString other = file(QStringLiteral("other.mdb"));
+    Database::create(other);
+    QCOMPARE(test::tool({QStringLiteral("verify"), other}).status, 0);
+    QVERIFY(!QFileInfo::exists(killedRestore));
+    QVERIFY(QFileInfo::exists(notOurs));
+    QVERIFY(QFileInfo::exists(killedCopy));
+
+    // The window's start on the file, before its first change.
+    auto db = Database::open(dbPath_);
+    platform::ScriptedUi ui;
+    {
+        platform::DailyBackup backup(*db, folder_, ui);
+        QVERIFY(!QFileInfo::exists(killedCopy));
+        QVERIFY(QFileInfo::exists(liveCopy));
+    }
+    QFile::remove(liveCopy);
 }
 
 void TestBackup::onDemandNeverReplacesACopy() {

@@ -461,6 +461,48 @@ private slots:
         partial[2] += QStringLiteral(" WHERE gameno > 0");
         QTest::newRow("DateNo on some rows only")
             << partial << dberr::NotADatabase << M::indexNotUnique(path);
+
+        // Table League, of the file's version or of its very shape in a
+        // file that lost its version, is held to the same rules; what stands
+        // in its place in a file without it is refused as well.
+        const QString league = pinvora::test::leagueStatement();
+        const QString v2 = QStringLiteral("PRAGMA user_version = 2");
+        const QString emptied = QStringLiteral(
+            "CREATE TRIGGER gone AFTER INSERT ON League BEGIN DELETE FROM Score; END");
+        QTest::newRow("a trigger on League")
+            << (QStringList(good) << league << v2 << emptied) << dberr::NotADatabase
+            << M::hasTrigger(path, QStringLiteral("League"), QStringLiteral("gone"));
+        QTest::newRow("a trigger on League of a file without its version")
+            << (QStringList(good) << league << emptied) << dberr::NotADatabase
+            << M::hasTrigger(path, QStringLiteral("League"), QStringLiteral("gone"));
+        QTest::newRow("a view named League")
+            << (QStringList(good) << QStringLiteral("CREATE VIEW League AS SELECT 1 AS Name"))
+            << dberr::NotADatabase << M::notATable(path, QStringLiteral("League"));
+        QTest::newRow("a virtual table League")
+            << (QStringList(good) << QStringLiteral(
+                                         "CREATE VIRTUAL TABLE League USING fts5(Name, Code)")
+                                  << v2)
+            << dberr::NotADatabase << M::notATable(path, QStringLiteral("League"));
+        QString leagueNoRowid = league;
+        leagueNoRowid.replace(QLatin1String("CONSTRAINT League_name UNIQUE"),
+                              QLatin1String("PRIMARY KEY"));
+        leagueNoRowid += QStringLiteral(" WITHOUT ROWID");
+        QTest::newRow("League without row ids")
+            << (QStringList(good) << leagueNoRowid << v2) << dberr::NotADatabase
+            << M::withoutRowid(path, QStringLiteral("League"));
+        QTest::newRow("League lacking a field")
+            << (QStringList(good) << QString(league).remove(
+                                         QStringLiteral("  Venue TEXT NOT NULL DEFAULT '',\n"))
+                                  << v2)
+            << dberr::ItemNotFound
+            << M::noField(QStringLiteral("League"), path, QStringLiteral("Venue"));
+        QTest::newRow("a table League of the user's own")
+            << (QStringList(good) << QStringLiteral("CREATE TABLE League (Night TEXT)") << v2)
+            << dberr::ItemNotFound
+            << M::noField(QStringLiteral("League"), path, QStringLiteral("Name"));
+        QTest::newRow("League missing from a file of its version")
+            << (QStringList(good) << v2) << dberr::TableNotFound
+            << M::noTable(path, QStringLiteral("League"));
     }
 
     void schemasThatChangeWrites() {

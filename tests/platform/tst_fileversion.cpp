@@ -53,15 +53,25 @@ const QStringList kLeagueV2{
     QStringLiteral("SeasonFrom"), QStringLiteral("SeasonTo"),    QStringLiteral("SeriesGames"),
     QStringLiteral("Basis"),      QStringLiteral("Percent"),     QStringLiteral("MaxHandicap"),
     QStringLiteral("BookAverage"), QStringLiteral("BookGames")};
-QStringList scoreV3() {
+QStringList scoreV4() {
     return scoreV0() << QStringLiteral("Lanes");
 }
-const QStringList kRackV3{QStringLiteral("gamedate"), QStringLiteral("gameno"),
+QStringList historyV3() {
+    return QStringList{QStringLiteral("HistoryId"), QStringLiteral("replaced_at"),
+                       QStringLiteral("replaced_by")} +
+           scoreV0() + QStringList{QStringLiteral("Children")};
+}
+// A field of Score that came after the history is added to it by its own
+// step, after the history's own columns.
+QStringList historyV4() {
+    return historyV3() << QStringLiteral("Lanes");
+}
+const QStringList kRackV4{QStringLiteral("gamedate"), QStringLiteral("gameno"),
                           QStringLiteral("Rack"),     QStringLiteral("Ball1"),
                           QStringLiteral("Ball2"),    QStringLiteral("Lane"),
                           QStringLiteral("Tag")};
-const QStringList kBowlerV3{QStringLiteral("Id"), QStringLiteral("Name"), QStringLiteral("Hand")};
-const QStringList kNightV3{QStringLiteral("gamedate"),      QStringLiteral("Attribute"),
+const QStringList kBowlerV4{QStringLiteral("Id"), QStringLiteral("Name"), QStringLiteral("Hand")};
+const QStringList kNightV4{QStringLiteral("gamedate"),      QStringLiteral("Attribute"),
                            QStringLiteral("Venue"),         QStringLiteral("Lanes"),
                            QStringLiteral("Pattern"),       QStringLiteral("PatternLength"),
                            QStringLiteral("Pinsetter"),     QStringLiteral("Notes")};
@@ -78,6 +88,13 @@ QStringList shapeOf(const QString& path) {
         shape << q.value(0).toString() + u' ' + q.value(1).toString() + u' ' +
                      q.value(2).toString();
     return shape;
+}
+
+using pinvora::test::leagueStatement;
+
+int leagueCount(const QString& path) {
+    pinvora::test::OtherProgram other(path);
+    return other.scalar(QStringLiteral("SELECT count(*) FROM League")).toInt();
 }
 
 void addGame(Database& db, int no) {
@@ -119,22 +136,27 @@ private slots:
         QTest::addColumn<QStringList>("score");
         QTest::addColumn<QStringList>("bowl");
         QTest::addColumn<QStringList>("league");
+        QTest::addColumn<QStringList>("history");
         QTest::addColumn<QStringList>("rack");
         QTest::addColumn<QStringList>("bowler");
         QTest::addColumn<QStringList>("night");
         const QStringList none;
-        QTest::newRow("0") << 0 << scoreV0() << kBowlV0 << none << none << none << none;
-        QTest::newRow("1") << 1 << scoreV0() << kBowlV0 << none << none << none << none;
-        QTest::newRow("2") << 2 << scoreV0() << kBowlV0 << kLeagueV2 << none << none << none;
-        QTest::newRow("3") << 3 << scoreV3() << kBowlV0 << kLeagueV2 << kRackV3 << kBowlerV3
-                           << kNightV3;
-        QVERIFY2(kFileVersion == 3, "a new version gets its row here");
+        QTest::newRow("0") << 0 << scoreV0() << kBowlV0 << none << none << none << none << none;
+        QTest::newRow("1") << 1 << scoreV0() << kBowlV0 << none << none << none << none << none;
+        QTest::newRow("2") << 2 << scoreV0() << kBowlV0 << kLeagueV2 << none << none << none
+                           << none;
+        QTest::newRow("3") << 3 << scoreV0() << kBowlV0 << kLeagueV2 << historyV3() << none << none
+                           << none;
+        QTest::newRow("4") << 4 << scoreV4() << kBowlV0 << kLeagueV2 << historyV4() << kRackV4
+                           << kBowlerV4 << kNightV4;
+        QVERIFY2(kFileVersion == 4, "a new version gets its row here");
     }
     void everyVersionHasItsShape() {
         QFETCH(int, version);
         QFETCH(QStringList, score);
         QFETCH(QStringList, bowl);
         QFETCH(QStringList, league);
+        QFETCH(QStringList, history);
         QFETCH(QStringList, rack);
         QFETCH(QStringList, bowler);
         QFETCH(QStringList, night);
@@ -144,6 +166,7 @@ private slots:
         QCOMPARE(pinvora::test::columnsOf(path, QStringLiteral("Score")), score);
         QCOMPARE(pinvora::test::columnsOf(path, QStringLiteral("Bowl")), bowl);
         QCOMPARE(pinvora::test::columnsOf(path, QStringLiteral("League")), league);
+        QCOMPARE(pinvora::test::columnsOf(path, QStringLiteral("ScoreHistory")), history);
         QCOMPARE(pinvora::test::columnsOf(path, QStringLiteral("Rack")), rack);
         QCOMPARE(pinvora::test::columnsOf(path, QStringLiteral("Bowler")), bowler);
         QCOMPARE(pinvora::test::columnsOf(path, QStringLiteral("Night")), night);
@@ -179,6 +202,159 @@ private slots:
         QCOMPARE(storedVersion(path), kFileVersion);
         db.reset();
         QCOMPARE(shapeOf(path), shapeOf(made));
+    }
+
+    // A file copied without its version (sqlite3 a.mdb .dump | sqlite3
+    // b.mdb keeps every table and says 0): each step finds what it would
+    // make already there in its very shape, takes it as made, and the
+    // first write brings the file up to the shape of a new one, its
+    // leagues kept. The step's statement with other line breaks and blanks
+    // is the same shape.
+    void fileCopiedWithoutItsVersion_data() {
+        QTest::addColumn<int>("version");
+        QTest::addColumn<bool>("respaced");
+        // Every version before the one that makes League.
+        for (int v = 0; v < pinvora::records::table(u"League").since; ++v) {
+            QTest::newRow(qPrintable(QStringLiteral("says %1").arg(v))) << v << false;
+            QTest::newRow(qPrintable(QStringLiteral("says %1, respaced").arg(v))) << v << true;
+        }
+    }
+    void fileCopiedWithoutItsVersion() {
+        QFETCH(int, version);
+        QFETCH(bool, respaced);
+        const QString made =
+            dir_.filePath(QStringLiteral("new-%1-%2.db").arg(version).arg(respaced));
+        Database::create(made);
+        const QString path =
+            dir_.filePath(QStringLiteral("copy-%1-%2.db").arg(version).arg(respaced));
+        pinvora::test::makeFileOfVersion(path, version);
+        {
+            pinvora::test::OtherProgram other(path);
+            QString league = leagueStatement();
+            if (respaced)
+                league = league.simplified().replace(QLatin1String(", "), QLatin1String(",\n\t"));
+            QVERIFY(other.exec(league));
+            QVERIFY(
+                other.exec(QStringLiteral("INSERT INTO League (Name, Code) VALUES ('T', 'T')")));
+        }
+        auto db = Database::open(path);
+        QCOMPARE(db->fileVersion(), version);
+        addGame(*db, 1);
+        QCOMPARE(db->fileVersion(), kFileVersion);
+        QCOMPARE(storedVersion(path), kFileVersion);
+        addGame(*db, 2);
+        db.reset();
+        QCOMPARE(leagueCount(path), 1);
+        if (!respaced)
+            QCOMPARE(shapeOf(path), shapeOf(made));
+    }
+
+    // A file of any version that says 0: every step finds what the file
+    // holds, a table too whose statement later steps' columns have grown
+    // (the history with the lanes of the games), and the first write brings
+    // it up to a new file's shape.
+    void everyVersionCopiedWithoutItsVersion_data() {
+        QTest::addColumn<int>("version");
+        for (int v = 1; v <= kFileVersion; ++v)
+            QTest::newRow(qPrintable(QString::number(v))) << v;
+    }
+    void everyVersionCopiedWithoutItsVersion() {
+        QFETCH(int, version);
+        const QString made = dir_.filePath(QStringLiteral("new-of-%1.db").arg(version));
+        Database::create(made);
+        const QString path = dir_.filePath(QStringLiteral("says-0-of-%1.db").arg(version));
+        pinvora::test::makeFileOfVersion(path, version);
+        setStoredVersion(path, 0);
+        auto db = Database::open(path);
+        QCOMPARE(db->fileVersion(), 0);
+        addGame(*db, 1);
+        QCOMPARE(storedVersion(path), kFileVersion);
+        db.reset();
+        QCOMPARE(shapeOf(path), shapeOf(made));
+    }
+
+    // What a step would make, found under its name in another shape, is
+    // refused at open with the reason in words, and the file is left as it is.
+    void stepFindsAnotherShape_data() {
+        using M = PlatformMessages;
+        QTest::addColumn<QString>("statement"); // run on a version-0 file
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<int>("step");
+        const int leagues = pinvora::records::table(u"League").since;
+        const int context = pinvora::records::kContextVersion;
+        const QString league = leagueStatement();
+        const QString venue = QStringLiteral("  Venue TEXT NOT NULL DEFAULT '',\n");
+        QVERIFY(league.contains(venue));
+        QTest::newRow("League without Venue")
+            << QString(league).remove(venue) << QStringLiteral("League")
+            << M::shapeLacksField("Venue") << leagues;
+        QTest::newRow("League with a field of its own")
+            << QString(league).replace(venue, venue + QStringLiteral("  Notes TEXT,\n"))
+            << QStringLiteral("League") << M::shapeOwnField("Notes") << leagues;
+        const QString code = QStringLiteral("length(Code) BETWEEN 1 AND 5");
+        QVERIFY(league.contains(code));
+        QTest::newRow("League with other checks")
+            << QString(league).replace(code, QStringLiteral("length(Code) BETWEEN 1 AND 9"))
+            << QStringLiteral("League") << M::shapeOtherChecks() << leagues;
+        QTest::newRow("a table League of the user's own")
+            << QStringLiteral("CREATE TABLE league (Night TEXT, Lane INTEGER)")
+            << QStringLiteral("league") << M::shapeLacksField("Name") << leagues;
+        QTest::newRow("an index named League")
+            << QStringLiteral("CREATE INDEX League ON Score (GameScore)")
+            << QStringLiteral("League") << M::shapeNotATable("index") << leagues;
+        // The lanes of the games, added by hand in a make of their own.
+        QTest::newRow("Score with Lanes of another make")
+            << QStringLiteral("ALTER TABLE Score ADD COLUMN Lanes INTEGER")
+            << QStringLiteral("Score") << M::shapeOtherColumn(QStringLiteral("Score"),
+                                                               QStringLiteral("Lanes"))
+            << context;
+        QTest::newRow("a table Night of the user's own")
+            << QStringLiteral("CREATE TABLE Night (gamedate TEXT, Lane INTEGER)")
+            << QStringLiteral("Night") << M::shapeLacksField("Attribute") << context;
+    }
+    void stepFindsAnotherShape() {
+        QFETCH(QString, statement);
+        QFETCH(QString, name);
+        QFETCH(QString, reason);
+        QFETCH(int, step);
+        const QString path = olderFile();
+        QVERIFY(pinvora::test::OtherProgram(path).exec(statement));
+        const QByteArray before = bytesOf(path);
+        try {
+            Database::open(path);
+            QFAIL("the file was opened");
+        } catch (const DbError& e) {
+            QCOMPARE(e.number(), dberr::NotADatabase);
+            QCOMPARE(e.description(),
+                     PlatformMessages::otherShape(path, name, step, reason));
+        }
+        QCOMPARE(bytesOf(path), before);
+        QCOMPARE(storedVersion(path), 0);
+    }
+
+    // The steps and the first write are one transaction: when the write
+    // fails, the file keeps its version and every byte, and the next write
+    // brings it up.
+    void failedFirstWriteLeavesTheFileAsItWas() {
+        const QString path = olderFile();
+        const QByteArray before = bytesOf(path);
+        auto db = Database::open(path);
+        try {
+            db->write([&] {
+                addGame(*db, 1);
+                throw DbError(dberr::General, QStringLiteral("refused"));
+            });
+            QFAIL("the write went through");
+        } catch (const DbError& e) {
+            QCOMPARE(e.description(), QStringLiteral("refused"));
+        }
+        QCOMPARE(db->fileVersion(), 0);
+        QCOMPARE(storedVersion(path), 0);
+        QCOMPARE(bytesOf(path), before);
+        addGame(*db, 2);
+        QCOMPARE(db->fileVersion(), kFileVersion);
+        QCOMPARE(storedVersion(path), kFileVersion);
     }
 
     void newFileHasTheProgramsVersion() {

@@ -9,6 +9,7 @@
 #include "dbtool/core/DbToolMessages.h"
 #include "format/core/RecordFields.h"
 #include "platform/core/Database.h"
+#include "platform/core/PlatformMessages.h"
 #include "platform/core/Ui.h"
 #include "records/core/GameCommands.h"
 #include "records/core/GameStore.h"
@@ -162,6 +163,46 @@ private slots:
                               QStringLiteral("Rack"), QStringLiteral("Ball")}));
         QVERIFY(store.find({QStringLiteral("2024/05/01"), 1}));
         QCOMPARE(store.currentGame().children.back().size(), size_t(1));
+    }
+
+    // A child table is held to the rules of every table the program
+    // writes: a trigger on it is refused at open, and so is a table of its
+    // name in another shape in a file whose version lacks it; in its very
+    // shape there (a file copied without its version), the table and its
+    // key index are taken as made.
+    void itsTableIsCheckedAtOpen() {
+        using platform::PlatformMessages;
+        store_.reset();
+        db_.reset();
+        QVERIFY(pinvora::test::OtherProgram(path_).exec(QStringLiteral(
+            "CREATE TRIGGER lost AFTER INSERT ON TestRack BEGIN DELETE FROM Score; END")));
+        try {
+            platform::Database::open(path_);
+            QFAIL("a trigger on a child table was let through");
+        } catch (const platform::DbError& e) {
+            QCOMPARE(e.description(),
+                     PlatformMessages::hasTrigger(path_, QStringLiteral("TestRack"),
+                                                  QStringLiteral("lost")));
+        }
+        const QString other = dir_->filePath(QStringLiteral("other.db"));
+        pinvora::test::makeFileOfVersion(other, kFileVersion - 1);
+        QVERIFY(pinvora::test::OtherProgram(other).exec(
+            QStringLiteral("CREATE TABLE TestRack (gamedate TEXT, gameno INTEGER, Rack INTEGER)")));
+        try {
+            platform::Database::open(other);
+            QFAIL("a child table of another shape was let through");
+        } catch (const platform::DbError& e) {
+            QCOMPARE(e.description(),
+                     PlatformMessages::otherShape(other, QStringLiteral("TestRack"), kFileVersion,
+                                                  PlatformMessages::shapeLacksField("Ball")));
+        }
+        const QString copied = dir_->filePath(QStringLiteral("copied.db"));
+        pinvora::test::makeFileOfVersion(copied, kFileVersion);
+        QVERIFY(pinvora::test::OtherProgram(copied).exec(
+            QStringLiteral("PRAGMA user_version = %1").arg(kFileVersion - 1)));
+        auto db = platform::Database::open(copied);
+        GameStore(*db).add(gameWithRacks(1, {rackRow(1, QStringLiteral("S1"))}));
+        QCOMPARE(db->fileVersion(), kFileVersion);
     }
 
     // verify names each row whose game is not there.

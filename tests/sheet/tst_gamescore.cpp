@@ -735,6 +735,16 @@ void TestGameScore::loadedTextIsKeptWhole_data() {
                                                            << "AB"
                                                            << "paste:xyzw"
                                                            << "ABxyz";
+    // The limit counts characters: one outside the basic plane is one.
+    const QString bowl = QStringLiteral("\U0001F3B3");
+    QTest::newRow("attribute, wide characters pasted") << "attribute"
+                                                       << ""
+                                                       << "paste:" + bowl.repeated(6)
+                                                       << bowl.repeated(5);
+    QTest::newRow("attribute, wide characters cut to the room left") << "attribute"
+                                                                     << "AB"
+                                                                     << "paste:" + bowl.repeated(4)
+                                                                     << "AB" + bowl.repeated(3);
     QTest::newRow("handicap longer than its limit") << "handicap"
                                                     << "1234"
                                                     << ""

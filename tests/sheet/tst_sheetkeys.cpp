@@ -173,6 +173,7 @@ private slots:
     void refusedKeySaysWhyAtTheRack();
     void nightOfThreeGames();
     void nextGameFromATextBox();
+    void registerUndoAndCloseByKeys();
     void f1OpensTheKeyList();
     void keyListGoesBesideTheSheet_data();
     void keyListGoesBesideTheSheet();
@@ -225,7 +226,10 @@ void TestSheetKeys::makeSheet() {
     store_ = std::make_unique<records::GameStore>(*db_);
     commands_ = std::make_unique<records::GameCommands>(*sheet_, *store_, ui_);
     sheet_->setCommands({.registerGame = [this] { commands_->Register(); },
-                         .nextGame = [this] { commands_->NextGame(); }});
+                         .deleteGame = [this] { commands_->Delete(); },
+                         .nextGame = [this] { commands_->NextGame(); },
+                         .undo = [this] { commands_->Undo(); },
+                         .mayClose = [this] { return commands_->mayClose(); }});
     sheet_->show();
     sheet_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(sheet_.get()));
@@ -545,7 +549,9 @@ void TestSheetKeys::nextGameFromATextBox() {
     QTest::keyClick(attribute, 'n');
     QCOMPARE(attribute->text(), QStringLiteral("n"));
     QCOMPARE(s.box(SheetBox::GameNumber)->text(), QStringLiteral("1"));
-    // The typed n makes the sheet differ from game 1 as stored: asked, Yes.
+    // The typed n makes the sheet differ from game 1 as stored: asked, Yes
+    // (not the default).
+    ui_.answers = {true};
     QTest::keyClick(attribute, 'n', Qt::ControlModifier);
     QCOMPARE(ui_.questions.last(), records::RecordsMessages::askLeaveUnregistered());
     QCOMPARE(s.box(SheetBox::GameNumber)->text(), QStringLiteral("2"));
@@ -555,6 +561,45 @@ void TestSheetKeys::nextGameFromATextBox() {
 }
 
 // F1 opens the list of keys beside the sheet, without taking its keys.
+// A keyboard-only night: Ctrl+S registers from anywhere, Ctrl+Z takes it
+// back outside the text boxes (which keep their own undo), Delete deletes
+// there, and closing with an unregistered game asks, No the default.
+void TestSheetKeys::registerUndoAndCloseByKeys() {
+    GameScore& s = *sheet_;
+    s.box(SheetBox::Year)->setText(QStringLiteral("2024"));
+    s.box(SheetBox::Month)->setText(QStringLiteral("3"));
+    s.box(SheetBox::Day)->setText(QStringLiteral("7"));
+    s.box(SheetBox::GameNumber)->setText(QStringLiteral("1"));
+    type(QStringLiteral("XXXXXXXXXXXX"));
+    QVERIFY(!s.close()); // not registered: asked, and the default keeps it
+    QCOMPARE(ui_.defaultNoQuestions.last(), records::RecordsMessages::askCloseUnregistered());
+    QVERIFY(s.isVisible());
+
+    QLineEdit* attribute = s.box(SheetBox::Attribute);
+    attribute->setFocus();
+    QTest::keyClick(attribute, 's', Qt::ControlModifier);
+    QCOMPARE(ui_.questions.last(), records::RecordsMessages::askAddNew());
+    QVERIFY(store_->contains(records::GameKey{QStringLiteral("2024/03/07"), 1}));
+    // In a text box Ctrl+Z is the box's own.
+    const qsizetype asked = ui_.questions.size();
+    QTest::keyClick(attribute, 'z', Qt::ControlModifier);
+    QCOMPARE(ui_.questions.size(), asked);
+    // On the racks it takes the 登録 back, after a question.
+    QTest::keyClick(attribute, Qt::Key_Escape);
+    ui_.answers = {true};
+    QTest::keyClick(&s, 'z', Qt::ControlModifier);
+    QVERIFY(!store_->contains(records::GameKey{QStringLiteral("2024/03/07"), 1}));
+
+    QTest::keyClick(&s, 's', Qt::ControlModifier);
+    ui_.answers = {true};
+    QTest::keyClick(&s, Qt::Key_Delete);
+    QCOMPARE(ui_.questions.last(),
+             records::RecordsMessages::askDelete(QStringLiteral("2024/03/07"), 1));
+    QVERIFY(!store_->contains(records::GameKey{QStringLiteral("2024/03/07"), 1}));
+    ui_.answers = {true};
+    QVERIFY(s.close());
+}
+
 void TestSheetKeys::f1OpensTheKeyList() {
     GameScore& s = *sheet_;
     QVERIFY(!s.keyList());

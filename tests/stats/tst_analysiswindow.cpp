@@ -26,6 +26,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QDir>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,9 +38,9 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QTranslator>
 #include <QValueAxis>
@@ -138,6 +139,8 @@ private slots:
     void pinMapColours();
     void chartsTellTheTruth_data();
     void chartsTellTheTruth();
+    void gameNumberLabelsFitTheirBars_data();
+    void gameNumberLabelsFitTheirBars();
     void tablesShowEveryRow_data();
     void tablesShowEveryRow();
     void countsReadAsWritten();
@@ -147,6 +150,7 @@ private slots:
     void aheadStopsAndWaits();
     void aheadTellsItsErrors();
     void newCalculationTakesOverTheAnalysis();
+    void analysisRunsBesideTheCalculation();
     void failedAnalysisToldOnTheClick();
     void closingLeavesNoThread();
 
@@ -257,6 +261,7 @@ void TestAnalysisWindow::rendersItsCharts() {
     for (QAbstractSeries* s : trend)
         QVERIFY(static_cast<QXYSeries*>(s)->count() <= w.width());
     QCOMPARE(static_cast<QXYSeries*>(trend[0])->count(), 200);
+    QCOMPARE(trend[0]->name(), StatsMessages::scoreSeries()); // one game a dot
     // the scores as points beneath the lines, the handicap total apart
     QCOMPARE(trend[0]->type(), QAbstractSeries::SeriesTypeScatter);
     const QPen total = static_cast<QXYSeries*>(trend[1])->pen();
@@ -336,6 +341,48 @@ void TestAnalysisWindow::chartsTellTheTruth_data() {
     QTest::newRow("20,000 games") << true;
 }
 
+void TestAnalysisWindow::gameNumberLabelsFitTheirBars_data() {
+    QTest::addColumn<int>("bars");
+    QTest::addColumn<int>("width");
+    QTest::newRow("5 bars") << 5 << 440;
+    QTest::newRow("9 bars") << 9 << 440;
+    QTest::newRow("12 bars") << 12 << 440;
+    QTest::newRow("20 bars") << 20 << 440;
+    QTest::newRow("9 bars, wide") << 9 << 900;
+}
+// Each bar's label reads whole: across the bar when it is wide enough,
+// along it otherwise, never cut to the bar's width ("48.8" for 148.87).
+// Run at 1x and (tst_stats_analysis_window_2x) at 2x.
+void TestAnalysisWindow::gameNumberLabelsFitTheirBars() {
+    QFETCH(int, bars);
+    QFETCH(int, width);
+    AnalysisFigures f;
+    for (int i = 0; i < bars; ++i)
+        f.byGameNumber.push_back({.gameNo = i + 1, .games = 100, .pins = 14887 + 101 * i});
+    QChartView view(gameNumberChart(f));
+    view.resize(width, 480);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QApplication::processEvents();
+    auto* series = static_cast<QBarSeries*>(view.chart()->series().value(0));
+    QVERIFY(series);
+    const QRectF plot = view.chart()->plotArea();
+    const double bar = plot.width() / bars * kGameBarWidth;
+    const QFontMetricsF fm(series->barSets().value(0)->labelFont());
+    double text = 0;
+    for (const GameNumberTally& t : f.byGameNumber)
+        text = std::max(text, fm.horizontalAdvance(QString::number(t.average(), 'g', 5)));
+    if (series->labelsAngle() == 0) {
+        QVERIFY2(text <= bar, qPrintable(QStringLiteral("%1 > %2").arg(text).arg(bar)));
+    } else {
+        QCOMPARE(series->labelsAngle(), -90.0);
+        QVERIFY2(fm.height() <= bar,
+                 qPrintable(QStringLiteral("%1 > %2").arg(fm.height()).arg(bar)));
+        // the shortest bar (148.87 of an axis to 200) holds the label standing
+        QVERIFY(text <= plot.height() * 148.87 / 200);
+    }
+}
+
 // Every axis's labels unique, each the value at its place (a whole count,
 // a score, a date); every point and bar inside the plot.
 void TestAnalysisWindow::chartsTellTheTruth() {
@@ -347,6 +394,14 @@ void TestAnalysisWindow::chartsTellTheTruth() {
     w.show();
     for (int page = 0; page < w.tabs()->count(); ++page)
         w.tabs()->setCurrentIndex(page);
+    // The trend's dots are single games, or means of games the legend counts.
+    const QAbstractSeries* dots = w.chartViews()[0]->chart()->series().value(0);
+    QVERIFY(dots);
+    const std::int64_t per =
+        figures->trend.gamesPerPoint(std::size_t(static_cast<const QXYSeries*>(dots)->count()));
+    QCOMPARE(per > 1, big);
+    QCOMPARE(dots->name(),
+             big ? StatsMessages::scoreMeansSeries(per) : StatsMessages::scoreSeries());
     const std::size_t pinMaps[] = {1, 2}; // no axes shown
     for (std::size_t i = 0; i < w.chartViews().size(); ++i) {
         if (std::find(std::begin(pinMaps), std::end(pinMaps), i) != std::end(pinMaps))
@@ -635,6 +690,33 @@ void TestAnalysisWindow::newCalculationTakesOverTheAnalysis() {
     QVERIFY(ui_.messages.isEmpty());
 }
 
+// The pass of a selection begins with its calculation; a calculation that
+// is cancelled stops it and keeps the last selection; one that is done
+// keeps it going.
+void TestAnalysisWindow::analysisRunsBesideTheCalculation() {
+    auto db = Database::open(bigFile_);
+    ScoreCalc w(*db, *settings_, ui_);
+    AnalysisButton* b = w.analysisButton();
+    const int before = threadCount();
+    StatsRequest r;
+    r.dateBoxes[kStartYearBox] = QStringLiteral("2024");
+    b->calculationStarting(r);
+    QVERIFY(threadCount() > before); // the pass (and its analysing thread)
+    StatsOutcome cancelled;
+    cancelled.status = StatsOutcome::Status::Cancelled;
+    b->calculated(cancelled, r);
+    QCOMPARE(threadCount(), before);
+    QVERIFY(!b->analysis());
+    QVERIFY(!b->isEnabled());
+
+    b->calculationStarting(r);
+    const StatsOutcome done = calculateStats(*db, r);
+    b->calculated(done, r);
+    QVERIFY(b->isEnabled());
+    QVERIFY(threadCount() <= before + 2); // the same pass, not a second one
+    QCOMPARE(b->analysis()->wait().figures->games, std::int64_t(done.result->games));
+}
+
 void TestAnalysisWindow::failedAnalysisToldOnTheClick() {
     QTemporaryDir dir;
     const QString path = newFile(dir);
@@ -671,7 +753,12 @@ void TestAnalysisWindow::closingLeavesNoThread() {
         const int before = threadCount();
         w.dateBox(kStartYearBox)->setText(QStringLiteral("2024"));
         QTest::mouseClick(w.startButton(), Qt::LeftButton);
-        QCOMPARE(threadCount(), before + 1); // the pass, far from done
+        // The pass runs beside the calculation and may be done by now; the
+        // next calculation's pass, just begun, is far from done.
+        StatsRequest next;
+        next.dateBoxes[kStartYearBox] = QStringLiteral("2024");
+        w.analysisButton()->calculationStarting(next);
+        QVERIFY(threadCount() > before);
         w.close();
         QVERIFY(!w.analysisButton()->analysis());
         QCOMPARE(threadCount(), before);

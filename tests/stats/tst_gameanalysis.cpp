@@ -125,6 +125,8 @@ private slots:
     void pinsLostRankingAndPractice();
     void singlePinsOfTheLedgerMakeTheGain();
     void linesOfNoChance();
+    void axisRule_data();
+    void axisRule();
     void chartScales();
 
     void decoderAgreesWithRecords_data();
@@ -559,6 +561,38 @@ void TestGameAnalysis::linesOfNoChance() {
     QVERIFY(leaveLines(once).at(0).value.startsWith(QStringLiteral("1 回")));
 }
 
+void TestGameAnalysis::axisRule_data() {
+    QTest::addColumn<double>("span");
+    QTest::addColumn<int>("maxTicks");
+    QTest::addColumn<bool>("whole");
+    QTest::addColumn<double>("step");
+    QTest::newRow("1,190 nights") << 1189.0 << 8 << true << 200.0;
+    QTest::newRow("41 nights") << 40.0 << 8 << true << 5.0;
+    QTest::newRow("a ten") << 10.0 << 5 << true << 2.0;
+    QTest::newRow("2.5 on whole numbers from 25") << 120.0 << 5 << true << 25.0;
+    QTest::newRow("no 2.5 below 25 on whole numbers") << 12.0 << 5 << true << 5.0;
+    QTest::newRow("whole numbers step 1 at least") << 0.5 << 5 << true << 1.0;
+    QTest::newRow("fractions") << 1.0 << 4 << false << 0.25;
+    QTest::newRow("exact fit") << 500.0 << 5 << false << 100.0;
+}
+// One step rule for every chart's axis, and labels at its multiples.
+void TestGameAnalysis::axisRule() {
+    QFETCH(double, span);
+    QFETCH(int, maxTicks);
+    QFETCH(bool, whole);
+    QFETCH(double, step);
+    QCOMPARE(axisStep(span, maxTicks, whole), step);
+    const std::vector<AxisTick> ticks = ticksWithin(1, 1 + span, step);
+    QVERIFY(!ticks.empty() && int(ticks.size()) <= maxTicks + 1);
+    for (const AxisTick& t : ticks) {
+        QCOMPARE(std::remainder(t.value, step), 0.0);
+        QCOMPARE(QString::fromStdString(t.label).toDouble(), t.value);
+    }
+    // The count axis takes the same step.
+    const AxisScale counts = countScale(130);
+    QCOMPARE(counts.ticks[1].value, 25.0);
+}
+
 void TestGameAnalysis::chartScales() {
     // Count axes: whole numbers at round steps, the top the first step at
     // or above the tallest bar.
@@ -610,6 +644,20 @@ void TestGameAnalysis::chartScales() {
             QVERIFY(!seen.contains(label));
             seen.insert(label);
         }
+    }
+    // Dates never get more labels than their limit, whatever the span: the
+    // labels are counted as they fall (2020/01/01-2021/12/15 once got 9).
+    {
+        const std::int64_t a = *dayNumber("2020/01/01"), b = *dayNumber("2021/12/15");
+        QVERIFY(dateScale(a, b).ticks.size() <= 8);
+        const std::int64_t from = *dayNumber("2018/11/17");
+        for (std::int64_t start = from; start < from + 400; start += 13)
+            for (std::int64_t length = 0; length < 12000; length += 11) {
+                const AxisScale s = dateScale(start, start + length);
+                QVERIFY2(!s.ticks.empty() && s.ticks.size() <= 8,
+                         qPrintable(QString::fromStdString(dateText(start) + " - " +
+                                                           dateText(start + length))));
+            }
     }
     // Scores: whole fifties.
     const AxisScale sc = scoreScale(-3, 301);

@@ -164,6 +164,15 @@ inline void makeFileOfVersion(const QString& path, int version) {
     QSqlDatabase::removeDatabase(name);
 }
 
+// The statement of the step that makes table League.
+inline QString leagueStatement() {
+    for (const platform::Migration& m : platform::migrations())
+        for (const QString& sql : m.statements)
+            if (sql.startsWith(QLatin1String("CREATE TABLE League ")))
+                return sql;
+    qFatal("no step makes table League");
+}
+
 inline void makeVersion0File(const QString& path) {
     makeFileOfVersion(path, 0);
 }

@@ -6,8 +6,15 @@
 #include "platform/core/Settings.h"
 #include "platform/core/Ui.h"
 #include "team/core/TeamMessages.h"
+#include "sheet/widgets/KeyList.h"
+#include "sheet/widgets/RackPins.h"
+#include "sheet/widgets/SheetWidgets.h"
+#include "team/core/NightEntry.h"
+#include "team/core/Team.h"
+#include "team/widgets/NightWindow.h"
 #include "team/widgets/TeamBookWindow.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -92,6 +99,65 @@ private slots:
         QVERIFY(!w.savePdf());
         QCOMPARE(ui.messages.last(), TeamMessages::pdfFailed(nowhere));
         QFile::remove(settings.fileName());
+    }
+
+    // The night's window forwards the sheet's keys to the night and draws
+    // it: the bowler whose ball it is, their racks, the stored number.
+    void teamNightWindowTypesAndRegisters() {
+        const QString amy = bowler(QStringLiteral("night-amy"), true);
+        const QString bob = bowler(QStringLiteral("night-bob"), true);
+        platform::ScriptedUi ui;
+        const team::Team t{QStringLiteral("Pins"), QStringLiteral("Tue"), {amy, bob}};
+        auto night = team::NightEntry::open(t, QStringLiteral("2024/02/13"), {},
+                                            dir_.filePath(QStringLiteral("backups")), ui);
+        QVERIFY(night);
+        team::NightWindow w(*night, ui);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QVERIFY(w.windowTitle().contains(QStringLiteral("Pins")));
+        QVERIFY(w.caption(0)->font().bold() && !w.caption(1)->font().bold());
+
+        QTest::keyClicks(&w, QStringLiteral("7"));
+        QCOMPARE(w.rack(0)->wash(7), sheet::kMarkedPinColour);
+        QTest::keyClick(&w, Qt::Key_Space);
+        QCOMPARE(w.rack(0)->state(7), int(scoring::Standing));
+        QCOMPARE(w.rack(0)->state(1), int(scoring::FirstBall));
+        QTest::keyClick(&w, Qt::Key_Slash);
+        QCOMPARE(night->current(), 1); // after the frame, the next bowler
+        QVERIFY(w.caption(1)->font().bold());
+        QCOMPARE(w.rack(0)->state(1), int(scoring::Standing)); // bob's racks now
+        QTest::keyClick(&w, Qt::Key_Backspace);                 // amy's spare taken back
+        QCOMPARE(night->current(), 0);
+        QTest::keyClick(&w, Qt::Key_Slash);
+
+        // The refused key beeps; Ctrl+G keeps the ball with one bowler.
+        QTest::keyClick(&w, Qt::Key_Slash);
+        QCOMPARE(ui.beeps, 1);
+        QTest::keyClick(&w, Qt::Key_G, Qt::ControlModifier);
+        QVERIFY(w.wholeGameBox()->isChecked());
+        QTest::keyClicks(&w, QStringLiteral("XXXXXXXXXXXX"));
+        QVERIFY(night->bowler(1).complete());
+        QCOMPARE(night->current(), 0); // on to the game not complete
+        QTest::keyClick(&w, Qt::Key_Tab);
+        QCOMPARE(night->current(), 1);
+        QTest::keyClick(&w, Qt::Key_Tab);
+        QCOMPARE(night->current(), 0);
+        QTest::keyClicks(&w, QStringLiteral("9-9-9-9-9-9-9-9-9-"));
+        QVERIFY(night->bowler(0).complete());
+
+        QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(ui.questions.size(), 1);
+        QCOMPARE(w.status(0)->text(), TeamMessages::registeredAs(1));
+        QCOMPARE(w.status(1)->text(), TeamMessages::registeredAs(1));
+
+        QTest::keyClick(&w, Qt::Key_F1);
+        QVERIFY(w.keyList() && w.keyList()->isVisible());
+        QVERIFY(w.keyList()->text().contains(TeamMessages::teamNightKeys()));
+
+        QTest::keyClick(&w, Qt::Key_N);
+        QVERIFY(w.windowTitle().endsWith(
+            TeamMessages::teamNightTitle(QStringLiteral("Pins"), QStringLiteral("2024/02/13"), 2)));
+        QCOMPARE(w.status(0)->text(), QString());
     }
 };
 

@@ -347,7 +347,7 @@ bool BowlSetting::finishEditing() {
         return false;
     if (saveChanges())
         return true;
-    if (!ui_.ask(BallsMessages::discardQuestion(), platform::Ui::Icon::Question))
+    if (!ui_.askDefaultNo(BallsMessages::discardQuestion(), platform::Ui::Icon::Question))
         return false;
     model_->discardChanges();
     return true;

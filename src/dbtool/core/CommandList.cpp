@@ -20,6 +20,7 @@ Command bowlerCommand();
 Command bookCommand();
 Command teamBookCommand();
 Command compareCommand();
+Command historyCommand();
 
 const std::vector<Command>& commands() {
     // in the order of the usage text
@@ -27,6 +28,7 @@ const std::vector<Command>& commands() {
                                           statsCommand(),  reportCommand(),    exportCommand(),
                                           importCommand(), importMdbCommand(), cardCommand(),
                                           leagueCommand(), bowlerCommand(), bookCommand(),    teamBookCommand(), compareCommand(),
+                                          historyCommand(),
                                           backupCommand(), restoreCommand()};
     return all;
 }

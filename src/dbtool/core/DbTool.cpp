@@ -1,5 +1,6 @@
 #include "dbtool/core/DbTool.h"
 
+#include "dbtool/core/ConsoleText.h"
 #include "dbtool/core/DbToolCommand.h"
 #include "dbtool/core/DbToolMessages.h"
 #include "platform/core/DbError.h"
@@ -33,7 +34,17 @@ ExitCode dispatch(const QStringList& args, Console& io) {
 
 } // namespace
 
-int runDbTool(const QStringList& args, QTextStream& out, QTextStream& err) {
+int runDbTool(const QStringList& args, QTextStream& rawOut, QTextStream& rawErr) {
+    // Every line goes out with its control characters shown.
+    ConsoleText outText(rawOut), errText(rawErr);
+    QTextStream out(&outText), err(&errText);
+    const struct Flush {
+        QTextStream &out, &err;
+        ~Flush() {
+            out.flush();
+            err.flush();
+        }
+    } flushAtEnd{out, err};
     Console io{out, err};
     ExitCode status = ExitCode::Failed;
     // Made before the command runs: when memory runs out, saying so must not

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QString>
+#include <optional>
 
 namespace pinvora::dbtool {
 
@@ -52,6 +53,9 @@ public:
     static QString importSummary() { return tr("games (and balls, leagues) from CSV"); }
     static QString importMdbSummary() { return tr("a new database file from an older .mdb"); }
     static QString cardSummary() { return tr("a game (or every game) as a score card"); }
+    static QString historySummary() {
+        return tr("the games kept before they were replaced or deleted; bring one back");
+    }
     static QString leagueSummary() { return tr("add, list or remove the leagues of a file"); }
     static QString bookSummary() { return tr("a league's nights, series and handicaps"); }
     static QString teamBookSummary() {
@@ -126,11 +130,16 @@ public:
                "1-3), the foul flags (-1 or 0), the date (ten characters, \"/\" at places 5 and\n"
                "8), the values that must not be empty, and that the stored GameScore and\n"
                "hdcpScore equal what the scoring computes from the stored pins, fouls and\n"
-               "gameHDCP; and that every text of the file is valid UTF-8. A game without its\n"
-               "date or number is named by its row. Prints one line per problem and a summary.\n"),
+               "gameHDCP; that every text of the file is valid UTF-8 and holds no NUL; and that\n"
+               "every ball of table Bowl is one import takes back as it is (an id without\n"
+               "blanks around it, texts within their fields, a weight that is a number), so\n"
+               "that a file verify accepts goes through export and import byte for byte. A game\n"
+               "without its date or number is named by its row. Prints one line per problem\n"
+               "and a summary.\n"),
             tr("Exit status: 0 every game agrees, 1 some game or text has a problem, 2 the file\n"
                "cannot be used (missing, damaged, not a database of this program, an Access/Jet\n"
-               "file, or without table Score, table Bowl or index DateNo).\n"));
+               "file, without table Score, table Bowl or index DateNo, or with a table the\n"
+               "program writes in a make-up that would change its writes).\n"));
     }
     // The start of a line about one game.
     static QString gameLabel(const QString& date, const QString& no) {
@@ -190,7 +199,12 @@ public:
     }
     static QString toHelp() { return tr("end date (empty parts reach to the end)"); }
     static QString optionsNote() { return tr("Any of the following turns the options on:"); }
-    static QString attrHelp() { return tr("game attribute (at most 5 characters)"); }
+    static QString attrHelp() {
+        return tr("game attribute (at most 5 characters), trimmed and\n"
+                  "compared with the stored text exactly: a game stored\n"
+                  "with blanks around its attribute is not counted (a\n"
+                  "league's book counts it)");
+    }
     static QString ball1Help() {
         return tr("first ball: read like a list item, its first five\n"
                   "characters trimmed");
@@ -275,6 +289,16 @@ public:
                "damaged.\n"));
     }
     static QString restoreArguments() { return tr("BACKUP and FILE are expected"); }
+    static QString restoreOntoItself(const QString& backup, const QString& path) {
+        return tr("pinvora-db restore: %1 and %2 are one file; a file is never restored onto "
+                  "itself")
+            .arg(backup, path);
+    }
+    static QString restoreNotAFile(const QString& path) {
+        return tr("pinvora-db restore: %1 is not a regular file (a folder, a pipe or a device); "
+                  "a backup is restored only onto a database file or a new name")
+            .arg(path);
+    }
     static QString wouldOverwrite(const QString& path) {
         return tr("pinvora-db restore: %1 exists; give --force to replace it").arg(path);
     }
@@ -342,7 +366,9 @@ public:
                "for a file without leagues); with --racks each rack that records a ball, a\n"
                "lane or a tag to RACKS.csv (gamedate,gameno,rack,ball1,ball2,lane,tag), with\n"
                "--nights each night to NIGHTS.csv (gamedate,attribute,venue,lanes,pattern,\n"
-               "pattern_length,pinsetter,notes). CSV as RFC 4180 has it, in UTF-8; every value\n"
+               "pattern_length,pinsetter,notes), and with --history every game of the history\n"
+               "(replaced_at, replaced_by, the game's fields, Children; oldest first) to\n"
+               "OUT4.csv. CSV as RFC 4180 has it, in UTF-8; every value\n"
                "exactly as stored, pin strings as text, an empty field for a null. An\n"
                "existing file is never overwritten.\n"),
             tr("Exit status: 0 written, 1 not written (the reason is printed), 2 FILE\n"
@@ -361,14 +387,15 @@ public:
                "and their ranges, the lengths of texts, and GameScore and hdcpScore against\n"
                "what the scoring computes. A game (ball) whose key is already stored is\n"
                "refused unless --replace is given, which replaces it. The leagues of\n"
-               "IN3.csv are checked as \"league add\" checks them; a league whose name is\n"
-               "already stored is refused, or replaced with --replace. The racks of RACKS.csv\n"
-               "(gamedate,gameno,rack,ball1,ball2,lane,tag) each belong to a game of FILE or\n"
-               "of IN.csv; the nights of NIGHTS.csv (gamedate,attribute,venue,lanes,pattern,\n"
-               "pattern_length,pinsetter,notes) are checked as the sheet checks them. A rack\n"
-               "or night already stored is refused, or replaced with --replace (a game\n"
-               "replaced loses its racks). One bad row and nothing is imported: every\n"
-               "problem is printed with its line.\n"),
+               "IN3.csv are checked as \"league add\" checks them, their values held to\n"
+               "the forms export writes as a game's are; a league whose name is already\n"
+               "stored is refused, or replaced with --replace, and a league given twice is\n"
+               "refused. The racks of RACKS.csv (gamedate,gameno,rack,ball1,ball2,lane,tag)\n"
+               "each belong to a game of FILE or of IN.csv; the nights of NIGHTS.csv\n"
+               "(gamedate,attribute,venue,lanes,pattern,pattern_length,pinsetter,notes) are\n"
+               "checked as the sheet checks them. A rack or night already stored is refused,\n"
+               "or replaced with --replace (a game replaced loses its racks). One bad row and\n"
+               "nothing is imported: every problem is printed with its line.\n"),
             tr("Exit status: 0 imported, 1 nothing imported (the reasons are printed),\n"
                "2 FILE cannot be used.\n"));
     }
@@ -389,6 +416,11 @@ public:
         return tr("%1 \"%2\" is not a whole number as the program writes one (digits, a minus "
                   "sign first at most, nothing around them)")
             .arg(field, value);
+    }
+    static QString csvLeagueTwice(const QString& name, qint64 firstLine) {
+        return tr("league %1 is given on line %2 already; a file names each league once")
+            .arg(name)
+            .arg(firstLine);
     }
     static QString csvNulInText(const QString& field) {
         return tr("%1 holds a NUL character, which no text of the program holds").arg(field);
@@ -603,6 +635,56 @@ public:
         return tr("bowler: %1, hand %2").arg(name.isEmpty() ? tr("(no name)") : name, hand);
     }
 
+    static QString historyHelp() {
+        return commandHelp(
+            QStringLiteral("history"),
+            tr("Lists the games FILE kept as they were just before an update (from the\n"
+               "sheet, an import that replaces or a bring-back) or a delete replaced them,\n"
+               "newest "
+               "first: when (local time), by what, the key and the score. With --json, a\n"
+               "list of objects {gamedate, gameno, replaced_at, by, GameScore, ...every\n"
+               "field of the record}: values as stored, texts as strings, numbers as\n"
+               "numbers, an empty text as null; replaced_at in ISO 8601 to the second; by\n"
+               "one of update, delete, import, bring-back.\n"
+               "With --bring-back --date YYYY/MM/DD --no N, the newest kept version of that\n"
+               "game (or the one kept at --at TIME) is put back without asking; the game it\n"
+               "replaces is kept in the history in turn.\n"),
+            tr("Exit status: 0 done, 1 bad input or no such kept game (nothing is changed),\n"
+               "2 FILE cannot be used.\n"));
+    }
+    static QString historyJsonOption() { return tr("the list as JSON"); }
+    static QString bringBackOption() { return tr("put a kept game back (needs --date and --no)"); }
+    static QString historyDateOption() { return tr("the kept game's date"); }
+    static QString historyNoOption() { return tr("the kept game's number"); }
+    static QString historyAtOption() {
+        return tr("the time it was kept, as listed (default: the newest)");
+    }
+    static QString notAGameDate(const QString& option, const QString& value) {
+        return tr("%1 takes a date YYYY/MM/DD: %2").arg(option, value);
+    }
+    static QString notATime(const QString& option, const QString& value) {
+        return tr("%1 takes a time YYYY-MM-DDTHH:MM:SS: %2").arg(option, value);
+    }
+    static QString bringBackNeedsKey() { return tr("--bring-back needs --date and --no"); }
+    static QString onlyWithBringBack() { return tr("--date, --no and --at go with --bring-back"); }
+    static QString jsonNotWithBringBack() { return tr("--json does not go with --bring-back"); }
+    static QString historyLine(const QString& at, const QString& by, const QString& date,
+                               const QString& no, const QString& score) {
+        return tr("%1  %2  %3 No %4  score %5").arg(at, by, date, no, score);
+    }
+    static QString historyEmpty() { return tr("no game is kept in the history"); }
+    static QString notInHistory(const QString& date, qint32 no, const QString& at) {
+        if (at.isEmpty())
+            return tr("no kept game %1 No %2").arg(date).arg(no);
+        return tr("no kept game %1 No %2 kept at %3").arg(date).arg(no).arg(at);
+    }
+    static QString broughtBack(const QString& date, qint32 no, const QString& at, bool replaced) {
+        return replaced ? tr("brought back %1 No %2 as kept at %3; the game it replaced is kept")
+                              .arg(date)
+                              .arg(no)
+                              .arg(at)
+                        : tr("brought back %1 No %2 as kept at %3").arg(date).arg(no).arg(at);
+    }
     static QString leagueHelp() {
         return commandHelp(
             QStringLiteral("league"),
@@ -614,7 +696,9 @@ public:
                "their seasons do not overlap. The handicap of a night, per game:\n"
                "(basis - average) x percent / 100, truncated, never below 0, at most the\n"
                "maximum when one is set. A bad value changes nothing.\n"),
-            tr("Exit status: 0 done, 1 bad input (nothing is changed), 2 FILE cannot be used.\n"));
+            tr("Exit status: 0 done, 1 bad input (nothing is changed) or, for list, a row of\n"
+               "table League that cannot be read (each such row is named), 2 FILE cannot be\n"
+               "used.\n"));
     }
     static QString nameOption() {
         return tr("the league (add, remove): unique, at most 30 characters");
@@ -659,17 +743,29 @@ public:
                               const QString& to, const QString& rule) {
         return tr("%1\tcode %2\tseason %3 - %4\t%5").arg(name, code, from, to, rule);
     }
-    static QString leagueRule(int series, int basis, int percent, const QString& max,
+    static QString leagueRule(int series, int basis, int percent, std::optional<int> max,
                               const QString& book) {
+        if (!max)
+            return tr("%1 games a series, handicap (%2 - average) x %3%, no maximum%4")
+                .arg(QString::number(series), QString::number(basis), QString::number(percent),
+                     book);
         return tr("%1 games a series, handicap (%2 - average) x %3%, max %4%5")
-            .arg(QString::number(series), QString::number(basis), QString::number(percent), max,
-                 book);
+            .arg(QString::number(series), QString::number(basis), QString::number(percent),
+                 QString::number(*max), book);
     }
-    static QString noMaximum() { return tr("none"); }
     static QString bookAverageRule(int average, int games) {
         return tr(", book average %1 for %2 games").arg(average).arg(games);
     }
     static QString noLeagues() { return tr("no leagues"); }
+    static QString noReadableLeagues(qint64 rows) {
+        return rows == 1 ? tr("no league can be read: the one row of table League cannot be read")
+                         : tr("no league can be read: none of the %1 rows of table League can be "
+                              "read")
+                               .arg(rows);
+    }
+    static QString keptCount(qint64 kept) {
+        return kept == 1 ? tr("%1 kept game").arg(kept) : tr("%1 kept games").arg(kept);
+    }
     static QString leagueCount(qint64 leagues) {
         return leagues == 1 ? tr("%1 league").arg(leagues) : tr("%1 leagues").arg(leagues);
     }

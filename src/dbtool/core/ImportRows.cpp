@@ -158,15 +158,27 @@ CheckedGame checkGame(const records::FieldGetter& field) {
     return checkGameRow(records::VariantRow(field));
 }
 
-CheckedGame checkGameRow(const records::StoredRow& row) {
+CheckedGame checkGameRow(const records::StoredRow& row, GivenTexts texts) {
     CheckedGame out;
     records::GameCheck c = records::checkGame(row);
     for (const records::GameProblem& p : c.problems)
         out.problems << p.text;
     if (!out.problems.isEmpty())
         return out;
-    // Stored as the sheet stores it: the attribute without blanks around it.
-    c.record.attribute = c.record.attribute.trimmed();
+    if (texts == GivenTexts::AsGiven) {
+        // Every text of no rule of its own as the row holds it, blanks and all
+        // (the check reads the ball ids trimmed).
+        for (const records::ScoreField* f : records::coreFields().values)
+            if (const auto* m = std::get_if<QString records::GameRecord::*>(&f->member)) {
+                const records::StoredCell cell = row.cell(*f);
+                if (cell.kind == records::StoredCell::Kind::Text)
+                    c.record.*(*m) =
+                        QString::fromUtf8(cell.utf8.data(), qsizetype(cell.utf8.size()));
+            }
+    } else {
+        // Stored as the sheet stores it: the attribute without blanks around it.
+        c.record.attribute = c.record.attribute.trimmed();
+    }
     out.row = std::move(c.record);
     return out;
 }

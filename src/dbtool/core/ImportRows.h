@@ -51,8 +51,13 @@ struct CheckedGame {
     std::optional<records::GameRecord> row;
     QStringList problems;
 };
+// How the texts of a checked game are kept: as the sheet stores them (the
+// attribute and the ball ids without blanks around them), or byte for byte
+// as the row holds them (a CSV file of export's, taken back as it was).
+enum class GivenTexts { AsTheSheetStores, AsGiven };
 CheckedGame checkGame(const records::FieldGetter& field);
-CheckedGame checkGameRow(const records::StoredRow& row);
+CheckedGame checkGameRow(const records::StoredRow& row,
+                         GivenTexts texts = GivenTexts::AsTheSheetStores);
 
 // A CSV record as a row of Score for the game check (map made from
 // scoreFieldNames()): each field's bytes where the file's header put it,

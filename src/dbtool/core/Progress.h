@@ -28,6 +28,7 @@ private:
     void show(qint64 done, bool last);
 
     QTextStream& err_;
+    QTextStream& line_; // where the line itself goes: the terminal's stream
     QString what_;
     qint64 total_;
     bool on_ = false;

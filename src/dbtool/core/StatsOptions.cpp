@@ -2,6 +2,7 @@
 
 #include "dbtool/core/DbToolCommand.h"
 #include "dbtool/core/DbToolMessages.h"
+#include "platform/core/StoredValue.h"
 #include "stats/core/StatsBoxes.h"
 
 namespace pinvora::dbtool {
@@ -64,7 +65,7 @@ std::optional<QString> setOption(const CommandLine::Step& s, stats::StatsRequest
     const StatsOption& o = optionOf(s);
     if (o.target == Target::From || o.target == Target::To)
         return setDate(s, o.target == Target::From, r);
-    if (o.target == Target::Box && s.value.size() > stats::optionBoxLength(o.box))
+    if (o.target == Target::Box && platform::charCount(s.value) > stats::optionBoxLength(o.box))
         return DbToolMessages::tooLong(s.name, stats::optionBoxLength(o.box), s.value);
     r.useOptions = true;
     if (o.target == Target::Ball1)

@@ -71,7 +71,7 @@ const std::vector<ScoreField>& scoreFields() {
         v.back().trimmed = true;
         v.push_back(value("OptFlag2", FieldKind::Text, 5, &GameRecord::attribute));
         // The lanes of the game: a pair ("13-14") or one lane ("13").
-        v.push_back(value("Lanes", FieldKind::Text, 7, &GameRecord::lanes, 3));
+        v.push_back(value("Lanes", FieldKind::Text, 7, &GameRecord::lanes, kContextVersion));
         return v;
     }();
     return fields;
@@ -97,19 +97,108 @@ const CoreFields& coreFields() {
     return table;
 }
 
+namespace {
+
+// A column of a table of its own list (League's, Bowler's, Night's), which
+// came with the table.
+FieldDef column(const char* name, FieldKind kind, int width, bool nullable, int since) {
+    FieldDef f;
+    f.name = QLatin1String(name);
+    f.kind = kind;
+    f.width = width;
+    f.nullable = nullable;
+    f.since = since;
+    return f;
+}
+
+} // namespace
+
 const std::vector<TableDef>& tables() {
-    static const std::vector<TableDef> list = {
-        {QStringLiteral("Score"), 0},
-        {QStringLiteral("Bowl"), 0},
+    static const std::vector<TableDef> list = [] {
         // The leagues: each a name, the attribute code of its games, its
-        // season and its handicap rule (made by its own statement).
-        {QStringLiteral("League"), 2},
+        // season and its handicap rule (made by its own statement, which
+        // holds the checks; these are its columns in its order).
+        constexpr int v = 2;
+        using K = FieldKind;
+        TableDef league{QStringLiteral("League"), v, {}};
+        league.fields = {
+            column("Name", K::Text, 30, false, v),
+            column("Code", K::Text, 5, false, v),
+            column("Venue", K::Text, 0, false, v),
+            column("SeasonFrom", K::Text, 10, true, v),
+            column("SeasonTo", K::Text, 10, true, v),
+            column("SeriesGames", K::Int32, 0, false, v),
+            column("Basis", K::Int32, 0, false, v),
+            column("Percent", K::Int32, 0, false, v),
+            column("MaxHandicap", K::Int32, 0, true, v),
+            column("BookAverage", K::Int32, 0, true, v),
+            column("BookGames", K::Int32, 0, true, v),
+        };
         // The bowler of the file: one row, a name and a hand.
-        {QStringLiteral("Bowler"), 3},
+        constexpr int c = kContextVersion;
+        TableDef bowler{QStringLiteral("Bowler"), c, {}};
+        bowler.fields = {
+            column("Id", K::Int32, 0, false, c),
+            column("Name", K::Text, 50, false, c),
+            column("Hand", K::Text, 5, false, c),
+        };
         // The nights: a date and an attribute, where and on what they were bowled.
-        {QStringLiteral("Night"), 3},
-    };
+        TableDef night{QStringLiteral("Night"), c, {}};
+        night.fields = {
+            column("gamedate", K::Text, 10, false, c),
+            column("Attribute", K::Text, 5, false, c),
+            column("Venue", K::Text, 30, false, c),
+            column("Lanes", K::Text, 7, false, c),
+            column("Pattern", K::Text, 30, false, c),
+            column("PatternLength", K::Int32, 0, true, c),
+            column("Pinsetter", K::Text, 9, true, c),
+            column("Notes", K::Text, 200, false, c),
+        };
+        return std::vector<TableDef>{
+            {QStringLiteral("Score"), 0, {}},
+            {QStringLiteral("Bowl"), 0, {}},
+            std::move(league),
+            // Every game as it was before it was replaced or removed.
+            {historyTable().name, historyTable().since, {}},
+            std::move(bowler),
+            std::move(night),
+        };
+    }();
     return list;
+}
+
+QStringList TableDef::fieldNames() const {
+    QStringList n;
+    for (const FieldDef& f : fields)
+        n << f.name;
+    return n;
+}
+
+const TableDef& table(QStringView name) {
+    for (const TableDef& t : tables())
+        if (name.compare(t.name, Qt::CaseInsensitive) == 0)
+            return t;
+    throw std::logic_error("not a table of the record: " + name.toString().toStdString());
+}
+
+const HistoryTable& historyTable() {
+    static const HistoryTable t{QStringLiteral("ScoreHistory"), kHistoryVersion,
+                                QStringLiteral("HistoryId"),    QStringLiteral("replaced_at"),
+                                QStringLiteral("replaced_by"),  QStringLiteral("Children")};
+    return t;
+}
+
+const QStringList& historyCauses() {
+    static const QStringList names{QStringLiteral("update"), QStringLiteral("delete"),
+                                   QStringLiteral("import"), QStringLiteral("bring-back")};
+    return names;
+}
+
+std::optional<ReplacedBy> causeOf(QStringView name) {
+    const qsizetype i = historyCauses().indexOf(name.toString());
+    if (i < 0)
+        return std::nullopt;
+    return ReplacedBy(i);
 }
 
 namespace {
@@ -117,7 +206,7 @@ namespace {
 ChildTable rackTable() {
     ChildTable t;
     t.name = QStringLiteral("Rack");
-    t.since = 3;
+    t.since = kContextVersion;
     FieldDef rack{QStringLiteral("Rack"), FieldKind::Int16};
     rack.key = true;
     const auto optional = [](const char* name, FieldKind kind, int width) {

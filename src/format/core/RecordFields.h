@@ -27,10 +27,19 @@
 
 namespace pinvora::records {
 
+// The version that brought the history of replaced and removed games
+// (table ScoreHistory).
+inline constexpr int kHistoryVersion = 3;
+
+// The version that brought the recorded context of each throw: the game's
+// lanes (Score field Lanes), the rows of its racks (table Rack), the file's
+// bowler (table Bowler) and the nights (table Night).
+inline constexpr int kContextVersion = 4;
+
 // The version of the file's make-up this program makes and brings older
-// files up to (PRAGMA user_version). Files made before files had a version
-// say 0.
-inline constexpr int kFileVersion = 3;
+// files up to (PRAGMA user_version): the newest step. Files made before
+// files had a version say 0.
+inline constexpr int kFileVersion = kContextVersion;
 
 enum class FieldKind { Text, Int16, Int32, Real };
 
@@ -127,9 +136,17 @@ bool showsStored(const GameRecord& fromSheet, const GameRecord& stored);
 struct TableDef {
     QString name;
     int since = 0;
+    // Its columns in the table's order, for a table without a list of its
+    // own (Score and Bowl have scoreFields() and bowlFields()); each came
+    // with the table.
+    std::vector<FieldDef> fields;
+    QStringList fieldNames() const;
 };
 // Score, Bowl, then every table made by a later version, oldest first.
 const std::vector<TableDef>& tables();
+// A table of that list by name, without regard to case; a name that is
+// none of them is a fault of the program (std::logic_error).
+const TableDef& table(QStringView name);
 
 // A table of rows that belong to a game: each row keyed by its game's key
 // (gamedate, gameno) and its own key fields. Its rows are written, replaced
@@ -181,6 +198,31 @@ std::optional<int> frameLane(const Lanes& lanes, int first, int rackIndex);
 
 // The tags a first ball may carry, in this order.
 const QStringList& rackTags();
+
+// The history of the games: a copy of every game as it was just before an
+// update or a removal replaced it, with when and by what. Its columns are
+// its own three, every field of Score the file holds (plain columns without
+// the checks of Score, so that a damaged game can still be kept), and the
+// game's child rows as one JSON text. Rows are only ever added, and go
+// only when the history is emptied or pruned.
+struct HistoryTable {
+    QString name;       // ScoreHistory
+    int since = 0;      // kHistoryVersion
+    QString id;         // HistoryId, the row id: the order rows were kept in
+    QString replacedAt; // local time, "2024-03-07T20:15:03"
+    QString by;         // one of historyCauses()
+    QString children;   // {"table": [[value, ...], ...], ...}; null when the game had none
+};
+const HistoryTable& historyTable();
+// What replaced a kept game, as the history stores it.
+enum class ReplacedBy { Update, Delete, Import, BringBack };
+// "update", "delete", "import", "bring-back", in the enum's order.
+const QStringList& historyCauses();
+inline const QString& causeName(ReplacedBy by) { return historyCauses()[qsizetype(by)]; }
+// The cause of a stored name; nothing for another text.
+std::optional<ReplacedBy> causeOf(QStringView name);
+// The format of replaced_at: local time to the second, ISO 8601.
+inline constexpr const char* kHistoryTimeFormat = "yyyy-MM-ddTHH:mm:ss";
 
 // Whether a file of the given version holds the field or the table.
 inline bool heldIn(const FieldDef& f, int fileVersion) { return f.since <= fileVersion; }

@@ -20,15 +20,13 @@ using platform::SvgChart;
 
 // The league and its rule, as the PDF's first lines.
 void about(HtmlPage& page, const League& l) {
-    const QString open = M::openEnd();
     page.heading(M::ruleHeader());
     page.paragraph(M::codeCaption() + QStringLiteral(": ") + l.code +
                    (l.venue.isEmpty() ? QString()
                                       : QStringLiteral("   ") + M::venueCaption() +
                                             QStringLiteral(": ") + l.venue));
-    page.paragraph(M::season(l.from.isEmpty() ? open : l.from, l.to.isEmpty() ? open : l.to));
-    page.paragraph(
-        M::rule(l.basis, l.percent, l.maxHandicap ? QString::number(*l.maxHandicap) : M::noMax()));
+    page.paragraph(M::season(l.from, l.to));
+    page.paragraph(M::rule(l.basis, l.percent, l.maxHandicap));
     if (l.bookAverage && l.bookGames)
         page.paragraph(M::bookRule(*l.bookAverage, *l.bookGames));
 }
@@ -72,13 +70,11 @@ SvgChart chart(const Book& b) {
     const CurveRange range = curveRange(curve);
     const double xLo = 1, xHi = std::max<double>(2, static_cast<double>(b.nights.size()));
     SvgAxis x{.min = xLo, .max = xHi, .title = M::nightsAxis()};
-    const double xStep = std::max(1.0, tickStep(xHi - xLo, 8));
-    for (double v = xLo; v <= xHi + 1e-9; v += xStep)
-        x.ticks.push_back({v, QString::number(qint64(v))});
+    for (const stats::AxisTick& t : nightTicks(int(b.nights.size())))
+        x.ticks.push_back({t.value, QString::fromStdString(t.label)});
     SvgAxis y{.min = range.low, .max = range.high, .title = M::averageAxis()};
-    const double yStep = tickStep(range.high - range.low, 5);
-    for (double v = std::ceil(range.low / yStep) * yStep; v <= range.high + 1e-9; v += yStep)
-        y.ticks.push_back({v, QString::number(qint64(v))});
+    for (const stats::AxisTick& t : averageTicks(range))
+        y.ticks.push_back({t.value, QString::fromStdString(t.label)});
     c.setAxes(x, y);
     std::vector<std::pair<double, double>> points;
     points.reserve(static_cast<std::size_t>(curve.size()));

@@ -1,6 +1,7 @@
 #include "league/core/League.h"
 
 #include "league/core/LeagueMessages.h"
+#include "platform/core/StoredValue.h"
 
 #include <QDate>
 #include <QStringList>
@@ -20,11 +21,11 @@ std::vector<QString> problemsOf(const League& l) {
     std::vector<QString> p;
     if (l.name.trimmed().isEmpty())
         p.push_back(M::nameMissing());
-    else if (l.name.size() > kNameMax || l.name != l.name.trimmed())
+    else if (platform::charCount(l.name) > kNameMax || l.name != l.name.trimmed())
         p.push_back(M::badName(l.name, kNameMax));
     if (l.code.trimmed().isEmpty())
         p.push_back(M::codeMissing());
-    else if (l.code.size() > kCodeMax || l.code != l.code.trimmed())
+    else if (platform::charCount(l.code) > kCodeMax || l.code != l.code.trimmed())
         p.push_back(M::badCode(l.code, kCodeMax));
     if (!l.from.isEmpty() && !isDay(l.from))
         p.push_back(M::badDay(M::seasonFromCaption(), l.from));

@@ -215,13 +215,14 @@ CurveRange curveRange(const QList<QPointF>& points) {
     return r;
 }
 
-double tickStep(double span, int wanted) {
-    const double raw = std::max(span / std::max(1, wanted), 1e-9);
-    const double power = std::pow(10.0, std::floor(std::log10(raw)));
-    for (double m : {1.0, 2.0, 5.0, 10.0})
-        if (m * power >= raw)
-            return m * power;
-    return 10 * power;
+std::vector<stats::AxisTick> nightTicks(int nights) {
+    const double last = std::max(2, nights);
+    return stats::ticksWithin(1, last, stats::axisStep(last - 1, 8, true));
+}
+
+std::vector<stats::AxisTick> averageTicks(const CurveRange& range) {
+    return stats::ticksWithin(range.low, range.high,
+                              stats::axisStep(range.high - range.low, 5, true));
 }
 
 // ---------------------------------------------------------------- the model
@@ -323,9 +324,7 @@ QString figuresLineOf(const Book& b) {
 
 QString ruleLineOf(const League& l) {
     QString line =
-        M::season(l.from.isEmpty() ? M::openEnd() : l.from, l.to.isEmpty() ? M::openEnd() : l.to) +
-        QStringLiteral("  ") +
-        M::rule(l.basis, l.percent, l.maxHandicap ? QString::number(*l.maxHandicap) : M::noMax());
+        M::season(l.from, l.to) + QStringLiteral("  ") + M::rule(l.basis, l.percent, l.maxHandicap);
     if (l.bookAverage && l.bookGames)
         line += QStringLiteral("  ") + M::bookRule(*l.bookAverage, *l.bookGames);
     return line;

@@ -4,6 +4,7 @@
 // table of nights, and adding, saving and removing leagues. The window
 // draws this and forwards clicks; tests drive it the same way.
 
+#include "stats/core/ChartScale.h"
 #include "league/core/League.h"
 #include "league/core/LeagueBook.h"
 
@@ -87,9 +88,11 @@ struct CurveRange {
     double low = 0, high = 300;
 };
 CurveRange curveRange(const QList<QPointF>& points);
-// A step of the chart's ticks: 1, 2 or 5 times a power of ten, about
-// `wanted` of them over span.
-double tickStep(double span, int wanted);
+
+// The ticks of the chart of the average, by the axis rule of every chart:
+// the nights 1 to nights along, the range's averages up.
+std::vector<stats::AxisTick> nightTicks(int nights);
+std::vector<stats::AxisTick> averageTicks(const CurveRange& range);
 
 // The season and the rule as one line; the season's figures as one line
 // (or that there are no games yet).

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QString>
+#include <optional>
 
 namespace pinvora::league {
 
@@ -93,17 +94,25 @@ public:
     static QString pdfFailed(const QString& path) {
         return tr("%1 に保存できませんでした。").arg(path);
     }
-    static QString openEnd() { return tr("（指定なし）"); }
+    // The season, an empty day an open end: each form a text of its own, so
+    // that a translation words an open end as its language does.
     static QString season(const QString& from, const QString& to) {
+        if (from.isEmpty() && to.isEmpty())
+            return tr("シーズン （指定なし） ～ （指定なし）");
+        if (to.isEmpty())
+            return tr("シーズン %1 ～ （指定なし）").arg(from);
+        if (from.isEmpty())
+            return tr("シーズン （指定なし） ～ %1").arg(to);
         return tr("シーズン %1 ～ %2").arg(from, to);
     }
-    static QString rule(int basis, int percent, const QString& max) {
-        return tr("ハンデ: (%1 − アベレージ) × %2%、上限 %3").arg(basis).arg(percent).arg(max);
+    static QString rule(int basis, int percent, std::optional<int> max) {
+        if (!max)
+            return tr("ハンデ: (%1 − アベレージ) × %2%、上限 なし").arg(basis).arg(percent);
+        return tr("ハンデ: (%1 − アベレージ) × %2%、上限 %3").arg(basis).arg(percent).arg(*max);
     }
     static QString bookRule(int average, int games) {
         return tr("ブックアベレージ %1（%2 ゲームまで）").arg(average).arg(games);
     }
-    static QString noMax() { return tr("なし"); }
 
     // The nights' table.
     static QString dateColumn() { return tr("日付"); }

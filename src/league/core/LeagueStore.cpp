@@ -18,9 +18,8 @@ using platform::RawScan;
 
 namespace {
 
-const QString kColumns = QStringLiteral(
-    "Name, Code, Venue, SeasonFrom, SeasonTo, SeriesGames, Basis, Percent, MaxHandicap, "
-    "BookAverage, BookGames");
+// The columns as the record format declares them, in the table's order.
+const QString kColumns = records::table(u"League").fieldNames().join(QStringLiteral(", "));
 
 } // namespace
 
@@ -129,8 +128,33 @@ std::vector<QString> refusal(Database& db, const League& l, const QString& repla
 } // namespace
 
 const QStringList& leagueFieldNames() {
-    static const QStringList names = kColumns.split(QStringLiteral(", "));
+    static const QStringList names = records::table(u"League").fieldNames();
     return names;
+}
+
+const std::vector<records::FieldDef>& leagueFields() {
+    using records::FieldKind;
+    static const std::vector<records::FieldDef> fields = [] {
+        std::vector<records::FieldDef> all;
+        const QStringList& names = leagueFieldNames();
+        const int widths[] = {kNameMax, kCodeMax, 0, 10, 10};
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            const bool text = i < qsizetype(std::size(widths));
+            all.push_back({.name = names[i],
+                           .kind = text ? FieldKind::Text : FieldKind::Int32,
+                           .width = text ? widths[i] : 0,
+                           .nullable = i >= 2});
+        }
+        return all;
+    }();
+    return fields;
+}
+
+const records::FieldDef* findLeagueField(QStringView name) {
+    for (const records::FieldDef& f : leagueFields())
+        if (name.compare(f.name, Qt::CaseInsensitive) == 0)
+            return &f;
+    return nullptr;
 }
 
 LeagueFields leagueFromFields(const std::function<QVariant(const QString&)>& field) {
@@ -265,12 +289,16 @@ qint64 scanLeagueGames(Database& db, const League& l, const QString& before,
                        const std::function<void(const LeagueGame&)>& take) {
     static const records::ScoreColumns columns(
         {QStringLiteral("gamedate"), QStringLiteral("gameno"), QStringLiteral("GameScore"),
-         QStringLiteral("gameHDCP")});
+         QStringLiteral("gameHDCP"), QStringLiteral("OptFlag2")});
     static const int kDate = columns.at(u"gamedate"), kNo = columns.at(u"gameno"),
-                     kScore = columns.at(u"GameScore"), kHandicap = columns.at(u"gameHDCP");
-    // "Trimmed" as the program trims a text: the ASCII white space at both ends.
+                     kScore = columns.at(u"GameScore"), kHandicap = columns.at(u"gameHDCP"),
+                     kCode = columns.at(u"OptFlag2");
+    // A game is the league's when its attribute, trimmed as the record trims
+    // it (isGameOfCode), is the code. The file picks the rows that hold the
+    // code at all; the trim is the program's own, so that the book, the
+    // sheet and the league's checks agree on every blank.
     QString sql = QStringLiteral("SELECT ") + columns.selectList() +
-                  QStringLiteral(" FROM Score WHERE trim(\"%1\", char(32, 9, 10, 11, 12, 13)) = ?")
+                  QStringLiteral(" FROM Score WHERE instr(\"%1\", ?) > 0")
                       .arg(records::scoreField(u"OptFlag2").name);
     QVariantList params{l.code};
     if (!l.from.isEmpty()) {
@@ -292,6 +320,9 @@ qint64 scanLeagueGames(Database& db, const League& l, const QString& before,
     std::string lastDate;
     LeagueGame g;
     while (s.next()) {
+        const std::string_view code = s.text(kCode);
+        if (!isGameOfCode(QString::fromUtf8(code.data(), qsizetype(code.size())), l.code))
+            continue;
         bool ok = false;
         const std::int64_t score = s.integer(kScore, &ok);
         if (!ok || score < 0 || score > 300) {
@@ -321,13 +352,14 @@ BookRead readBook(Database& db, const League& l, const QString& before) {
     return r;
 }
 
+bool isGameOfCode(const QString& attribute, const QString& code) {
+    return !code.isEmpty() && attribute.trimmed() == code;
+}
+
 std::optional<SheetHandicap> sheetHandicap(Database& db, const QString& attribute,
                                            const QString& day) {
-    const QString code = attribute.trimmed();
-    if (code.isEmpty())
-        return std::nullopt;
     for (const League& l : readLeagues(db)) {
-        if (l.code != code || !l.inSeason(day))
+        if (!isGameOfCode(attribute, l.code) || !l.inSeason(day))
             continue;
         const BookRead earlier = readBook(db, l, day);
         return SheetHandicap{l.name, handicapFor(l, earlier.book.averageNext)};

@@ -6,6 +6,7 @@
 
 #include "league/core/League.h"
 #include "league/core/LeagueBook.h"
+#include "format/core/RecordFields.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,6 +23,11 @@ namespace pinvora::league {
 
 // The columns of table League, in the table's order (export and import).
 const QStringList& leagueFieldNames();
+// The same with the kind of each (the texts and the whole numbers), so that
+// the CSV files hold a league's values by the rules of a game's; a name
+// that is none of the table's gives nothing (case is not regarded).
+const std::vector<records::FieldDef>& leagueFields();
+const records::FieldDef* findLeagueField(QStringView name);
 
 // Whether the file has table League yet (a file of an older version gets
 // it at its first write).
@@ -75,6 +81,13 @@ BookRead readBook(platform::Database& db, const League& l, const QString& before
 // were left out.
 qint64 scanLeagueGames(platform::Database& db, const League& l, const QString& before,
                        const std::function<void(const LeagueGame&)>& take);
+
+// Whether a game's attribute marks it as a game of the league of `code`:
+// the attribute trimmed as the record trims a text (every blank at both
+// ends, the ideographic space among them) is the code. The book, the sheet
+// and every other comparison of a league's code go through it; the
+// statistics compare an attribute exactly, as they always have.
+bool isGameOfCode(const QString& attribute, const QString& code);
 
 // The handicap the sheet fills in: the league whose code the attribute box
 // holds (trimmed) and whose season holds the day, with that night's

@@ -1,6 +1,7 @@
 #include "league/widgets/AverageChart.h"
 
 #include "league/core/LeagueBookModel.h"
+#include "stats/core/ChartScale.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -49,23 +50,21 @@ void AverageChart::paintEvent(QPaintEvent*) {
         return plot.bottom() - (y - lo_) / (hi_ - lo_) * plot.height();
     };
 
-    // Grid and labels: every tick's label is the value at its place.
-    p.setPen(QColor(225, 225, 225));
-    const double yStep = tickStep(hi_ - lo_, 5);
-    for (double y = std::ceil(lo_ / yStep) * yStep; y <= hi_ + 1e-9; y += yStep) {
+    // Grid and labels, by the axis rule of every chart: a label at each
+    // multiple of the step, saying the value at its place.
+    for (const stats::AxisTick& t : yTicks()) {
         p.setPen(QColor(225, 225, 225));
-        p.drawLine(QPointF(plot.left(), yAt(y)), QPointF(plot.right(), yAt(y)));
+        p.drawLine(QPointF(plot.left(), yAt(t.value)), QPointF(plot.right(), yAt(t.value)));
         p.setPen(palette().color(QPalette::WindowText));
-        p.drawText(QRectF(0, yAt(y) - line / 2.0, plot.left() - 4, line),
-                   Qt::AlignRight | Qt::AlignVCenter, QString::number(qint64(y)));
+        p.drawText(QRectF(0, yAt(t.value) - line / 2.0, plot.left() - 4, line),
+                   Qt::AlignRight | Qt::AlignVCenter, QString::fromStdString(t.label));
     }
-    const double xStep = std::max(1.0, tickStep(xHi - xLo, 8));
-    for (double x = xLo; x <= xHi + 1e-9; x += xStep) {
+    for (const stats::AxisTick& t : xTicks()) {
         p.setPen(QColor(225, 225, 225));
-        p.drawLine(QPointF(xAt(x), plot.top()), QPointF(xAt(x), plot.bottom()));
+        p.drawLine(QPointF(xAt(t.value), plot.top()), QPointF(xAt(t.value), plot.bottom()));
         p.setPen(palette().color(QPalette::WindowText));
-        p.drawText(QRectF(xAt(x) - 30, plot.bottom() + 2, 60, line), Qt::AlignCenter,
-                   QString::number(qint64(x)));
+        p.drawText(QRectF(xAt(t.value) - 30, plot.bottom() + 2, 60, line), Qt::AlignCenter,
+                   QString::fromStdString(t.label));
     }
     p.drawRect(plot);
     p.drawText(QRect(plot.left(), plot.bottom() + line + 4, plot.width(), line), Qt::AlignCenter,
@@ -78,12 +77,30 @@ void AverageChart::paintEvent(QPaintEvent*) {
 
     if (points_.isEmpty())
         return;
+    const QColor curve(20, 60, 160);
+    if (points_.size() == 1) {
+        // One average: a marker in the curve's colour, since a line of one
+        // point draws nothing.
+        p.setPen(QPen(curve, 1));
+        p.setBrush(curve);
+        p.drawEllipse(QPointF(xAt(points_.first().x()), yAt(points_.first().y())), kMarker,
+                      kMarker);
+        return;
+    }
     QPainterPath path(QPointF(xAt(points_.first().x()), yAt(points_.first().y())));
     for (const QPointF& pt : points_)
         path.lineTo(xAt(pt.x()), yAt(pt.y()));
-    p.setPen(QPen(QColor(20, 60, 160), 2));
+    p.setPen(QPen(curve, 2));
     p.setClipRect(plot.adjusted(-1, -1, 1, 1));
     p.drawPath(path);
+}
+
+std::vector<stats::AxisTick> AverageChart::xTicks() const {
+    return nightTicks(nights_);
+}
+
+std::vector<stats::AxisTick> AverageChart::yTicks() const {
+    return averageTicks({lo_, hi_});
 }
 
 } // namespace pinvora::league

@@ -8,6 +8,10 @@
 #include <QString>
 #include <QWidget>
 
+#include "stats/core/ChartScale.h"
+
+#include <vector>
+
 namespace pinvora::league {
 
 class AverageChart : public QWidget {
@@ -22,6 +26,11 @@ public:
     // The value range of the y axis, whole tens around the curve.
     double low() const { return lo_; }
     double high() const { return hi_; }
+    // The labelled ticks of the axes, by the axis rule of every chart.
+    std::vector<stats::AxisTick> xTicks() const;
+    std::vector<stats::AxisTick> yTicks() const;
+    // The radius of the marker that stands for a curve of one point.
+    static constexpr double kMarker = 3.5;
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -3,6 +3,7 @@
 #include "league/core/LeagueBookModel.h"
 #include "league/core/LeagueMessages.h"
 #include "platform/widgets/Fonts.h"
+#include "stats/core/ChartScale.h"
 
 #include <QFile>
 #include <QPageLayout>
@@ -26,7 +27,7 @@ void drawCurve(QPainter& p, const QRectF& box, const Book& book) {
     p.setPen(QPen(Qt::black, 2));
     p.drawRect(box);
     p.drawText(box.adjusted(10, 5, 0, 0), Qt::AlignLeft | Qt::AlignTop, M::chartTitle());
-    if (points.size() < 2) {
+    if (points.isEmpty()) {
         p.restore();
         return;
     }
@@ -40,20 +41,32 @@ void drawCurve(QPainter& p, const QRectF& box, const Book& book) {
     const QRectF plot = box.adjusted(box.width() * 0.08, box.height() * 0.15, -20, -40);
     const double first = points.first().x(), last = points.last().x();
     const auto at = [&](const QPointF& q) {
-        return QPointF(plot.left() + (q.x() - first) / std::max(1.0, last - first) * plot.width(),
+        // One point stands in the middle of the plot.
+        const double x = last > first ? (q.x() - first) / (last - first) : 0.5;
+        return QPointF(plot.left() + x * plot.width(),
                        plot.bottom() - (q.y() - lo) / (hi - lo) * plot.height());
     };
     p.setPen(QPen(Qt::gray, 1));
-    for (double y : {lo, (lo + hi) / 2, hi}) {
-        const double py = at(QPointF(first, y)).y();
+    // The labels by the axis rule of every chart (few: the chart is short).
+    for (const stats::AxisTick& t : stats::ticksWithin(lo, hi, stats::axisStep(hi - lo, 3, true))) {
+        const double py = at(QPointF(first, t.value)).y();
         p.drawLine(QPointF(plot.left(), py), QPointF(plot.right(), py));
         p.drawText(QRectF(box.left(), py - 30, plot.left() - box.left() - 10, 60),
-                   Qt::AlignRight | Qt::AlignVCenter, QString::number(int(y)));
+                   Qt::AlignRight | Qt::AlignVCenter, QString::fromStdString(t.label));
+    }
+    const QColor curve(20, 60, 160);
+    if (points.size() == 1) {
+        // A line of one point draws nothing: a marker in the curve's colour.
+        p.setPen(QPen(curve, 1));
+        p.setBrush(curve);
+        p.drawEllipse(at(points.first()), 12.0, 12.0);
+        p.restore();
+        return;
     }
     QPainterPath path(at(points.first()));
     for (const QPointF& q : points)
         path.lineTo(at(q));
-    p.setPen(QPen(QColor(20, 60, 160), 4));
+    p.setPen(QPen(curve, 4));
     p.drawPath(path);
     p.restore();
 }
@@ -118,14 +131,13 @@ int drawBook(QPainter& p, const QRect& page, const std::function<void()>& newPag
         titles[size_t(c)] = NightsTable::columnTitle(c);
 
     header();
-    const QString open = M::openEnd();
     const QStringList about{
         M::codeCaption() + QStringLiteral(": ") + l.code +
             (l.venue.isEmpty()
                  ? QString()
                  : QStringLiteral("   ") + M::venueCaption() + QStringLiteral(": ") + l.venue),
-        M::season(l.from.isEmpty() ? open : l.from, l.to.isEmpty() ? open : l.to),
-        M::rule(l.basis, l.percent, l.maxHandicap ? QString::number(*l.maxHandicap) : M::noMax()) +
+        M::season(l.from, l.to),
+        M::rule(l.basis, l.percent, l.maxHandicap) +
             (l.bookAverage && l.bookGames
                  ? QStringLiteral("   ") + M::bookRule(*l.bookAverage, *l.bookGames)
                  : QString()),

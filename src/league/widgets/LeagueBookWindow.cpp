@@ -10,6 +10,7 @@
 #include "platform/core/Settings.h"
 #include "platform/core/Ui.h"
 #include "platform/widgets/Fonts.h"
+#include "platform/widgets/TextBoxes.h"
 #include "platform/widgets/WindowPlacement.h"
 
 #include <QFileDialog>
@@ -89,10 +90,12 @@ void LeagueBookWindow::build() {
     for (int b = 0; b < kLeagueBoxes; ++b) {
         auto* e = new QLineEdit(this);
         const auto box = static_cast<LeagueBox>(b);
+        // The limits count characters, as a league's checks do.
+        using platform::BoxValidator;
         if (box == LeagueBox::Name)
-            e->setMaxLength(kNameMax);
+            e->setValidator(new BoxValidator(BoxValidator::AnyText, kNameMax, e));
         else if (box == LeagueBox::Code)
-            e->setMaxLength(kCodeMax);
+            e->setValidator(new BoxValidator(BoxValidator::AnyText, kCodeMax, e));
         connect(e, &QLineEdit::textEdited, this,
                 [this, box](const QString& t) { model_.setText(box, t); });
         boxes_[size_t(b)] = e;

@@ -186,13 +186,18 @@ QRegularExpression temporaryPattern(const QString& start) {
                               QStringLiteral("\\.part-(\\d+)(-\\d+)?$"));
 }
 
-// Removes in folder what dead processes left under names of pattern.
+// Removes in folder what dead processes left under names of pattern: a
+// copy is written from its first page on, so what one left is empty or
+// begins as an SQLite file; any other file of such a name is not ours.
 void removeDeadTemporaries(const QString& folder, const QRegularExpression& pattern) {
     const QDir dir(folder);
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         const QRegularExpressionMatch m = pattern.match(name);
-        if (m.hasMatch() && !processAlive(m.captured(1).toLongLong()))
-            QFile::remove(dir.filePath(name));
+        if (!m.hasMatch() || processAlive(m.captured(1).toLongLong()))
+            continue;
+        const QString path = dir.filePath(name);
+        if (QFileInfo(path).size() == 0 || isSqliteFile(path))
+            QFile::remove(path);
     }
 }
 
@@ -401,6 +406,13 @@ void restoreDatabase(Database& source, const QString& target) {
     syncFolderOfFile(target);
 }
 
+void removeLeftoversBeside(const QString& databasePath) {
+    // A restore writes its copy beside the file under the file's name and
+    // ".part-" with its process id (temporaryNameFor()).
+    static const QRegularExpression restored(QStringLiteral("^.+\\.part-(\\d+)$"));
+    removeDeadTemporaries(QFileInfo(databasePath).absolutePath(), restored);
+}
+
 BackupFolder::BackupFolder(QString folder, int keptDays)
     : folder_(std::move(folder)), keptDays_(keptDays) {}
 
@@ -496,6 +508,12 @@ QString BackupFolder::setAsideUnlessWhole(const QString& databasePath, QDate day
     throw DbError(dberr::IoError, PlatformMessages::backupNotWritten(target));
 }
 
+void BackupFolder::removeLeftovers() const {
+    // temporaryFor(): the database's name, ".part-", the process id and a number.
+    static const QRegularExpression copies(QStringLiteral("^.+\\.part-(\\d+)-\\d+$"));
+    removeDeadTemporaries(folder_, copies);
+}
+
 QString BackupFolder::place(const QString& temporary, const QString& target) const {
     try {
         if (!placeNoReplace(temporary, target))
@@ -510,6 +528,7 @@ QString BackupFolder::place(const QString& temporary, const QString& target) con
 
 QString BackupFolder::backUp(Database& db, const QDateTime& time, QStringList* future) const {
     makeFolder(folder_);
+    removeLeftovers();
     const QString temporary = temporaryFor(db.path());
     copyFileOf(db.path(), temporary, nullptr);
     // Two copies in one second: the second gets a number of its own.
@@ -667,6 +686,8 @@ std::unique_ptr<DailyBackup> backUpBeforeFirstWrite(Database& db, const QString&
 
 DailyBackup::DailyBackup(Database& db, QString folder, Ui& ui)
     : db_(db), folder_(std::move(folder)), ui_(ui), slot_(std::make_shared<Slot>()) {
+    // The full-size copies of windows that were killed go at the next start.
+    BackupFolder(folder_).removeLeftovers();
     hookTo(db, folder_, ui, slot_, std::make_shared<QDate>());
 }
 

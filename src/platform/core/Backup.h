@@ -85,6 +85,12 @@ public:
     // process.
     QString temporaryFor(const QString& databasePath) const;
 
+    // Removes what killed copies of any database left in the folder under
+    // temporary names (a full-size copy each), those of running processes
+    // kept. Done at the start of the window and of every copy made.
+    void removeLeftovers() const;
+
+
     // Removes every copy of databasePath but those of the newest days kept
     // up to today, those dated after today and justMade, and what killed
     // copies and restores of it left under temporary names. Returns the
@@ -98,6 +104,11 @@ private:
     QString folder_;
     int keptDays_;
 };
+
+// Removes what killed restores left in the folder of databasePath (a
+// "NAME.part-PID" each, PID a process that has ended). Every open of a
+// database file does it, so any command on the folder clears them.
+void removeLeftoversBeside(const QString& databasePath);
 
 // The backup folder beside the settings file settingsFile: "backups" in
 // its folder.

@@ -1,13 +1,17 @@
 #include "platform/core/Database.h"
+#include "platform/core/Backup.h"
 #include "platform/core/DbInternal.h"
 #include "platform/core/FileVersion.h"
 #include "platform/core/PlatformMessages.h"
 
 #include <QAtomicInteger>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QUrl>
+
+#include <unistd.h>
 
 namespace pinvora::platform {
 
@@ -73,9 +77,22 @@ std::unique_ptr<Database> Database::open(const QString& path, Versions versions)
     if (!fi.isFile())
         throw DbError(dberr::CannotOpenFile, PlatformMessages::notARegularFile(path));
 
+    // What killed restores left beside it goes first.
+    removeLeftoversBeside(path);
     std::unique_ptr<Database> db(new Database(path, detail::nextConnectionName()));
-    db->checkFile();
-    db->connectAndCheck(versions);
+    try {
+        db->checkFile();
+        db->connectAndCheck(versions);
+    } catch (const DbError& e) {
+        // A journal left by a program that died mid-write must be played
+        // back before the file can be read, and that needs its folder.
+        const QString journal = path + QStringLiteral("-journal");
+        const QFileInfo j(journal);
+        if (j.exists() && j.size() > 0 &&
+            ::access(QFile::encodeName(fi.absolutePath()).constData(), W_OK) != 0)
+            throw DbError(e.number(), PlatformMessages::hotJournalInReadOnlyFolder(path, journal));
+        throw;
+    }
     return db;
 }
 
@@ -117,9 +134,19 @@ void Database::write(const std::function<void()>& work) {
         } catch (...) {
         }
     }
-    if (fileVersion_ < kFileVersion)
-        bringUpToDate();
-    transaction(work);
+    // The steps that bring an older file up and the write are one
+    // transaction: either fails, and the file keeps its version.
+    const int before = fileVersion_;
+    try {
+        transaction([&] {
+            if (fileVersion_ < kFileVersion)
+                bringUpToDate();
+            work();
+        });
+    } catch (...) {
+        fileVersion_ = before;
+        throw;
+    }
 }
 
 // BEGIN IMMEDIATE ... COMMIT around work; everything rolled back when work

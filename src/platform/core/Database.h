@@ -28,11 +28,12 @@ public:
     // missing, is not a SQLite database (a Jet/Access file is named as such),
     // or lacks table Score, table Bowl or index DateNo; and a path that is no
     // regular file (a pipe, a device), without waiting on it. Also refuses a
-    // file whose make-up would change what a write does: Score or Bowl a
-    // view, a virtual table or WITHOUT ROWID, a column named rowid, oid or
-    // _rowid_, a trigger or an ON CONFLICT clause on either table, or an
-    // index DateNo that is not unique or covers only some rows. Added
-    // columns and tables are fine.
+    // file whose make-up would change what a write does: a table the
+    // program writes (Score, Bowl, League, each child table of the record
+    // format) a view, a virtual table or WITHOUT ROWID, lacking a column of
+    // the file's version, with a column named rowid, oid or _rowid_, a
+    // trigger or an ON CONFLICT clause; or an index DateNo that is not
+    // unique or covers only some rows. Added columns and tables are fine.
     // Another program holding the file makes an operation wait about two
     // seconds and then fail with InUse. A read-only file opens; its first
     // write fails with ReadOnly.
@@ -43,7 +44,11 @@ public:
     // copy: such a connection reads, and every write() on it is refused
     // the same way. An older file is read as it is; the steps that bring it
     // up to kFileVersion run at this connection's first write(), after the
-    // before-first-write hook, each in a transaction of its own.
+    // before-first-write hook, in the write's own transaction: a failure of
+    // either leaves the file as it was, its version too. What a step would
+    // make and the file already holds in exactly that shape (a file copied
+    // without its version) is taken as made; anything else under that name
+    // is refused at open, with the reason.
     enum class Versions { Known, Any };
     static std::unique_ptr<Database> open(const QString& path, Versions versions = Versions::Known);
 

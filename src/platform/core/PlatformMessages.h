@@ -191,6 +191,22 @@ public:
                   "含まれているため、格納できません。")
             .arg(field);
     }
+    static QString hotJournalInReadOnlyFolder(const QString& path, const QString& journal) {
+        return tr("'%1' には書き込みの途中で止まったプログラムの変更が残っています (%2)。"
+                  "フォルダーに書き込めないため、その変更を取り消せず、ファイルを読めません。"
+                  "フォルダーに書き込めるようにしてから開き直してください。")
+            .arg(path, journal);
+    }
+    static QString nameTooLong(const QString& path, qsizetype bytes, qsizetype max,
+                               qsizetype folderMax) {
+        return tr("'%1' の名前は %2 バイトです。データベースファイルの名前は %3 バイト以内に"
+                  "してください。SQLite が横に作るジャーナル (名前に \"-journal\" を付けたもの) "
+                  "がこのフォルダーの名前の上限 %4 バイトに収まるためです。")
+            .arg(path)
+            .arg(bytes)
+            .arg(max)
+            .arg(folderMax);
+    }
     static QString notARegularFile(const QString& path) {
         return tr("'%1' は通常のファイルではありません (パイプやデバイスなど)。データベース"
                   "ファイルではないため開けません。")
@@ -230,6 +246,34 @@ public:
     }
     static QString bringingUp(const QString& path, int version) {
         return tr("'%1' を版 %2 にする処理").arg(path).arg(version);
+    }
+    // What a version step makes, found in an older file in a shape of its
+    // own; the reason is one of the shape... texts below.
+    static QString otherShape(const QString& path, const QString& name, int version,
+                              const QString& reason) {
+        return tr("データベースファイル '%1' の '%2' は、このプログラムが版 %3 で作るものとは"
+                  "形が違います (%4)。このファイルは使用できません。")
+            .arg(path, name)
+            .arg(version)
+            .arg(reason);
+    }
+    static QString shapeNotATable(const QString& type) {
+        return tr("テーブルではなく %1 です").arg(type);
+    }
+    static QString shapeNotAnIndex(const QString& type) {
+        return tr("インデックスではなく %1 です").arg(type);
+    }
+    static QString shapeLacksField(const QString& field) {
+        return tr("フィールド '%1' がありません").arg(field);
+    }
+    static QString shapeOwnField(const QString& field) {
+        return tr("このプログラムが作らないフィールド '%1' があります").arg(field);
+    }
+    static QString shapeOtherFieldOrder() { return tr("フィールドの並びが違います"); }
+    static QString shapeOtherChecks() { return tr("フィールドの型、既定値または制約が違います"); }
+    static QString shapeOtherIndex() { return tr("インデックスの作りが違います"); }
+    static QString shapeOtherColumn(const QString& table, const QString& field) {
+        return tr("テーブル '%1' のフィールド '%2' の作りが違います").arg(table, field);
     }
     static QString indexNotUnique(const QString& path) {
         return tr("データベースファイル '%1' のインデックス 'DateNo' が一意 (UNIQUE) のインデックス"

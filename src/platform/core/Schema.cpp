@@ -6,12 +6,16 @@
 #include "platform/core/PlatformMessages.h"
 
 #include <QDir>
-#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QUuid>
+#include <algorithm>
+#include <stdexcept>
+
+#include <unistd.h>
 
 namespace pinvora::platform {
 
@@ -37,6 +41,40 @@ quint32 bigEndian32(const QByteArray& b, int at) {
 // ---------------------------------------------------------------- versions
 
 namespace {
+
+// A plain column of the history for a field of Score: its kind's type and
+// nothing more, so that any game the file holds can be kept as it is.
+QString historyColumnSql(const FieldDef& f) {
+    QString type = QStringLiteral("TEXT");
+    switch (f.kind) {
+    case FieldKind::Text: break;
+    case FieldKind::Int16: type = QStringLiteral("SMALLINT"); break;
+    case FieldKind::Int32: type = QStringLiteral("INTEGER"); break;
+    case FieldKind::Real: type = QStringLiteral("REAL"); break;
+    }
+    return QLatin1Char('"') + f.name + QStringLiteral("\" ") + type;
+}
+
+// The history of replaced and removed games, with every field of Score that
+// a file of the version holds; later fields are added by their own steps.
+QStringList historyStatements(int version) {
+    const records::HistoryTable& h = records::historyTable();
+    QStringList cols{
+        QStringLiteral("\"%1\" INTEGER PRIMARY KEY").arg(h.id),
+        QStringLiteral("\"%1\" TEXT NOT NULL CHECK (length(\"%1\") = 19)").arg(h.replacedAt),
+        QStringLiteral("\"%1\" TEXT NOT NULL CHECK (\"%1\" IN ('%2'))")
+            .arg(h.by, records::historyCauses().join(QStringLiteral("', '")))};
+    for (const records::ScoreField& f : records::scoreFields())
+        if (f.since <= version)
+            cols << historyColumnSql(f);
+    cols << QStringLiteral("\"%1\" TEXT").arg(h.children);
+    return {QStringLiteral("CREATE TABLE \"%1\" (\n  ").arg(h.name) +
+                cols.join(QStringLiteral(",\n  ")) + QStringLiteral("\n)"),
+            QStringLiteral("CREATE INDEX \"%1_key\" ON \"%1\" (gamedate, gameno, \"%2\")")
+                .arg(h.name, h.replacedAt),
+            QStringLiteral("CREATE INDEX \"%1_time\" ON \"%1\" (\"%2\")")
+                .arg(h.name, h.replacedAt)};
+}
 
 // What each version does beyond what the record format declares for it.
 QStringList stepWrittenByHand(int version) {
@@ -64,7 +102,10 @@ QStringList stepWrittenByHand(int version) {
             "  CHECK ((BookAverage IS NULL) = (BookGames IS NULL)),\n"
             "  CHECK (SeasonFrom IS NULL OR SeasonTo IS NULL OR SeasonFrom <= SeasonTo)\n"
             ")")};
-    case 3:
+    case records::kHistoryVersion:
+        // Every game as it was before an update or a removal replaced it.
+        return historyStatements(version);
+    case records::kContextVersion:
         // The bowler of the file (one row) and the nights: where, on which
         // lanes and on what a date's games of one attribute were bowled.
         // The games gain their lanes and the rows of their racks from the
@@ -120,51 +161,6 @@ QString setVersionSql(int version) {
 }
 
 } // namespace detail
-
-namespace {
-
-int versionOf(const QSqlDatabase& db) {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
-        throw Database::errorFrom(q.lastError());
-    return q.value(0).toInt();
-}
-
-} // namespace
-
-void Database::readVersion(Versions versions) {
-    fileVersion_ = versionOf(db_);
-    if (fileVersion_ > kFileVersion && versions == Versions::Known)
-        throw DbError(dberr::NewerFile,
-                      PlatformMessages::newerFile(path_, fileVersion_, kFileVersion));
-}
-
-// Each step in a transaction of its own, the version read again inside it:
-// another program may have taken the file further meanwhile.
-void Database::bringUpToDate() {
-    for (const Migration& m : migrations()) {
-        if (m.version <= fileVersion_)
-            continue;
-        transaction([&] {
-            const int now = versionOf(db_);
-            if (now > kFileVersion)
-                throw DbError(dberr::NewerFile,
-                              PlatformMessages::newerFile(path_, now, kFileVersion));
-            if (now >= m.version)
-                return;
-            QSqlQuery q(db_);
-            for (const QString& sql : m.statements)
-                if (!q.exec(sql))
-                    throw errorFrom(q.lastError(), PlatformMessages::bringingUp(path_, m.version));
-            if (!q.exec(detail::setVersionSql(m.version)))
-                throw errorFrom(q.lastError(), PlatformMessages::bringingUp(path_, m.version));
-            if (versionOf(db_) != m.version)
-                throw DbError(dberr::General, PlatformMessages::bringingUp(path_, m.version));
-        });
-        fileVersion_ = std::max(fileVersion_, m.version);
-    }
-}
 
 // ---------------------------------------------------------------- schema
 
@@ -247,6 +243,13 @@ QStringList declaredStatements(int version) {
     };
     addColumns(QStringLiteral("Score"), records::scoreFields());
     addColumns(QStringLiteral("Bowl"), records::bowlFields());
+    // The history keeps every field of Score that came after it.
+    const records::HistoryTable& h = records::historyTable();
+    if (version > h.since)
+        for (const records::ScoreField& f : records::scoreFields())
+            if (f.since == version)
+                sql << QStringLiteral("ALTER TABLE \"%1\" ADD COLUMN ").arg(h.name) +
+                           historyColumnSql(f);
     for (const records::ChildTable& t : records::childTables()) {
         if (t.since != version)
             continue;
@@ -274,43 +277,97 @@ bool named(const QString& name, const char* wanted) {
     return name.compare(QLatin1String(wanted), Qt::CaseInsensitive) == 0;
 }
 
-// What the file says about tables Score and Bowl and index DateNo, read in
-// one statement: the schema's own rows, then the columns of both tables,
-// the columns of the index, how both tables are kept (a view, a virtual
-// table, without row ids) and whether the index is unique and whole.
-// Reading it is also the cheap query that makes a garbage file fail here
-// and not at the first read.
-const QString kSchemaSql = QStringLiteral(
-    "SELECT 'schema', type, name, tbl_name, sql FROM sqlite_schema "
-    "UNION ALL SELECT 'column', 'Score', name, NULL, NULL FROM pragma_table_info('Score') "
-    "UNION ALL SELECT 'column', 'Bowl', name, NULL, NULL FROM pragma_table_info('Bowl') "
-    "UNION ALL SELECT 'indexcol', seqno, name, NULL, NULL FROM pragma_index_info('DateNo') "
-    "UNION ALL SELECT 'kind', type, name, wr, NULL FROM pragma_table_list "
-    "  WHERE schema = 'main' AND name IN ('Score', 'Bowl') COLLATE NOCASE "
-    "UNION ALL SELECT 'indexkind', \"unique\", name, partial, NULL FROM pragma_index_list('Score') "
-    "  WHERE name = 'DateNo' COLLATE NOCASE");
+// A table the program writes and its columns, each with the version it
+// came with: Score, Bowl, every later table, every child table.
+struct WrittenTable {
+    QString name;
+    int since = 0;
+    std::vector<std::pair<QString, int>> columns;
+};
+
+std::vector<WrittenTable> writtenTables() {
+    std::vector<WrittenTable> all;
+    const auto add = [&](const QString& name, int since, const auto& fields) {
+        WrittenTable w{name, since, {}};
+        for (const FieldDef& f : fields)
+            w.columns.emplace_back(f.name, std::max(since, f.since));
+        all.push_back(std::move(w));
+    };
+    add(QStringLiteral("Score"), 0, records::scoreFields());
+    add(QStringLiteral("Bowl"), 0, records::bowlFields());
+    for (const records::TableDef& t : records::tables())
+        if (t.since > 0)
+            add(t.name, t.since, t.fields);
+    for (const records::ChildTable& t : records::childTables()) {
+        std::vector<FieldDef> fields{records::scoreField(u"gamedate"),
+                                     records::scoreField(u"gameno")};
+        fields.insert(fields.end(), t.fields.begin(), t.fields.end());
+        add(t.name, t.since, fields);
+    }
+    return all;
+}
+
+QString literal(const QString& name) {
+    QString n = name;
+    n.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + n + QLatin1Char('\'');
+}
+
+// What the file says about the tables the program writes and index DateNo,
+// read in one statement: the schema's own rows, then the columns of each
+// such table, the columns of the index, how each table is kept (a view, a
+// virtual table, without row ids) and whether the index is unique and
+// whole. Reading it is also the cheap query that makes a garbage file fail
+// here and not at the first read. The names are the program's own.
+QString schemaSql(const std::vector<WrittenTable>& written) {
+    QString sql = QStringLiteral("SELECT 'schema', type, name, tbl_name, sql FROM sqlite_schema");
+    QStringList names;
+    for (const WrittenTable& w : written) {
+        sql += QStringLiteral(" UNION ALL SELECT 'column', %1, name, NULL, NULL FROM "
+                              "pragma_table_info(%1)")
+                   .arg(literal(w.name));
+        names << literal(w.name);
+    }
+    sql += QStringLiteral(" UNION ALL SELECT 'indexcol', seqno, name, NULL, NULL FROM "
+                          "pragma_index_info('DateNo')"
+                          " UNION ALL SELECT 'kind', type, name, wr, NULL FROM pragma_table_list"
+                          "  WHERE schema = 'main' AND name IN (%1) COLLATE NOCASE"
+                          " UNION ALL SELECT 'indexkind', \"unique\", name, partial, NULL FROM "
+                          "pragma_index_list('Score') WHERE name = 'DateNo' COLLATE NOCASE")
+               .arg(names.join(QStringLiteral(", ")));
+    return sql;
+}
 
 struct TableFacts {
     QString name;        // as the file spells it; empty when there is no table
     QString viewOrOther; // the name of a view or virtual table of that name
     bool withoutRowid = false;
     bool conflictClause = false;
+    QString sql; // the statement that made it, as the file keeps it
     QStringList columns;
     QStringList triggers;
 };
 
+// A table, index or view of the file as sqlite_schema lists it.
+struct SchemaObject {
+    QString type, name, sql;
+};
+
 struct SchemaFacts {
-    TableFacts score, bowl;
-    QStringList tables;       // every table of the file, as spelled
+    std::vector<WrittenTable> written;
+    std::vector<TableFacts> facts;        // one for each of written, in its order
+    QHash<QString, SchemaObject> objects; // by name in lower case; triggers aside
     QString index;            // index DateNo on table Score, as spelled
     QStringList indexColumns; // in the index's order
     bool indexWhole = false;  // unique and not partial
     TableFacts* table(const QString& name) {
-        if (named(name, "Score"))
-            return &score;
-        if (named(name, "Bowl"))
-            return &bowl;
+        for (size_t i = 0; i < written.size(); ++i)
+            if (name.compare(written[i].name, Qt::CaseInsensitive) == 0)
+                return &facts[i];
         return nullptr;
+    }
+    const TableFacts* table(const QString& name) const {
+        return const_cast<SchemaFacts*>(this)->table(name);
     }
 };
 
@@ -320,6 +377,8 @@ void noteSchemaRow(SchemaFacts& f, const QSqlQuery& q) {
     const QString type = q.value(1).toString();
     const QString name = q.value(2).toString();
     const QString table = q.value(3).toString();
+    if (type != QLatin1String("trigger") && !name.startsWith(QLatin1String("sqlite_")))
+        f.objects.insert(name.toLower(), {type, name, q.value(4).toString()});
     if (type == QLatin1String("index") && named(name, "DateNo") && named(table, "Score")) {
         f.index = name;
         return;
@@ -331,7 +390,8 @@ void noteSchemaRow(SchemaFacts& f, const QSqlQuery& q) {
         t->triggers << name;
     } else if (type == QLatin1String("table")) {
         t->name = name;
-        t->conflictClause = q.value(4).toString().contains(conflict);
+        t->sql = q.value(4).toString();
+        t->conflictClause = t->sql.contains(conflict);
     } else if (type == QLatin1String("view")) {
         t->viewOrOther = name;
     }
@@ -340,8 +400,6 @@ void noteSchemaRow(SchemaFacts& f, const QSqlQuery& q) {
 void noteRow(SchemaFacts& f, const QSqlQuery& q) {
     const QString what = q.value(0).toString();
     if (what == QLatin1String("schema")) {
-        if (q.value(1).toString() == QLatin1String("table"))
-            f.tables << q.value(2).toString();
         noteSchemaRow(f, q);
     } else if (what == QLatin1String("column")) {
         f.table(q.value(1).toString())->columns << q.value(2).toString();
@@ -362,9 +420,11 @@ void noteRow(SchemaFacts& f, const QSqlQuery& q) {
 
 SchemaFacts readSchema(const QSqlDatabase& db) {
     SchemaFacts f;
+    f.written = writtenTables();
+    f.facts.resize(f.written.size());
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    if (!q.exec(kSchemaSql))
+    if (!q.exec(schemaSql(f.written)))
         throw Database::errorFrom(q.lastError());
     while (q.next())
         noteRow(f, q);
@@ -376,17 +436,19 @@ SchemaFacts readSchema(const QSqlDatabase& db) {
 // Refuses a table whose make-up would change what the program's writes
 // do: a view or virtual table in its place, no row ids, a column that
 // hides the row id, a trigger, or a conflict clause that would replace or
-// skip rows without a word.
-template <class Field>
-void checkTable(const TableFacts& t, const char* table, const std::vector<Field>& defs,
-                const QString& path, int fileVersion) {
+// skip rows without a word; and one that lacks a column the file's
+// version holds. A table that the file's version does not hold yet may be
+// missing.
+void checkTable(const TableFacts& t, const WrittenTable& w, const QString& path, int fileVersion) {
     using namespace dberr;
     using M = PlatformMessages;
-    const QString name = QLatin1String(table);
     if (!t.viewOrOther.isEmpty())
         throw DbError(NotADatabase, M::notATable(path, t.viewOrOther));
-    if (t.name.isEmpty())
-        throw DbError(TableNotFound, M::noTable(path, name));
+    if (t.name.isEmpty()) {
+        if (w.since <= fileVersion)
+            throw DbError(TableNotFound, M::noTable(path, w.name));
+        return;
+    }
     if (t.withoutRowid)
         throw DbError(NotADatabase, M::withoutRowid(path, t.name));
     for (const char* hidden : {"rowid", "oid", "_rowid_"})
@@ -398,27 +460,174 @@ void checkTable(const TableFacts& t, const char* table, const std::vector<Field>
     if (t.conflictClause)
         throw DbError(NotADatabase, M::conflictClause(path, t.name));
     // A file is asked only for what its own version holds.
-    for (const Field& f : defs)
-        if (records::heldIn(f, fileVersion) && !t.columns.contains(f.name, Qt::CaseInsensitive))
-            throw DbError(ItemNotFound, M::noField(name, path, f.name));
+    for (const auto& [column, since] : w.columns)
+        if (since <= fileVersion && !t.columns.contains(column, Qt::CaseInsensitive))
+            throw DbError(ItemNotFound, M::noField(w.name, path, column));
+}
+
+// What a statement of a version step makes: a table, an index, or a
+// column added to a table. The statements are the program's own.
+struct Made {
+    enum class Kind { Table, Index, Column };
+    Kind kind = Kind::Table;
+    QString name;  // the table's, the index's, the column's
+    QString table; // for a column, its table
+    QString sql;   // for a column its definition, else the statement
+};
+
+Made madeBy(const QString& sql) {
+    static const QRegularExpression table(QStringLiteral("^CREATE TABLE \"?([^\"\\s(]+)"));
+    static const QRegularExpression index(
+        QStringLiteral("^CREATE (?:UNIQUE )?INDEX \"?([^\"\\s]+)\"? ON"));
+    static const QRegularExpression column(
+        QStringLiteral("^ALTER TABLE \"?([^\"\\s]+)\"? ADD COLUMN (\"?([^\"\\s]+)\"?.*)$"),
+        QRegularExpression::DotMatchesEverythingOption);
+    if (const auto m = table.match(sql); m.hasMatch())
+        return {Made::Kind::Table, m.captured(1), {}, sql};
+    if (const auto m = index.match(sql); m.hasMatch())
+        return {Made::Kind::Index, m.captured(1), {}, sql};
+    if (const auto m = column.match(sql); m.hasMatch())
+        return {Made::Kind::Column, m.captured(3), m.captured(1), m.captured(2)};
+    throw std::logic_error("a version step of no known form: " + sql.toStdString());
+}
+
+// In words, how a table of a step's name differs from the one the step
+// makes.
+QString tableDifference(const SchemaFacts& f, const QString& name) {
+    using M = PlatformMessages;
+    const TableFacts* t = f.table(name);
+    if (!t)
+        return M::shapeOtherChecks();
+    QStringList wanted;
+    for (const WrittenTable& w : f.written)
+        if (name.compare(w.name, Qt::CaseInsensitive) == 0)
+            for (const auto& c : w.columns)
+                wanted << c.first;
+    for (const QString& c : wanted)
+        if (!t->columns.contains(c, Qt::CaseInsensitive))
+            return M::shapeLacksField(c);
+    for (const QString& c : t->columns)
+        if (!wanted.contains(c, Qt::CaseInsensitive))
+            return M::shapeOwnField(c);
+    for (qsizetype i = 0; i < wanted.size() && i < t->columns.size(); ++i)
+        if (wanted[i].compare(t->columns[i], Qt::CaseInsensitive) != 0)
+            return M::shapeOtherFieldOrder();
+    return M::shapeOtherChecks();
+}
+
+// A table's statement as the file keeps it once later steps have added
+// their columns to it, one for each such column in the steps' order:
+// SQLite writes an added column's definition, after ", ", before the
+// statement's last parenthesis.
+QStringList grownBy(const Made& table, int version) {
+    QStringList grown;
+    QString sql = table.sql;
+    for (const Migration& m : migrations()) {
+        if (m.version <= version)
+            continue;
+        for (const QString& later : m.statements) {
+            const Made c = madeBy(later);
+            if (c.kind != Made::Kind::Column ||
+                c.table.compare(table.name, Qt::CaseInsensitive) != 0)
+                continue;
+            sql = sql.left(sql.lastIndexOf(QLatin1Char(')'))) + QStringLiteral(", ") + c.sql +
+                  QLatin1Char(')');
+            grown << sql.simplified();
+        }
+    }
+    return grown;
+}
+
+// Whether the file already holds what a statement of step `version`
+// makes, in exactly the statement's shape (a table perhaps with the
+// columns later steps add to it): then the step takes it as made.
+// Anything else under that name is refused with the reason.
+bool alreadyMade(const SchemaFacts& f, const QString& sql, const QString& path, int version) {
+    using M = PlatformMessages;
+    const Made made = madeBy(sql);
+    const auto refuse = [&](const QString& name, const QString& reason) {
+        return DbError(dberr::NotADatabase, M::otherShape(path, name, version, reason));
+    };
+    if (made.kind == Made::Kind::Column) {
+        const TableFacts* t = f.table(made.table);
+        if (!t || !t->columns.contains(made.name, Qt::CaseInsensitive))
+            return false;
+        // The column's definition as the step words it, in the table's statement.
+        if (t->sql.simplified().contains(made.sql.simplified()))
+            return true;
+        throw refuse(t->name, M::shapeOtherColumn(t->name, made.name));
+    }
+    const auto it = f.objects.constFind(made.name.toLower());
+    if (it == f.objects.constEnd())
+        return false;
+    const bool isTable = made.kind == Made::Kind::Table;
+    if (it->type != (isTable ? QLatin1String("table") : QLatin1String("index")))
+        throw refuse(it->name,
+                     isTable ? M::shapeNotATable(it->type) : M::shapeNotAnIndex(it->type));
+    const QString held = it->sql.simplified();
+    if (held == made.sql.simplified() || (isTable && grownBy(made, version).contains(held)))
+        return true;
+    throw refuse(it->name, isTable ? tableDifference(f, made.name) : M::shapeOtherIndex());
+}
+
+int versionOf(const QSqlDatabase& db) {
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("PRAGMA user_version")) || !q.next())
+        throw Database::errorFrom(q.lastError());
+    return q.value(0).toInt();
 }
 
 } // namespace
+
+void Database::readVersion(Versions versions) {
+    fileVersion_ = versionOf(db_);
+    if (fileVersion_ > kFileVersion && versions == Versions::Known)
+        throw DbError(dberr::NewerFile,
+                      PlatformMessages::newerFile(path_, fileVersion_, kFileVersion));
+}
+
+// Inside the first write's transaction, so that a failure of any step or
+// of the write leaves the file as it was, its version too. The version is
+// read again here: another program may have taken the file further
+// meanwhile. What a step makes that the file already holds in exactly its
+// shape (a file copied without its version) is taken as made.
+void Database::bringUpToDate() {
+    const int now = versionOf(db_);
+    if (now > kFileVersion)
+        throw DbError(dberr::NewerFile, PlatformMessages::newerFile(path_, now, kFileVersion));
+    if (now < kFileVersion) {
+        const SchemaFacts facts = readSchema(db_);
+        QSqlQuery q(db_);
+        for (const Migration& m : migrations()) {
+            if (m.version <= now)
+                continue;
+            for (const QString& sql : m.statements)
+                if (!alreadyMade(facts, sql, path_, m.version) && !q.exec(sql))
+                    throw errorFrom(q.lastError(), PlatformMessages::bringingUp(path_, m.version));
+        }
+        if (!q.exec(detail::setVersionSql(kFileVersion)))
+            throw errorFrom(q.lastError(), PlatformMessages::bringingUp(path_, kFileVersion));
+        if (versionOf(db_) != kFileVersion)
+            throw DbError(dberr::General, PlatformMessages::bringingUp(path_, kFileVersion));
+    }
+    fileVersion_ = kFileVersion;
+}
 
 void Database::checkSchema() {
     using namespace dberr;
     using M = PlatformMessages;
     const SchemaFacts f = readSchema(db_);
     const int held = std::min(fileVersion_, kFileVersion);
-    checkTable(f.score, "Score", records::scoreFields(), path_, held);
-    checkTable(f.bowl, "Bowl", records::bowlFields(), path_, held);
-    // The later tables that the file's version holds.
-    for (const records::TableDef& t : records::tables())
-        if (t.since > 0 && t.since <= held && !f.tables.contains(t.name, Qt::CaseInsensitive))
-            throw DbError(TableNotFound, M::noTable(path_, t.name));
-    for (const records::ChildTable& t : records::childTables())
-        if (records::heldIn(t, held) && !f.tables.contains(t.name, Qt::CaseInsensitive))
-            throw DbError(TableNotFound, M::noTable(path_, t.name));
+    for (size_t i = 0; i < f.written.size(); ++i)
+        checkTable(f.facts[i], f.written[i], path_, held);
+    // What the steps still to come would make must be missing or of their
+    // very shape, or the file could never be written.
+    if (fileVersion_ < kFileVersion)
+        for (const Migration& m : migrations())
+            if (m.version > held)
+                for (const QString& sql : m.statements)
+                    alreadyMade(f, sql, path_, m.version);
     if (f.index.isEmpty())
         throw DbError(IndexNotFound, M::noIndex(path_));
     const QStringList& cols = f.indexColumns;
@@ -476,6 +685,15 @@ void checkNewFile(const QString& path) {
         throw DbError(AlreadyExists, PlatformMessages::alreadyExists(path));
     if (!fi.absoluteDir().exists())
         throw DbError(CannotOpenFile, PlatformMessages::noSuchFolder(path));
+    // SQLite keeps its journal beside the file under the name and
+    // "-journal": a name too long for that could be made but never written.
+    const QByteArray name = QFile::encodeName(fi.fileName());
+    const long folderMax =
+        ::pathconf(QFile::encodeName(fi.absolutePath()).constData(), _PC_NAME_MAX);
+    const qsizetype max = (folderMax > 0 ? folderMax : 255) - qsizetype(sizeof "-journal" - 1);
+    if (name.size() > max)
+        throw DbError(CannotOpenFile,
+                      PlatformMessages::nameTooLong(path, name.size(), max, max + 8));
 }
 
 // Runs the schema statements on a new file; the error, or nothing.
@@ -511,9 +729,9 @@ void Database::create(const QString& path) {
     // Built under a temporary name and renamed at the end, so that a failure
     // never leaves a half-made file under the real name.
     const QFileInfo fi(path);
+    // A name of its own length, so that any name the file may have fits.
     const QString tmp = fi.absoluteDir().filePath(
-        QStringLiteral(".%1.%2.tmp")
-            .arg(fi.fileName(), QUuid::createUuid().toString(QUuid::WithoutBraces)));
+        QStringLiteral(".pinvora-%1.tmp").arg(QUuid::createUuid().toString(QUuid::WithoutBraces)));
     const QString name = detail::nextConnectionName();
     const std::optional<DbError> failure = buildFile(tmp, name, path);
     QSqlDatabase::removeDatabase(name);

@@ -1,5 +1,7 @@
 #include "platform/widgets/TextBoxes.h"
 
+#include "platform/core/StoredValue.h"
+
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <algorithm>
@@ -79,16 +81,17 @@ QValidator::State BoxValidator::validate(QString& input, int& pos) const {
         return Acceptable;
     }
 
-    if (maxLength_ == 0 || input.size() <= maxLength_)
+    // The limit counts characters, as the file counts a text's width: a
+    // character outside the basic plane is one, not its two UTF-16 units.
+    if (maxLength_ == 0 || charCount(input) <= maxLength_)
         return Acceptable;
     // As a text box's own limit does: keep what fits of the new text.
-    qsizetype room = maxLength_ - (input.size() - added.size());
-    if (room > 0 && added.at(room - 1).isHighSurrogate())
-        --room;
+    const qsizetype room = maxLength_ - (charCount(input) - charCount(added));
     if (room <= 0)
         return Invalid;
-    input = input.left(prefix) + added.left(room) + input.right(suffix);
-    pos = int(prefix + room);
+    const QString kept = leftChars(added, room);
+    input = input.left(prefix) + kept + input.right(suffix);
+    pos = int(prefix + kept.size());
     return Acceptable;
 }
 

@@ -27,7 +27,7 @@ QString textOf(const RawScan& s, int c) {
 }
 
 bool holdsContext(Database& db) {
-    return db.fileVersion() >= 3;
+    return db.fileVersion() >= kContextVersion;
 }
 
 // A text bound as itself, never as a null (an empty text of a column that

@@ -3,6 +3,7 @@
 #include "platform/core/DbError.h"
 #include "platform/core/StoredValue.h"
 #include "platform/core/Ui.h"
+#include "records/core/GameHistory.h"
 #include "records/core/GameRecord.h"
 #include "records/core/GameStore.h"
 #include "records/core/RecordsMessages.h"
@@ -42,10 +43,13 @@ void GameCommands::Register() {
             return;
         // Every value is converted before anything is written.
         const GameRecord row = gameRecord(sheet_.sheetValues());
-        if (stored) // the game keeps its key, and what the sheet has no box for
-            store_.update(store_.keepingStored(row));
-        else
+        if (stored) { // the game keeps its key, and what the sheet has no box for
+            const qint64 kept = store_.update(store_.keepingStored(row));
+            last_ = LastChange{LastChange::Kind::Replaced, key, kept};
+        } else {
             addNew(key, row);
+            last_ = LastChange{LastChange::Kind::Added, key, 0};
+        }
     } catch (const DbError& e) {
         ui_.message(e.text());
     }
@@ -73,7 +77,8 @@ void GameCommands::Delete() {
         }
         if (!ui_.ask(M::askDelete(key.date, key.no)))
             return;
-        store_.remove();
+        const qint64 kept = store_.remove();
+        last_ = LastChange{LastChange::Kind::Deleted, key, kept};
     } catch (const DbError& e) {
         ui_.message(e.text());
     }
@@ -169,7 +174,7 @@ void GameCommands::NextGame() {
         return;
     }
     try {
-        if (sheetUnregistered(v) && !ui_.ask(M::askLeaveUnregistered()))
+        if (sheetUnregistered(v) && !ui_.askDefaultNo(M::askLeaveUnregistered()))
             return;
         const std::optional<qint32> highest = store_.highestNumber(*date);
         if (highest && *highest == platform::kInt32Range.hi) {
@@ -177,6 +182,83 @@ void GameCommands::NextGame() {
             return;
         }
         sheet_.startNextGame(QString::number(highest ? *highest + 1 : 1));
+    } catch (const DbError& e) {
+        ui_.message(e.text());
+    }
+}
+
+bool GameCommands::mayClose() {
+    try {
+        return !sheetUnregistered(sheet_.sheetValues()) ||
+               ui_.askDefaultNo(M::askCloseUnregistered());
+    } catch (const DbError&) {
+        // The file cannot tell: the game may not be stored.
+        return ui_.askDefaultNo(M::askCloseUnregistered());
+    }
+}
+
+namespace {
+
+QString scoreText(const QVariant& score) {
+    return score.isNull() ? QStringLiteral("-") : score.toString();
+}
+
+} // namespace
+
+void GameCommands::Undo() {
+    if (!last_) {
+        ui_.message(M::nothingToUndo());
+        return;
+    }
+    const LastChange change = *last_;
+    try {
+        GameHistory history(store_.database());
+        if (change.kind == LastChange::Kind::Added) {
+            if (!store_.find(change.key)) {
+                ui_.message(M::noSuchGame(change.key.date, change.key.no));
+                last_.reset();
+                return;
+            }
+            if (!ui_.askDefaultNo(M::askUndoAdd(change.key.date, change.key.no,
+                                                scoreText(store_.currentGameScore()))))
+                return;
+            store_.remove();
+            last_.reset();
+            return;
+        }
+        const std::optional<HistoryEntry> kept = history.entry(change.kept);
+        if (!kept) {
+            ui_.message(M::notKeptAnyMore(change.key.date, change.key.no));
+            last_.reset();
+            return;
+        }
+        if (!ui_.askDefaultNo(M::askUndoChange(change.key.date, change.key.no,
+                                               scoreText(kept->gameScore()))))
+            return;
+        history.bringBack(store_, *kept);
+        last_.reset();
+        ShowGameRecord();
+    } catch (const DbError& e) {
+        ui_.message(e.text());
+    }
+}
+
+void GameCommands::ShowKept(const HistoryEntry& kept) {
+    try {
+        sheet_.showStoredGame(sheetGame(GameHistory::gameOf(kept)));
+    } catch (const DbError& e) {
+        ui_.message(e.text());
+    }
+}
+
+void GameCommands::BringBack(const HistoryEntry& kept) {
+    try {
+        const GameKey key = kept.key();
+        if (store_.contains(key) &&
+            !ui_.askDefaultNo(M::askBringBackOver(key.date, key.no, scoreText(kept.gameScore()))))
+            return;
+        GameHistory(store_.database()).bringBack(store_, kept);
+        ShowGameRecord();
     } catch (const DbError& e) {
         ui_.message(e.text());
     }

@@ -5,7 +5,10 @@
 // They work through the shared game store and reach the person only
 // through Ui.
 
+#include "records/core/GameRecord.h"
 #include "records/core/SheetPort.h"
+
+#include <optional>
 
 namespace pinvora::platform {
 class Ui;
@@ -14,8 +17,7 @@ class Ui;
 namespace pinvora::records {
 
 class GameStore;
-struct GameKey;
-struct GameRecord;
+struct HistoryEntry;
 
 class GameCommands {
 public:
@@ -34,6 +36,19 @@ public:
     // Whether the game on the sheet is not stored as shown (something is
     // on it that 登録 would still have to write). Throws DbError.
     bool shownGameUnregistered() { return sheetUnregistered(sheet_.sheetValues()); }
+    // Whether the sheet may close: a game on it that is not stored as shown
+    // is lost by closing, so the user is asked first (No the default).
+    bool mayClose();
+    // Ctrl+Z: takes back the last 登録 or 削除 of this run after a question
+    // that names the game and its score. An update or a delete brings the
+    // game it replaced back; an add removes the added game. Either keeps
+    // what it replaces in the history.
+    void Undo();
+    // A kept game onto the sheet as it was, to be registered again.
+    void ShowKept(const HistoryEntry& kept);
+    // Puts a kept game back into the file; when a game has its key, the
+    // user is asked first (No the default) and that game is kept in turn.
+    void BringBack(const HistoryEntry& kept);
 
 private:
     // The key boxes as a key, or the message and nothing.
@@ -44,6 +59,14 @@ private:
     // Adds the sheet's game; another program's game of the same key, added
     // while the question was open, is named as such.
     void addNew(const GameKey& key, const GameRecord& row);
+
+    // The last change of this run that Undo takes back.
+    struct LastChange {
+        enum class Kind { Added, Replaced, Deleted } kind;
+        GameKey key;
+        qint64 kept = 0; // the history row of the game it replaced
+    };
+    std::optional<LastChange> last_;
 
     SheetPort& sheet_;
     GameStore& store_;

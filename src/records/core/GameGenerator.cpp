@@ -1,7 +1,14 @@
 #include "records/core/GameGenerator.h"
 
+#include "platform/core/BatchPipe.h"
+
 #include <algorithm>
 #include <array>
+#include <initializer_list>
+#include <optional>
+#include <stdexcept>
+#include <system_error>
+#include <thread>
 
 namespace pinvora::records {
 
@@ -60,16 +67,42 @@ bool isStrike(const Rack& r) {
     return std::all_of(r.begin(), r.end(), [](std::int16_t s) { return s == scoring::FirstBall; });
 }
 
+// Pins (1-10), at most ten, in a list of fixed size: drawn for every rack,
+// so never on the heap.
+class PinList {
+public:
+    PinList() = default;
+    PinList(std::initializer_list<int> pins) {
+        for (int p : pins)
+            pins_[static_cast<size_t>(n_++)] = p;
+    }
+    template <typename It> PinList(It from, It to) {
+        for (; from != to; ++from)
+            pins_[static_cast<size_t>(n_++)] = *from;
+    }
+    int* begin() { return pins_.data(); }
+    int* end() { return pins_.data() + n_; }
+    const int* begin() const { return pins_.data(); }
+    const int* end() const { return pins_.data() + n_; }
+    size_t size() const { return static_cast<size_t>(n_); }
+    bool empty() const { return n_ == 0; }
+    int& operator[](size_t i) { return pins_[i]; }
+
+private:
+    std::array<int, 10> pins_{};
+    int n_ = 0;
+};
+
 // Pins (1-10) left by a first ball that is neither a strike nor a foul.
-std::vector<int> drawLeave(SplitMix64& rng) {
-    static const std::vector<std::vector<int>> classic = {
+PinList drawLeave(SplitMix64& rng) {
+    static const std::array<PinList, 24> classic = {{
         {10},       {7},           {7, 10},       {4, 7, 10},
         {6, 7, 10}, {4, 6, 7, 10}, {2, 7},        {3, 10},
         {5, 7},     {5, 10},       {8, 10},       {4, 6},
         {4, 9},     {6, 7},        {2, 4, 5, 8},  {1, 2, 4, 10},
         {3, 6, 10}, {2, 4, 7},     {9},           {8},
         {5},        {2, 8},        {3, 6, 9, 10}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
-    };
+    }};
     if (rng.chance(0.45))
         return classic[static_cast<size_t>(rng.below(static_cast<int>(classic.size())))];
     static const std::array<int, 10> weights = {30, 25, 18, 10, 6, 4, 3, 2, 1, 1};
@@ -85,12 +118,12 @@ std::vector<int> drawLeave(SplitMix64& rng) {
     std::array<int, 10> pins = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
     for (int i = 9; i > 0; --i)
         std::swap(pins[static_cast<size_t>(i)], pins[static_cast<size_t>(rng.below(i + 1))]);
-    std::vector<int> s(pins.begin(), pins.begin() + left);
+    PinList s(pins.begin(), pins.begin() + left);
     std::sort(s.begin(), s.end());
     return s;
 }
 
-bool isSplit(const std::vector<int>& s) {
+bool isSplit(const PinList& s) {
     auto has = [&](int p) { return std::find(s.begin(), s.end(), p) != s.end(); };
     return (has(7) && has(10)) || (has(4) && has(6) && !has(5)) ||
            (has(4) && has(9) && !has(5) && !has(8)) || (has(6) && has(7) && !has(5) && !has(4)) ||
@@ -102,7 +135,7 @@ struct Skill {
 };
 
 // The second ball at the pins still standing: all of them (spare) or some.
-void secondBall(SplitMix64& rng, Rack& rack, std::vector<int> standing, const Skill& k) {
+void secondBall(SplitMix64& rng, Rack& rack, PinList standing, const Skill& k) {
     if (standing.empty())
         return;
     double p = k.spare;
@@ -136,7 +169,7 @@ void twoBallRack(SplitMix64& rng, Rack& rack, bool& foul, const Skill& k) {
         rack.fill(scoring::FirstBall);
         return;
     }
-    const std::vector<int> left = drawLeave(rng);
+    const PinList left = drawLeave(rng);
     for (int p = 1; p <= 10; ++p)
         if (std::find(left.begin(), left.end(), p) == left.end())
             rack[static_cast<size_t>(p - 1)] = scoring::FirstBall;
@@ -155,7 +188,7 @@ void oneBallRack(SplitMix64& rng, Rack& rack, bool& foul, const Skill& k) {
         rack.fill(scoring::FirstBall);
         return;
     }
-    const std::vector<int> left = drawLeave(rng);
+    const PinList left = drawLeave(rng);
     for (int p = 1; p <= 10; ++p)
         if (std::find(left.begin(), left.end(), p) == left.end())
             rack[static_cast<size_t>(p - 1)] = scoring::FirstBall;
@@ -250,6 +283,67 @@ GeneratedGame GameGenerator::next() {
         (dayBits / 4 + static_cast<std::uint64_t>(rng_.below(3) == 0 ? 1 : 0)) %
         attributes.size())];
     return out;
+}
+
+struct GameFeed::State {
+    State(std::uint64_t seed, qint64 total) : pipe(256), total(total) {
+        try {
+            thread = std::thread([this, seed] { draw(seed); });
+        } catch (const std::system_error&) {
+            here.emplace(seed, total); // no thread to be had: drawn on the caller's
+        }
+    }
+    void draw(std::uint64_t seed) {
+        try {
+            GameGenerator gen(seed, total);
+            for (qint64 made = 0; made < total;) {
+                std::optional<Pipe::Batch> b = pipe.fill();
+                if (!b)
+                    return; // stopped
+                for (; b->size() < pipe.batchSize() && made < total; ++made)
+                    b->push_back(gen.next());
+                pipe.hand(std::move(*b));
+            }
+            pipe.close();
+        } catch (...) {
+            pipe.fail(std::current_exception());
+        }
+    }
+
+    using Pipe = platform::BatchPipe<GeneratedGame>;
+    Pipe pipe;
+    const qint64 total;
+    std::optional<Pipe::Batch> current;
+    std::size_t at = 0;
+    std::thread thread;
+    std::optional<GameGenerator> here; // without a thread
+    GeneratedGame last;                // the game drawn here
+};
+
+GameFeed::GameFeed(std::uint64_t seed, qint64 total)
+    : state_(std::make_unique<State>(seed, total)) {}
+
+GameFeed::~GameFeed() {
+    state_->pipe.stop();
+    if (state_->thread.joinable())
+        state_->thread.join();
+}
+
+const GeneratedGame& GameFeed::next() {
+    State& s = *state_;
+    if (s.here) {
+        s.last = s.here->next();
+        return s.last;
+    }
+    if (!s.current || s.at == s.current->size()) {
+        if (s.current)
+            s.pipe.giveBack(std::move(*s.current));
+        s.current = s.pipe.take();
+        s.at = 0;
+        if (!s.current)
+            throw std::logic_error("GameFeed: more games asked for than drawn");
+    }
+    return (*s.current)[s.at++];
 }
 
 } // namespace pinvora::records

@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace pinvora::records {
@@ -65,6 +66,27 @@ private:
     // The bowler of the day: skill and handicap.
     double strike_ = 0.3, spare_ = 0.6, foul_ = 0.01;
     qint16 dayHandicap_ = 0;
+};
+
+// The games of a GameGenerator drawn on a thread of their own, a few
+// batches ahead of the caller, so that drawing and scoring them runs beside
+// what the caller does with them (storing them). The same games in the same
+// order as GameGenerator gives them.
+class GameFeed {
+public:
+    GameFeed(std::uint64_t seed, qint64 total);
+    // Stops the drawing thread and waits for it.
+    ~GameFeed();
+    GameFeed(const GameFeed&) = delete;
+    GameFeed& operator=(const GameFeed&) = delete;
+
+    // The next game; valid until the next call. Asking for more than total
+    // games is a fault of the program (std::logic_error).
+    const GeneratedGame& next();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
 };
 
 } // namespace pinvora::records

@@ -302,9 +302,14 @@ public:
     size_t faults() const { return problems_ ? problems_->size() : 0; }
 
 private:
-    // Room for every field, on the stack: a reader is made for every row.
+    // Room for every field, made once per thread: a reader is made for
+    // every row, and readers never nest.
     static constexpr size_t kMaxFields = 64;
-    std::array<StoredCell, kMaxFields> cells_;
+    static std::array<StoredCell, kMaxFields>& cellsOfThisThread() {
+        thread_local std::array<StoredCell, kMaxFields> cells;
+        return cells;
+    }
+    std::array<StoredCell, kMaxFields>& cells_ = cellsOfThisThread();
     const ScoreField* first_;
     std::vector<GameProblem>* problems_;
     std::vector<QByteArray> texts_; // numbers stored where texts belong, as texts
@@ -532,9 +537,32 @@ StoredCell VariantRow::cell(const ScoreField& f) const {
 
 namespace {
 
+// A text of an optional minus and up to 18 digits, read where it is: the
+// value the full reading (trimming, then toLongLong) gives it. Any other
+// text is left to the full reading.
+bool plainDigits(std::string_view t, qint64& value) {
+    size_t at = !t.empty() && t[0] == '-' ? 1 : 0;
+    if (t.size() == at || t.size() - at > 18)
+        return false;
+    qint64 n = 0;
+    for (; at < t.size(); ++at) {
+        const unsigned d = unsigned(t[at] - '0');
+        if (d > 9)
+            return false;
+        n = n * 10 + qint64(d);
+    }
+    value = t[0] == '-' ? -n : n;
+    return true;
+}
+
+// A whole number within its range, stored as one or as its plain digits
+// (a file's texts: CSV).
 bool plainInteger(const StoredCell& c, WholeRange range, qint64& value) {
-    value = c.integer;
-    return c.kind == StoredCell::Kind::Integer && c.integer >= range.lo && c.integer <= range.hi;
+    if (c.kind == StoredCell::Kind::Integer)
+        value = c.integer;
+    else if (c.kind != StoredCell::Kind::Text || !plainDigits(c.utf8, value))
+        return false;
+    return value >= range.lo && value <= range.hi;
 }
 
 // An optional text in the form the program writes: none, or valid UTF-8
@@ -611,10 +639,10 @@ bool readPlain(const CellReader& r, bool texts, GameRecord& g, scoring::Game& ga
                 return false;
             rack[size_t(p)] = std::int16_t(state);
         }
-        const StoredCell& foul = r.cell(*F.fouls[size_t(k)]);
-        if (foul.kind != StoredCell::Kind::Integer || (foul.integer != 0 && foul.integer != -1))
+        qint64 foul = 0;
+        if (!plainInteger(r.cell(*F.fouls[size_t(k)]), {-1, 0}, foul))
             return false;
-        g.fouls[size_t(k)] = foul.integer == -1;
+        g.fouls[size_t(k)] = foul == -1;
     }
     qint64 handicap = 0, score = 0, total = 0;
     if (!plainInteger(r.cell(*F.handicap), platform::kInt16Range, handicap) ||

@@ -4,6 +4,7 @@
 #include "platform/core/Database.h"
 #include "platform/core/PlatformMessages.h"
 #include "platform/core/StoredValue.h"
+#include "records/core/GameHistory.h"
 #include "records/core/RecordsMessages.h"
 
 #include <QHash>
@@ -62,6 +63,15 @@ QString updateSql() {
            sameGame();
 }
 
+// The game as looked up copied into the history, values as stored, with
+// the time, the cause and the child rows (bound first, in that order).
+QString keepInHistorySql() {
+    const HistoryTable& h = historyTable();
+    return QStringLiteral("INSERT INTO \"%1\" (\"%2\", \"%3\", \"%4\", %5) SELECT ?, ?, ?, %5 FROM "
+                          "Score WHERE ")
+        .arg(h.name, h.replacedAt, h.by, h.children, fieldList());
+}
+
 DbError noCurrent() {
     return DbError(dberr::NoCurrentRecord, platform::PlatformMessages::noCurrentRecord());
 }
@@ -116,6 +126,8 @@ enum class Stmt {
     ByRowid,
     KeyExists,
     Insert,
+    KeepInHistory,
+    LastKept,
     Update,
     Delete,
     Count,
@@ -171,6 +183,10 @@ QString sqlOf(Stmt s, int fileVersion) {
         return QStringLiteral("SELECT count(*) FROM Score WHERE gamedate IS ? AND gameno IS ?");
     case Stmt::Insert:
         return insertSql();
+    case Stmt::KeepInHistory:
+        return keepInHistorySql() + sameGame();
+    case Stmt::LastKept:
+        return QStringLiteral("SELECT last_insert_rowid()");
     case Stmt::Update:
         return updateSql();
     case Stmt::Delete:
@@ -205,6 +221,8 @@ struct GameStore::Impl {
         qint64 dataVersion = 0, changes = 0, count = 0;
     } countCache;
 
+    std::function<QDateTime()> clock = [] { return QDateTime::currentDateTime(); };
+
     explicit Impl(Database& d) : db(d) {}
 
     QSqlQuery& stmt(Stmt s) {
@@ -234,8 +252,8 @@ struct GameStore::Impl {
     bool stepForward();
     bool stepBack();
     QVariantList sameGameParams() const { return QVariantList{rowid} + row; }
-    void runOnGame(Stmt s, const QVariantList& params, const QString& context,
-                   const GameRecord* children = nullptr);
+    qint64 runOnGame(Stmt s, const QVariantList& params, const QString& context, ReplacedBy by,
+                     const GameRecord* children = nullptr);
     qint64 scalar(QSqlQuery& q);
     std::vector<GameListRow> listRows(const QString& sql, const QVariantList& params, int limit);
     qint64 countWhere(const QString& where, const QVariantList& params);
@@ -482,6 +500,16 @@ GameRecord GameStore::currentGame() const {
     return g;
 }
 
+QVariant GameStore::currentGameScore() const {
+    if (!hasCurrent())
+        return {};
+    return d->row[qsizetype(coreFields().gameScore - scoreFields().data())];
+}
+
+platform::Database& GameStore::database() const {
+    return d->db;
+}
+
 GameRecord GameStore::keepingStored(const GameRecord& fromSheet) const {
     if (!hasCurrent())
         throw noCurrent();
@@ -525,16 +553,27 @@ void GameStore::add(const GameRecord& row) {
 
 // Runs an update or delete of the game as looked up, in a transaction of
 // its own: exactly that game changes, or nothing does and the error says
-// whether another program removed or changed it meanwhile.
-void GameStore::Impl::runOnGame(Stmt s, const QVariantList& params, const QString& context,
-                                const GameRecord* children) {
+// whether another program removed or changed it meanwhile. The game as it
+// was goes into the history first; the history row's id is returned.
+qint64 GameStore::Impl::runOnGame(Stmt s, const QVariantList& params, const QString& context,
+                                  ReplacedBy by, const GameRecord* children) {
     const QString shownDate = date.toString();
     const qint32 shownNo = no.toInt();
+    const QString at = clock().toString(QLatin1String(kHistoryTimeFormat));
+    qint64 kept = 0;
     db.write([&] {
+        const QVariant childText =
+            childTables().empty() ? QVariant() : childrenJson(childRows(date, no));
+        QSqlQuery& keep = stmt(Stmt::KeepInHistory);
+        bindAll(keep, QVariantList{at, causeName(by), childText} + sameGameParams());
+        const int copied = db.run(keep, RecordsMessages::keepingInHistory());
+        kept = scalar(stmt(Stmt::LastKept));
         QSqlQuery& q = stmt(s);
         bindAll(q, params);
         const int changed = db.run(q, context);
         if (changed == 1) {
+            if (copied != 1)
+                throw DbError(dberr::General, platform::PlatformMessages::changedRows(copied));
             // The game's rows of every child table go, or are replaced, with it.
             removeChildren(date, no);
             if (children)
@@ -551,27 +590,35 @@ void GameStore::Impl::runOnGame(Stmt s, const QVariantList& params, const QStrin
         throw DbError(dberr::ChangedByOther,
                       RecordsMessages::gameChangedElsewhere(shownDate, shownNo));
     });
+    return kept;
 }
 
-void GameStore::update(const GameRecord& row) {
+qint64 GameStore::update(const GameRecord& row, ReplacedBy by) {
     if (!hasCurrent())
         throw noCurrent();
     checkContext(row);
-    d->runOnGame(Stmt::Update, storedValues(row, false) + d->sameGameParams(),
-                 RecordsMessages::updatingGame(), &row);
+    const qint64 kept = d->runOnGame(Stmt::Update, storedValues(row, false) + d->sameGameParams(),
+                                     RecordsMessages::updatingGame(), by, &row);
     // The game stays current, as stored now.
     if (!d->fetch(Stmt::ByRowid, {d->rowid}))
         d->leave(Impl::Place::None);
+    return kept;
 }
 
-void GameStore::remove() {
+qint64 GameStore::remove(ReplacedBy by) {
     if (!hasCurrent())
         throw noCurrent();
-    d->runOnGame(Stmt::Delete, d->sameGameParams(), RecordsMessages::removingGame());
+    const qint64 kept =
+        d->runOnGame(Stmt::Delete, d->sameGameParams(), RecordsMessages::removingGame(), by);
     // The removed game's key stays as the place later moves start from.
     d->leave(Impl::Place::AfterDelete);
     d->bof = d->eof = false;
     d->countCache.valid = false;
+    return kept;
+}
+
+void GameStore::setClock(std::function<QDateTime()> now) {
+    d->clock = std::move(now);
 }
 
 bool GameStore::contains(const GameKey& key) const {

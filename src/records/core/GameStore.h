@@ -26,7 +26,9 @@
 
 #include "records/core/GameRecord.h"
 
+#include <QDateTime>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -68,6 +70,9 @@ public:
     // The current game, read and checked as it is shown: DbError on the
     // first faulty field (readGame), NoCurrentRecord when none is current.
     GameRecord currentGame() const;
+    // The current game's GameScore as stored (null when empty or none is current).
+    QVariant currentGameScore() const;
+    platform::Database& database() const;
     // A game from the sheet with what the current game holds that the sheet
     // has no box for (the fields, the child rows), as far as those read; a
     // current game that is damaged elsewhere keeps what can be read of it.
@@ -78,9 +83,14 @@ public:
     void add(const GameRecord& row);
     // The current game, exactly as it was looked up: when another program
     // has removed it (RecordDeleted) or changed it (ChangedByOther) since,
-    // nothing is written. The key stays as stored.
-    void update(const GameRecord& row);
-    void remove(); // the current game, on the same terms
+    // nothing is written. The key stays as stored. The game as it was goes
+    // into the history first, in the same transaction, with the time and
+    // the cause; the history row's id is returned. A history row that
+    // cannot be written fails the whole change.
+    qint64 update(const GameRecord& row, ReplacedBy by = ReplacedBy::Update);
+    qint64 remove(ReplacedBy by = ReplacedBy::Delete); // the current game, on the same terms
+    // The clock the history's times come from (the local time by default).
+    void setClock(std::function<QDateTime()> now);
 
     // Whether a game has the key, as the file is now; the place stays.
     bool contains(const GameKey& key) const;

@@ -28,11 +28,66 @@ public:
         return tr("%1の%2ゲーム\nこのゲームデータを削除しますか？").arg(date).arg(no);
     }
     static QString noData() { return tr("データはありません。"); }
+    // ---- the history of replaced and removed games
+    static QString keepingInHistory() { return tr("ゲームデータの履歴への保存"); }
+    static QString emptyingHistory() { return tr("履歴の削除"); }
+    static QString historyChildrenUnreadable(const QString& column) {
+        return tr("履歴の %1 が読めません。").arg(column);
+    }
     // The next game of a series.
     static QString enterDate() { return tr("日付を入力してください"); }
     static QString askLeaveUnregistered() {
         return tr("このゲームは登録されていません。\n登録せずに次のゲームへ進みますか？");
     }
+    static QString askCloseUnregistered() {
+        return tr("このゲームは登録されていません。\n登録せずに閉じますか？");
+    }
+    // ---- taking back the last change, bringing a kept game back
+    static QString nothingToUndo() { return tr("元に戻す登録・削除はありません。"); }
+    static QString askUndoAdd(const QString& date, qint32 no, const QString& score) {
+        return tr("%1の%2ゲーム（スコア %3）\n登録を取り消して、このゲームを削除しますか？\n"
+                  "（削除したゲームは履歴に残ります）")
+            .arg(date)
+            .arg(no)
+            .arg(score);
+    }
+    static QString askUndoChange(const QString& date, qint32 no, const QString& score) {
+        return tr("%1の%2ゲーム\n変更前のゲーム（スコア %3）に戻しますか？\n"
+                  "（今のゲームは履歴に残ります）")
+            .arg(date)
+            .arg(no)
+            .arg(score);
+    }
+    static QString notKeptAnyMore(const QString& date, qint32 no) {
+        return tr("%1の%2ゲーム\n変更前のゲームは履歴にありません。").arg(date).arg(no);
+    }
+    static QString askBringBackOver(const QString& date, qint32 no, const QString& score) {
+        return tr("%1の%2ゲームは登録されています。\n履歴のゲーム（スコア %3）に置き換えますか？\n"
+                  "（今のゲームは履歴に残ります）")
+            .arg(date)
+            .arg(no)
+            .arg(score);
+    }
+    // ---- the history window
+    static QString historyTitle() { return tr("履歴"); }
+    static QString historyWhen() { return tr("日時"); }
+    static QString historyBy() { return tr("理由"); }
+    static QString historyDate() { return tr("日付"); }
+    static QString historyNumber() { return tr("ゲーム"); }
+    static QString historyScore() { return tr("スコア"); }
+    static QString byUpdate() { return tr("更新"); }
+    static QString byDelete() { return tr("削除"); }
+    static QString byImport() { return tr("取り込み"); }
+    static QString byBringBack() { return tr("履歴から戻す"); }
+    static QString showKept() { return tr("シートに表示"); }
+    static QString bringBackKept() { return tr("戻す"); }
+    static QString emptyHistory() { return tr("履歴を空にする"); }
+    static QString keepDays() { return tr("保存日数"); }
+    static QString close() { return tr("閉じる"); }
+    static QString askEmptyHistory(qint64 rows) {
+        return tr("履歴の %1 ゲームをすべて削除しますか？\n削除したゲームは戻せません。").arg(rows);
+    }
+    static QString nothingChosen() { return tr("履歴のゲームを選んでください。"); }
     static QString noNumberAfter(const QString& date, qint32 no) {
         return tr("%1の%2ゲームより後の番号はありません。").arg(date).arg(no);
     }

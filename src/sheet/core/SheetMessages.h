@@ -1,6 +1,8 @@
 #pragma once
 // Every text the score sheet shows: captions, button texts and the legend.
 
+#include "sheet/core/BallEntry.h"
+
 #include <QCoreApplication>
 #include <QString>
 #include <QStringList>
@@ -31,11 +33,12 @@ public:
     static QString strike() { return tr("×"); }
 
     // The legend: its caption and the phrases of its three texts, between
-    // which alone a line may break.
+    // which alone a line may break. Each text is one to translate, its
+    // phrases parted by "|", so that a language puts its words in its order.
     static QString legend() { return tr("凡例"); }
-    static QStringList legendMissedPins() { return {tr("はずした"), tr("ピン")}; }
-    static QStringList legendFirstBallPins() { return {tr("一投めで"), tr("取った"), tr("ピン")}; }
-    static QStringList legendSecondBallPins() { return {tr("二投めで"), tr("取った"), tr("ピン")}; }
+    static QStringList legendMissedPins() { return tr("はずした|ピン").split(u'|'); }
+    static QStringList legendFirstBallPins() { return tr("一投めで|取った|ピン").split(u'|'); }
+    static QStringList legendSecondBallPins() { return tr("二投めで|取った|ピン").split(u'|'); }
 
     // The buttons. The ball register's caption wraps at its blanks.
     static QString dbSet() { return tr("DB Set"); }
@@ -51,6 +54,8 @@ public:
     static QString leagueBook() { return tr("リーグ"); }
     static QString search() { return tr("検索"); }
     static QString bowler() { return tr("ボウラー"); }
+    static QString teamNight() { return tr("チーム戦"); }
+    static QString history() { return tr("履歴"); }
     // Under the racks: whose book the sheet is writing in.
     static QString whoseBook(const QString& name) { return tr("%1 のブック").arg(name); }
 
@@ -65,6 +70,9 @@ public:
                   "Esc  入力欄からピンへ戻る    Enter  計算\n"
                   "N（どこでも Ctrl+N）  登録の後、同じ日の次のゲームへ\n"
                   "Ctrl+B  ボウラーの切り替え\n"
+                  "Ctrl+T  チーム戦（チームの全員のゲームを投球順に）\n"
+                  "Ctrl+S（どこでも）  登録    Delete  削除\n"
+                  "Ctrl+Z  最後の登録・削除を元に戻す    Ctrl+H  履歴\n"
                   "F1  このキーの一覧");
     }
 
@@ -83,6 +91,26 @@ public:
     static QString foulOnSecondBall() { return tr("F（ファウル）は一投めだけです"); }
     static QString gameComplete() { return tr("このゲームは最後の投球まで入っています"); }
     static QString nothingToTakeBack() { return tr("取り消す投球がありません"); }
+    // The text of a refusal; empty for none.
+    static QString refusal(const EntryRefusal& r) {
+        switch (r.kind) {
+        case EntryRefusal::PinDown:
+            return pinAlreadyDown(r.pin);
+        case EntryRefusal::StrikeOnSecondBall:
+            return strikeOnSecondBall();
+        case EntryRefusal::SpareOnFirstBall:
+            return spareOnFirstBall();
+        case EntryRefusal::FoulOnSecondBall:
+            return foulOnSecondBall();
+        case EntryRefusal::GameComplete:
+            return gameComplete();
+        case EntryRefusal::NothingToTakeBack:
+            return nothingToTakeBack();
+        case EntryRefusal::None:
+            break;
+        }
+        return {};
+    }
 };
 
 } // namespace pinvora::sheet

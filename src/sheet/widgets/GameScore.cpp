@@ -101,6 +101,8 @@ void GameScore::connectButtons() {
         {SheetButton::BallRegister, &SheetCommands::ballRegister},
         {SheetButton::LeagueBook, &SheetCommands::leagueBook},
         {SheetButton::Bowler, &SheetCommands::bowler},
+        {SheetButton::TeamNight, &SheetCommands::teamNight},
+        {SheetButton::History, &SheetCommands::history},
     };
     // (The next game has no button: its keys run commands_.nextGame.)
     for (const auto& [which, member] : routed) {
@@ -361,6 +363,11 @@ void GameScore::showStoredGame(const records::StoredGame& game) {
 }
 
 void GameScore::closeEvent(QCloseEvent* event) {
+    // A game on the sheet that is not registered is not lost without a word.
+    if (commands_.mayClose && !commands_.mayClose()) {
+        event->ignore();
+        return;
+    }
     platform::SaveFormPos(settings_, kPlacementKey, this);
     event->accept();
 }

@@ -49,6 +49,12 @@ struct SheetCommands {
     std::function<void()> nextGame{}; // N on the racks, Ctrl+N anywhere on the sheet
     std::function<void()> leagueBook{};   // リーグ
     std::function<void()> bowler{};       // ボウラー, Ctrl+B anywhere on the sheet
+    std::function<void()> teamNight{};    // チーム戦, Ctrl+T anywhere on the sheet
+    std::function<void()> history{};      // 履歴, Ctrl+H anywhere on the sheet
+    std::function<void()> undo{};         // Ctrl+Z outside the text boxes
+    // Whether the sheet may close now (asked when a game on it is not
+    // registered); empty: it may.
+    std::function<bool()> mayClose{};
 };
 
 // The sheet's buttons (the values are their numbers in the sheet's design).
@@ -66,6 +72,8 @@ enum class SheetButton {
     BallRegister = 13,
     LeagueBook = 14, // not of the design: below 検索
     Bowler = 15,     // not of the design: in the row under the racks
+    TeamNight = 16,  // not of the design: beside the bowler's button
+    History = 17,    // not of the design: in the row under the racks
 };
 
 // The boxes one types into, and the total.

@@ -4,6 +4,7 @@
 #include "platform/widgets/FrameBox.h"
 #include "platform/widgets/TextBoxes.h"
 #include "sheet/core/SheetMessages.h"
+#include "sheet/widgets/EntryKeys.h"
 #include "sheet/widgets/GameScore.h"
 #include "sheet/widgets/RackPins.h"
 #include "sheet/widgets/SheetControls.h"
@@ -37,7 +38,8 @@ bool isEnter(const QKeyEvent* key) {
     return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
 }
 
-// The entry key a key press stands for: its character, or an arrow.
+} // namespace
+
 std::optional<EntryKey> entryKeyOf(const QKeyEvent* key) {
     if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return std::nullopt;
@@ -58,8 +60,6 @@ bool isNextGame(const QKeyEvent* key) {
     return text.size() == 1 && isNextGameKey(text.at(0).unicode());
 }
 
-} // namespace
-
 bool GameScore::windowKey(QObject* target, QKeyEvent* key) {
     if (isEnter(key)) {
         CalcScore();
@@ -77,6 +77,18 @@ bool GameScore::windowKey(QObject* target, QKeyEvent* key) {
         runCommand(commands_.bowler);
         return true;
     }
+    if (key->key() == Qt::Key_T && key->modifiers() == Qt::ControlModifier) {
+        runCommand(commands_.teamNight);
+        return true;
+    }
+    if (key->key() == Qt::Key_S && key->modifiers() == Qt::ControlModifier) {
+        runCommand(commands_.registerGame);
+        return true;
+    }
+    if (key->key() == Qt::Key_H && key->modifiers() == Qt::ControlModifier) {
+        runCommand(commands_.history);
+        return true;
+    }
     // A key for the window itself may be one that a text box let through.
     if (qobject_cast<QLineEdit*>(target == this ? focusWidget() : target)) {
         if (key->key() == Qt::Key_Escape) {
@@ -89,6 +101,15 @@ bool GameScore::windowKey(QObject* target, QKeyEvent* key) {
             return !tab && !key->text().isEmpty();
         }
         return false;
+    }
+    // Outside the text boxes, which keep their own Delete and undo.
+    if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
+        runCommand(commands_.deleteGame);
+        return true;
+    }
+    if (key->key() == Qt::Key_Z && key->modifiers() == Qt::ControlModifier) {
+        runCommand(commands_.undo);
+        return true;
     }
     if (const std::optional<EntryKey> entry = entryKeyOf(key)) {
         typeBall(*entry);
@@ -133,29 +154,9 @@ void GameScore::typeBall(EntryKey key) {
 }
 
 void GameScore::showRefusal(const EntryRefusal& refusal) {
-    QString why;
-    switch (refusal.kind) {
-    case EntryRefusal::PinDown:
-        why = SheetMessages::pinAlreadyDown(refusal.pin);
-        break;
-    case EntryRefusal::StrikeOnSecondBall:
-        why = SheetMessages::strikeOnSecondBall();
-        break;
-    case EntryRefusal::SpareOnFirstBall:
-        why = SheetMessages::spareOnFirstBall();
-        break;
-    case EntryRefusal::FoulOnSecondBall:
-        why = SheetMessages::foulOnSecondBall();
-        break;
-    case EntryRefusal::GameComplete:
-        why = SheetMessages::gameComplete();
-        break;
-    case EntryRefusal::NothingToTakeBack:
-        why = SheetMessages::nothingToTakeBack();
-        break;
-    case EntryRefusal::None:
+    const QString why = SheetMessages::refusal(refusal);
+    if (why.isEmpty())
         return;
-    }
     // Below the rack's pins, over its commands, for as long as a tip stays.
     RackPins* rack = c_->racks[refusal.rack];
     QToolTip::showText(rack->mapToGlobal(QPoint(0, rack->height())), why, rack);

@@ -9,11 +9,13 @@
 namespace pinvora::sheet {
 
 KeyList::KeyList(QWidget* sheet)
-    : QDialog(sheet, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                         Qt::WindowCloseButtonHint),
-      hint_(new QLabel(SheetMessages::keyListHint(), this)),
-      keys_(new QLabel(SheetMessages::entryKeys(), this)) {
-    setWindowTitle(SheetMessages::keyListTitle());
+    : KeyList(sheet, SheetMessages::keyListTitle(), SheetMessages::entryKeys()) {}
+
+KeyList::KeyList(QWidget* window, const QString& title, const QString& keys)
+    : QDialog(window, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint),
+      hint_(new QLabel(SheetMessages::keyListHint(), this)), keys_(new QLabel(keys, this)) {
+    setWindowTitle(title);
     setFont(platform::gothicFont(9));
     setModal(false);
     // Opened over the sheet, it leaves the keys to the sheet.

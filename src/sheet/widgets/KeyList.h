@@ -13,6 +13,8 @@ class KeyList : public QDialog {
     Q_OBJECT
 public:
     explicit KeyList(QWidget* sheet);
+    // Another window's keys, under its own title.
+    KeyList(QWidget* window, const QString& title, const QString& keys);
 
     // With the hint that F1 opens it (the first start), or without.
     void setHintShown(bool shown);

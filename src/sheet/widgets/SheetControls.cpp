@@ -327,6 +327,14 @@ void SheetControls::buildFrames(QWidget* window) {
         buildRackButtons(j);
 }
 
+std::array<QRect, 10> rackPinPlaces() {
+    std::array<QRect, scoring::kPins> rects;
+    for (int p = 0; p < scoring::kPins; ++p)
+        rects[p] = twipsRect(kPinsFrames1to9[p].left, kPinsFrames1to9[p].top, kPinWidth,
+                             kPinHeight);
+    return rects;
+}
+
 void SheetControls::buildRackButtons(int j) {
     const int last = scoring::kLastFrameRack;
     QGroupBox* box = frame1[std::min(j, last)];
@@ -406,6 +414,8 @@ void SheetControls::buildCommandColumn(QWidget* window) {
         {number(SheetButton::LeagueBook), 6480, 6120, 1079, 364, Msg::leagueBook()},
         // The row under the racks, below everything of the design.
         {number(SheetButton::Bowler), 6480, 6570, 1079, 364, Msg::bowler()},
+        {number(SheetButton::TeamNight), 5340, 6570, 1079, 364, Msg::teamNight()},
+        {number(SheetButton::History), 4200, 6570, 1079, 364, Msg::history()},
     };
     for (const Button& b : buttons) {
         auto* button = new QPushButton(b.caption, window);
@@ -413,7 +423,7 @@ void SheetControls::buildCommandColumn(QWidget* window) {
         command[b.number] = button;
     }
     bookOwner = new QLabel(window);
-    bookOwner->setGeometry(twipsRect(60, 6600, 6300, 300));
+    bookOwner->setGeometry(twipsRect(60, 6600, 4080, 300));
 }
 
 void SheetControls::layoutStrip() {

@@ -35,7 +35,11 @@ constexpr int kPointBoxes = 12;     // Text1(0..9) frame points, then the two ab
 constexpr int kTotalsShape = 10;    // Shape1(10): the box of the handicap and total
 constexpr int kThirdBallMark = 10;  // Image2(10): frame 10's third ball
 constexpr int kLegendPictures = 10; // Image1(10..12): the legend's pin pictures
-constexpr int kCommandNumbers = 16; // Command1, Command4 .. Command13 by number, league, bowler
+constexpr int kCommandNumbers = 18; // Command1, Command4 .. Command13 by number, league, bowler, team night, history
+
+// The places of a rack's ten pins in frames 1-9, in pixels from the
+// rack's top left corner: what every window that draws a rack uses.
+std::array<QRect, 10> rackPinPlaces();
 
 struct SheetControls {
     std::array<QLineEdit*, kPointBoxes> text1{};         // frame points, handicap, total

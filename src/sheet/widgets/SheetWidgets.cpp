@@ -76,14 +76,20 @@ PhraseLabel::PhraseLabel(const QStringList& phrases, QWidget* parent)
 QStringList PhraseLabel::lines() const {
     const QFontMetrics fm(font());
     const int width = contentsRect().width();
+    // The blanks that end a line take no room on it.
+    const auto fits = [&](QString text) {
+        while (text.endsWith(u' '))
+            text.chop(1);
+        return fm.horizontalAdvance(text) <= width;
+    };
     QStringList lines;
     bool lineOpen = false; // the last line may take more
     for (const QString& phrase : phrases_) {
-        if (lineOpen && fm.horizontalAdvance(lines.last() + phrase) <= width) {
+        if (lineOpen && fits(lines.last() + phrase)) {
             lines.last() += phrase;
             continue;
         }
-        if (fm.horizontalAdvance(phrase) <= width) {
+        if (fits(phrase)) {
             lines << phrase;
             lineOpen = true;
             continue;

@@ -1,11 +1,18 @@
 #include "stats/core/AnalysisRun.h"
 
+#include "platform/core/BatchPipe.h"
 #include "platform/core/Database.h"
 #include "platform/core/DbError.h"
 #include "platform/core/RawScan.h"
 #include "format/core/RecordFields.h"
 #include "stats/core/RackDecoder.h"
 #include "stats/core/StatsMessages.h"
+
+#include <exception>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <thread>
 
 namespace pinvora::stats {
 
@@ -126,17 +133,105 @@ void forEachAnalysisGame(platform::Database& db, const StatsQuery& query,
             each(g);
 }
 
+namespace {
+
+// The games of a pass handed from the thread that reads them to one that
+// analyses them, so that SQLite's reading and the analysis run side by side.
+class AnalysisFeed {
+public:
+    struct Item {
+        AnalysisGame game;
+        std::string date; // game.date is pointed at it when it is analysed
+    };
+
+    AnalysisFeed() : pipe_(512), analyzer_(std::make_unique<GameAnalyzer>()) {
+        filling_ = nextBatch();
+        try {
+            thread_ = std::thread([this] { analyse(); });
+        } catch (const std::system_error&) {
+            here_ = true; // no thread to be had: analysed on the caller's
+        }
+    }
+    // Stops the analysing thread (what is still queued is dropped) and waits for it.
+    ~AnalysisFeed() {
+        pipe_.stop();
+        if (thread_.joinable())
+            thread_.join();
+    }
+    AnalysisFeed(const AnalysisFeed&) = delete;
+    AnalysisFeed& operator=(const AnalysisFeed&) = delete;
+
+    void add(const AnalysisGame& g) {
+        if (here_) {
+            analyzer_->add(g);
+            return;
+        }
+        filling_.emplace_back();
+        Item& item = filling_.back();
+        item.game = g;
+        item.date.assign(g.date);
+        if (filling_.size() == pipe_.batchSize()) {
+            pipe_.hand(std::move(filling_));
+            filling_ = nextBatch();
+        }
+    }
+
+    // Every game handed and analysed: the analyser. An error of the
+    // analysing thread is thrown here.
+    std::unique_ptr<GameAnalyzer> finish() {
+        if (here_)
+            return std::move(analyzer_);
+        if (!filling_.empty())
+            pipe_.hand(std::move(filling_));
+        pipe_.close();
+        if (thread_.joinable())
+            thread_.join();
+        if (const std::exception_ptr e = pipe_.error())
+            std::rethrow_exception(e);
+        return std::move(analyzer_);
+    }
+
+private:
+    using Pipe = platform::BatchPipe<Item>;
+
+    Pipe::Batch nextBatch() {
+        std::optional<Pipe::Batch> b = pipe_.fill();
+        return b ? std::move(*b) : Pipe::Batch();
+    }
+    void analyse() {
+        try {
+            while (std::optional<Pipe::Batch> b = pipe_.take()) {
+                for (Item& item : *b) {
+                    item.game.date = item.date;
+                    analyzer_->add(item.game);
+                }
+                pipe_.giveBack(std::move(*b));
+            }
+        } catch (...) {
+            pipe_.fail(std::current_exception());
+        }
+    }
+
+    Pipe pipe_;
+    std::unique_ptr<GameAnalyzer> analyzer_;
+    Pipe::Batch filling_;
+    std::thread thread_;
+    bool here_ = false;
+};
+
+} // namespace
+
 AnalysisOutcome runAnalysis(platform::Database& db, const StatsQuery& query,
                             const StatsProgress& progress) {
     platform::RawScan scan(db, analysisSql(query), query.params);
-    auto analyzer = std::make_unique<GameAnalyzer>();
+    AnalysisFeed feed;
     AnalysisGame g;
     AnalysisOutcome out;
     std::int64_t rows = 0;
     while (scan.next()) {
         ++rows;
         if (readGame(scan, g))
-            analyzer->add(g);
+            feed.add(g);
         else
             ++out.skipped;
         if (progress && rows % kProgressEvery == 0 && !progress(rows)) {
@@ -144,6 +239,7 @@ AnalysisOutcome runAnalysis(platform::Database& db, const StatsQuery& query,
             return out;
         }
     }
+    const std::unique_ptr<GameAnalyzer> analyzer = feed.finish();
     auto figures = std::make_shared<const AnalysisFigures>(analyzer->figures());
     if (figures->games == 0) {
         out.status = AnalysisOutcome::Status::NoData;

@@ -53,9 +53,22 @@ void ScoreTrend::mergePairs() {
     width_ *= 2;
 }
 
-std::vector<TrendPoint> ScoreTrend::points(std::size_t maxPoints) const {
+namespace {
+
+// Buckets to a point, so that at most maxPoints points come out.
+std::size_t bucketsPerPoint(std::size_t buckets, std::size_t maxPoints) {
     maxPoints = std::max<std::size_t>(maxPoints, 1);
-    const std::size_t per = (buckets_.size() + maxPoints - 1) / maxPoints;
+    return std::max<std::size_t>((buckets + maxPoints - 1) / maxPoints, 1);
+}
+
+} // namespace
+
+std::int64_t ScoreTrend::gamesPerPoint(std::size_t maxPoints) const {
+    return static_cast<std::int64_t>(bucketsPerPoint(buckets_.size(), maxPoints)) * width_;
+}
+
+std::vector<TrendPoint> ScoreTrend::points(std::size_t maxPoints) const {
+    const std::size_t per = bucketsPerPoint(buckets_.size(), maxPoints);
     std::vector<TrendPoint> out;
     out.reserve(std::min(buckets_.size(), maxPoints));
     for (std::size_t i = 0; i < buckets_.size(); i += per) {

@@ -33,6 +33,9 @@ public:
     // buckets: the chart of a window some hundred pixels wide asks for
     // one point per pixel.
     std::vector<TrendPoint> points(std::size_t maxPoints) const;
+    // How many games each of those points is the mean of (the last may
+    // hold fewer): 1 while every point is one game.
+    std::int64_t gamesPerPoint(std::size_t maxPoints) const;
 
 private:
     struct Bucket {

@@ -56,23 +56,60 @@ std::string twoDigits(unsigned v) {
     return b;
 }
 
-// The round step at or above raw: 1, 2 or 5 times a power of ten.
+// A whole step of the axis rule at or above raw (years on a date axis).
 std::int64_t roundStep(double raw) {
-    std::int64_t p = 1;
-    for (;;) {
-        for (std::int64_t k : {1, 2, 5})
-            if (static_cast<double>(k * p) >= raw)
-                return k * p;
-        p *= 10;
+    return static_cast<std::int64_t>(std::llround(axisStep(raw, 1, true)));
+}
+
+// The label of a value on an axis of that step: as many decimals as the
+// step needs, none for a whole step.
+std::string valueLabel(double v, double step) {
+    int decimals = 0;
+    while (decimals < 6) {
+        const double scaled = step * std::pow(10.0, decimals);
+        if (std::fabs(scaled - std::round(scaled)) < 1e-6)
+            break;
+        ++decimals;
     }
+    char b[48];
+    std::snprintf(b, sizeof b, "%.*f", decimals, v == 0 ? 0.0 : v);
+    return b;
 }
 
 } // namespace
 
+double axisStep(double span, int maxTicks, bool whole) {
+    const double raw = std::max(span / std::max(maxTicks, 1), whole ? 1.0 : 1e-9);
+    double power = std::pow(10.0, std::floor(std::log10(raw)));
+    for (;;) {
+        for (double m : {1.0, 2.0, 2.5, 5.0}) {
+            const double step = m * power;
+            if (whole && (step < 1 || std::fabs(step - std::round(step)) > 1e-9))
+                continue;
+            if (step >= raw * (1 - 1e-12))
+                return whole ? std::round(step) : step;
+        }
+        power *= 10;
+    }
+}
+
+std::vector<AxisTick> ticksWithin(double min, double max, double step) {
+    std::vector<AxisTick> ticks;
+    if (!(step > 0) || max < min)
+        return ticks;
+    const double eps = step * 1e-9;
+    for (double k = std::ceil((min - eps) / step); k * step <= max + eps; ++k) {
+        const double v = k * step;
+        ticks.push_back({v, valueLabel(v, step)});
+    }
+    return ticks;
+}
+
 AxisScale countScale(std::int64_t most, int maxTicks) {
     most = std::max<std::int64_t>(most, 1);
     maxTicks = std::max(maxTicks, 1);
-    const std::int64_t step = roundStep(static_cast<double>(most) / maxTicks);
+    const auto step = static_cast<std::int64_t>(
+        std::llround(axisStep(static_cast<double>(most), maxTicks, true)));
     const std::int64_t top = (most + step - 1) / step * step;
     AxisScale s;
     s.min = 0;
@@ -87,15 +124,14 @@ AxisScale scoreScale(double lo, double hi, int maxTicks) {
     int to = static_cast<int>(std::ceil(hi / 50)) * 50;
     if (to <= from)
         to = from + 50;
-    int step = 50;
-    while ((to - from) / step + 1 > std::max(maxTicks, 2))
-        step *= 2;
+    // Fifties, or a coarser step of the rule when they are too many.
+    double step = 50;
+    if ((to - from) / 50 + 1 > std::max(maxTicks, 2))
+        step = std::max(100.0, axisStep(to - from, std::max(maxTicks, 2) - 1, true));
     AxisScale s;
     s.min = from;
     s.max = to;
-    for (int v = from; v <= to; v += 50)
-        if ((v - from) % step == 0)
-            s.ticks.push_back({static_cast<double>(v), std::to_string(v)});
+    s.ticks = ticksWithin(s.min, s.max, step);
     return s;
 }
 
@@ -146,6 +182,7 @@ AxisScale dateScale(std::int64_t first, std::int64_t last, int maxTicks) {
     for (std::int64_t n : {1, 2, 3, 6}) {
         if (months / n > maxTicks)
             continue;
+        s.ticks.clear();
         for (std::int64_t k = 0; k <= months; ++k) {
             const std::int64_t index = a.y * 12 + (a.m - 1) + k;
             const std::int64_t y = index / 12;
@@ -156,18 +193,25 @@ AxisScale dateScale(std::int64_t first, std::int64_t last, int maxTicks) {
             if (inside(d))
                 s.ticks.push_back({static_cast<double>(d), std::to_string(y) + '/' + twoDigits(m)});
         }
-        if (!s.ticks.empty())
+        // The months' count is a bound; the ticks that fall inside decide.
+        if (!s.ticks.empty() && int(s.ticks.size()) <= maxTicks)
             return s;
     }
+    s.ticks.clear();
     // Years: every n-th year, n a round step.
     const std::int64_t years = b.y - a.y + 1;
-    const std::int64_t n = roundStep(static_cast<double>(years) / maxTicks);
-    for (std::int64_t y = a.y; y <= b.y + 1; ++y) {
-        if (y % n != 0)
-            continue;
-        const std::int64_t d = daysFromCivil(y, 1, 1);
-        if (inside(d))
-            s.ticks.push_back({static_cast<double>(d), std::to_string(y)});
+    for (std::int64_t n = roundStep(static_cast<double>(years) / maxTicks);;
+         n = roundStep(static_cast<double>(n) + 1)) {
+        s.ticks.clear();
+        for (std::int64_t y = a.y; y <= b.y + 1; ++y) {
+            if (y % n != 0)
+                continue;
+            const std::int64_t d = daysFromCivil(y, 1, 1);
+            if (inside(d))
+                s.ticks.push_back({static_cast<double>(d), std::to_string(y)});
+        }
+        if (int(s.ticks.size()) <= maxTicks)
+            break;
     }
     if (s.ticks.empty()) // a span that holds no first of a year
         s.ticks.push_back({static_cast<double>(first), dateText(first)});

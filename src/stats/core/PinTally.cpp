@@ -3,6 +3,7 @@
 #include "balls/core/DecimalText.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace pinvora::stats {
@@ -50,6 +51,7 @@ void PinTally::reset() {
 
 void PinTally::setRack(int i, std::string_view text) {
     racks_[static_cast<std::size_t>(i)].assign(trimBlanks(text));
+    own(i);
 }
 
 void PinTally::setRackUtf16(int i, std::u16string_view text) {
@@ -58,6 +60,7 @@ void PinTally::setRackUtf16(int i, std::u16string_view text) {
     r.resize(text.size()); // keeps its capacity from game to game
     for (std::size_t k = 0; k < text.size(); ++k)
         r[k] = text[k] < 0x80 ? static_cast<char>(text[k]) : '?';
+    own(i);
 }
 
 namespace {
@@ -82,20 +85,30 @@ std::uint32_t readUtf8Sequence(std::string_view s, std::size_t& k) {
 } // namespace
 
 void PinTally::setRackUtf8(int i, std::string_view text) {
-    text = trimBlanks(text);
-    std::string& r = racks_[static_cast<std::size_t>(i)];
-    // Copied byte by byte while they are ASCII (all of a rack the program
-    // wrote); the string keeps its capacity from game to game.
-    r.resize(text.size());
-    std::size_t k = 0;
-    for (; k < text.size(); ++k) {
-        if (static_cast<unsigned char>(text[k]) >= 0x80)
-            break;
-        r[k] = text[k];
+    // Ten ASCII characters, no blank at either end (every rack the program
+    // writes): read where it is, tested in two loads.
+    if (text.size() == 10 && text.front() != ' ' && text.back() != ' ') {
+        std::uint64_t head = 0;
+        std::uint16_t tail = 0;
+        std::memcpy(&head, text.data(), 8);
+        std::memcpy(&tail, text.data() + 8, 2);
+        if (((head | tail) & 0x8080808080808080ull) == 0) {
+            views_[static_cast<std::size_t>(i)] = text;
+            return;
+        }
     }
-    if (k == text.size())
+    text = trimBlanks(text);
+    // ASCII alone: read where it is too.
+    std::size_t k = 0;
+    while (k < text.size() && static_cast<unsigned char>(text[k]) < 0x80)
+        ++k;
+    if (k == text.size()) {
+        views_[static_cast<std::size_t>(i)] = text;
         return;
-    r.resize(k);
+    }
+    // Else copied; the string keeps its capacity from game to game.
+    std::string& r = racks_[static_cast<std::size_t>(i)];
+    r.assign(text.substr(0, k));
     while (k < text.size()) {
         const auto b = static_cast<unsigned char>(text[k]);
         if (b < 0x80) {
@@ -108,6 +121,7 @@ void PinTally::setRackUtf8(int i, std::string_view text) {
             r.append(readUtf8Sequence(text, k) > 0xffff ? 2 : 1, '?');
         }
     }
+    own(i);
 }
 
 void PinTally::GetPinData(const std::array<std::string_view, 12>& pins) {
@@ -116,7 +130,7 @@ void PinTally::GetPinData(const std::array<std::string_view, 12>& pins) {
 }
 
 char PinTally::at(int i, int pos) const {
-    const std::string& r = racks_[static_cast<std::size_t>(i)];
+    const std::string_view r = view(i);
     return static_cast<std::size_t>(pos) < r.size() ? r[static_cast<std::size_t>(pos)] : '\0';
 }
 
@@ -129,7 +143,7 @@ void PinTally::allDownOnFirst() {
 void PinTally::countFirstAndSecond(int i) {
     c_.firstBallRacks += 1;
     c_.secondBallRacks += 1;
-    const std::string& r = racks_[static_cast<std::size_t>(i)];
+    const std::string_view r = view(i);
     const std::size_t n = std::min<std::size_t>(r.size(), 10); // past the end: no pin down
     for (std::size_t p = 0; p < n; ++p) {
         c_.firstBallDown[p] += r[p] == '2';
@@ -139,21 +153,21 @@ void PinTally::countFirstAndSecond(int i) {
 
 void PinTally::countFirstOnly(int i) {
     c_.firstBallRacks += 1;
-    const std::string& r = racks_[static_cast<std::size_t>(i)];
+    const std::string_view r = view(i);
     const std::size_t n = std::min<std::size_t>(r.size(), 10);
     for (std::size_t p = 0; p < n; ++p)
         c_.firstBallDown[p] += r[p] == '2';
 }
 
 void PinTally::GetPinCount(int i) {
-    if (rack(i) == kStrike)
+    if (view(i) == kStrike)
         allDownOnFirst();
     else
         countFirstAndSecond(i);
 }
 
 void PinTally::F10GetPin() {
-    if (rack(9) != kStrike) {
+    if (view(9) != kStrike) {
         int down = 0;
         for (int p = 0; p < 10; ++p)
             if (at(9, p) != '1')
@@ -167,7 +181,7 @@ void PinTally::F10GetPin() {
     }
 
     allDownOnFirst();
-    if (rack(10) != kStrike) {
+    if (view(10) != kStrike) {
         countFirstAndSecond(10);
         return;
     }

@@ -46,9 +46,11 @@ public:
     void setRackUtf16(int i, std::u16string_view text);
     // The same from UTF-8 bytes as SQLite hands them out: one character per
     // UTF-16 unit SQLite would make of them (its own reading of bad bytes
-    // included), so a rack reads as it does through setRackUtf16.
+    // included), so a rack reads as it does through setRackUtf16. A rack
+    // of ASCII alone (all that the program writes) is read in place: text
+    // must then stay valid until the game is counted.
     void setRackUtf8(int i, std::string_view text);
-    const std::string& rack(int i) const { return racks_[static_cast<std::size_t>(i)]; }
+    std::string rack(int i) const { return std::string(view(i)); }
 
     // GetPinData: the twelve pin strings F1pin .. F12pin of one game.
     void GetPinData(const std::array<std::string_view, 12>& pins);
@@ -71,7 +73,12 @@ private:
     void countFirstOnly(int i);
     void allDownOnFirst();
 
-    std::array<std::string, 12> racks_;
+    std::string_view view(int i) const { return views_[static_cast<std::size_t>(i)]; }
+    // A rack read into racks_[i], viewed.
+    void own(int i) { views_[static_cast<std::size_t>(i)] = racks_[static_cast<std::size_t>(i)]; }
+
+    std::array<std::string, 12> racks_;      // the racks that had to be copied
+    std::array<std::string_view, 12> views_; // every rack, in place or in racks_
     PinCounters c_;
 };
 

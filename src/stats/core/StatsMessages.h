@@ -225,8 +225,11 @@ public:
     static QString leftAfterFirstMap() { return tr("1投目後に残った率"); }
     static QString secondConversionMap() { return tr("2投目で倒した率"); }
     static QString scoreSeries() { return tr("スコア"); }
+    static QString scoreMeansSeries(qint64 games) {
+        return tr("スコア（%1 ゲームずつの平均）").arg(games);
+    }
     static QString movingAverage() { return tr("10ゲーム移動平均"); }
-    static QString totalSeries() { return tr("ハンディ込み"); }
+    static QString totalSeries() { return tr("ハンデ込み"); }
     static QString dateAxis() { return tr("日付"); }
     static QString scoreAxis() { return tr("スコア"); }
     static QString countAxis() { return tr("ゲーム数"); }

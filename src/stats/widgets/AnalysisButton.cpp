@@ -20,13 +20,26 @@ AnalysisButton::AnalysisButton(QWidget* window, const QRect& place, platform::Da
 
 AnalysisButton::~AnalysisButton() = default;
 
-void AnalysisButton::calculationStarting() {
+void AnalysisButton::calculationStarting(const StatsRequest& request) {
     if (ahead_)
         ahead_->cancel(); // a finished one keeps its figures
+    beside_.reset();
+    if (const std::optional<StatsQuery> query = prepareStats(request).query)
+        beside_ = std::make_unique<AnalysisAhead>(db_.path(), *query);
 }
 
+namespace {
+
+bool sameSelection(const StatsQuery& a, const StatsQuery& b) {
+    return a.shape == b.shape && a.sql == b.sql && a.params == b.params;
+}
+
+} // namespace
+
 void AnalysisButton::calculated(const StatsOutcome& outcome, const StatsRequest& request) {
+    std::unique_ptr<AnalysisAhead> begun = std::move(beside_);
     if (outcome.status == StatsOutcome::Status::Cancelled) {
+        begun.reset();
         if (ahead_ && ahead_->cancelled())
             startAnalysis();
         return;
@@ -35,18 +48,23 @@ void AnalysisButton::calculated(const StatsOutcome& outcome, const StatsRequest&
     selection_.reset();
     if (outcome.status == StatsOutcome::Status::Done) {
         selection_ = prepareStats(request).query;
-        startAnalysis();
+        if (begun && selection_ && sameSelection(begun->query(), *selection_))
+            ahead_ = std::move(begun);
+        else
+            startAnalysis();
     }
     setEnabled(selection_.has_value());
 }
 
 void AnalysisButton::calculationFailed() {
+    beside_.reset();
     stopAnalysis();
     selection_.reset();
     setEnabled(false);
 }
 
 void AnalysisButton::stopAnalysis() {
+    beside_.reset();
     ahead_.reset();
 }
 

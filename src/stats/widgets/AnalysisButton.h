@@ -31,12 +31,14 @@ public:
                    platform::Settings& settings, platform::Ui& ui);
     ~AnalysisButton() override;
 
-    // Before a calculation: an analysis still running stops, so that the
-    // calculation has the machine to itself.
-    void calculationStarting();
+    // Before a calculation: an analysis still running stops, and the
+    // analysis of the request's selection starts beside the calculation
+    // (on a thread and a connection of its own), so that its figures come
+    // soon after the statistics' own instead of a whole pass later.
+    void calculationStarting(const StatsRequest& request);
     // After a calculation: its request when it found games (Done), whose
-    // analysis starts at once; nothing when it found none or failed; a
-    // cancelled one keeps the last, whose analysis goes on.
+    // analysis goes on; nothing when it found none or failed; a cancelled
+    // one keeps the last, whose analysis goes on.
     void calculated(const StatsOutcome& outcome, const StatsRequest& request);
     void calculationFailed();
     // The statistics window closes: the analysis stops and its thread ends.
@@ -58,6 +60,7 @@ private:
     platform::Ui& ui_;
     std::optional<StatsQuery> selection_;
     std::unique_ptr<AnalysisAhead> ahead_;
+    std::unique_ptr<AnalysisAhead> beside_; // the pass begun with a calculation under way
     ShowGame showGame_;
 };
 

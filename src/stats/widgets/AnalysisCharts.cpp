@@ -10,6 +10,7 @@
 #include <QBarSet>
 #include <QCategoryAxis>
 #include <QChart>
+#include <QFontMetricsF>
 #include <QLineSeries>
 #include <QScatterSeries>
 #include <QValueAxis>
@@ -75,7 +76,10 @@ QChart* trendChart(const AnalysisFigures& f, int maxPoints) {
     const TrendChart data = trendChartData(f, maxPoints);
     // The scores as points beneath the two lines; the handicap total dashed.
     auto* score = new QScatterSeries;
-    score->setName(StatsMessages::scoreSeries());
+    // Past one game a point, the dots are means, and the legend says so.
+    const std::int64_t per =
+        f.trend.gamesPerPoint(static_cast<std::size_t>(std::max(maxPoints, 1)));
+    score->setName(per > 1 ? StatsMessages::scoreMeansSeries(per) : StatsMessages::scoreSeries());
     score->setMarkerShape(QScatterSeries::MarkerShapeCircle);
     score->setMarkerSize(4);
     score->setColor(QColor(120, 150, 200));
@@ -162,6 +166,27 @@ QChart* histogramChart(const AnalysisFigures& f) {
     return c;
 }
 
+GameLabels gameLabelsFor(const QFont& font, const QString& label, double plotWidth,
+                         double plotHeight, int bars) {
+    const double bar = plotWidth / std::max(bars, 1) * kGameBarWidth;
+    if (QFontMetricsF(font).horizontalAdvance(label) + 4 <= bar)
+        return {font, true};
+    // Along the bar: the font as it is while its line fits the bar's width,
+    // else smaller, as far as the label stays readable.
+    QFont along = font;
+    for (double scale = 1.0; scale >= 0.6; scale -= 0.05) {
+        along = font;
+        if (font.pointSizeF() > 0)
+            along.setPointSizeF(font.pointSizeF() * scale);
+        else
+            along.setPixelSize(std::max(1, int(font.pixelSize() * scale)));
+        const QFontMetricsF fm(along);
+        if (fm.height() <= bar && fm.horizontalAdvance(label) + 4 <= plotHeight / 4)
+            break;
+    }
+    return {along, false};
+}
+
 QChart* gameNumberChart(const AnalysisFigures& f) {
     QChart* c = newChart(StatsMessages::byGameNumberChart());
     c->legend()->hide();
@@ -174,10 +199,31 @@ QChart* gameNumberChart(const AnalysisFigures& f) {
     }
     auto* series = new QBarSeries;
     series->append(set);
-    series->setBarWidth(0.7);
+    series->setBarWidth(kGameBarWidth);
     series->setLabelsVisible(true);
     series->setLabelsFormat(QStringLiteral("@value"));
     series->setLabelsPrecision(5);
+    // Each label fits its bar: across it while it is wide enough, else
+    // along it, standing up from the bar's top. Decided again whenever the
+    // plot changes size (the window's, the screen's scale).
+    QString widest;
+    for (const GameNumberTally& t : f.byGameNumber) {
+        const QString label = QString::number(t.average(), 'g', 5);
+        if (label.size() > widest.size())
+            widest = label;
+    }
+    const auto bars = static_cast<int>(f.byGameNumber.size());
+    const QFont base = set->labelFont();
+    QObject::connect(
+        c, &QChart::plotAreaChanged, series, [series, set, base, widest, bars](const QRectF& plot) {
+            if (bars == 0)
+                return;
+            const GameLabels how = gameLabelsFor(base, widest, plot.width(), plot.height(), bars);
+            set->setLabelFont(how.font);
+            series->setLabelsAngle(how.across ? 0 : -90);
+            series->setLabelsPosition(how.across ? QAbstractBarSeries::LabelsCenter
+                                                 : QAbstractBarSeries::LabelsInsideEnd);
+        });
     auto* x = new QBarCategoryAxis;
     x->setTitleText(StatsMessages::gameNumberAxis());
     x->setTitleFont(platform::gothicFont(9));

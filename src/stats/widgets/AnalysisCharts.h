@@ -5,6 +5,9 @@
 #include "stats/core/GameAnalysis.h"
 #include "stats/core/AnalysisChartData.h"
 
+#include <QFont>
+#include <QString>
+
 class QChart;
 class QColor;
 
@@ -23,6 +26,17 @@ QChart* histogramChart(const AnalysisFigures& f);
 
 // The average of game 1, 2, 3 ... of a day, as bars.
 QChart* gameNumberChart(const AnalysisFigures& f);
+// The bars of the game numbers take this share of their place. A label
+// goes across its bar when it fits there with a little room; along it
+// otherwise, in a smaller font (down to 60 %) where the bar is narrower
+// than a line of the chart's.
+inline constexpr double kGameBarWidth = 0.7;
+struct GameLabels {
+    QFont font;
+    bool across = true;
+};
+GameLabels gameLabelsFor(const QFont& font, const QString& label, double plotWidth,
+                         double plotHeight, int bars);
 // The average of each month over the dates.
 QChart* monthChart(const AnalysisFigures& f);
 

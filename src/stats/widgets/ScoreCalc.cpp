@@ -319,7 +319,7 @@ void ScoreCalc::calculate(bool useOptions) {
     dateBoxes_[kStartYearBox]->setFocus();
     const StatsRequest req = request(useOptions);
 
-    analysisButton_->calculationStarting();
+    analysisButton_->calculationStarting(req);
     CalcProgress progress(this, progressDelayMs_);
     StatsOutcome out;
     calculating_ = true;

@@ -195,6 +195,75 @@ public:
     static QString compareToCaption() { return tr("終了 (年/月/日)"); }
     static QString compareRunButton() { return tr("比較"); }
     static QString figureColumn() { return tr("項目"); }
+
+    // --- the team night ----------------------------------------------------
+    static QString teamNightTitle(const QString& team, const QString& date, int game) {
+        return tr("チーム戦 「%1」 %2 第%3ゲーム").arg(team, date).arg(game);
+    }
+    static QString noBowlerLeft() { return tr("チーム戦に入れるボウラーがいません。"); }
+    static QString leaveOutQuestion(const QStringList& problems) {
+        return tr("%1\n\nこのボウラーを外してチーム戦を始めますか?")
+            .arg(problems.join(QLatin1Char('\n')));
+    }
+    static QString nothingToRegister() {
+        return tr("登録できるゲームがありません (最後の投球まで入ったゲームだけが登録されます)。");
+    }
+    static QString registerQuestion(const QString& date, const QStringList& ready,
+                                    const QStringList& unfinished) {
+        QString q = tr("%1 のゲームを各ボウラーのファイルに登録しますか?\n%2")
+                        .arg(date, ready.join(tr("、")));
+        if (!unfinished.isEmpty())
+            q += QLatin1Char('\n') +
+                 tr("最後まで入っていないため登録しません: %1").arg(unfinished.join(tr("、")));
+        return q;
+    }
+    static QString registerFailed(const QStringList& lines) {
+        return tr("次のゲームは登録できませんでした。ほかのボウラーのゲームは登録してあります。"
+                  "もう一度登録すると、残りだけが登録されます。\n%1")
+            .arg(lines.join(QLatin1Char('\n')));
+    }
+    static QString leaveUnregisteredQuestion() {
+        return tr("登録していないゲームがあります。消して次のゲームへ進みますか?");
+    }
+    static QString closeUnregisteredQuestion() {
+        return tr("登録していないゲームがあります。チーム戦を閉じますか?");
+    }
+    static QString registeredAs(int no) { return tr("第%1ゲームとして登録済み").arg(no); }
+    static QString notRegistered(const QString& reason) {
+        return tr("未登録: %1").arg(reason);
+    }
+    static QString bowlerCaption(int order, const QString& name, int handicap) {
+        return tr("%1. %2  (HDCP %3)").arg(order).arg(name).arg(handicap);
+    }
+    static QString registerButton() { return tr("登録"); }
+    static QString nextGameButton() { return tr("次のゲーム"); }
+    static QString wholeGameBox() { return tr("一人ずつ最後まで"); }
+    static QString keysButton() { return tr("キー一覧"); }
+    static QString teamNightKeysTitle() { return tr("チーム戦のキー"); }
+    static QString teamNightKeys() {
+        return tr("投球は投球順に、1フレームずつ次のボウラーへ進みます。\n"
+                  "1～9, 0（10番ピン）  投球後に残ったピンを指定（もう一度で解除）\n"
+                  "Space または →  その投球を確定（指定のないピンは倒れた）\n"
+                  "X または *  ストライク    /  スペア    -  ガター・ミス\n"
+                  "F  一投めのファウル\n"
+                  "Backspace または ←  チーム戦の最後の一投を取り消す（誰の投球でも）\n"
+                  "Tab / Shift+Tab  次 / 前のボウラー    Ctrl+1～6  そのボウラー\n"
+                  "Ctrl+G  一人ずつ最後まで（フレームごとに進まない）の切り替え\n"
+                  "Ctrl+S  登録（全員のゲームを各自のファイルへ）\n"
+                  "N または Ctrl+N  次のゲーム\n"
+                  "Esc  閉じる    F1  このキーの一覧");
+    }
+    static QString chooserTitle() { return tr("チーム戦"); }
+    static QString chooserTeamCaption() { return tr("チーム"); }
+    static QString chooserDateCaption() { return tr("日付 (年/月/日)"); }
+    static QString startButton() { return tr("開始"); }
+    static QString cancelButton() { return tr("キャンセル"); }
+    static QString noTeams() {
+        return tr("チームがありません。チームのブック (リーグ → チーム) でチームを作ってください。");
+    }
+    static QString badNightDate(const QString& typed) {
+        return tr("日付「%1」は 年/月/日 の実在する日で入力してください。").arg(typed);
+    }
 };
 
 } // namespace pinvora::team

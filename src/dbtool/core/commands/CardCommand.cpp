@@ -147,7 +147,7 @@ void printCard(const records::GameRecord& g, QTextStream& out) {
 // The game's rack rows as the file holds them.
 records::RackContexts rackRows(Database& db, const records::GameKey& key) {
     records::RackContexts racks;
-    if (db.fileVersion() < 3)
+    if (db.fileVersion() < records::kContextVersion)
         return racks;
     platform::RawScan s(db, QStringLiteral("SELECT Rack, Ball1, Ball2, Lane, Tag FROM \"%1\" "
                                            "WHERE gamedate = ? AND gameno = ?")

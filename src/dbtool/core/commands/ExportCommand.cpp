@@ -33,22 +33,30 @@ const QString kName = QStringLiteral("export");
 constexpr qsizetype kFlushBytes = 1 << 20;
 
 struct Request {
-    QString file, out, balls, leagues, racks, nights;
+    QString file, out, balls, leagues, racks, nights, history;
     // Every file the command writes, in the order typed on its line; an
     // option not given is empty.
-    QStringList outputs() const { return {out, balls, leagues, racks, nights}; }
+    QStringList outputs() const { return {out, balls, leagues, racks, nights, history}; }
 };
 
 std::optional<QString> readRequest(CommandLine& line, Request& r) {
     return readTwoFiles(
         line,
         [&](const CommandLine::Step& s) {
-            (s.is("balls")    ? r.balls
-             : s.is("racks")  ? r.racks
-             : s.is("nights") ? r.nights
-                              : r.leagues) = s.value;
+            (s.is("balls")     ? r.balls
+             : s.is("racks")   ? r.racks
+             : s.is("nights")  ? r.nights
+             : s.is("history") ? r.history
+                               : r.leagues) = s.value;
         },
         DbToolMessages::fileAndCsvExpected(), r.file, r.out);
+}
+
+// The history's columns as export writes them: when, by what, every field
+// of the game, its child rows.
+QStringList historyColumns() {
+    const records::HistoryTable& h = records::historyTable();
+    return QStringList{h.replacedAt, h.by} + records::scoreFieldNames() + QStringList{h.children};
 }
 
 class CsvOut {
@@ -98,8 +106,16 @@ QString resolved(const QString& path) {
 }
 
 qint64 count(Database& db, const QString& table) {
-    platform::RawScan scan(db, QStringLiteral("SELECT count(*) FROM ") + table);
+    platform::RawScan scan(db, QStringLiteral("SELECT count(*) FROM \"%1\"").arg(table));
     return scan.next() ? scan.integer(0) : 0;
+}
+
+const records::FieldDef* fieldOf(const QString& table, QStringView name) {
+    if (table == QLatin1String("Score") || table == records::historyTable().name)
+        return records::findScoreField(name);
+    if (table == QLatin1String("Bowl"))
+        return records::findBowlField(name);
+    return league::findLeagueField(name);
 }
 
 // One table to one file: the header line, then every row as stored. A
@@ -119,30 +135,27 @@ qint64 exportTable(Database& db, const QString& table, const QStringList& names,
         return 0;
     }
     Progress progress(io.err, DbToolMessages::exporting(), count(db, table));
-    const auto fieldOf = [&](const QString& n) {
-        if (header)
-            return csvField(*header, headerNames.at(names.indexOf(n)));
-        return table == QLatin1String("Score")
-                   ? static_cast<const records::FieldDef*>(records::findScoreField(n))
-                   : static_cast<const records::FieldDef*>(records::findBowlField(n));
+    const auto columnField = [&](const QString& n) {
+        return header ? csvField(*header, headerNames.at(names.indexOf(n))) : fieldOf(table, n);
     };
     // A field that the file's version does not hold goes out empty.
     QStringList quoted;
     for (const QString& n : names) {
-        const records::FieldDef* f = fieldOf(n);
+        const records::FieldDef* f = columnField(n);
         const QString name = QLatin1Char('"') + n + QLatin1Char('"');
         quoted << (f && !header && !records::heldIn(*f, db.fileVersion())
                        ? QStringLiteral("NULL AS ") + name
                        : name);
     }
-    platform::RawScan scan(db, QStringLiteral("SELECT %1 FROM %2 ORDER BY %3")
+    platform::RawScan scan(db, QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY %3")
                                    .arg(quoted.join(QLatin1Char(',')), table, order));
     const int columns = int(names.size());
     // Texts go out so that no spreadsheet runs one as a formula.
     std::vector<bool> text;
     for (const QString& n : names) {
-        const records::FieldDef* f = fieldOf(n);
-        text.push_back(f && f->kind == records::FieldKind::Text);
+        const records::FieldDef* f = columnField(n);
+        // The history's own columns are texts too.
+        text.push_back(f ? f->kind == records::FieldKind::Text : table != QLatin1String("League"));
     }
     qint64 rows = 0;
     while (scan.next()) {
@@ -199,8 +212,9 @@ ExitCode exportFile(const Request& r, Console& io) {
             io.out << DbToolMessages::exported(DbToolMessages::leagueCount(leagues), r.leagues)
                    << '\n';
         }
-        // The racks and the nights: the header line alone before version 3.
-        const bool context = db->fileVersion() >= 3;
+        // The racks and the nights: the header line alone before the version that
+        // brought them.
+        const bool context = db->fileVersion() >= records::kContextVersion;
         const auto columnsOf = [](const std::vector<CsvColumn>& cs) {
             QStringList names;
             for (const CsvColumn& c : cs)
@@ -224,6 +238,16 @@ ExitCode exportFile(const Request& r, Console& io) {
             io.out << DbToolMessages::exported(DbToolMessages::nightCount(nights), r.nights)
                    << '\n';
         }
+        if (!r.history.isEmpty()) {
+            current = r.history;
+            const records::HistoryTable& h = records::historyTable();
+            const qint64 kept = exportTable(
+                *db, h.name, historyColumns(),
+                QStringLiteral("\"%1\", \"%2\"").arg(h.replacedAt, h.id), r.history, io,
+                db->fileVersion() >= h.since);
+            io.out << DbToolMessages::exported(DbToolMessages::keptCount(kept), r.history)
+                   << '\n';
+        }
     } catch (const DbError& e) {
         io.err << DbToolMessages::fileProblem(kName, current, errorLine(e)) << '\n';
         return ExitCode::Failed;
@@ -235,12 +259,14 @@ ExitCode exportFile(const Request& r, Console& io) {
 
 Command exportCommand() {
     return {.name = kName,
-            .usage = QStringLiteral("FILE OUT.csv [{balls}] [{leagues}] [{racks}] [{nights}]"),
+            .usage = QStringLiteral(
+                "FILE OUT.csv [{balls}] [{leagues}] [{racks}] [{nights}] [{history}]"),
             .summary = DbToolMessages::exportSummary(),
             .options = {{.name = QStringLiteral("balls"), .value = QStringLiteral("OUT2.csv")},
                         {.name = QStringLiteral("leagues"), .value = QStringLiteral("OUT3.csv")},
                         {.name = QStringLiteral("racks"), .value = QStringLiteral("RACKS.csv")},
-                        {.name = QStringLiteral("nights"), .value = QStringLiteral("NIGHTS.csv")}},
+                        {.name = QStringLiteral("nights"), .value = QStringLiteral("NIGHTS.csv")},
+                        {.name = QStringLiteral("history"), .value = QStringLiteral("OUT4.csv")}},
             .help = DbToolMessages::exportHelp,
             .read = reader(readRequest, exportFile)};
 }

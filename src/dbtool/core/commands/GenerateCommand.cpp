@@ -92,14 +92,15 @@ public:
     // at: 1 for the first '?'.
     void bind(int at, int value) { check(sqlite3_bind_int(stmt_, at, value)); }
     void bind(int at, double value) { check(sqlite3_bind_double(stmt_, at, value)); }
-    void bind(int at, const char* text, int size) {
-        check(sqlite3_bind_text(stmt_, at, text, size, SQLITE_STATIC));
+    // Texts are bound with their terminating zero (a size of -1): bound by
+    // size alone, SQLite copies each one to terminate it for the width checks.
+    void bind(int at, const char* terminated) {
+        check(sqlite3_bind_text(stmt_, at, terminated, -1, SQLITE_STATIC));
     }
-    // A null text is stored as null.
+    // A null text is stored as null; the generated texts hold no zero.
     void bind(int at, const QByteArray& utf8, bool null) {
-        check(
-            null ? sqlite3_bind_null(stmt_, at)
-                 : sqlite3_bind_text(stmt_, at, utf8.constData(), int(utf8.size()), SQLITE_STATIC));
+        check(null ? sqlite3_bind_null(stmt_, at)
+                   : sqlite3_bind_text(stmt_, at, utf8.constData(), -1, SQLITE_STATIC));
     }
 
     // Runs the insert; exactly one row must go in.
@@ -199,7 +200,7 @@ void fillDatabase(Database& db, qint64 games, std::uint64_t seed) {
                                         QString::fromUtf8(sqlite3_errmsg(h)));
     insertBalls(db, h);
     GameInserter inserter(db);
-    records::GameGenerator gen(seed, games);
+    records::GameFeed gen(seed, games); // drawn on a thread beside the inserts
     qint64 made = 0;
     while (made < games) {
         db.write([&] {

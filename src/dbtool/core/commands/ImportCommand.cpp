@@ -21,6 +21,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QTextStream>
 
 namespace pinvora::dbtool {
@@ -111,7 +112,8 @@ public:
                 report(csv.line(), wrong);
                 continue;
             }
-            report(csv.line(), write(record, map_));
+            line_ = csv.line();
+            report(line_, write(record, map_));
             progress.step(++rows);
         }
         progress.finish(rows);
@@ -119,6 +121,8 @@ public:
     }
 
     bool bad() const { return problems_ > 0; }
+    // The line of the row being written.
+    qint64 line() const { return line_; }
     void summary() const {
         if (problems_ > kListedProblems)
             io_.err << DbToolMessages::moreProblems(problems_ - kListedProblems) << '\n';
@@ -187,6 +191,7 @@ private:
     std::vector<const records::FieldDef*> kinds_; // per column of the header; null: none
     FieldMap map_;
     qint64 problems_ = 0;
+    qint64 line_ = 0;
 };
 
 const records::FieldDef* scoreFieldOf(QStringView name) {
@@ -196,8 +201,8 @@ const records::FieldDef* bowlFieldOf(QStringView name) {
     return records::findBowlField(name);
 }
 
-const records::FieldDef* noFieldOf(QStringView) {
-    return nullptr;
+const records::FieldDef* leagueFieldOf(QStringView name) {
+    return league::findLeagueField(name);
 }
 
 QStringList problemsOr(const QStringList& problems, const std::optional<QString>& refusal) {
@@ -339,22 +344,32 @@ ExitCode importFiles(Database& db, const Request& r, Console& io) {
                           const CheckedBall c = checkBall(rowFields(map, texts));
                           return c.row ? problemsOr({}, writer.addBall(*c.row)) : c.problems;
                       });
-        // The game check reads the file's bytes where they are.
+        // The game check reads the file's bytes where they are; the texts go
+        // in as export wrote them, so that a file exported again is the same.
         games.run(records::scoreFieldNames(), scoreFieldOf,
                   [&](const CsvRecord& record, const FieldMap& map) {
-            const CheckedGame c = checkGameRow(CsvGameRow(map, record));
+            const CheckedGame c = checkGameRow(CsvGameRow(map, record), GivenTexts::AsGiven);
             return c.row ? problemsOr({}, writer.addGame(*c.row)) : c.problems;
         });
+        // The line on which each league of the file was first given: a
+        // second row of the name is refused, never taken in place of the first.
+        QHash<QString, qint64> leagueLines;
         if (!r.leagues.isEmpty())
-            // A league's values are read and checked by the league's own rules.
-            leagues.run(league::leagueFieldNames(), noFieldOf,
+            // A league's values are held to the forms export writes, then
+            // read and checked by the league's own rules.
+            leagues.run(league::leagueFieldNames(), leagueFieldOf,
                         [&](const CsvRecord& record, const FieldMap& map) {
                 const QStringList texts = record.texts();
                 const league::LeagueFields f = league::leagueFromFields(rowFields(map, texts));
                 std::vector<QString> problems = f.problems;
                 bool replaced = false;
-                if (f.league)
+                if (f.league) {
+                    const auto first = leagueLines.constFind(f.league->name);
+                    if (first != leagueLines.cend())
+                        return QStringList{DbToolMessages::csvLeagueTwice(f.league->name, *first)};
+                    leagueLines.insert(f.league->name, leagues.line());
                     problems = league::putLeague(db, *f.league, r.replace, &replaced);
+                }
                 if (problems.empty())
                     ++(replaced ? leaguesReplaced : leaguesAdded);
                 return QStringList(problems.begin(), problems.end());

@@ -120,11 +120,33 @@ QString listLine(const League& l) {
     const QString book = l.bookAverage && l.bookGames
                              ? DbToolMessages::bookAverageRule(*l.bookAverage, *l.bookGames)
                              : QString();
-    const QString max =
-        l.maxHandicap ? QString::number(*l.maxHandicap) : DbToolMessages::noMaximum();
     return DbToolMessages::leagueLine(
         l.name, l.code, l.from.isEmpty() ? open : l.from, l.to.isEmpty() ? open : l.to,
-        DbToolMessages::leagueRule(l.gamesPerSeries, l.basis, l.percent, max, book));
+        DbToolMessages::leagueRule(l.gamesPerSeries, l.basis, l.percent, l.maxHandicap, book));
+}
+
+// Every league that can be read, by name; a row that cannot is named with
+// its reasons, never left out without a word.
+ExitCode list(Database& db, Console& io) {
+    const std::vector<League> all = league::readLeagues(db);
+    qint64 unreadable = 0;
+    for (const league::StoredLeague& row : league::readStoredLeagues(db)) {
+        if (row.league)
+            continue;
+        ++unreadable;
+        for (const QString& p : row.problems)
+            io.err << DbToolMessages::commandProblem(
+                          kName,
+                          DbToolMessages::tableRowLabel(QStringLiteral("League"), row.row) + p)
+                   << '\n';
+    }
+    if (all.empty())
+        io.out << (unreadable > 0 ? DbToolMessages::noReadableLeagues(unreadable)
+                                  : DbToolMessages::noLeagues())
+               << '\n';
+    for (const League& l : all)
+        io.out << listLine(l) << '\n';
+    return unreadable > 0 ? ExitCode::Failed : ExitCode::Ok;
 }
 
 ExitCode league(const Request& r, Console& io) {
@@ -136,14 +158,8 @@ ExitCode league(const Request& r, Console& io) {
         if (r.sub != QLatin1String("list"))
             lock = platform::FileLock::shared(r.file);
         const std::unique_ptr<Database> db = Database::open(r.file);
-        if (r.sub == QLatin1String("list")) {
-            const std::vector<League> all = league::readLeagues(*db);
-            if (all.empty())
-                io.out << DbToolMessages::noLeagues() << '\n';
-            for (const League& l : all)
-                io.out << listLine(l) << '\n';
-            return ExitCode::Ok;
-        }
+        if (r.sub == QLatin1String("list"))
+            return list(*db, io);
         refused = r.sub == QLatin1String("add") ? league::addLeague(*db, r.league)
                                                 : league::removeLeague(*db, r.league.name);
     } catch (const DbError& e) {

@@ -8,8 +8,11 @@
 #include "platform/core/DbError.h"
 #include "platform/core/FileLock.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
+
+#include <sys/stat.h>
 
 namespace pinvora::dbtool {
 
@@ -41,6 +44,15 @@ std::optional<QString> readRequest(CommandLine& line, Request& r) {
     return std::nullopt;
 }
 
+// Whether the two names are one file (through links, hard ones too).
+bool sameFile(const QString& a, const QString& b) {
+    struct stat sa = {};
+    struct stat sb = {};
+    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 &&
+           ::stat(QFile::encodeName(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
 ExitCode restore(const Request& r, Console& io) {
     // Only a file that opens as a database of the program, and that verify
     // would not call damaged, is put back.
@@ -58,6 +70,14 @@ ExitCode restore(const Request& r, Console& io) {
     }
     const QFileInfo target(r.path);
     const bool exists = target.exists() || target.isSymLink();
+    if (target.exists() && !target.isFile()) {
+        io.err << DbToolMessages::restoreNotAFile(r.path) << '\n';
+        return ExitCode::Failed;
+    }
+    if (target.exists() && sameFile(r.backup, r.path)) {
+        io.err << DbToolMessages::restoreOntoItself(r.backup, r.path) << '\n';
+        return ExitCode::Failed;
+    }
     if (exists && !r.force) {
         io.err << DbToolMessages::wouldOverwrite(r.path) << '\n';
         return ExitCode::Failed;

@@ -3,6 +3,7 @@
 #include "dbtool/core/Damage.h"
 #include "dbtool/core/DbToolCommand.h"
 #include "dbtool/core/DbToolMessages.h"
+#include "dbtool/core/ImportRows.h"
 #include "league/core/LeagueStore.h"
 #include "platform/core/Database.h"
 #include "platform/core/DbError.h"
@@ -98,6 +99,9 @@ public:
             select << quoted(f);
         sql_ = QStringLiteral("SELECT ") + select.join(QLatin1Char(',')) +
                QStringLiteral(" FROM Score ORDER BY gamedate, gameno");
+        for (const records::ScoreField* f : records::coreFields().values)
+            if (f->kind == records::FieldKind::Text)
+                texts_.push_back(f);
         date_ = known_.at(u"gamedate");
         no_ = known_.at(u"gameno");
         firstExtra_ = 1 + known_.count();
@@ -120,6 +124,13 @@ private:
         const records::GameCheck c = records::checkGame(row, false);
         for (const records::GameProblem& p : c.problems)
             here += say(s, p.number ? errorLine(DbError(p.number, p.text)) : p.text);
+        // A NUL, which import refuses, in a text of no rule of its own.
+        for (const records::ScoreField* f : texts_) {
+            const records::StoredCell cell = row.cell(*f);
+            if (cell.kind == records::StoredCell::Kind::Text &&
+                cell.utf8.find('\0') != std::string_view::npos)
+                here += say(s, DbToolMessages::csvNulInText(f->name));
+        }
         for (int col = firstExtra_; col < s.columnCount(); ++col)
             if (!records::isValidUtf8(s.text(col)))
                 here += say(s, DbToolMessages::invalidText(extras_[col - firstExtra_]));
@@ -148,6 +159,7 @@ private:
     QTextStream& out_;
     const records::ScoreColumns known_; // from column 1 on, after the row id
     QStringList extras_;
+    std::vector<const records::ScoreField*> texts_; // the texts of no rule of their own
     QString sql_;
     QString label_;
     int date_ = 0, no_ = 0, firstExtra_ = 0;
@@ -190,6 +202,48 @@ qint64 checkOtherTables(Database& db, QTextStream& out) {
     return found;
 }
 
+// Every ball that import would refuse, with each reason (an id with blanks
+// around it, a text wider than its field, a weight that is no number, a
+// NUL), so that a file verify accepts goes out and back in as it is. A
+// text that is no UTF-8 is named by checkOtherTables.
+qint64 checkBalls(Database& db, QTextStream& out) {
+    const QStringList& names = records::bowlFieldNames();
+    QStringList select{QStringLiteral("rowid")};
+    for (const QString& n : names)
+        select << quoted(n);
+    RawScan scan(
+        db,
+        QStringLiteral("SELECT %1 FROM Bowl ORDER BY rowid").arg(select.join(QLatin1Char(','))));
+    const FieldMap map = mapFields(names, names);
+    qint64 found = 0;
+    QVariantList values;
+    while (scan.next()) {
+        values.clear();
+        QStringList problems;
+        bool readable = true;
+        for (int c = 0; c < names.size(); ++c) {
+            if (scan.isNull(c + 1)) {
+                values << QVariant();
+                continue;
+            }
+            const std::string_view t = scan.text(c + 1);
+            readable = readable && records::isValidUtf8(t);
+            if (t.find('\0') != std::string_view::npos)
+                problems << DbToolMessages::csvNulInText(names[c]);
+            values << QString::fromUtf8(t.data(), qsizetype(t.size()));
+        }
+        if (!readable)
+            continue;
+        problems += checkBall(rowFields(map, values)).problems;
+        for (const QString& p : problems) {
+            out << DbToolMessages::tableRowLabel(QStringLiteral("Bowl"), scan.integer(0)) << p
+                << '\n';
+            ++found;
+        }
+    }
+    return found;
+}
+
 // Every row of a child table whose game is not there: one line each.
 qint64 checkChildRows(Database& db, QTextStream& out) {
     qint64 found = 0;
@@ -215,7 +269,7 @@ qint64 checkChildRows(Database& db, QTextStream& out) {
 // and a bowler row of an unknown hand: one line each.
 qint64 checkContextRows(Database& db, QTextStream& out) {
     qint64 found = 0;
-    if (db.fileVersion() < 3)
+    if (db.fileVersion() < records::kContextVersion)
         return found;
     const auto report = [&](const QString& table, qint64 row, const std::vector<QString>& ps) {
         for (const QString& p : ps) {
@@ -277,6 +331,7 @@ ExitCode verify(const std::optional<QString>& path, Console& io) {
         checkIntact(*db);
         n = GameCheck(*db, io.out).run();
         n.elsewhere = checkOtherTables(*db, io.out);
+        n.elsewhere += checkBalls(*db, io.out);
         n.elsewhere += checkLeagues(*db, io.out);
         n.elsewhere += checkChildRows(*db, io.out);
         n.elsewhere += checkContextRows(*db, io.out);

@@ -1,0 +1,246 @@
+#include "records/core/GameHistory.h"
+
+#include "platform/core/Database.h"
+#include "platform/core/DbError.h"
+#include "platform/core/PlatformMessages.h"
+#include "records/core/GameStore.h"
+#include "records/core/RecordsMessages.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSqlQuery>
+
+namespace pinvora::records {
+
+using platform::Database;
+using platform::DbError;
+namespace dberr = platform::dberr;
+
+namespace {
+
+QString quoted(const QString& name) {
+    return QLatin1Char('"') + name + QLatin1Char('"');
+}
+
+// Every read of kept games: the three columns of the history, Score's
+// fields (those the file lacks read as null), the child rows.
+QString selectSql(int fileVersion, const QString& rest) {
+    const HistoryTable& h = historyTable();
+    return QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM %6 ")
+               .arg(quoted(h.id), quoted(h.replacedAt), quoted(h.by),
+                    ScoreColumns(scoreFieldNames()).selectList(fileVersion), quoted(h.children),
+                    quoted(h.name)) +
+           rest;
+}
+
+std::vector<HistoryEntry> readEntries(platform::Recordset rs) {
+    std::vector<HistoryEntry> out;
+    const int fields = int(scoreFields().size());
+    while (!rs.Eof()) {
+        HistoryEntry e;
+        e.id = rs.field(0).toLongLong();
+        e.replacedAt = rs.field(1).toString();
+        e.by = rs.field(2).toString();
+        e.values.reserve(fields);
+        for (int i = 0; i < fields; ++i)
+            e.values << rs.field(3 + i);
+        e.children = rs.field(3 + fields);
+        out.push_back(std::move(e));
+        rs.MoveNext();
+    }
+    return out;
+}
+
+const QString kNewestFirst =
+    QStringLiteral("ORDER BY replaced_at DESC, HistoryId DESC LIMIT ?");
+
+} // namespace
+
+QVariant HistoryEntry::value(QStringView field) const {
+    const ScoreField* f = findScoreField(field);
+    if (!f)
+        return {};
+    const qsizetype at = f - scoreFields().data();
+    return at < values.size() ? values[at] : QVariant();
+}
+
+GameKey HistoryEntry::key() const {
+    return GameKey{value(u"gamedate").toString(), value(u"gameno").toInt()};
+}
+
+QString childrenJson(const std::vector<std::vector<QVariantList>>& children) {
+    QJsonObject all;
+    const std::vector<ChildTable>& tables = childTables();
+    for (size_t i = 0; i < tables.size() && i < children.size(); ++i) {
+        QJsonArray rows;
+        for (const QVariantList& row : children[i])
+            rows.append(QJsonArray::fromVariantList(row));
+        all.insert(tables[i].name, rows);
+    }
+    return QString::fromUtf8(QJsonDocument(all).toJson(QJsonDocument::Compact));
+}
+
+std::vector<std::vector<QVariantList>> childrenFromJson(const QVariant& text) {
+    const std::vector<ChildTable>& tables = childTables();
+    std::vector<std::vector<QVariantList>> out(tables.size());
+    if (text.isNull() || text.toString().isEmpty())
+        return out;
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(text.toString().toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        throw DbError(dberr::TypeMismatch,
+                      RecordsMessages::historyChildrenUnreadable(historyTable().children));
+    const QJsonObject all = doc.object();
+    for (size_t i = 0; i < tables.size(); ++i) {
+        for (const QJsonValue& row : all.value(tables[i].name).toArray()) {
+            QVariantList values = row.toArray().toVariantList();
+            if (values.size() != qsizetype(tables[i].fields.size()))
+                throw DbError(dberr::TypeMismatch,
+                              RecordsMessages::childRowNotStorable(tables[i].name));
+            // JSON numbers read back as reals; a whole one is a whole number
+            // again. A null is a missing value, as the store reads one.
+            for (QVariant& v : values)
+                if (v.typeId() == QMetaType::Double && v.toDouble() == double(v.toLongLong()))
+                    v = QVariant(v.toLongLong());
+                else if (v.typeId() == QMetaType::Nullptr)
+                    v = QVariant();
+            out[i].push_back(std::move(values));
+        }
+    }
+    return out;
+}
+
+GameHistory::GameHistory(Database& db) : db_(db) {}
+
+bool GameHistory::held() const {
+    return db_.fileVersion() >= historyTable().since;
+}
+
+qint64 GameHistory::count() const {
+    if (!held())
+        return 0;
+    platform::Recordset rs =
+        db_.openRecordset(QStringLiteral("SELECT count(*) FROM ") + quoted(historyTable().name));
+    return rs.field(0).toLongLong();
+}
+
+std::vector<HistoryEntry> GameHistory::newest(int limit, const HistoryEntry* after) const {
+    if (!held() || limit <= 0)
+        return {};
+    if (!after)
+        return readEntries(
+            db_.openRecordset(selectSql(db_.fileVersion(), kNewestFirst), {limit}));
+    return readEntries(db_.openRecordset(
+        selectSql(db_.fileVersion(),
+                  QStringLiteral("WHERE (replaced_at, HistoryId) < (?, ?) ") + kNewestFirst),
+        {after->replacedAt, after->id, limit}));
+}
+
+std::optional<HistoryEntry> GameHistory::entry(qint64 id) const {
+    if (!held())
+        return std::nullopt;
+    auto rows = readEntries(db_.openRecordset(
+        selectSql(db_.fileVersion(), QStringLiteral("WHERE HistoryId = ?")), {id}));
+    if (rows.empty())
+        return std::nullopt;
+    return std::move(rows.front());
+}
+
+std::optional<HistoryEntry> GameHistory::newestOf(const GameKey& key, const QString& at) const {
+    if (!held())
+        return std::nullopt;
+    QString where = QStringLiteral("WHERE gamedate = ? AND gameno = ? ");
+    QVariantList params{key.date, key.no};
+    if (!at.isEmpty()) {
+        where += QStringLiteral("AND replaced_at = ? ");
+        params << at;
+    }
+    params << 1;
+    auto rows = readEntries(db_.openRecordset(selectSql(db_.fileVersion(), where + kNewestFirst),
+                                              params));
+    if (rows.empty())
+        return std::nullopt;
+    return std::move(rows.front());
+}
+
+GameRecord GameHistory::gameOf(const HistoryEntry& e) {
+    const VariantRow row([&e](const QString& name) { return e.value(name); });
+    const GameCheck check = checkGame(row);
+    for (const GameProblem& p : check.problems)
+        if (p.number != 0)
+            throw DbError(p.number, p.text);
+    GameRecord g = check.record;
+    g.children = childrenFromJson(e.children);
+    // A game kept without child rows reads as the store reads one.
+    detail::dropEmptyChildren(g);
+    return g;
+}
+
+bool GameHistory::bringBack(GameStore& store, const HistoryEntry& e) {
+    // Every value is read and checked before anything is written.
+    const GameRecord game = gameOf(e);
+    bool replaced = false;
+    db_.write([&] {
+        replaced = store.find(game.key);
+        if (replaced)
+            store.update(game, ReplacedBy::BringBack);
+        else
+            store.add(game);
+    });
+    store.find(game.key);
+    return replaced;
+}
+
+void GameHistory::add(const HistoryEntry& e) {
+    const HistoryTable& h = historyTable();
+    QStringList cols{quoted(h.replacedAt), quoted(h.by)}, marks{QStringLiteral("?"),
+                                                                 QStringLiteral("?")};
+    QVariantList params{e.replacedAt, e.by};
+    for (const ScoreField& f : scoreFields()) {
+        cols << quoted(f.name);
+        marks << QStringLiteral("?");
+        params << e.value(f.name);
+    }
+    cols << quoted(h.children);
+    marks << QStringLiteral("?");
+    params << e.children;
+    db_.write([&] {
+        QSqlQuery q = db_.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                      .arg(quoted(h.name), cols.join(QStringLiteral(", ")),
+                                           marks.join(QStringLiteral(", "))));
+        for (int i = 0; i < params.size(); ++i)
+            q.bindValue(i, params[i]);
+        const int changed = db_.run(q, RecordsMessages::keepingInHistory());
+        if (changed != 1)
+            throw DbError(dberr::General, platform::PlatformMessages::changedRows(changed));
+    });
+}
+
+qint64 GameHistory::empty() {
+    qint64 removed = 0;
+    db_.write([&] {
+        QSqlQuery q = db_.prepare(QStringLiteral("DELETE FROM ") + quoted(historyTable().name));
+        removed = db_.run(q, RecordsMessages::emptyingHistory());
+    });
+    return removed;
+}
+
+qint64 GameHistory::prune(const QDateTime& now, int keepDays) {
+    if (!held())
+        return 0;
+    const QString before = now.addDays(-keepDays).toString(QLatin1String(kHistoryTimeFormat));
+    qint64 removed = 0;
+    db_.write([&] {
+        QSqlQuery q = db_.prepare(
+            QStringLiteral("DELETE FROM %1 WHERE replaced_at < ? AND HistoryId NOT IN (SELECT "
+                           "HistoryId FROM %1 ORDER BY replaced_at DESC, HistoryId DESC LIMIT ?)")
+                .arg(quoted(historyTable().name)));
+        q.bindValue(0, before);
+        q.bindValue(1, kKeepNewest);
+        removed = db_.run(q, RecordsMessages::emptyingHistory());
+    });
+    return removed;
+}
+
+} // namespace pinvora::records
