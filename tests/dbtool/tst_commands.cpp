@@ -188,8 +188,10 @@ private slots:
             {"generate", "generate FILE --games N [--seed S]"},
             {"report", "report FILE [options] [--json | --html OUT]"},
             {"book", "book FILE --league NAME [--json | --html OUT]"},
-            {"export", "export FILE OUT.csv [--balls OUT2.csv] [--leagues OUT3.csv] [--history OUT4.csv]"},
-            {"import", "import FILE IN.csv [--balls IN2.csv] [--leagues IN3.csv] [--replace]"},
+            {"export", "export FILE OUT.csv [--balls OUT2.csv] [--leagues OUT3.csv] [--racks RACKS.csv] "
+                       "[--nights NIGHTS.csv] [--history OUT4.csv]"},
+            {"import", "import FILE IN.csv [--balls IN2.csv] [--leagues IN3.csv] [--racks RACKS.csv] "
+                       "[--nights NIGHTS.csv] [--replace]"},
             {"import-mdb", "import-mdb IN.mdb OUT [--skip-bad]"},
             {"card", "card FILE [--date YYYY/MM/DD --no N | --all]"},
             {"restore", "restore BACKUP FILE [--force]"},
@@ -705,7 +707,7 @@ private slots:
         const QString path = file(QStringLiteral("pinned.db"));
         QCOMPARE(tool({"generate", path, "--games", "500", "--seed", "42"}).status, 0);
         QCOMPARE(contentHash(path),
-                 QByteArray("44395dccd3b5dbb265b1d43508322341afdb9112138f2e9ee92349f35278e9b0"));
+                 QByteArray("dd63967b7756f26f62464d8349692aea6c95876ff84cee3dd88a8b5584f9c564"));
     }
 
     void generateStoppedLeavesNothing() {
