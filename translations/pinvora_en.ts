@@ -942,6 +942,74 @@ Home / End: the first and the last game    PageUp / PageDown: a page</translatio
         <translation>A row of %1 has the wrong number of values.</translation>
     </message>
     <message>
+        <source>ラック番号 %1 は 1〜12 ではありません。</source>
+        <translation>Rack number %1 is not 1-12.</translation>
+    </message>
+    <message>
+        <source>ラック %1 のボール「%2」は 5 文字を超えています。</source>
+        <translation>The ball &quot;%2&quot; of rack %1 is longer than 5 characters.</translation>
+    </message>
+    <message>
+        <source>ラック %1 には 2 投目がありません（2 投目のボール「%2」）。</source>
+        <translation>Rack %1 has no second throw (second-throw ball &quot;%2&quot;).</translation>
+    </message>
+    <message>
+        <source>ラック %1 のレーン %2 は 1〜999 ではありません。</source>
+        <translation>The lane %2 of rack %1 is not 1-999.</translation>
+    </message>
+    <message>
+        <source>ラック %1 の当たり「%2」は pocket、high、light、brooklyn のどれでもありません。</source>
+        <translation>The tag &quot;%2&quot; of rack %1 is none of pocket, high, light, brooklyn.</translation>
+    </message>
+    <message>
+        <source>レーン「%1」は「13-14」か「13」の形（1〜999）ではありません。</source>
+        <translation>The lanes &quot;%1&quot; are not of the form &quot;13-14&quot; or &quot;13&quot; (1-999).</translation>
+    </message>
+    <message>
+        <source>ボウラーの名前は %1 文字までです。</source>
+        <translation>The bowler&apos;s name is at most %1 characters.</translation>
+    </message>
+    <message>
+        <source>利き手「%1」は right か left です。</source>
+        <translation>The hand &quot;%1&quot; must be right or left.</translation>
+    </message>
+    <message>
+        <source>ボウラーを記録しています</source>
+        <translation>Storing the bowler</translation>
+    </message>
+    <message>
+        <source>夜の日付「%1」は YYYY/MM/DD ではありません。</source>
+        <translation>The night&apos;s date &quot;%1&quot; is not YYYY/MM/DD.</translation>
+    </message>
+    <message>
+        <source>夜の属性「%1」は 5 文字を超えています。</source>
+        <translation>The night&apos;s attribute &quot;%1&quot; is longer than 5 characters.</translation>
+    </message>
+    <message>
+        <source>場所は %1 文字までです。</source>
+        <translation>The venue is at most %1 characters.</translation>
+    </message>
+    <message>
+        <source>パターン名は %1 文字までです。</source>
+        <translation>The pattern&apos;s name is at most %1 characters.</translation>
+    </message>
+    <message>
+        <source>パターンの長さ %1 フィートは 20〜60 ではありません。</source>
+        <translation>The pattern length of %1 feet is not 20-60.</translation>
+    </message>
+    <message>
+        <source>ピンセッター「%1」は free-fall か string です。</source>
+        <translation>The pinsetter &quot;%1&quot; must be free-fall or string.</translation>
+    </message>
+    <message>
+        <source>メモは %1 文字までです。</source>
+        <translation>The notes are at most %1 characters.</translation>
+    </message>
+    <message>
+        <source>%1 の夜を記録しています</source>
+        <translation>Storing the night of %1</translation>
+    </message>
+    <message>
         <source>ゲームデータの履歴への保存</source>
         <translation>Keeping the game in the history</translation>
     </message>

@@ -188,8 +188,10 @@ private slots:
             {"generate", "generate FILE --games N [--seed S]"},
             {"report", "report FILE [options] [--json | --html OUT]"},
             {"book", "book FILE --league NAME [--json | --html OUT]"},
-            {"export", "export FILE OUT.csv [--balls OUT2.csv] [--leagues OUT3.csv] [--history OUT4.csv]"},
-            {"import", "import FILE IN.csv [--balls IN2.csv] [--leagues IN3.csv] [--replace]"},
+            {"export", "export FILE OUT.csv [--balls OUT2.csv] [--leagues OUT3.csv] [--racks RACKS.csv] "
+                       "[--nights NIGHTS.csv] [--history OUT4.csv]"},
+            {"import", "import FILE IN.csv [--balls IN2.csv] [--leagues IN3.csv] [--racks RACKS.csv] "
+                       "[--nights NIGHTS.csv] [--replace]"},
             {"import-mdb", "import-mdb IN.mdb OUT [--skip-bad]"},
             {"card", "card FILE [--date YYYY/MM/DD --no N | --all]"},
             {"restore", "restore BACKUP FILE [--force]"},
@@ -718,7 +720,7 @@ private slots:
         const QString path = file(QStringLiteral("pinned.db"));
         QCOMPARE(tool({"generate", path, "--games", "500", "--seed", "42"}).status, 0);
         QCOMPARE(contentHash(path),
-                 QByteArray("e46bca01d1b7df99376e9540e74ae0a5b47c66fac0626b22ec3f6373748da566"));
+                 QByteArray("70201f04e5b9f3f2a9de4ed48c2c0394e4187bf84ea68868c9cc39e365b5df04"));
     }
 
     void generateStoppedLeavesNothing() {

@@ -85,6 +85,9 @@ QStringList expectedScore(const QString& csv) {
         QStringList cells = line.split(QLatin1Char(','));
         for (int i = 29; i < 32; ++i)
             cells[i] = cells[i].trimmed();
+        // The fields of later versions, which a Jet file has none of.
+        while (cells.size() < records::scoreFieldNames().size())
+            cells << QString();
         rows.push_back(cells);
     }
     std::sort(rows.begin(), rows.end(), [](const QStringList& a, const QStringList& b) {
@@ -133,6 +136,9 @@ QStringList perfectGame(const QString& date, int no) {
         f << QStringLiteral("0");
     f << QStringLiteral("300") << QStringLiteral("0") << QStringLiteral("300")
       << QStringLiteral("B1") << QString() << QStringLiteral("T1");
+    // The fields of later versions, empty.
+    while (f.size() < records::scoreFieldNames().size())
+        f << QString();
     return f;
 }
 
@@ -736,6 +742,8 @@ private slots:
         want << QStringList(12, QStringLiteral("text")) << QStringList(12, QStringLiteral("integer"))
              << QStringList(3, QStringLiteral("integer")) << QStringLiteral("text")
              << QStringLiteral("null") << QStringLiteral("text");
+        // The games' lanes, none.
+        want << QStringLiteral("null");
         QCOMPARE(got, want);
     }
 
@@ -792,7 +800,7 @@ private slots:
         QCOMPARE(replaced.out, DbToolMessages::importedGames(1, 1, db) + u'\n');
         const QStringList after = dump(db, QStringLiteral("Score"));
         QCOMPARE(after.size(), 2);
-        QVERIFY(after[1].endsWith(QStringLiteral("|NEW")));
+        QCOMPARE(after[1].split(u'|').at(fieldIndex("OptFlag2")), QStringLiteral("NEW"));
 
         // --replace never lets one file name a key twice.
         const QString twice = fresh(QStringLiteral("twice.csv"));

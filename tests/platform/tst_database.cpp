@@ -215,9 +215,10 @@ private slots:
                  0);
         auto db = Database::open(path);
         QCOMPARE(rowCount(*db), 0);
-        QCOMPARE(pinvora::records::scoreFieldNames().size(), 32);
+        QCOMPARE(pinvora::records::scoreFieldNames().size(), 33);
         QCOMPARE(pinvora::records::scoreFieldNames().first(), QStringLiteral("gamedate"));
-        QCOMPARE(pinvora::records::scoreFieldNames().last(), QStringLiteral("OptFlag2"));
+        QCOMPARE(pinvora::records::scoreFieldNames().at(31), QStringLiteral("OptFlag2"));
+        QCOMPARE(pinvora::records::scoreFieldNames().last(), QStringLiteral("Lanes"));
         for (const QString& f : pinvora::records::scoreFieldNames())
             QVERIFY(QSqlDatabase(db->connection()).record(QStringLiteral("Score")).contains(f));
 

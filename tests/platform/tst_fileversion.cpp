@@ -53,12 +53,29 @@ const QStringList kLeagueV2{
     QStringLiteral("SeasonFrom"), QStringLiteral("SeasonTo"),    QStringLiteral("SeriesGames"),
     QStringLiteral("Basis"),      QStringLiteral("Percent"),     QStringLiteral("MaxHandicap"),
     QStringLiteral("BookAverage"), QStringLiteral("BookGames")};
+QStringList scoreV4() {
+    return scoreV0() << QStringLiteral("Lanes");
+}
 QStringList historyV3() {
     return QStringList{QStringLiteral("HistoryId"), QStringLiteral("replaced_at"),
                        QStringLiteral("replaced_by")} +
            scoreV0() + QStringList{QStringLiteral("Children")};
 }
-const QStringList kDefinitionV4{QStringLiteral("Name"), QStringLiteral("Value")};
+// A field of Score that came after the history is added to it by its own
+// step, after the history's own columns.
+QStringList historyV4() {
+    return historyV3() << QStringLiteral("Lanes");
+}
+const QStringList kRackV4{QStringLiteral("gamedate"), QStringLiteral("gameno"),
+                          QStringLiteral("Rack"),     QStringLiteral("Ball1"),
+                          QStringLiteral("Ball2"),    QStringLiteral("Lane"),
+                          QStringLiteral("Tag")};
+const QStringList kBowlerV4{QStringLiteral("Id"), QStringLiteral("Name"), QStringLiteral("Hand")};
+const QStringList kNightV4{QStringLiteral("gamedate"),      QStringLiteral("Attribute"),
+                           QStringLiteral("Venue"),         QStringLiteral("Lanes"),
+                           QStringLiteral("Pattern"),       QStringLiteral("PatternLength"),
+                           QStringLiteral("Pinsetter"),     QStringLiteral("Notes")};
+const QStringList kDefinitionV5{QStringLiteral("Name"), QStringLiteral("Value")};
 
 // Every table of a file (but SQLite's own) with its columns, and the
 // statements that made the file's tables and indexes.
@@ -121,13 +138,22 @@ private slots:
         QTest::addColumn<QStringList>("bowl");
         QTest::addColumn<QStringList>("league");
         QTest::addColumn<QStringList>("history");
+        QTest::addColumn<QStringList>("rack");
+        QTest::addColumn<QStringList>("bowler");
+        QTest::addColumn<QStringList>("night");
         QTest::addColumn<QStringList>("definition");
-        QTest::newRow("0") << 0 << scoreV0() << kBowlV0 << QStringList() << QStringList() << QStringList();
-        QTest::newRow("1") << 1 << scoreV0() << kBowlV0 << QStringList() << QStringList() << QStringList();
-        QTest::newRow("2") << 2 << scoreV0() << kBowlV0 << kLeagueV2 << QStringList() << QStringList();
-        QTest::newRow("3") << 3 << scoreV0() << kBowlV0 << kLeagueV2 << historyV3() << QStringList();
-        QTest::newRow("4") << 4 << scoreV0() << kBowlV0 << kLeagueV2 << historyV3() << kDefinitionV4;
-        QVERIFY2(kFileVersion == 4, "a new version gets its row here");
+        const QStringList none;
+        QTest::newRow("0") << 0 << scoreV0() << kBowlV0 << none << none << none << none << none << none;
+        QTest::newRow("1") << 1 << scoreV0() << kBowlV0 << none << none << none << none << none << none;
+        QTest::newRow("2") << 2 << scoreV0() << kBowlV0 << kLeagueV2 << none << none << none
+                           << none << none;
+        QTest::newRow("3") << 3 << scoreV0() << kBowlV0 << kLeagueV2 << historyV3() << none << none
+                           << none << none;
+        QTest::newRow("4") << 4 << scoreV4() << kBowlV0 << kLeagueV2 << historyV4() << kRackV4
+                           << kBowlerV4 << kNightV4 << none;
+        QTest::newRow("5") << 5 << scoreV4() << kBowlV0 << kLeagueV2 << historyV4() << kRackV4
+                           << kBowlerV4 << kNightV4 << kDefinitionV5;
+        QVERIFY2(kFileVersion == 5, "a new version gets its row here");
     }
     void everyVersionHasItsShape() {
         QFETCH(int, version);
@@ -135,6 +161,9 @@ private slots:
         QFETCH(QStringList, bowl);
         QFETCH(QStringList, league);
         QFETCH(QStringList, history);
+        QFETCH(QStringList, rack);
+        QFETCH(QStringList, bowler);
+        QFETCH(QStringList, night);
         QFETCH(QStringList, definition);
         const QString path = dir_.filePath(QStringLiteral("shape-%1.db").arg(version));
         pinvora::test::makeFileOfVersion(path, version);
@@ -143,6 +172,9 @@ private slots:
         QCOMPARE(pinvora::test::columnsOf(path, QStringLiteral("Bowl")), bowl);
         QCOMPARE(pinvora::test::columnsOf(path, QStringLiteral("League")), league);
         QCOMPARE(pinvora::test::columnsOf(path, QStringLiteral("ScoreHistory")), history);
+        QCOMPARE(pinvora::test::columnsOf(path, QStringLiteral("Rack")), rack);
+        QCOMPARE(pinvora::test::columnsOf(path, QStringLiteral("Bowler")), bowler);
+        QCOMPARE(pinvora::test::columnsOf(path, QStringLiteral("Night")), night);
         QCOMPARE(pinvora::test::columnsOf(path, QStringLiteral("Definition")), definition);
         // The program opens it as it is.
         QCOMPARE(Database::open(path)->fileVersion(), version);
@@ -223,6 +255,30 @@ private slots:
             QCOMPARE(shapeOf(path), shapeOf(made));
     }
 
+    // A file of any version that says 0: every step finds what the file
+    // holds, a table too whose statement later steps' columns have grown
+    // (the history with the lanes of the games), and the first write brings
+    // it up to a new file's shape.
+    void everyVersionCopiedWithoutItsVersion_data() {
+        QTest::addColumn<int>("version");
+        for (int v = 1; v <= kFileVersion; ++v)
+            QTest::newRow(qPrintable(QString::number(v))) << v;
+    }
+    void everyVersionCopiedWithoutItsVersion() {
+        QFETCH(int, version);
+        const QString made = dir_.filePath(QStringLiteral("new-of-%1.db").arg(version));
+        Database::create(made);
+        const QString path = dir_.filePath(QStringLiteral("says-0-of-%1.db").arg(version));
+        pinvora::test::makeFileOfVersion(path, version);
+        setStoredVersion(path, 0);
+        auto db = Database::open(path);
+        QCOMPARE(db->fileVersion(), 0);
+        addGame(*db, 1);
+        QCOMPARE(storedVersion(path), kFileVersion);
+        db.reset();
+        QCOMPARE(shapeOf(path), shapeOf(made));
+    }
+
     // What a step would make, found under its name in another shape, is
     // refused at open with the reason in words, and the file is left as it is.
     void stepFindsAnotherShape_data() {
@@ -230,31 +286,44 @@ private slots:
         QTest::addColumn<QString>("statement"); // run on a version-0 file
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("reason");
+        QTest::addColumn<int>("step");
+        const int leagues = pinvora::records::table(u"League").since;
+        const int context = pinvora::records::kContextVersion;
         const QString league = leagueStatement();
         const QString venue = QStringLiteral("  Venue TEXT NOT NULL DEFAULT '',\n");
         QVERIFY(league.contains(venue));
         QTest::newRow("League without Venue")
             << QString(league).remove(venue) << QStringLiteral("League")
-            << M::shapeLacksField("Venue");
+            << M::shapeLacksField("Venue") << leagues;
         QTest::newRow("League with a field of its own")
             << QString(league).replace(venue, venue + QStringLiteral("  Notes TEXT,\n"))
-            << QStringLiteral("League") << M::shapeOwnField("Notes");
+            << QStringLiteral("League") << M::shapeOwnField("Notes") << leagues;
         const QString code = QStringLiteral("length(Code) BETWEEN 1 AND 5");
         QVERIFY(league.contains(code));
         QTest::newRow("League with other checks")
             << QString(league).replace(code, QStringLiteral("length(Code) BETWEEN 1 AND 9"))
-            << QStringLiteral("League") << M::shapeOtherChecks();
+            << QStringLiteral("League") << M::shapeOtherChecks() << leagues;
         QTest::newRow("a table League of the user's own")
             << QStringLiteral("CREATE TABLE league (Night TEXT, Lane INTEGER)")
-            << QStringLiteral("league") << M::shapeLacksField("Name");
+            << QStringLiteral("league") << M::shapeLacksField("Name") << leagues;
         QTest::newRow("an index named League")
             << QStringLiteral("CREATE INDEX League ON Score (GameScore)")
-            << QStringLiteral("League") << M::shapeNotATable("index");
+            << QStringLiteral("League") << M::shapeNotATable("index") << leagues;
+        // The lanes of the games, added by hand in a make of their own.
+        QTest::newRow("Score with Lanes of another make")
+            << QStringLiteral("ALTER TABLE Score ADD COLUMN Lanes INTEGER")
+            << QStringLiteral("Score") << M::shapeOtherColumn(QStringLiteral("Score"),
+                                                               QStringLiteral("Lanes"))
+            << context;
+        QTest::newRow("a table Night of the user's own")
+            << QStringLiteral("CREATE TABLE Night (gamedate TEXT, Lane INTEGER)")
+            << QStringLiteral("Night") << M::shapeLacksField("Attribute") << context;
     }
     void stepFindsAnotherShape() {
         QFETCH(QString, statement);
         QFETCH(QString, name);
         QFETCH(QString, reason);
+        QFETCH(int, step);
         const QString path = olderFile();
         QVERIFY(pinvora::test::OtherProgram(path).exec(statement));
         const QByteArray before = bytesOf(path);
@@ -264,8 +333,7 @@ private slots:
         } catch (const DbError& e) {
             QCOMPARE(e.number(), dberr::NotADatabase);
             QCOMPARE(e.description(),
-                     PlatformMessages::otherShape(
-                         path, name, pinvora::records::table(u"League").since, reason));
+                     PlatformMessages::otherShape(path, name, step, reason));
         }
         QCOMPARE(bytesOf(path), before);
         QCOMPARE(storedVersion(path), 0);

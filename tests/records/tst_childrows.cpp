@@ -47,7 +47,9 @@ GameRecord gameWithRacks(int no, std::vector<QVariantList> racks) {
     g.key = {QStringLiteral("2024/05/01"), no};
     for (QString& p : g.pins)
         p = QStringLiteral("1111111111");
-    g.children = {std::move(racks)};
+    // The test's table is the last one declared.
+    g.children.resize(childTables().size());
+    g.children.back() = std::move(racks);
     return g;
 }
 
@@ -97,9 +99,9 @@ private slots:
                                       QStringLiteral("2024/05/01 1 2 "),
                                       QStringLiteral("2024/05/01 2 1 X")}));
         QVERIFY(store_->find({QStringLiteral("2024/05/01"), 1}));
-        QCOMPARE(store_->currentGame().children,
-                 (std::vector<std::vector<QVariantList>>{
-                     {rackRow(1, QStringLiteral("S1")), QVariantList{2, QVariant()}}}));
+        QCOMPARE(store_->currentGame().children.back(),
+                 (std::vector<QVariantList>{rackRow(1, QStringLiteral("S1")),
+                                            QVariantList{2, QVariant()}}));
 
         // Replaced with the game, and removed with it.
         store_->update(gameWithRacks(1, {rackRow(3, QStringLiteral("S2"))}));
@@ -160,7 +162,7 @@ private slots:
                  (QStringList{QStringLiteral("gamedate"), QStringLiteral("gameno"),
                               QStringLiteral("Rack"), QStringLiteral("Ball")}));
         QVERIFY(store.find({QStringLiteral("2024/05/01"), 1}));
-        QCOMPARE(store.currentGame().children.at(0).size(), size_t(1));
+        QCOMPARE(store.currentGame().children.back().size(), size_t(1));
     }
 
     // A child table is held to the rules of every table the program

@@ -58,12 +58,14 @@ class TestGameFind : public QObject {
                 v << 0;
             v << 10 + i << i << 10 + 2 * i << QStringLiteral("B%1").arg(i) << QStringLiteral("SP")
               << QStringLiteral("A%1").arg(i);
-            QStringList marks;
-            for (int k = 0; k < v.size(); ++k)
+            QStringList marks, names;
+            for (int k = 0; k < v.size(); ++k) {
                 marks << QStringLiteral("?");
-            db_->execute(
-                QStringLiteral("INSERT INTO Score VALUES (%1)").arg(marks.join(QLatin1Char(','))),
-                v);
+                names << records::scoreFieldNames().at(k);
+            }
+            db_->execute(QStringLiteral("INSERT INTO Score (%1) VALUES (%2)")
+                             .arg(names.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                         v);
         }
     }
 

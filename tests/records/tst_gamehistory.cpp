@@ -41,6 +41,19 @@ GameRecord gameWith(const char* firstRack, const QString& attribute, qint16 hand
     return g;
 }
 
+// The league game on lanes 13-14 with what its first two racks record.
+GameRecord gameOnLanes() {
+    GameRecord g = gameWith("2222222222", QStringLiteral("L1"));
+    g.lanes = QStringLiteral("13-14");
+    RackContexts racks;
+    racks[0].ball1 = QStringLiteral("S1");
+    racks[0].lane = 13;
+    racks[0].tag = QStringLiteral("pocket");
+    racks[1].lane = 14;
+    setRackContexts(g, racks);
+    return g;
+}
+
 } // namespace
 
 class TestGameHistory : public QObject {
@@ -158,6 +171,41 @@ private slots:
         QVERIFY(store_->find(GameKey{kDay, 1}));
         QCOMPARE(store_->currentGame().attribute, QStringLiteral("L1"));
         QCOMPARE(history.count(), 3); // history rows are never changed or used up
+    }
+
+    // A replaced game is kept with its lanes and the rows of its racks, and
+    // comes back with them. A file of the history's version, before games
+    // had lanes, gets the history's column at its first write; the game it
+    // held is kept without lanes.
+    void keptGameKeepsItsLanesAndRacks() {
+        store_->add(gameWith("1111111111", QStringLiteral("L1")));
+        store_.reset();
+        db_.reset();
+        const QString made = path_;
+        path_ = dir_->filePath(QStringLiteral("history-only.db"));
+        pinvora::test::makeFileOfVersion(path_, kContextVersion - 1);
+        pinvora::test::copyRecords(made, path_);
+        QVERIFY(!pinvora::test::columnsOf(path_, historyTable().name).contains(u"Lanes"));
+        openStore();
+
+        QVERIFY(store_->find(GameKey{kDay, 1}));
+        store_->update(gameOnLanes());
+        QCOMPARE(db_->fileVersion(), kFileVersion);
+        QVERIFY(store_->find(GameKey{kDay, 1}));
+        store_->update(gameWith("1111111111", QString()));
+        GameHistory history(*db_);
+        const std::vector<HistoryEntry> kept = history.newest(10);
+        QCOMPARE(int(kept.size()), 2);
+        QCOMPARE(kept[0].value(u"Lanes").toString(), QStringLiteral("13-14"));
+        QVERIFY(kept[0].children.toString().contains(QLatin1String("\"Rack\"")));
+        QCOMPARE(GameHistory::gameOf(kept[0]), gameOnLanes());
+        QVERIFY(kept[1].value(u"Lanes").toString().isEmpty());
+        QVERIFY(GameHistory::gameOf(kept[1]).children.empty());
+
+        QVERIFY(history.bringBack(*store_, kept[0]));
+        QVERIFY(store_->find(GameKey{kDay, 1}));
+        QCOMPARE(store_->currentGame().lanes, QStringLiteral("13-14"));
+        QVERIFY(rackContexts(store_->currentGame()) == rackContexts(gameOnLanes()));
     }
 
     // The walk of a league night: a restart on game 1, a new game typed,

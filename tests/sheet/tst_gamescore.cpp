@@ -152,6 +152,7 @@ private slots:
     void unreadableBowlFailsTheLoad();
     void showStoredGame();
     void showStoredGameWithEmptyBallLists();
+    void rackContextsGoWithTheGame();
     void sheetValuesRoundTrip();
     void buttonsRunTheirCommands_data();
     void buttonsRunTheirCommands();
@@ -889,6 +890,43 @@ void TestGameScore::unreadableBowlFailsTheLoad() {
         QVERIFY2(q.exec(QStringLiteral("DROP TABLE Bowl")), qPrintable(q.lastError().text()));
     }
     QVERIFY_THROWS_EXCEPTION(platform::DbError, makeSheet());
+}
+
+// The balls, lanes and tags of a stored game stay with it on the sheet
+// and come back in its values; クリア clears them, the next game of a
+// series keeps the lanes alone.
+void TestGameScore::rackContextsGoWithTheGame() {
+    auto s = makeSheet();
+    records::StoredGame g;
+    g.year = QStringLiteral("2024");
+    g.month = QStringLiteral("03");
+    g.day = QStringLiteral("05");
+    g.gameNo = QStringLiteral("1");
+    g.handicap = QStringLiteral("0");
+    for (auto& r : g.pins)
+        r = rackOf("1111111111");
+    g.pins[0] = rackOf("2222222222");
+    g.pins[1] = rackOf("2222222223");
+    g.lanes = QStringLiteral("13-14");
+    g.racks[0] = {QStringLiteral("S1"), {}, 13, QStringLiteral("pocket")};
+    g.racks[1] = {{}, QStringLiteral("SP"), 14, {}};
+    s->showStoredGame(g);
+    records::SheetValues v = s->sheetValues();
+    QCOMPARE(v.racks, g.racks);
+    QCOMPARE(v.lanes, QStringLiteral("13-14"));
+
+    // A second-throw ball on a rack that became a strike is no part of the game.
+    setRack(*s, 1, QStringLiteral("2222222222"));
+    v = s->sheetValues();
+    QVERIFY(v.racks[1].ball2.isEmpty());
+    QCOMPARE(v.racks[1].lane, std::optional<int>(14));
+
+    s->startNextGame(QStringLiteral("2"));
+    v = s->sheetValues();
+    QCOMPARE(v.racks, records::RackContexts{});
+    QCOMPARE(v.lanes, QStringLiteral("13-14"));
+    s->button(SheetButton::Clear)->click();
+    QVERIFY(s->sheetValues().lanes.isEmpty());
 }
 
 void TestGameScore::showStoredGame() {

@@ -16,6 +16,7 @@ Command importCommand();
 Command importMdbCommand();
 Command cardCommand();
 Command leagueCommand();
+Command bowlerCommand();
 Command bookCommand();
 Command teamBookCommand();
 Command compareCommand();
@@ -26,7 +27,7 @@ const std::vector<Command>& commands() {
     static const std::vector<Command> all{createCommand(), verifyCommand(),    generateCommand(),
                                           statsCommand(),  reportCommand(),    exportCommand(),
                                           importCommand(), importMdbCommand(), cardCommand(),
-                                          leagueCommand(), bookCommand(),    teamBookCommand(), compareCommand(),
+                                          leagueCommand(), bowlerCommand(), bookCommand(),    teamBookCommand(), compareCommand(),
                                           historyCommand(),
                                           backupCommand(), restoreCommand()};
     return all;

@@ -380,7 +380,10 @@ public:
                "order (gamedate, gameno) after a header line of the field names; with\n"
                "--balls, every ball of table Bowl to OUT2.csv the same way, and with\n"
                "--leagues every league of table League to OUT3.csv (the header line alone\n"
-               "for a file without leagues), and with --history every game of the history\n"
+               "for a file without leagues); with --racks each rack that records a ball, a\n"
+               "lane or a tag to RACKS.csv (gamedate,gameno,rack,ball1,ball2,lane,tag), with\n"
+               "--nights each night to NIGHTS.csv (gamedate,attribute,venue,lanes,pattern,\n"
+               "pattern_length,pinsetter,notes), and with --history every game of the history\n"
                "(replaced_at, replaced_by, the game's fields, Children; oldest first) to\n"
                "OUT4.csv. CSV as RFC 4180 has it, in UTF-8; every value\n"
                "exactly as stored, pin strings as text, an empty field for a null. An\n"
@@ -404,8 +407,12 @@ public:
                "IN3.csv are checked as \"league add\" checks them, their values held to\n"
                "the forms export writes as a game's are; a league whose name is already\n"
                "stored is refused, or replaced with --replace, and a league given twice is\n"
-               "refused. One bad row and nothing is imported: every problem is printed\n"
-               "with its line.\n"),
+               "refused. The racks of RACKS.csv (gamedate,gameno,rack,ball1,ball2,lane,tag)\n"
+               "each belong to a game of FILE or of IN.csv; the nights of NIGHTS.csv\n"
+               "(gamedate,attribute,venue,lanes,pattern,pattern_length,pinsetter,notes) are\n"
+               "checked as the sheet checks them. A rack or night already stored is refused,\n"
+               "or replaced with --replace (a game replaced loses its racks). One bad row and\n"
+               "nothing is imported: every problem is printed with its line.\n"),
             tr("Exit status: 0 imported, 1 nothing imported (the reasons are printed),\n"
                "2 FILE cannot be used.\n"));
     }
@@ -624,6 +631,27 @@ public:
     }
 
     // --- league and book -----------------------------------------------------
+    // ---- bowler
+    static QString bowlerSummary() { return tr("print or set the bowler of a file"); }
+    static QString bowlerHelp() {
+        return commandHelp(
+            QStringLiteral("bowler"),
+            tr("\"bowler FILE\" prints the file's bowler: the name (the file's name until one\n"
+               "is set) and the hand. --name and --hand set them (the hand is right until\n"
+               "set; the carry of the analysis reads the pocket leaves of that hand).\n"
+               "A bad value changes nothing.\n"),
+            tr("Exit status: 0 done, 1 bad input (nothing is changed), 2 FILE cannot be used.\n"));
+    }
+    static QString bowlerNameOption() { return tr("the bowler's name, at most 50 characters"); }
+    static QString handOption() { return tr("the hand the bowler bowls with"); }
+    static QString bowlerLine(const QString& name, const QString& hand, bool set) {
+        return set ? tr("%1\thand %2").arg(name, hand)
+                   : tr("%1\thand %2\t(no bowler set: the file's name)").arg(name, hand);
+    }
+    static QString bowlerSet(const QString& name, const QString& hand) {
+        return tr("bowler: %1, hand %2").arg(name.isEmpty() ? tr("(no name)") : name, hand);
+    }
+
     static QString historyHelp() {
         return commandHelp(
             QStringLiteral("history"),
@@ -757,6 +785,35 @@ public:
     }
     static QString leagueCount(qint64 leagues) {
         return leagues == 1 ? tr("%1 league").arg(leagues) : tr("%1 leagues").arg(leagues);
+    }
+    static QString cardFirstBalls() { return tr("first-throw balls"); }
+    static QString cardSecondBalls() { return tr("second-throw balls"); }
+    static QString cardLanes() { return tr("lanes"); }
+    static QString rackCount(qint64 racks) {
+        return racks == 1 ? tr("%1 rack").arg(racks) : tr("%1 racks").arg(racks);
+    }
+    static QString nightCount(qint64 nights) {
+        return nights == 1 ? tr("%1 night").arg(nights) : tr("%1 nights").arg(nights);
+    }
+    static QString importedRacks(qint64 added, qint64 replaced, const QString& path) {
+        return tr("imported %1 into %2 (%3 replaced)")
+            .arg(rackCount(added + replaced), path)
+            .arg(replaced);
+    }
+    static QString importedNights(qint64 added, qint64 replaced, const QString& path) {
+        return tr("imported %1 into %2 (%3 replaced)")
+            .arg(nightCount(added + replaced), path)
+            .arg(replaced);
+    }
+    static QString noGameForRack(const QString& date, const QString& no) {
+        return tr("no game %1 number %2, in the file or the games' CSV, for this rack")
+            .arg(date, no);
+    }
+    static QString rackStored() {
+        return tr("a row of this game and rack is already stored (--replace replaces it)");
+    }
+    static QString nightStored() {
+        return tr("a night of this date and attribute is already stored (--replace replaces it)");
     }
     static QString importedLeagues(qint64 added, qint64 replaced, const QString& path) {
         return tr("imported %1 into %2 (%3 replaced)")

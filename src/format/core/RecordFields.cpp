@@ -1,5 +1,7 @@
 #include "format/core/RecordFields.h"
 
+#include <QRegularExpression>
+#include <algorithm>
 #include <stdexcept>
 #include <type_traits>
 
@@ -68,6 +70,8 @@ const std::vector<ScoreField>& scoreFields() {
         v.push_back(value("BowlOption2", FieldKind::Text, 5, &GameRecord::ball2Id));
         v.back().trimmed = true;
         v.push_back(value("OptFlag2", FieldKind::Text, 5, &GameRecord::attribute));
+        // The lanes of the game: a pair ("13-14") or one lane ("13").
+        v.push_back(value("Lanes", FieldKind::Text, 7, &GameRecord::lanes, kContextVersion));
         return v;
     }();
     return fields;
@@ -95,7 +99,8 @@ const CoreFields& coreFields() {
 
 namespace {
 
-// A column of a table of its own list (League's), which came with the table.
+// A column of a table of its own list (League's, Bowler's, Night's), which
+// came with the table.
 FieldDef column(const char* name, FieldKind kind, int width, bool nullable, int since) {
     FieldDef f;
     f.name = QLatin1String(name);
@@ -129,12 +134,34 @@ const std::vector<TableDef>& tables() {
             column("BookAverage", K::Int32, 0, true, v),
             column("BookGames", K::Int32, 0, true, v),
         };
+        // The bowler of the file: one row, a name and a hand.
+        constexpr int c = kContextVersion;
+        TableDef bowler{QStringLiteral("Bowler"), c, {}};
+        bowler.fields = {
+            column("Id", K::Int32, 0, false, c),
+            column("Name", K::Text, 50, false, c),
+            column("Hand", K::Text, 5, false, c),
+        };
+        // The nights: a date and an attribute, where and on what they were bowled.
+        TableDef night{QStringLiteral("Night"), c, {}};
+        night.fields = {
+            column("gamedate", K::Text, 10, false, c),
+            column("Attribute", K::Text, 5, false, c),
+            column("Venue", K::Text, 30, false, c),
+            column("Lanes", K::Text, 7, false, c),
+            column("Pattern", K::Text, 30, false, c),
+            column("PatternLength", K::Int32, 0, true, c),
+            column("Pinsetter", K::Text, 9, true, c),
+            column("Notes", K::Text, 200, false, c),
+        };
         return std::vector<TableDef>{
             {QStringLiteral("Score"), 0, {}},
             {QStringLiteral("Bowl"), 0, {}},
             std::move(league),
             // Every game as it was before it was replaced or removed.
             {historyTable().name, historyTable().since, {}},
+            std::move(bowler),
+            std::move(night),
             // The definitions the analysis counts by: one row for each
             // choice made (made by its own statement; a choice without a
             // row is the default).
@@ -182,8 +209,26 @@ std::optional<ReplacedBy> causeOf(QStringView name) {
 
 namespace {
 
+ChildTable rackTable() {
+    ChildTable t;
+    t.name = QStringLiteral("Rack");
+    t.since = kContextVersion;
+    FieldDef rack{QStringLiteral("Rack"), FieldKind::Int16};
+    rack.key = true;
+    const auto optional = [](const char* name, FieldKind kind, int width) {
+        FieldDef f{QLatin1String(name), kind, width};
+        f.nullable = true;
+        return f;
+    };
+    t.fields = {rack, optional("Ball1", FieldKind::Text, 5), optional("Ball2", FieldKind::Text, 5),
+                optional("Lane", FieldKind::Int16, 0), optional("Tag", FieldKind::Text, 8)};
+    t.ownKey = {QStringLiteral("Rack")};
+    t.onSheet = true;
+    return t;
+}
+
 std::vector<ChildTable>& childList() {
-    static std::vector<ChildTable> list;
+    static std::vector<ChildTable> list{rackTable()};
     return list;
 }
 
@@ -195,6 +240,90 @@ const std::vector<ChildTable>& childTables() {
 
 void detail::declareChildTable(ChildTable table) {
     childList().push_back(std::move(table));
+}
+
+size_t rackTableIndex() {
+    return 0; // the first of childList()
+}
+
+std::optional<Lanes> parseLanes(const QString& text) {
+    static const QRegularExpression form(QStringLiteral("^([0-9]{1,3})(?:-([0-9]{1,3}))?$"));
+    const QRegularExpressionMatch m = form.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    Lanes l;
+    l.left = m.captured(1).toInt();
+    if (m.hasCaptured(2))
+        l.right = m.captured(2).toInt();
+    const auto inRange = [](int lane) { return lane >= kLaneMin && lane <= kLaneMax; };
+    if (!inRange(l.left) || (l.right && (!inRange(*l.right) || *l.right == l.left)))
+        return std::nullopt;
+    return l;
+}
+
+QString lanesText(const Lanes& l) {
+    return l.right ? QStringLiteral("%1-%2").arg(l.left).arg(*l.right) : QString::number(l.left);
+}
+
+std::optional<int> frameLane(const Lanes& l, int first, int rackIndex) {
+    if (!l.right)
+        return l.left;
+    if (first != l.left && first != *l.right)
+        return std::nullopt;
+    const int frame = std::min(rackIndex, scoring::kLastFrameRack);
+    const int other = first == l.left ? *l.right : l.left;
+    return frame % 2 == 0 ? first : other;
+}
+
+const QStringList& rackTags() {
+    static const QStringList tags{QStringLiteral("pocket"), QStringLiteral("high"),
+                                  QStringLiteral("light"), QStringLiteral("brooklyn")};
+    return tags;
+}
+
+RackContexts rackContexts(const GameRecord& g) {
+    RackContexts racks;
+    if (g.children.size() <= rackTableIndex())
+        return racks;
+    for (const QVariantList& row : g.children[rackTableIndex()]) {
+        if (row.size() != 5)
+            continue;
+        bool ok = false;
+        const int rack = row[0].toInt(&ok);
+        if (!ok || rack < 1 || rack > scoring::kRacks)
+            continue;
+        RackContext& c = racks[size_t(rack - 1)];
+        c.ball1 = row[1].isNull() ? QString() : row[1].toString();
+        c.ball2 = row[2].isNull() ? QString() : row[2].toString();
+        if (!row[3].isNull())
+            c.lane = row[3].toInt();
+        c.tag = row[4].isNull() ? QString() : row[4].toString();
+    }
+    return racks;
+}
+
+void setRackContexts(GameRecord& g, const RackContexts& racks) {
+    if (g.children.size() < childTables().size())
+        g.children.resize(childTables().size());
+    std::vector<QVariantList>& rows = g.children[rackTableIndex()];
+    rows.clear();
+    const auto text = [](const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); };
+    for (int r = 0; r < scoring::kRacks; ++r) {
+        const RackContext& c = racks[size_t(r)];
+        if (c.empty())
+            continue;
+        rows.push_back({r + 1, text(c.ball1), text(c.ball2),
+                        c.lane ? QVariant(*c.lane) : QVariant(),
+                        text(c.tag)});
+    }
+    detail::dropEmptyChildren(g);
+}
+
+void detail::dropEmptyChildren(GameRecord& g) {
+    for (const std::vector<QVariantList>& rows : g.children)
+        if (!rows.empty())
+            return;
+    g.children.clear();
 }
 
 BoundValue boundValue(const GameRecord& g, const ScoreField& f) {
@@ -264,7 +393,16 @@ GameRecord keepingStored(const GameRecord& fromSheet, const GameRecord& stored) 
                         g.*m = stored.*m;
                 },
                 f->member);
-    g.children = stored.children;
+    // The rows of the tables the sheet edits are the sheet's.
+    const std::vector<ChildTable>& tables = childTables();
+    std::vector<std::vector<QVariantList>> children = stored.children;
+    children.resize(tables.size());
+    for (size_t i = 0; i < tables.size(); ++i)
+        if (tables[i].onSheet)
+            children[i] = i < fromSheet.children.size() ? fromSheet.children[i]
+                                                        : std::vector<QVariantList>{};
+    g.children = std::move(children);
+    detail::dropEmptyChildren(g);
     return g;
 }
 
@@ -272,7 +410,11 @@ bool showsStored(const GameRecord& fromSheet, const GameRecord& stored) {
     GameRecord g = keepingStored(fromSheet, stored);
     g.gameScore = stored.gameScore;
     g.hdcpScore = stored.hdcpScore;
-    return g == stored;
+    // The rack rows as the racks they describe, however their values were typed.
+    GameRecord s = stored;
+    setRackContexts(g, rackContexts(g));
+    setRackContexts(s, rackContexts(s));
+    return g == s;
 }
 
 const std::vector<BowlField>& bowlFields() {

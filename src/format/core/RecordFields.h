@@ -31,11 +31,16 @@ namespace pinvora::records {
 // (table ScoreHistory).
 inline constexpr int kHistoryVersion = 3;
 
+// The version that brought the recorded context of each throw: the game's
+// lanes (Score field Lanes), the rows of its racks (table Rack), the file's
+// bowler (table Bowler) and the nights (table Night).
+inline constexpr int kContextVersion = 4;
+
 // The version of the file's make-up this program makes and brings older
 // files up to (PRAGMA user_version): the newest step. Files made before
 // files had a version say 0.
-// Version 4: the figures' definitions of the analysis (table Definition).
-inline constexpr int kDefinitionVersion = 4;
+// Version 5: the figures' definitions of the analysis (table Definition).
+inline constexpr int kDefinitionVersion = 5;
 inline constexpr int kFileVersion = kDefinitionVersion;
 
 enum class FieldKind { Text, Int16, Int32, Real };
@@ -57,8 +62,10 @@ struct GameRecord {
     qint16 hdcpScore = 0;                       // hdcpScore
     QString ball1Id, ball2Id;                   // BowlOption1, BowlOption2 ("" = no ball)
     QString attribute;                          // OptFlag2
+    QString lanes;                              // Lanes: "13-14", "13" or "" (none recorded)
     // The rows of each table of childTables() that belong to the game, in
     // that list's order; each row its own fields' values in their order.
+    // Empty when no table holds a row of the game.
     std::vector<std::vector<QVariantList>> children;
     bool operator==(const GameRecord&) const = default;
 };
@@ -152,8 +159,47 @@ struct ChildTable {
     int since = 0;
     std::vector<FieldDef> fields; // its own fields, after gamedate and gameno
     QStringList ownKey;           // of those, the ones that tell a game's rows apart
+    bool onSheet = false;         // the sheet shows and edits its rows; an update from it keeps
+                                  // the stored rows of every other
 };
 const std::vector<ChildTable>& childTables();
+
+// The context of each rack (table Rack): the ball of its first and of its
+// second throw, the lane and where its first ball hit the pins. A rack row
+// is stored only when it records something.
+struct RackContext {
+    QString ball1, ball2;    // Ball1, Ball2 ("" = the game's ball as BowlOption1/2 say)
+    std::optional<int> lane; // Lane, 1-999
+    QString tag;             // Tag: "pocket", "high", "light", "brooklyn" or ""
+    bool empty() const { return ball1.isEmpty() && ball2.isEmpty() && !lane && tag.isEmpty(); }
+    bool operator==(const RackContext&) const = default;
+};
+using RackContexts = std::array<RackContext, scoring::kRacks>;
+// The place of table Rack in childTables().
+size_t rackTableIndex();
+// A game's rack rows as racks 1-12 (a row of a rack number outside 1-12 is
+// left out: the check names it), and back as the rows to store, one per
+// rack that records something, in rack order.
+RackContexts rackContexts(const GameRecord& record);
+void setRackContexts(GameRecord& record, const RackContexts& racks);
+// A game's lanes: a pair ("13-14": two lanes of 1-999) or one lane ("13").
+struct Lanes {
+    int left = 0;
+    std::optional<int> right;
+    bool operator==(const Lanes&) const = default;
+};
+// Nothing for a text of neither form; "" is no lanes.
+std::optional<Lanes> parseLanes(const QString& text);
+QString lanesText(const Lanes& lanes);
+inline constexpr int kLaneMin = 1, kLaneMax = 999;
+
+// The lane of each frame of a game on these lanes whose first frame is on
+// `first`: on a pair every frame the other lane of the pair, frame 10's racks
+// on frame 10's lane.
+std::optional<int> frameLane(const Lanes& lanes, int first, int rackIndex);
+
+// The tags a first ball may carry, in this order.
+const QStringList& rackTags();
 
 // The history of the games: a copy of every game as it was just before an
 // update or a removal replaced it, with when and by what. Its columns are
@@ -188,6 +234,9 @@ namespace detail {
 // Adds a child table for the rest of the process, for tests of the rules
 // every child table follows (before any file is opened).
 void declareChildTable(ChildTable table);
+// A game whose child tables hold no row has none at all (`children` empty),
+// so that a game without rows compares as it did before child tables.
+void dropEmptyChildren(GameRecord& record);
 } // namespace detail
 
 // A field of Bowl and where its value lives in BallRecord.

@@ -105,6 +105,31 @@ QStringList stepWrittenByHand(int version) {
     case records::kHistoryVersion:
         // Every game as it was before an update or a removal replaced it.
         return historyStatements(version);
+    case records::kContextVersion:
+        // The bowler of the file (one row) and the nights: where, on which
+        // lanes and on what a date's games of one attribute were bowled.
+        // The games gain their lanes and the rows of their racks from the
+        // record format.
+        return {QStringLiteral(
+                    "CREATE TABLE Bowler (\n"
+                    "  Id INTEGER PRIMARY KEY CHECK (Id = 1),\n"
+                    "  Name TEXT NOT NULL DEFAULT '' CHECK (length(Name) <= 50),\n"
+                    "  Hand TEXT NOT NULL DEFAULT 'right' CHECK (Hand IN ('right', 'left'))\n"
+                    ")"),
+                QStringLiteral(
+                    "CREATE TABLE Night (\n"
+                    "  gamedate TEXT NOT NULL CHECK (length(gamedate) = 10),\n"
+                    "  Attribute TEXT NOT NULL DEFAULT '' CHECK (length(Attribute) <= 5),\n"
+                    "  Venue TEXT NOT NULL DEFAULT '' CHECK (length(Venue) <= 30),\n"
+                    "  Lanes TEXT NOT NULL DEFAULT '' CHECK (length(Lanes) <= 7),\n"
+                    "  Pattern TEXT NOT NULL DEFAULT '' CHECK (length(Pattern) <= 30),\n"
+                    "  PatternLength INTEGER CHECK (PatternLength IS NULL OR"
+                    " (typeof(PatternLength) = 'integer' AND PatternLength BETWEEN 20 AND 60)),\n"
+                    "  Pinsetter TEXT CHECK (Pinsetter IS NULL OR Pinsetter IN ('free-fall', "
+                    "'string')),\n"
+                    "  Notes TEXT NOT NULL DEFAULT '' CHECK (length(Notes) <= 200)\n"
+                    ")"),
+                QStringLiteral("CREATE UNIQUE INDEX Night_key ON Night (gamedate, Attribute)")};
     case kDefinitionVersion:
         // The analysis' definitions: one row a choice, its value a word or a
         // JSON list of texts. Games stay as they are.
@@ -501,9 +526,33 @@ QString tableDifference(const SchemaFacts& f, const QString& name) {
     return M::shapeOtherChecks();
 }
 
+// A table's statement as the file keeps it once later steps have added
+// their columns to it, one for each such column in the steps' order:
+// SQLite writes an added column's definition, after ", ", before the
+// statement's last parenthesis.
+QStringList grownBy(const Made& table, int version) {
+    QStringList grown;
+    QString sql = table.sql;
+    for (const Migration& m : migrations()) {
+        if (m.version <= version)
+            continue;
+        for (const QString& later : m.statements) {
+            const Made c = madeBy(later);
+            if (c.kind != Made::Kind::Column ||
+                c.table.compare(table.name, Qt::CaseInsensitive) != 0)
+                continue;
+            sql = sql.left(sql.lastIndexOf(QLatin1Char(')'))) + QStringLiteral(", ") + c.sql +
+                  QLatin1Char(')');
+            grown << sql.simplified();
+        }
+    }
+    return grown;
+}
+
 // Whether the file already holds what a statement of step `version`
-// makes, in exactly the statement's shape: then the step takes it as
-// made. Anything else under that name is refused with the reason.
+// makes, in exactly the statement's shape (a table perhaps with the
+// columns later steps add to it): then the step takes it as made.
+// Anything else under that name is refused with the reason.
 bool alreadyMade(const SchemaFacts& f, const QString& sql, const QString& path, int version) {
     using M = PlatformMessages;
     const Made made = madeBy(sql);
@@ -526,7 +575,8 @@ bool alreadyMade(const SchemaFacts& f, const QString& sql, const QString& path, 
     if (it->type != (isTable ? QLatin1String("table") : QLatin1String("index")))
         throw refuse(it->name,
                      isTable ? M::shapeNotATable(it->type) : M::shapeNotAnIndex(it->type));
-    if (it->sql.simplified() == made.sql.simplified())
+    const QString held = it->sql.simplified();
+    if (held == made.sql.simplified() || (isTable && grownBy(made, version).contains(held)))
         return true;
     throw refuse(it->name, isTable ? tableDifference(f, made.name) : M::shapeOtherIndex());
 }

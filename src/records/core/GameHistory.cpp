@@ -98,10 +98,13 @@ std::vector<std::vector<QVariantList>> childrenFromJson(const QVariant& text) {
             if (values.size() != qsizetype(tables[i].fields.size()))
                 throw DbError(dberr::TypeMismatch,
                               RecordsMessages::childRowNotStorable(tables[i].name));
-            // JSON numbers read back as reals; a whole one is a whole number again.
+            // JSON numbers read back as reals; a whole one is a whole number
+            // again. A null is a missing value, as the store reads one.
             for (QVariant& v : values)
                 if (v.typeId() == QMetaType::Double && v.toDouble() == double(v.toLongLong()))
                     v = QVariant(v.toLongLong());
+                else if (v.typeId() == QMetaType::Nullptr)
+                    v = QVariant();
             out[i].push_back(std::move(values));
         }
     }
@@ -169,6 +172,8 @@ GameRecord GameHistory::gameOf(const HistoryEntry& e) {
             throw DbError(p.number, p.text);
     GameRecord g = check.record;
     g.children = childrenFromJson(e.children);
+    // A game kept without child rows reads as the store reads one.
+    detail::dropEmptyChildren(g);
     return g;
 }
 

@@ -1,4 +1,5 @@
 #include "records/core/GameRecord.h"
+#include "records/core/Context.h"
 
 #include "platform/core/PlatformMessages.h"
 #include "platform/core/StoredValue.h"
@@ -479,6 +480,8 @@ GameRecord gameRecord(const SheetValues& v) {
     row.ball1Id = platform::leftChars(v.ball1Id, coreWidth(u"BowlOption1")).trimmed();
     row.ball2Id = platform::leftChars(v.ball2Id, coreWidth(u"BowlOption2")).trimmed();
     row.attribute = v.attribute.trimmed();
+    row.lanes = v.lanes.trimmed();
+    setRackContexts(row, v.racks);
     return row;
 }
 
@@ -494,6 +497,8 @@ StoredGame sheetGame(const GameRecord& g) {
     s.ball1Id = g.ball1Id;
     s.ball2Id = g.ball2Id;
     s.attribute = g.attribute;
+    s.lanes = g.lanes;
+    s.racks = rackContexts(g);
     return s;
 }
 
@@ -678,6 +683,14 @@ GameCheck checkGame(const StoredRow& row, bool record) {
         game = scoring::Game();
         storedScore = storedTotal = std::nullopt;
         readRecord(r, {true, record}, c.record, &game, &c.scorable, &storedScore, &storedTotal);
+    }
+    // The game's lanes, of one of their two forms.
+    static const ScoreField* const lanesField = &scoreField(u"Lanes");
+    const StoredCell lanes = row.cell(*lanesField);
+    if (lanes.kind == StoredCell::Kind::Text && !lanes.utf8.empty()) {
+        const QString text = fromUtf8(lanes.utf8);
+        if (!parseLanes(text))
+            c.problems.push_back({RecordsMessages::lanesNotOfForm(text), dberr::TypeMismatch});
     }
     if (!c.scorable)
         return c;

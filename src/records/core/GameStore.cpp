@@ -1,4 +1,5 @@
 #include "records/core/GameStore.h"
+#include "records/core/Context.h"
 
 #include "platform/core/Database.h"
 #include "platform/core/PlatformMessages.h"
@@ -376,7 +377,10 @@ std::vector<std::vector<QVariantList>> GameStore::Impl::childRows(const QVariant
         if (q.lastError().isValid())
             throw Database::errorFrom(q.lastError(), t.name);
     }
-    return all;
+    GameRecord g;
+    g.children = std::move(all);
+    detail::dropEmptyChildren(g);
+    return std::move(g.children);
 }
 
 void GameStore::Impl::removeChildren(const QVariant& d, const QVariant& n) {
@@ -517,7 +521,20 @@ GameRecord GameStore::keepingStored(const GameRecord& fromSheet) const {
 
 // ---------------------------------------------------------------- writes
 
+namespace {
+
+// A game's lanes and rack rows that cannot be stored refuse the game with
+// their first problem, before anything is written.
+void checkContext(const GameRecord& row) {
+    const std::vector<QString> problems = contextProblems(row);
+    if (!problems.empty())
+        throw DbError(dberr::TypeMismatch, problems.front());
+}
+
+} // namespace
+
 void GameStore::add(const GameRecord& row) {
+    checkContext(row);
     // Every value is converted before anything is written.
     const QVariantList values = storedValues(row, true);
     d->db.write([&] {
@@ -579,6 +596,7 @@ qint64 GameStore::Impl::runOnGame(Stmt s, const QVariantList& params, const QStr
 qint64 GameStore::update(const GameRecord& row, ReplacedBy by) {
     if (!hasCurrent())
         throw noCurrent();
+    checkContext(row);
     const qint64 kept = d->runOnGame(Stmt::Update, storedValues(row, false) + d->sameGameParams(),
                                      RecordsMessages::updatingGame(), by, &row);
     // The game stays current, as stored now.

@@ -168,6 +168,55 @@ public:
             .arg(date)
             .arg(no);
     }
+
+    // ---- what a game was bowled in: the racks, the bowler, the nights
+    static QString rackOutOfRange(const QString& rack) {
+        return tr("ラック番号 %1 は 1〜12 ではありません。").arg(rack);
+    }
+    static QString ballIdTooLong(int rack, const QString& id) {
+        return tr("ラック %1 のボール「%2」は 5 文字を超えています。").arg(rack).arg(id);
+    }
+    static QString noSecondThrow(int rack, const QString& id) {
+        return tr("ラック %1 には 2 投目がありません（2 投目のボール「%2」）。").arg(rack).arg(id);
+    }
+    static QString laneOutOfRange(int rack, const QString& lane) {
+        return tr("ラック %1 のレーン %2 は 1〜999 ではありません。").arg(rack).arg(lane);
+    }
+    static QString unknownTag(int rack, const QString& tag) {
+        return tr("ラック %1 の当たり「%2」は pocket、high、light、brooklyn のどれでもありません。")
+            .arg(rack)
+            .arg(tag);
+    }
+    static QString lanesNotOfForm(const QString& lanes) {
+        return tr("レーン「%1」は「13-14」か「13」の形（1〜999）ではありません。").arg(lanes);
+    }
+    static QString bowlerNameTooLong(int width) {
+        return tr("ボウラーの名前は %1 文字までです。").arg(width);
+    }
+    static QString unknownHand(const QString& hand) {
+        return tr("利き手「%1」は right か left です。").arg(hand);
+    }
+    static QString storingBowler() { return tr("ボウラーを記録しています"); }
+    static QString nightDateNotADay(const QString& date) {
+        return tr("夜の日付「%1」は YYYY/MM/DD ではありません。").arg(date);
+    }
+    static QString nightAttributeTooLong(const QString& attribute) {
+        return tr("夜の属性「%1」は 5 文字を超えています。").arg(attribute);
+    }
+    static QString venueTooLong(int width) { return tr("場所は %1 文字までです。").arg(width); }
+    static QString patternTooLong(int width) {
+        return tr("パターン名は %1 文字までです。").arg(width);
+    }
+    static QString patternLengthOutOfRange(int feet) {
+        return tr("パターンの長さ %1 フィートは 20〜60 ではありません。").arg(feet);
+    }
+    static QString unknownPinsetter(const QString& kind) {
+        return tr("ピンセッター「%1」は free-fall か string です。").arg(kind);
+    }
+    static QString notesTooLong(int width) { return tr("メモは %1 文字までです。").arg(width); }
+    static QString storingNight(const QString& date) {
+        return tr("%1 の夜を記録しています").arg(date);
+    }
 };
 
 } // namespace pinvora::records

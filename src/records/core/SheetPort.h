@@ -2,6 +2,7 @@
 // What the game-record commands need of the score sheet. The sheet window
 // implements it; tests of the commands use a small sheet of their own.
 
+#include "format/core/RecordFields.h"
 #include "scoring/core/Engine.h"
 
 #include <QString>
@@ -19,6 +20,8 @@ struct SheetValues {
     std::int16_t total = 0;
     QString ball1Id, ball2Id; // ids read back from the two ball lists ("" = no ball)
     QString attribute;        // the attribute box as typed
+    QString lanes;            // the game's lanes ("13-14", "13", "")
+    RackContexts racks;       // each rack's balls, lane and tag as entered
 };
 
 // A stored game, read and checked in full before the sheet is touched.
@@ -30,6 +33,8 @@ struct StoredGame {
     std::array<scoring::Rack, scoring::kRacks> pins{};
     QString ball1Id, ball2Id; // NullToStr(BowlOption1/2), trimmed
     QString attribute;        // NullToStr(OptFlag2), not trimmed
+    QString lanes;            // Lanes
+    RackContexts racks;       // the game's rack rows
 };
 
 class SheetPort {

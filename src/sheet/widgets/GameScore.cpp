@@ -1,5 +1,7 @@
 #include "sheet/widgets/GameScore.h"
 
+#include "records/core/Context.h"
+
 #include "balls/widgets/BallCombos.h"
 #include "platform/core/Database.h"
 #include "platform/core/Settings.h"
@@ -219,6 +221,8 @@ void GameScore::clearCommand() {
     c_->text3->setText(today.toString(QStringLiteral("MM")));
     c_->text4->setText(today.toString(QStringLiteral("dd")));
     c_->text5->clear();
+    racks_ = {};
+    lanes_.clear();
     restartEntry();
     focusRacks();
 }
@@ -226,6 +230,7 @@ void GameScore::clearCommand() {
 void GameScore::startNextGame(const QString& gameNo) {
     // As クリア, but the date stays and the number is the next one.
     model_.clear();
+    racks_ = {};
     showRacks();
     showResult();
     c_->text5->setText(gameNo);
@@ -307,7 +312,16 @@ records::SheetValues GameScore::sheetValues() const {
     v.ball1Id = balls::ballIdFromItem(c_->combo1[0]->currentText());
     v.ball2Id = balls::ballIdFromItem(c_->combo1[1]->currentText());
     v.attribute = c_->text6->text();
+    v.lanes = lanes_;
+    v.racks = racks_;
+    for (int r = 0; r < scoring::kRacks; ++r)
+        if (!records::hasSecondThrow(v.game, r))
+            v.racks[size_t(r)].ball2.clear();
     return v;
+}
+
+void GameScore::setRackContext(int rack, const records::RackContext& context) {
+    racks_.at(size_t(rack)) = context;
 }
 
 void GameScore::selectBall(QComboBox* list, const QString& id) {
@@ -339,6 +353,8 @@ void GameScore::showStoredGame(const records::StoredGame& game) {
     selectBall(c_->combo1[0], game.ball1Id.trimmed());
     selectBall(c_->combo1[1], game.ball2Id.trimmed());
     c_->text6->setText(game.attribute);
+    racks_ = game.racks;
+    lanes_ = game.lanes;
     showRacks();
     showResult();
     markHandicap();

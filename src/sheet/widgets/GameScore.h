@@ -127,6 +127,14 @@ public:
 
     // The game as the sheet holds it.
     const SheetModel& model() const { return model_; }
+    // What each rack was bowled with and on, and the game's lanes: those of
+    // the game shown, none after クリア; the next game of a series keeps the
+    // lanes. A second-throw ball of a rack that has no second throw is not
+    // part of the game the sheet gives.
+    const records::RackContexts& rackContexts() const { return racks_; }
+    void setRackContext(int rack, const records::RackContext& context);
+    const QString& lanes() const { return lanes_; }
+    void setLanes(const QString& lanes) { lanes_ = lanes; }
     // The ball being typed and the pins marked for it.
     const BallEntry& entry() const { return entry_; }
 
@@ -201,6 +209,8 @@ private:
     HandicapFill fill_;
     std::unique_ptr<SheetControls> c_;
     KeyList* keyList_ = nullptr;
+    records::RackContexts racks_;
+    QString lanes_;
 };
 
 } // namespace pinvora::sheet

@@ -1,6 +1,8 @@
 #include "team/core/Bowlers.h"
 
+#include "platform/core/Database.h"
 #include "platform/core/Settings.h"
+#include "records/core/Context.h"
 #include "team/core/TeamMessages.h"
 
 #include <QDir>
@@ -19,8 +21,30 @@ QString fileKey(int k) {
 const QString kTemplateFile = QStringLiteral("pinvora.mdb");
 } // namespace
 
+namespace {
+
+QString storedName(platform::Database& db) {
+    const std::optional<records::Bowler> b = records::readBowler(db);
+    return b ? b->name : QString();
+}
+
+} // namespace
+
 QString bowlerName(const QString& file, platform::Database* open) {
-    Q_UNUSED(open);
+    // The name the file keeps, once one is set; a file that cannot be read
+    // here is told of where it is used, and is shown by its file's name.
+    QString kept;
+    try {
+        if (open) {
+            kept = storedName(*open);
+        } else if (QFileInfo(file).isFile()) {
+            const std::unique_ptr<platform::Database> db = platform::Database::open(file);
+            kept = storedName(*db);
+        }
+    } catch (const platform::DbError&) {
+    }
+    if (!kept.isEmpty())
+        return kept;
     QString name = QFileInfo(file).fileName();
     if (name.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive))
         name.chop(4);

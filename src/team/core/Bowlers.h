@@ -15,10 +15,10 @@ class Settings;
 
 namespace pinvora::team {
 
-// The name a bowler is shown by: the file's name without its folder and
-// ".mdb". Every window and command asks here, so that a name kept in the
-// file itself can take over in one place; `open` is the file when it is
-// already open.
+// The name a bowler is shown by: the name the file keeps (pinvora-db
+// bowler, the sheet's bowler dialog) once one is set, else the file's name
+// without its folder and ".mdb". Every window and command asks here; `open`
+// is the file when it is already open (otherwise it is opened to read it).
 QString bowlerName(const QString& file, platform::Database* open = nullptr);
 
 // Whether two paths name one file (the same file reached by two spellings

@@ -2,6 +2,7 @@
 // game) as a score card in plain text, marked as the score sheet marks it.
 #include "dbtool/core/DbToolCommand.h"
 #include "dbtool/core/DbToolMessages.h"
+#include "platform/core/RawScan.h"
 #include "platform/core/Database.h"
 #include "platform/core/DbError.h"
 #include "records/core/GameRecord.h"
@@ -102,6 +103,21 @@ QString pointsLine(const scoring::StripTexts& t) {
     return line;
 }
 
+// A line of one text per frame (that of the frame's first rack), in the
+// frames' widths, and what it shows after it; none when no frame has one.
+QString frameLine(const std::function<QString(const records::RackContext&)>& of,
+                  const records::RackContexts& racks, const QString& label) {
+    QString line = QStringLiteral("|");
+    bool any = false;
+    for (int f = 0; f < scoring::kFrames; ++f) {
+        const QString text = of(racks[size_t(f)]);
+        any = any || !text.isEmpty();
+        line += text.rightJustified(f == scoring::kFrames - 1 ? 6 : 4);
+        line += QStringLiteral(" |");
+    }
+    return any ? line + u' ' + label : QString();
+}
+
 void printCard(const records::GameRecord& g, QTextStream& out) {
     const scoring::ScoreResult r = scoring::CalcScore(records::engineGame(g));
     const scoring::StripTexts t = scoring::stripTexts(r);
@@ -109,10 +125,50 @@ void printCard(const records::GameRecord& g, QTextStream& out) {
                                        g.attribute)
         << '\n'
         << marksLine(r) << '\n'
-        << pointsLine(t) << '\n'
+        << pointsLine(t) << '\n';
+    // The balls and lanes of the frames where the game records them.
+    const records::RackContexts racks = records::rackContexts(g);
+    for (const QString& line :
+         {frameLine([](const records::RackContext& c) { return c.ball1; }, racks,
+                    DbToolMessages::cardFirstBalls()),
+          frameLine([](const records::RackContext& c) { return c.ball2; }, racks,
+                    DbToolMessages::cardSecondBalls()),
+          frameLine([](const records::RackContext& c) {
+              return c.lane ? QString::number(*c.lane) : QString();
+          }, racks, DbToolMessages::cardLanes())})
+        if (!line.isEmpty())
+            out << line << '\n';
+    out
         << DbToolMessages::cardTotals(QString::fromStdString(t.handicap),
                                       QString::fromStdString(t.total))
         << '\n';
+}
+
+// The game's rack rows as the file holds them.
+records::RackContexts rackRows(Database& db, const records::GameKey& key) {
+    records::RackContexts racks;
+    if (db.fileVersion() < records::kContextVersion)
+        return racks;
+    platform::RawScan s(db, QStringLiteral("SELECT Rack, Ball1, Ball2, Lane, Tag FROM \"%1\" "
+                                           "WHERE gamedate = ? AND gameno = ?")
+                                .arg(records::childTables()[records::rackTableIndex()].name),
+                        {key.date, key.no});
+    const auto text = [&](int c) {
+        const std::string_view t = s.text(c);
+        return QString::fromUtf8(t.data(), qsizetype(t.size()));
+    };
+    while (s.next()) {
+        const qint64 rack = s.integer(0);
+        if (rack < 1 || rack > scoring::kRacks)
+            continue;
+        records::RackContext& c = racks[size_t(rack - 1)];
+        c.ball1 = text(1);
+        c.ball2 = text(2);
+        if (!s.isNull(3))
+            c.lane = int(s.integer(3));
+        c.tag = text(4);
+    }
+    return racks;
 }
 
 // Every game the query gives, a blank line between two cards. Returns
@@ -126,7 +182,8 @@ bool printGames(Database& db, const QString& sql, const QVariantList& params, Co
         const QString date = records::NullToStr(rs.field(QStringLiteral("gamedate")));
         const QString no = records::NullToStr(rs.field(QStringLiteral("gameno")));
         try {
-            const records::GameRecord g = records::readGame(row);
+            records::GameRecord g = records::readGame(row);
+            records::setRackContexts(g, rackRows(db, g.key));
             if (any)
                 io.out << '\n';
             printCard(g, io.out);

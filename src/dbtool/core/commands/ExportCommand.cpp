@@ -1,5 +1,6 @@
 // pinvora-db export FILE OUT.csv [--balls OUT2.csv]: every game (and every
 // ball) as CSV, in index order.
+#include "dbtool/core/ContextCsv.h"
 #include "dbtool/core/Csv.h"
 #include "dbtool/core/DbToolCommand.h"
 #include "dbtool/core/DbToolMessages.h"
@@ -32,17 +33,21 @@ const QString kName = QStringLiteral("export");
 constexpr qsizetype kFlushBytes = 1 << 20;
 
 struct Request {
-    QString file, out, balls, leagues, history;
+    QString file, out, balls, leagues, racks, nights, history;
     // Every file the command writes, in the order typed on its line; an
     // option not given is empty.
-    QStringList outputs() const { return {out, balls, leagues, history}; }
+    QStringList outputs() const { return {out, balls, leagues, racks, nights, history}; }
 };
 
 std::optional<QString> readRequest(CommandLine& line, Request& r) {
     return readTwoFiles(
         line,
         [&](const CommandLine::Step& s) {
-            (s.is("balls") ? r.balls : s.is("history") ? r.history : r.leagues) = s.value;
+            (s.is("balls")     ? r.balls
+             : s.is("racks")   ? r.racks
+             : s.is("nights")  ? r.nights
+             : s.is("history") ? r.history
+                               : r.leagues) = s.value;
         },
         DbToolMessages::fileAndCsvExpected(), r.file, r.out);
 }
@@ -115,25 +120,32 @@ const records::FieldDef* fieldOf(const QString& table, QStringView name) {
 
 // One table to one file: the header line, then every row as stored. A
 // table the file does not have yet gives the header line alone.
+// `header`: the CSV's names of the columns, when they are not the table's.
 qint64 exportTable(Database& db, const QString& table, const QStringList& names,
-                   const QString& order, const QString& path, Console& io, bool there = true) {
+                   const QString& order, const QString& path, Console& io, bool there = true,
+                   const std::vector<CsvColumn>* header = nullptr) {
     CsvOut out(path);
     QByteArray& buf = out.buffer();
-    for (int c = 0; c < names.size(); ++c)
-        appendCsvField(buf, names[c].toStdString(), c == 0);
+    const QStringList headerNames = header ? csvNames(*header) : names;
+    for (int c = 0; c < headerNames.size(); ++c)
+        appendCsvField(buf, headerNames[c].toStdString(), c == 0);
     endCsvRecord(buf);
     if (!there) {
         out.commit();
         return 0;
     }
     Progress progress(io.err, DbToolMessages::exporting(), count(db, table));
+    const auto columnField = [&](const QString& n) {
+        return header ? csvField(*header, headerNames.at(names.indexOf(n))) : fieldOf(table, n);
+    };
     // A field that the file's version does not hold goes out empty.
     QStringList quoted;
     for (const QString& n : names) {
-        const records::FieldDef* f = fieldOf(table, n);
+        const records::FieldDef* f = columnField(n);
         const QString name = QLatin1Char('"') + n + QLatin1Char('"');
-        quoted << (f && !records::heldIn(*f, db.fileVersion()) ? QStringLiteral("NULL AS ") + name
-                                                               : name);
+        quoted << (f && !header && !records::heldIn(*f, db.fileVersion())
+                       ? QStringLiteral("NULL AS ") + name
+                       : name);
     }
     platform::RawScan scan(db, QStringLiteral("SELECT %1 FROM \"%2\" ORDER BY %3")
                                    .arg(quoted.join(QLatin1Char(',')), table, order));
@@ -141,7 +153,7 @@ qint64 exportTable(Database& db, const QString& table, const QStringList& names,
     // Texts go out so that no spreadsheet runs one as a formula.
     std::vector<bool> text;
     for (const QString& n : names) {
-        const records::FieldDef* f = fieldOf(table, n);
+        const records::FieldDef* f = columnField(n);
         // The history's own columns are texts too.
         text.push_back(f ? f->kind == records::FieldKind::Text : table != QLatin1String("League"));
     }
@@ -200,6 +212,32 @@ ExitCode exportFile(const Request& r, Console& io) {
             io.out << DbToolMessages::exported(DbToolMessages::leagueCount(leagues), r.leagues)
                    << '\n';
         }
+        // The racks and the nights: the header line alone before the version that
+        // brought them.
+        const bool context = db->fileVersion() >= records::kContextVersion;
+        const auto columnsOf = [](const std::vector<CsvColumn>& cs) {
+            QStringList names;
+            for (const CsvColumn& c : cs)
+                names << c.column;
+            return names;
+        };
+        if (!r.racks.isEmpty()) {
+            current = r.racks;
+            const qint64 racks = exportTable(
+                *db, records::childTables()[records::rackTableIndex()].name,
+                columnsOf(rackCsvColumns()), QStringLiteral("gamedate, gameno, Rack"), r.racks, io,
+                context, &rackCsvColumns());
+            io.out << DbToolMessages::exported(DbToolMessages::rackCount(racks), r.racks) << '\n';
+        }
+        if (!r.nights.isEmpty()) {
+            current = r.nights;
+            const qint64 nights =
+                exportTable(*db, QStringLiteral("Night"), columnsOf(nightCsvColumns()),
+                            QStringLiteral("gamedate, Attribute"), r.nights, io, context,
+                            &nightCsvColumns());
+            io.out << DbToolMessages::exported(DbToolMessages::nightCount(nights), r.nights)
+                   << '\n';
+        }
         if (!r.history.isEmpty()) {
             current = r.history;
             const records::HistoryTable& h = records::historyTable();
@@ -221,10 +259,13 @@ ExitCode exportFile(const Request& r, Console& io) {
 
 Command exportCommand() {
     return {.name = kName,
-            .usage = QStringLiteral("FILE OUT.csv [{balls}] [{leagues}] [{history}]"),
+            .usage = QStringLiteral(
+                "FILE OUT.csv [{balls}] [{leagues}] [{racks}] [{nights}] [{history}]"),
             .summary = DbToolMessages::exportSummary(),
             .options = {{.name = QStringLiteral("balls"), .value = QStringLiteral("OUT2.csv")},
                         {.name = QStringLiteral("leagues"), .value = QStringLiteral("OUT3.csv")},
+                        {.name = QStringLiteral("racks"), .value = QStringLiteral("RACKS.csv")},
+                        {.name = QStringLiteral("nights"), .value = QStringLiteral("NIGHTS.csv")},
                         {.name = QStringLiteral("history"), .value = QStringLiteral("OUT4.csv")}},
             .help = DbToolMessages::exportHelp,
             .read = reader(readRequest, exportFile)};

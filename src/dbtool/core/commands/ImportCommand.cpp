@@ -1,6 +1,7 @@
 // pinvora-db import FILE IN.csv [--balls IN2.csv] [--replace]: games (and
 // balls) from CSV files as export writes them, every row checked, all of
 // them in one transaction or none.
+#include "dbtool/core/ContextCsv.h"
 #include "dbtool/core/Csv.h"
 #include "dbtool/core/DbToolCommand.h"
 #include "dbtool/core/DbToolMessages.h"
@@ -11,7 +12,12 @@
 #include "platform/core/Database.h"
 #include "platform/core/DbError.h"
 #include "platform/core/FileLock.h"
+#include "platform/core/RawScan.h"
 #include "platform/core/StoredValue.h"
+#include "records/core/Context.h"
+
+#include <QSet>
+#include <QSqlQuery>
 
 #include <QFile>
 #include <QFileInfo>
@@ -30,7 +36,7 @@ const QString kName = QStringLiteral("import");
 constexpr qint64 kListedProblems = 100; // lines printed per file; the rest are counted
 
 struct Request {
-    QString file, games, balls, leagues;
+    QString file, games, balls, leagues, racks, nights;
     bool replace = false;
 };
 
@@ -42,6 +48,10 @@ std::optional<QString> readRequest(CommandLine& line, Request& r) {
                 r.balls = s.value;
             else if (s.is("leagues"))
                 r.leagues = s.value;
+            else if (s.is("racks"))
+                r.racks = s.value;
+            else if (s.is("nights"))
+                r.nights = s.value;
             else
                 r.replace = true;
         },
@@ -199,10 +209,132 @@ QStringList problemsOr(const QStringList& problems, const std::optional<QString>
     return refusal ? QStringList{*refusal} : problems;
 }
 
+QStringList listOf(const std::vector<QString>& v) {
+    return QStringList(v.begin(), v.end());
+}
+
+// The racks and the nights of their CSV files, written row by row in the
+// import's transaction, after the games (a rack's game may come with them).
+class ContextImport {
+public:
+    ContextImport(Database& db, bool replace) : db_(db), replace_(replace) {}
+
+    QStringList rack(const records::FieldGetter& field) {
+        const QString date = field(QStringLiteral("gamedate")).toString();
+        const QString no = field(QStringLiteral("gameno")).toString();
+        const QVariantList row{field(QStringLiteral("rack")), field(QStringLiteral("ball1")),
+                               field(QStringLiteral("ball2")), field(QStringLiteral("lane")),
+                               field(QStringLiteral("tag"))};
+        const std::optional<scoring::Game> game = gameOf(date, no);
+        if (!game)
+            return {DbToolMessages::noGameForRack(date, no)};
+        const std::vector<QString> problems = records::rackRowProblems(row, &*game);
+        if (!problems.empty())
+            return listOf(problems);
+        const QString key = date + u'|' + no + u'|' + row[0].toString();
+        if (seen_.contains(key))
+            return {DbToolMessages::keyRepeated()};
+        seen_.insert(key);
+        const QVariantList rackKey{date, no.toLongLong(), row[0].toInt()};
+        const QString table = records::childTables()[records::rackTableIndex()].name;
+        const bool stored = platform::RawScan(db_,
+                                              QStringLiteral("SELECT 1 FROM \"%1\" WHERE gamedate "
+                                                             "= ? AND gameno = ? AND Rack = ?")
+                                                  .arg(table),
+                                              rackKey)
+                                .next();
+        if (stored && !replace_)
+            return {DbToolMessages::rackStored()};
+        if (stored) {
+            QSqlQuery del = db_.prepare(
+                QStringLiteral("DELETE FROM \"%1\" WHERE gamedate = ? AND gameno = ? AND Rack = ?")
+                    .arg(table));
+            for (const QVariant& v : rackKey)
+                del.addBindValue(v);
+            db_.runOnRow(del, table);
+        }
+        QSqlQuery q = db_.prepare(QStringLiteral("INSERT INTO \"%1\" (gamedate, gameno, Rack, Ball1, "
+                                                 "Ball2, Lane, Tag) VALUES (?, ?, ?, ?, ?, ?, ?)")
+                                      .arg(table));
+        for (const QVariant& v : rackKey)
+            q.addBindValue(v);
+        q.addBindValue(row[1]);
+        q.addBindValue(row[2]);
+        q.addBindValue(row[3].isNull() ? QVariant() : QVariant(row[3].toInt()));
+        q.addBindValue(row[4]);
+        db_.runOnRow(q, table);
+        ++(stored ? racksReplaced : racksAdded);
+        return {};
+    }
+
+    QStringList night(const records::FieldGetter& field) {
+        records::Night n;
+        const auto text = [&](const char* name) {
+            const QVariant v = field(QLatin1String(name));
+            return v.isNull() ? QString() : v.toString();
+        };
+        n.date = text("gamedate");
+        n.attribute = text("attribute").trimmed();
+        n.venue = text("venue");
+        n.lanes = text("lanes");
+        n.pattern = text("pattern");
+        if (const QVariant len = field(QStringLiteral("pattern_length")); !len.isNull())
+            n.patternLength = len.toInt();
+        n.pinsetter = text("pinsetter");
+        n.notes = text("notes");
+        std::vector<QString> problems = records::nightProblems(n);
+        if (!problems.empty())
+            return listOf(problems);
+        const QString key = n.date + u'|' + n.attribute;
+        if (seen_.contains(QStringLiteral("N") + key))
+            return {DbToolMessages::keyRepeated()};
+        seen_.insert(QStringLiteral("N") + key);
+        const bool stored = records::findNight(db_, n.date, n.attribute).has_value();
+        if (stored && !replace_)
+            return {DbToolMessages::nightStored()};
+        problems = records::putNight(db_, n);
+        if (!problems.empty())
+            return listOf(problems);
+        ++(stored ? nightsReplaced : nightsAdded);
+        return {};
+    }
+
+    qint64 racksAdded = 0, racksReplaced = 0, nightsAdded = 0, nightsReplaced = 0;
+
+private:
+    // The pins and fouls of a stored game, for the rule of the second throw.
+    std::optional<scoring::Game> gameOf(const QString& date, const QString& no) {
+        bool ok = false;
+        const qlonglong n = no.toLongLong(&ok);
+        if (!ok)
+            return std::nullopt;
+        static const records::ScoreColumns columns(records::pinAndFoulFieldNames());
+        platform::RawScan s(
+            db_, QStringLiteral("SELECT %1 FROM Score WHERE gamedate = ? AND gameno = ?")
+                     .arg(columns.selectList()),
+            {date, n});
+        if (!s.next())
+            return std::nullopt;
+        records::GameRecord g;
+        for (int r = 1; r <= scoring::kRacks; ++r) {
+            const std::string_view pins = s.text(columns.pin(r));
+            g.pins[size_t(r - 1)] = QString::fromUtf8(pins.data(), qsizetype(pins.size()));
+            g.fouls[size_t(r - 1)] = s.integer(columns.foul(r)) != 0;
+        }
+        return records::engineGame(g);
+    }
+
+    Database& db_;
+    bool replace_;
+    QSet<QString> seen_;
+};
+
 ExitCode importFiles(Database& db, const Request& r, Console& io) {
-    CsvImport balls(r.balls, io), games(r.games, io), leagues(r.leagues, io);
+    CsvImport balls(r.balls, io), games(r.games, io), leagues(r.leagues, io), racks(r.racks, io),
+        nights(r.nights, io);
     ImportWriter::Counts counts;
     qint64 leaguesAdded = 0, leaguesReplaced = 0;
+    ContextImport context(db, r.replace);
     db.write([&] {
         ImportWriter writer(db, r.replace);
         if (!r.balls.isEmpty())
@@ -242,10 +374,27 @@ ExitCode importFiles(Database& db, const Request& r, Console& io) {
                     ++(replaced ? leaguesReplaced : leaguesAdded);
                 return QStringList(problems.begin(), problems.end());
             });
-        if (balls.bad() || games.bad() || leagues.bad()) {
+        const auto csvFieldOf = [](const std::vector<CsvColumn>& columns) {
+            return [&columns](QStringView name) { return csvField(columns, name); };
+        };
+        if (!r.racks.isEmpty())
+            racks.run(csvNames(rackCsvColumns()), csvFieldOf(rackCsvColumns()),
+                      [&](const CsvRecord& record, const FieldMap& map) {
+                          const QStringList texts = record.texts();
+                          return context.rack(rowFields(map, texts));
+                      });
+        if (!r.nights.isEmpty())
+            nights.run(csvNames(nightCsvColumns()), csvFieldOf(nightCsvColumns()),
+                       [&](const CsvRecord& record, const FieldMap& map) {
+                           const QStringList texts = record.texts();
+                           return context.night(rowFields(map, texts));
+                       });
+        if (balls.bad() || games.bad() || leagues.bad() || racks.bad() || nights.bad()) {
             balls.summary();
             games.summary();
             leagues.summary();
+            racks.summary();
+            nights.summary();
             throw Refused{};
         }
         counts = writer.counts();
@@ -257,6 +406,13 @@ ExitCode importFiles(Database& db, const Request& r, Console& io) {
                << '\n';
     if (!r.leagues.isEmpty())
         io.out << DbToolMessages::importedLeagues(leaguesAdded, leaguesReplaced, r.file) << '\n';
+    if (!r.racks.isEmpty())
+        io.out << DbToolMessages::importedRacks(context.racksAdded, context.racksReplaced, r.file)
+               << '\n';
+    if (!r.nights.isEmpty())
+        io.out << DbToolMessages::importedNights(context.nightsAdded, context.nightsReplaced,
+                                                 r.file)
+               << '\n';
     return ExitCode::Ok;
 }
 
@@ -286,10 +442,13 @@ ExitCode importCsv(const Request& r, Console& io) {
 
 Command importCommand() {
     return {.name = kName,
-            .usage = QStringLiteral("FILE IN.csv [{balls}] [{leagues}] [{replace}]"),
+            .usage = QStringLiteral(
+                "FILE IN.csv [{balls}] [{leagues}] [{racks}] [{nights}] [{replace}]"),
             .summary = DbToolMessages::importSummary(),
             .options = {{.name = QStringLiteral("balls"), .value = QStringLiteral("IN2.csv")},
                         {.name = QStringLiteral("leagues"), .value = QStringLiteral("IN3.csv")},
+                        {.name = QStringLiteral("racks"), .value = QStringLiteral("RACKS.csv")},
+                        {.name = QStringLiteral("nights"), .value = QStringLiteral("NIGHTS.csv")},
                         {.name = QStringLiteral("replace")}},
             .help = DbToolMessages::importHelp,
             .read = reader(readRequest, importCsv)};

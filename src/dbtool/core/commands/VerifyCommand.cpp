@@ -9,6 +9,7 @@
 #include "platform/core/DbError.h"
 #include "platform/core/RawScan.h"
 #include "platform/core/StoredValue.h"
+#include "records/core/Context.h"
 #include "records/core/GameRecord.h"
 
 #include <QSqlError>
@@ -264,6 +265,43 @@ qint64 checkChildRows(Database& db, QTextStream& out) {
     return found;
 }
 
+// Every rack row and night row whose values the program would not store,
+// and a bowler row of an unknown hand: one line each.
+qint64 checkContextRows(Database& db, QTextStream& out) {
+    qint64 found = 0;
+    if (db.fileVersion() < records::kContextVersion)
+        return found;
+    const auto report = [&](const QString& table, qint64 row, const std::vector<QString>& ps) {
+        for (const QString& p : ps) {
+            out << DbToolMessages::tableRowLabel(table, row) << p << '\n';
+            ++found;
+        }
+    };
+    const auto cell = [](const RawScan& s, int c) -> QVariant {
+        if (s.isNull(c))
+            return {};
+        if (s.kind(c) == RawScan::Kind::Integer)
+            return QVariant(qlonglong(s.integer(c)));
+        const std::string_view t = s.text(c);
+        return QString::fromUtf8(t.data(), qsizetype(t.size()));
+    };
+    const QString rack = records::childTables()[records::rackTableIndex()].name;
+    RawScan racks(db, QStringLiteral("SELECT rowid, Rack, Ball1, Ball2, Lane, Tag FROM %1 "
+                                     "ORDER BY rowid")
+                          .arg(quoted(rack)));
+    while (racks.next()) {
+        QVariantList row;
+        for (int c = 1; c <= 5; ++c)
+            row << cell(racks, c);
+        report(rack, racks.integer(0), records::rackRowProblems(row, nullptr));
+    }
+    for (const records::StoredNight& n : records::readStoredNights(db))
+        report(QStringLiteral("Night"), n.row, records::nightProblems(n.night));
+    if (const std::optional<records::Bowler> b = records::readBowler(db))
+        report(QStringLiteral("Bowler"), 1, records::bowlerProblems(*b));
+    return found;
+}
+
 // Every league row whose values no league may hold, a name twice, a code on
 // overlapping seasons: one line each.
 qint64 checkLeagues(Database& db, QTextStream& out) {
@@ -296,6 +334,7 @@ ExitCode verify(const std::optional<QString>& path, Console& io) {
         n.elsewhere += checkBalls(*db, io.out);
         n.elsewhere += checkLeagues(*db, io.out);
         n.elsewhere += checkChildRows(*db, io.out);
+        n.elsewhere += checkContextRows(*db, io.out);
     } catch (const DbError& e) {
         throwIfOutOfMemory(e);
         io.err << DbToolMessages::fileProblem(kName, *path, errorLine(e)) << '\n';
