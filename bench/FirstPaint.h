@@ -12,6 +12,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <utility>
 
 namespace pinvora::bench {
 
@@ -28,34 +30,42 @@ inline void mark(const char* what) {
         std::fprintf(stderr, "%8.2f ms  %s\n", double(clock->nsecsElapsed()) / 1e6, what);
 }
 
+// Ends the process at once, the frame shown: what the start-up benchmarks
+// do after the first paint.
+inline void endNow() {
+    mark("first paint done");
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
+
 template <class Window = QWidget> class FirstPaint : public QObject {
 public:
-    using QObject::QObject;
+    FirstPaint(QObject* parent, std::function<void()> then)
+        : QObject(parent), then_(std::move(then)) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint && qobject_cast<Window*>(watched) && !seen_) {
             seen_ = true;
             mark("first paint begins");
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [] {
-                    mark("first paint done");
-                    std::fflush(nullptr);
-                    std::_Exit(0);
-                },
-                Qt::QueuedConnection);
+            QMetaObject::invokeMethod(QCoreApplication::instance(), then_, Qt::QueuedConnection);
         }
         return false;
     }
 
 private:
+    std::function<void()> then_;
     bool seen_ = false;
 };
 
-// Watches `on` (a window, or the application for every widget).
+// Watches `on` (a window, or the application for every widget) and runs
+// `then` once its first paint is done.
+template <class Window = QWidget> void afterFirstPaint(QObject* on, std::function<void()> then) {
+    on->installEventFilter(new FirstPaint<Window>(on, std::move(then)));
+}
+
 template <class Window = QWidget> void endAfterFirstPaint(QObject* on) {
-    on->installEventFilter(new FirstPaint<Window>(on));
+    afterFirstPaint<Window>(on, endNow);
 }
 
 } // namespace pinvora::bench

@@ -8,11 +8,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <functional>
@@ -26,11 +28,21 @@ struct ProcessRun {
     double wallMs = 0;
     double cpuMs = 0;
     bool ok = false;
+    qint64 startNs = 0; // CLOCK_MONOTONIC just before the child was started
 };
 
+inline qint64 monotonicNs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
 // env: the child's whole environment; empty for this process's own.
+// out: when given, the child's standard output, read until every process
+// that holds it has ended (a program that starts itself again passes it
+// on), and the run waits for that too.
 inline ProcessRun runProcess(const QString& exe, const QStringList& args,
-                             const QStringList& env = {}) {
+                             const QStringList& env = {}, QByteArray* out = nullptr) {
     std::vector<QByteArray> argBytes{exe.toLocal8Bit()}, envBytes;
     for (const QString& a : args)
         argBytes.push_back(a.toLocal8Bit());
@@ -43,24 +55,40 @@ inline ProcessRun runProcess(const QString& exe, const QStringList& args,
     for (QByteArray& e : envBytes)
         envp.push_back(e.data());
     envp.push_back(nullptr);
+    int pipeFds[2] = {-1, -1};
+    if (out && pipe2(pipeFds, O_CLOEXEC) != 0)
+        return {};
     posix_spawn_file_actions_t io;
     posix_spawn_file_actions_init(&io);
-    posix_spawn_file_actions_addopen(&io, 1, "/dev/null", O_WRONLY, 0);
+    if (out)
+        posix_spawn_file_actions_adddup2(&io, pipeFds[1], 1);
+    else
+        posix_spawn_file_actions_addopen(&io, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&io, 2, "/dev/null", O_WRONLY, 0);
-    timespec t0{}, t1{};
-    clock_gettime(CLOCK_MONOTONIC, &t0);
+    ProcessRun r;
+    r.startNs = monotonicNs();
     pid_t pid = 0;
     const int rc = posix_spawn(&pid, argv[0], &io, nullptr, argv.data(),
                                env.isEmpty() ? environ : envp.data());
     posix_spawn_file_actions_destroy(&io);
-    ProcessRun r;
+    if (out) {
+        close(pipeFds[1]);
+        if (rc == 0) {
+            char buf[4096];
+            for (ssize_t n; (n = read(pipeFds[0], buf, sizeof buf)) != 0;)
+                if (n > 0)
+                    out->append(buf, n);
+                else if (errno != EINTR)
+                    break;
+        }
+        close(pipeFds[0]);
+    }
     if (rc != 0)
         return r;
     int status = 0;
     rusage u{};
     wait4(pid, &status, 0, &u);
-    clock_gettime(CLOCK_MONOTONIC, &t1);
-    r.wallMs = double(t1.tv_sec - t0.tv_sec) * 1e3 + double(t1.tv_nsec - t0.tv_nsec) / 1e6;
+    r.wallMs = double(monotonicNs() - r.startNs) / 1e6;
     r.cpuMs = double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 +
               double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
     r.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;

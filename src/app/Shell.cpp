@@ -204,14 +204,18 @@ void Shell::leagueBook() {
     });
 }
 
-void Shell::bowler() {
+team::SwitchSteps Shell::switchSteps() {
     team::SwitchSteps steps;
     steps.sheetUnregistered = [this] { return commands_->shownGameUnregistered(); };
     steps.storeFileInUse = [this](const QString& file) {
         return settings_.write(kSetSection, kDbPathKey, file) && settings_.sync();
     };
     steps.settingsFile = settings_.fileName();
-    team::BowlerWindow w(settings_, ui_, state_.DbFilePath, exeFolder_, std::move(steps),
+    return steps;
+}
+
+void Shell::bowler() {
+    team::BowlerWindow w(settings_, ui_, state_.DbFilePath, exeFolder_, switchSteps(),
                          sheet_.get());
     w.setCompareCommand([this](QWidget* parent, const QStringList& bowlers) {
         compareBowlers(parent, ui_, bowlers, {});

@@ -22,6 +22,9 @@ namespace pinvora::sheet {
 class GameScore;
 struct SheetCommands;
 } // namespace pinvora::sheet
+namespace pinvora::team {
+struct SwitchSteps;
+}
 
 namespace pinvora::app {
 
@@ -61,6 +64,10 @@ public:
     void leagueBook();   // リーグ
     void bowler();       // ボウラー and Ctrl+B: the bowlers, switching to another
     void teamNight();    // チーム戦 and Ctrl+T: a team's night, each game into its own file
+
+    // What switching to another bowler asks of this run: whether the
+    // sheet's game is unregistered, and storing the other file as DBPath.
+    team::SwitchSteps switchSteps();
 
 private:
     sheet::SheetCommands buildCommands();
