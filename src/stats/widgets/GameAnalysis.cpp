@@ -241,6 +241,7 @@ QTableWidget* GameAnalysis::lineTable(const std::vector<AnalysisLine>& lines,
             cells << lines[i].evidence;
         for (int c = 0; c < cells.size(); ++c) {
             auto* item = new QTableWidgetItem(cells.at(c));
+            item->setToolTip(cells.at(c)); // the whole text where the column cuts it
             if (lines[i].little)
                 item->setForeground(QColor(128, 128, 128));
             t->setItem(row, c, item);
