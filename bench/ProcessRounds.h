@@ -5,6 +5,8 @@
 // other round. For the benchmarks alone.
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
 #include <QString>
 #include <QStringList>
 
@@ -99,6 +101,11 @@ inline double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     const std::size_t n = v.size();
     return n == 0 ? 0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
+}
+
+// A program built beside the benchmark.
+inline QString besideMe(const QString& name) {
+    return QDir(QCoreApplication::applicationDirPath()).filePath(name);
 }
 
 // One side of the rounds; before (if set) runs untimed before each run,

@@ -72,12 +72,9 @@ QString ensureFile(const QString& dir, qint64 games) {
     return QFile::rename(part, path) ? path : QString();
 }
 
+using bench::besideMe;
 using bench::median;
 using bench::runProcess;
-
-QString besideMe(const QString& name) {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(name);
-}
 
 // The program and the floor in turns, the order swapped every other round.
 void versusFloor(benchmark::State& state, const QString& exe, const QStringList& args) {

@@ -11,7 +11,7 @@
 // (default: a temporary folder); PINVORA_BENCH_PAGE_GAMES the games
 // (default 1000000).
 
-#include "ProcessRun.h"
+#include "ProcessRounds.h"
 #include "dbtool/core/DbTool.h"
 
 #include <benchmark/benchmark.h>
@@ -29,9 +29,9 @@
 
 namespace {
 
-using pinvora::bench::median;
-using pinvora::bench::Run;
-using pinvora::bench::runProcess;
+using bench::median;
+using Run = bench::ProcessRun;
+using bench::runProcess;
 
 QString g_file, g_page;
 

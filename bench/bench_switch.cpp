@@ -42,9 +42,6 @@ namespace {
 
 QString g_fileA, g_fileB;
 
-QString beside(const QString& name) {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(name);
-}
 
 QString ensureFile(const QString& dir, qint64 games, int seed) {
     const QString path =
@@ -132,7 +129,7 @@ public:
         setDbPath(g_fileB);
         QByteArray out;
         const bench::ProcessRun run =
-            bench::runProcess(beside(QStringLiteral("startup_sheet")), {}, env_, &out);
+            bench::runProcess(bench::besideMe(QStringLiteral("startup_sheet")), {}, env_, &out);
         const Report r = parse(out);
         if (!run.ok || r.paintedNs == 0 || r.paintedFile != g_fileB)
             return false;
@@ -147,7 +144,7 @@ public:
         setDbPath(g_fileA);
         QByteArray out;
         const bench::ProcessRun run = bench::runProcess(
-            beside(QStringLiteral("startup_sheet")), {QStringLiteral("--switch-to"), g_fileB},
+            bench::besideMe(QStringLiteral("startup_sheet")), {QStringLiteral("--switch-to"), g_fileB},
             env_, &out);
         const Report r = parse(out);
         if (!run.ok || r.switchNs == 0 || r.storedNs == 0 || r.paintedNs == 0 ||
@@ -161,7 +158,7 @@ public:
 
     bool bare(double& wallMs) const {
         const bench::ProcessRun run =
-            bench::runProcess(beside(QStringLiteral("startup_bare")), {}, env_);
+            bench::runProcess(bench::besideMe(QStringLiteral("startup_bare")), {}, env_);
         wallMs = run.wallMs;
         return run.ok;
     }

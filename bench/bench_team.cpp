@@ -12,7 +12,7 @@
 // (default: a temporary folder); PINVORA_BENCH_TEAM_GAMES the games of each
 // bowler (default 200000).
 
-#include "ProcessRun.h"
+#include "ProcessRounds.h"
 #include "dbtool/core/DbTool.h"
 
 #include <benchmark/benchmark.h>
@@ -26,10 +26,10 @@
 #include <cstdio>
 #include <memory>
 
-using pinvora::bench::besideMe;
-using pinvora::bench::median;
-using pinvora::bench::Run;
-using pinvora::bench::runProcess;
+using bench::besideMe;
+using bench::median;
+using Run = bench::ProcessRun;
+using bench::runProcess;
 
 namespace {
 
