@@ -349,6 +349,25 @@ private slots:
         QTest::newRow("generate, second file before bad count")
             << QStringList{"generate", "x.db", "y.db", "--games", "x"}
             << problem("generate", DbToolMessages::oneFileExpected()) << generate;
+        // the commands of one file and options read their lines alike
+        const QString bowler = DbToolMessages::bowlerHelp();
+        const QString history = DbToolMessages::historyHelp();
+        QTest::newRow("bowler without file")
+            << QStringList{"bowler"} << problem("bowler", DbToolMessages::fileMissing()) << bowler;
+        QTest::newRow("bowler with two files")
+            << QStringList{"bowler", "x.db", "y.db"}
+            << problem("bowler", DbToolMessages::oneFileExpected()) << bowler;
+        QTest::newRow("bowler, name without its value")
+            << QStringList{"bowler", "x.db", "--name"}
+            << problem("bowler", DbToolMessages::needsValue(QStringLiteral("--name"))) << bowler;
+        QTest::newRow("history with two files")
+            << QStringList{"history", "x.db", "y.db"}
+            << problem("history", DbToolMessages::oneFileExpected()) << history;
+        QTest::newRow("history, bad date before a second file")
+            << QStringList{"history", "x.db", "--date", "soon", "y.db"}
+            << problem("history", DbToolMessages::notAGameDate(QStringLiteral("--date"),
+                                                               QStringLiteral("soon")))
+            << history;
     }
 
     void usageErrors() {

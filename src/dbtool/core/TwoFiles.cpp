@@ -27,4 +27,28 @@ std::optional<QString> readTwoFiles(CommandLine& line,
     return std::nullopt;
 }
 
+std::optional<QString> readOneFile(
+    CommandLine& line,
+    const std::function<std::optional<QString>(const CommandLine::Step&)>& onOption,
+    QString& file) {
+    using Kind = CommandLine::Step::Kind;
+    while (!line.atEnd()) {
+        const CommandLine::Step s = line.next();
+        if (s.kind == Kind::MissingValue)
+            return DbToolMessages::needsValue(s.name);
+        if (s.kind == Kind::Unknown)
+            return DbToolMessages::unknownOption(s.text);
+        if (s.kind == Kind::Plain) {
+            if (!file.isEmpty())
+                return DbToolMessages::oneFileExpected();
+            file = s.text;
+        } else if (auto problem = onOption(s)) {
+            return problem;
+        }
+    }
+    if (file.isEmpty())
+        return DbToolMessages::fileMissing();
+    return std::nullopt;
+}
+
 } // namespace pinvora::dbtool

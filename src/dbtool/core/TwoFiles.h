@@ -1,6 +1,7 @@
 #pragma once
-// The command line of export, import and import-mdb: two plain arguments
-// (the files, in order) and options.
+// The command lines of one file and options (bowler, history) and of two
+// plain arguments (the files of export, import and import-mdb, in order)
+// and options.
 
 #include "dbtool/core/DbToolCommand.h"
 
@@ -17,5 +18,13 @@ namespace pinvora::dbtool {
 std::optional<QString> readTwoFiles(CommandLine& line,
                                     const std::function<void(const CommandLine::Step&)>& onOption,
                                     const QString& notTwo, QString& first, QString& second);
+
+// One file and options: each option found goes to onOption in the order
+// typed, which may refuse it. Returns the first problem: an option without
+// its value, an unknown one, one onOption refuses, a second file, or none.
+std::optional<QString> readOneFile(
+    CommandLine& line,
+    const std::function<std::optional<QString>(const CommandLine::Step&)>& onOption,
+    QString& file);
 
 } // namespace pinvora::dbtool

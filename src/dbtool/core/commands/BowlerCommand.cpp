@@ -2,6 +2,7 @@
 // bowler, printed or set.
 #include "dbtool/core/DbToolCommand.h"
 #include "dbtool/core/DbToolMessages.h"
+#include "dbtool/core/TwoFiles.h"
 #include "platform/core/Database.h"
 #include "platform/core/DbError.h"
 #include "platform/core/FileLock.h"
@@ -25,26 +26,16 @@ struct Request {
 };
 
 std::optional<QString> readRequest(CommandLine& line, Request& r) {
-    using Kind = CommandLine::Step::Kind;
-    while (!line.atEnd()) {
-        const CommandLine::Step s = line.next();
-        if (s.kind == Kind::MissingValue)
-            return DbToolMessages::needsValue(s.name);
-        if (s.kind == Kind::Unknown)
-            return DbToolMessages::unknownOption(s.text);
-        if (s.kind == Kind::Plain) {
-            if (!r.file.isEmpty())
-                return DbToolMessages::oneFileExpected();
-            r.file = s.text;
-        } else if (s.is("name")) {
-            r.name = s.value;
-        } else if (s.is("hand")) {
-            r.hand = s.value;
-        }
-    }
-    if (r.file.isEmpty())
-        return DbToolMessages::fileMissing();
-    return std::nullopt;
+    return readOneFile(
+        line,
+        [&](const CommandLine::Step& s) -> std::optional<QString> {
+            if (s.is("name"))
+                r.name = s.value;
+            else if (s.is("hand"))
+                r.hand = s.value;
+            return std::nullopt;
+        },
+        r.file);
 }
 
 ExitCode bowler(const Request& r, Console& io) {

@@ -3,6 +3,7 @@
 // puts one back, keeping the game it replaces.
 #include "dbtool/core/DbToolCommand.h"
 #include "dbtool/core/DbToolMessages.h"
+#include "dbtool/core/TwoFiles.h"
 #include "format/core/RecordFields.h"
 #include "platform/core/Database.h"
 #include "platform/core/DbError.h"
@@ -33,18 +34,8 @@ struct Request {
 };
 
 std::optional<QString> readRequest(CommandLine& line, Request& r) {
-    using Kind = CommandLine::Step::Kind;
-    while (!line.atEnd()) {
-        const CommandLine::Step s = line.next();
-        if (s.kind == Kind::MissingValue)
-            return DbToolMessages::needsValue(s.name);
-        if (s.kind == Kind::Unknown)
-            return DbToolMessages::unknownOption(s.text);
-        if (s.kind == Kind::Plain) {
-            if (!r.file.isEmpty())
-                return DbToolMessages::oneFileExpected();
-            r.file = s.text;
-        } else if (s.is("json")) {
+    const auto option = [&](const CommandLine::Step& s) -> std::optional<QString> {
+        if (s.is("json")) {
             r.json = true;
         } else if (s.is("bring-back")) {
             r.bringBack = true;
@@ -66,9 +57,10 @@ std::optional<QString> readRequest(CommandLine& line, Request& r) {
                 return DbToolMessages::notATime(s.name, s.value);
             r.at = t.toString(QLatin1String(records::kHistoryTimeFormat));
         }
-    }
-    if (r.file.isEmpty())
-        return DbToolMessages::fileMissing();
+        return std::nullopt;
+    };
+    if (auto problem = readOneFile(line, option, r.file))
+        return problem;
     if (r.bringBack && (!r.date || !r.no))
         return DbToolMessages::bringBackNeedsKey();
     if (!r.bringBack && (r.date || r.no || r.at))
