@@ -225,13 +225,25 @@ struct GameStore::Impl {
 
     explicit Impl(Database& d) : db(d) {}
 
+    // The statements of each child table: its rows of a game read, removed,
+    // one added.
+    enum class ChildStmt { Select, Delete, Insert, Size };
+    std::vector<std::array<std::optional<QSqlQuery>, size_t(ChildStmt::Size)>> childStmts;
+
+    // A file brought up since holds fields and tables the statements read
+    // as null or left out: they are made again.
+    void followVersion() {
+        if (builtFor == db.fileVersion())
+            return;
+        for (std::optional<QSqlQuery>& q : stmts)
+            q.reset();
+        childStmts.clear();
+        builtFor = db.fileVersion();
+    }
+    QSqlQuery& childStmt(size_t table, ChildStmt kind);
+
     QSqlQuery& stmt(Stmt s) {
-        // A file brought up since holds fields the statements read as null.
-        if (builtFor != db.fileVersion()) {
-            for (std::optional<QSqlQuery>& q : stmts)
-                q.reset();
-            builtFor = db.fileVersion();
-        }
+        followVersion();
         std::optional<QSqlQuery>& q = stmts[size_t(s)];
         if (!q)
             q = db.prepare(sqlOf(s, builtFor));
@@ -357,25 +369,23 @@ std::vector<std::vector<QVariantList>> GameStore::Impl::childRows(const QVariant
         all.emplace_back();
         if (!heldIn(t, db.fileVersion()))
             continue;
-        QStringList order;
-        for (const QString& k : t.ownKey)
-            order << QLatin1Char('"') + k + QLatin1Char('"');
-        QSqlQuery q = db.prepare(QStringLiteral("SELECT %1 FROM \"%2\" WHERE gamedate IS ? AND "
-                                                "gameno IS ? ORDER BY %3")
-                                     .arg(quotedList(t.fields, QStringLiteral(", "), {}), t.name,
-                                          order.isEmpty() ? QStringLiteral("rowid")
-                                                          : order.join(QStringLiteral(", "))));
+        QSqlQuery& q = childStmt(all.size() - 1, ChildStmt::Select);
         bindAll(q, {d, n});
-        if (!q.exec())
-            throw Database::errorFrom(q.lastError(), t.name);
+        if (!q.exec()) {
+            const QSqlError e = q.lastError();
+            q.finish();
+            throw Database::errorFrom(e, t.name);
+        }
         while (q.next()) {
             QVariantList row;
             for (int i = 0; i < int(t.fields.size()); ++i)
                 row << (q.isNull(i) ? QVariant() : q.value(i));
             all.back().push_back(std::move(row));
         }
-        if (q.lastError().isValid())
-            throw Database::errorFrom(q.lastError(), t.name);
+        const QSqlError e = q.lastError();
+        q.finish(); // no statement stays open between calls
+        if (e.isValid())
+            throw Database::errorFrom(e, t.name);
     }
     GameRecord g;
     g.children = std::move(all);
@@ -383,12 +393,49 @@ std::vector<std::vector<QVariantList>> GameStore::Impl::childRows(const QVariant
     return std::move(g.children);
 }
 
-void GameStore::Impl::removeChildren(const QVariant& d, const QVariant& n) {
-    for (const ChildTable& t : childTables()) {
-        QSqlQuery q = db.prepare(
+QSqlQuery& GameStore::Impl::childStmt(size_t table, ChildStmt kind) {
+    followVersion();
+    childStmts.resize(childTables().size());
+    std::optional<QSqlQuery>& q = childStmts[table][size_t(kind)];
+    if (q)
+        return *q;
+    const ChildTable& t = childTables()[table];
+    const QString fields = quotedList(t.fields, QStringLiteral(", "), {});
+    switch (kind) {
+    case ChildStmt::Select: {
+        QStringList order;
+        for (const QString& k : t.ownKey)
+            order << QLatin1Char('"') + k + QLatin1Char('"');
+        q = db.prepare(QStringLiteral("SELECT %1 FROM \"%2\" WHERE gamedate IS ? AND gameno IS ? "
+                                      "ORDER BY %3")
+                           .arg(fields, t.name,
+                                order.isEmpty() ? QStringLiteral("rowid")
+                                                : order.join(QStringLiteral(", "))));
+        break;
+    }
+    case ChildStmt::Delete:
+        q = db.prepare(
             QStringLiteral("DELETE FROM \"%1\" WHERE gamedate IS ? AND gameno IS ?").arg(t.name));
+        break;
+    case ChildStmt::Insert:
+    case ChildStmt::Size: {
+        QStringList marks{QStringLiteral("?"), QStringLiteral("?")};
+        for (size_t k = 0; k < t.fields.size(); ++k)
+            marks << QStringLiteral("?");
+        q = db.prepare(QStringLiteral("INSERT INTO \"%1\" (gamedate, gameno, %2) VALUES (%3)")
+                           .arg(t.name, fields, marks.join(QStringLiteral(", "))));
+        break;
+    }
+    }
+    return *q;
+}
+
+void GameStore::Impl::removeChildren(const QVariant& d, const QVariant& n) {
+    const std::vector<ChildTable>& tables = childTables();
+    for (size_t i = 0; i < tables.size(); ++i) {
+        QSqlQuery& q = childStmt(i, ChildStmt::Delete);
         bindAll(q, {d, n});
-        db.run(q, t.name);
+        db.run(q, tables[i].name);
     }
 }
 
@@ -396,14 +443,8 @@ void GameStore::Impl::addChildren(const GameRecord& g) {
     const std::vector<ChildTable>& tables = childTables();
     for (size_t i = 0; i < tables.size() && i < g.children.size(); ++i) {
         const ChildTable& t = tables[i];
-        QStringList marks{QStringLiteral("?"), QStringLiteral("?")};
-        for (size_t k = 0; k < t.fields.size(); ++k)
-            marks << QStringLiteral("?");
-        QSqlQuery q = db.prepare(QStringLiteral("INSERT INTO \"%1\" (gamedate, gameno, %2) "
-                                                "VALUES (%3)")
-                                     .arg(t.name, quotedList(t.fields, QStringLiteral(", "), {}),
-                                          marks.join(QStringLiteral(", "))));
         for (const QVariantList& row : g.children[i]) {
+            QSqlQuery& q = childStmt(i, ChildStmt::Insert);
             if (row.size() != qsizetype(t.fields.size()))
                 throw DbError(dberr::TypeMismatch, RecordsMessages::childRowNotStorable(t.name));
             bindAll(q, QVariantList{g.key.date, g.key.no} + row);
