@@ -77,16 +77,15 @@ ExitCode bowler(const Request& r, Console& io) {
 
 Command bowlerCommand() {
     using M = DbToolMessages;
-    const auto value = [](const char* name, const char* value, QString help) {
-        return Option{.name = QString::fromLatin1(name),
-                      .value = QString::fromLatin1(value),
-                      .help = std::move(help)};
-    };
     return {.name = kName,
             .usage = QStringLiteral("FILE [--name TEXT] [--hand right|left]"),
             .summary = M::bowlerSummary(),
-            .options = {value("name", "TEXT", M::bowlerNameOption()),
-                        value("hand", "right|left", M::handOption())},
+            .options = {{.name = QStringLiteral("name"),
+                         .value = QStringLiteral("TEXT"),
+                         .help = M::bowlerNameOption()},
+                        {.name = QStringLiteral("hand"),
+                         .value = QStringLiteral("right|left"),
+                         .help = M::handOption()}},
             .help = M::bowlerHelp,
             .read = reader(readRequest, bowler)};
 }
