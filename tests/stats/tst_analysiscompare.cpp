@@ -158,7 +158,7 @@ void TestAnalysisCompare::twoSelectionsOfAFile() {
     QCOMPARE(cells, (QStringList{StatsMessages::strikeRate(),
                                  StatsMessages::ofChances(12, 22, QStringLiteral("54.55%")),
                                  StatsMessages::ofChances(12, 42, QStringLiteral("28.57%")),
-                                 StatsMessages::points(QStringLiteral("+25.97")),
+                                 QStringLiteral("+25.97"),
                                  StatsMessages::pointsRange(QStringLiteral("+1.07"),
                                                             QStringLiteral("+47.74"))}));
     // a rate neither side has a chance of: no difference

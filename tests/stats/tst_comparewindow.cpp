@@ -31,8 +31,9 @@ using namespace statsfixture;
 namespace {
 
 // Ten days of 2024 and ten of 2025, 12 games a day: the first year's
-// league nights (L) strike more than the second year's practice (P), ball
-// B01 in the first year, B02 in the second.
+// league nights (L) strike more and convert every 10 pin, the second
+// year's practice (P) misses half of them; ball B01 in the first year, B02
+// in the second.
 std::vector<Game> twoSeasons() {
     std::vector<Game> games;
     for (int year : {2024, 2025})
@@ -45,7 +46,8 @@ std::vector<Game> twoSeasons() {
                 for (int r = 0; r < 12; ++r)
                     g.racks[r] = (r + no + (first ? 0 : 1)) % (first ? 2 : 4) == 0
                                      ? QStringLiteral("2222222222")
-                                     : QStringLiteral("2222222213");
+                                 : first || r % 2 == 0 ? QStringLiteral("2222222223") // converted
+                                                       : QStringLiteral("2222222221"); // missed
                 games.push_back(g);
             }
     return games;

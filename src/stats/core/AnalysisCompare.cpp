@@ -48,7 +48,7 @@ QStringList compareHeader() {
 QStringList compareCells(const CompareRow& row) {
     const RateDifference& d = row.difference;
     return {row.caption, sideCell(row.a), sideCell(row.b),
-            d.difference ? M::points(signedPoints(*d.difference)) : M::noRate(),
+            d.difference ? signedPoints(*d.difference) : M::noRate(),
             d.low ? M::pointsRange(signedPoints(*d.low), signedPoints(*d.high)) : M::noRate()};
 }
 

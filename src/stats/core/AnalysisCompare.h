@@ -36,7 +36,7 @@ struct CompareRow {
 std::vector<CompareRow> compareRows(const AnalysisFigures& a, const AnalysisFigures& b);
 
 // The columns: the rate, A's hits / chances (per cent), B's, the
-// difference in percentage points, its interval.
+// difference in percentage points ("+5.00", "−2.10"), its interval.
 inline constexpr int kCompareColumns = 5;
 QStringList compareHeader();
 QStringList compareCells(const CompareRow& row);

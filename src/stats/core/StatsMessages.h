@@ -386,19 +386,17 @@ public:
     static QString compareRateHeader() { return tr("率"); }
     static QString compareAHeader() { return tr("A: 集計の選択"); }
     static QString compareBHeader() { return tr("B: 比べる選択"); }
-    static QString differenceHeader() { return tr("差 A−B"); }
-    static QString differenceIntervalHeader() { return tr("差の95%区間"); }
+    static QString differenceHeader() { return tr("差 A−B（ポイント）"); }
+    static QString differenceIntervalHeader() { return tr("差の95%区間（ポイント）"); }
     // "A: 120 ゲーム　平均 165.20（2025-01-04 ～ 2025-12-20）"
     static QString compareSide(const QString& side, qint64 games, const QString& average,
                                const QString& dates) {
         return tr("%1: %n ゲーム　平均 %2（%3）", nullptr, static_cast<int>(games))
             .arg(side, average, dates);
     }
-    // "+5.00 ポイント": a difference of two rates in percentage points.
-    static QString points(const QString& signedValue) { return tr("%1 ポイント").arg(signedValue); }
-    // "−2.10 ～ +12.30 ポイント"
+    // "−2.10 ～ +12.30": an interval of a difference in percentage points.
     static QString pointsRange(const QString& low, const QString& high) {
-        return tr("%1 ～ %2 ポイント").arg(low, high);
+        return tr("%1 ～ %2").arg(low, high);
     }
     static QString compareDateFrom() { return tr("開始（年・月・日）"); }
     static QString compareDateTo() { return tr("終了（年・月・日）"); }

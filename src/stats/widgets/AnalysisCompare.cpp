@@ -6,7 +6,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -47,10 +46,13 @@ AnalysisCompare::AnalysisCompare(std::shared_ptr<const AnalysisFigures> a,
     for (std::size_t i = 0; i < kOptionBoxes; ++i) {
         options_[i] = new QLineEdit(this);
         options_[i]->setMaxLength(optionBoxLength(static_cast<OptionBox>(i)));
+        options_[i]->setMaximumWidth(200);
     }
     useOptions_ = new QCheckBox(M::useOptions(), this);
-    for (QComboBox*& list : balls_)
+    for (QComboBox*& list : balls_) {
         list = new QComboBox(this);
+        list->setMaximumWidth(200);
+    }
 
     auto* form = new QFormLayout;
     form->addRow(M::compareDateFrom(),
@@ -64,6 +66,8 @@ AnalysisCompare::AnalysisCompare(std::shared_ptr<const AnalysisFigures> a,
     form->addRow(M::shell(), options_[kShellBox]);
     form->addRow(M::ballAttribute(), options_[kBallAttributeBox]);
     form->addRow(M::maker(), options_[kMakerBox]);
+    for (OptionBox box : {kLowWeightBox, kHighWeightBox})
+        options_[box]->setMaximumWidth(80);
     auto* weights = boxRow({options_[kLowWeightBox]});
     weights->insertWidget(1, new QLabel(M::weightTo(), this));
     weights->insertWidget(2, options_[kHighWeightBox]);
@@ -80,12 +84,13 @@ AnalysisCompare::AnalysisCompare(std::shared_ptr<const AnalysisFigures> a,
     table_ = new QTableWidget(0, kCompareColumns, this);
     table_->setHorizontalHeaderLabels(compareHeader());
     table_->verticalHeader()->hide();
+    table_->setWordWrap(false);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    table_->horizontalHeader()->setStretchLastSection(true);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* close = new QPushButton(M::closeAnalysis(), this);
+    close->setAutoDefault(false);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
     auto* fields = new QVBoxLayout;
     fields->addLayout(form);
     fields->addWidget(compareButton_, 0, Qt::AlignRight);
@@ -100,8 +105,8 @@ AnalysisCompare::AnalysisCompare(std::shared_ptr<const AnalysisFigures> a,
     top->addLayout(result, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top, 1);
-    layout->addWidget(buttons);
-    resize(920, 520);
+    layout->addWidget(close, 0, Qt::AlignRight);
+    resize(1080, 560);
 
     setRequest(start, ballItems);
     draw();
