@@ -33,7 +33,7 @@ namespace {
 // Ten days of 2024 and ten of 2025, 12 games a day: the first year's
 // league nights (L) strike more and convert every 10 pin, the second
 // year's practice (P) misses half of them; ball B01 in the first year, B02
-// in the second.
+// in the second; and one game of 2026.
 std::vector<Game> twoSeasons() {
     std::vector<Game> games;
     for (int year : {2024, 2025})
@@ -50,6 +50,8 @@ std::vector<Game> twoSeasons() {
                                                        : QStringLiteral("2222222221"); // missed
                 games.push_back(g);
             }
+    games.emplace_back(QStringLiteral("2026/01/02"), 1, 150, 150);
+    games.back().racks = QStringList(12, QStringLiteral("2222222223"));
     return games;
 }
 
@@ -161,19 +163,16 @@ private slots:
             QCOMPARE(shownRows(c->table()), seasons);
             QCOMPARE(c->second()->games, 120);
 
-            // one day of practice against the season: little evidence in grey
+            // one game against the season: little evidence (of B alone) in grey
             c->useOptionsBox()->setChecked(false);
-            c->dateBox(kStartYearBox)->setText(QStringLiteral("2025"));
-            c->dateBox(kEndYearBox)->setText(QStringLiteral("2025"));
-            c->dateBox(kStartMonthBox)->setText(QStringLiteral("4"));
-            c->dateBox(kEndMonthBox)->setText(QStringLiteral("4"));
-            c->dateBox(kStartDayBox)->setText(QStringLiteral("1"));
-            c->dateBox(kEndDayBox)->setText(QStringLiteral("1"));
+            c->dateBox(kStartYearBox)->setText(QStringLiteral("2026"));
+            c->dateBox(kEndYearBox)->setText(QStringLiteral("2026"));
             QTest::mouseClick(c->compareButton(), Qt::LeftButton);
-            QCOMPARE(c->second()->games, 12);
+            QCOMPARE(c->second()->games, 1);
             const std::vector<CompareRow> rows = compareRows(g->figures(), *c->second());
-            int grey = 0;
+            int grey = 0, greyByB = 0;
             for (std::size_t r = 0; r < rows.size(); ++r) {
+                greyByB += rows[r].a.tier != Evidence::Little && rows[r].little();
                 const bool shownGrey =
                     c->table()->item(static_cast<int>(r), 0)->foreground().color() ==
                     QColor(128, 128, 128);
@@ -181,6 +180,7 @@ private slots:
                 grey += shownGrey;
             }
             QVERIFY(grey > 0 && grey < static_cast<int>(rows.size()));
+            QVERIFY(greyByB > 0);
             c->close();
             done = true;
         });
@@ -197,6 +197,18 @@ private slots:
         GameAnalysis g(analyseRequest(*db, r).figures, *settings_, ui);
         QVERIFY(!g.compareButton()->isEnabled());
         QVERIFY(!g.openCompare());
+        AnalysisLinks links;
+        links.leaveFrames = [](PinSet) { return std::vector<LeaveFrame>{}; };
+        g.setLinks(links);
+        QVERIFY(!g.compareButton()->isEnabled());
+        links.analyseSelection = [&db](const StatsRequest& s) { return analyseRequest(*db, s); };
+        links.selection = r;
+        g.setLinks(links);
+        QVERIFY(g.compareButton()->isEnabled());
+        AnalysisCompare* c = g.openCompare();
+        QVERIFY(c);
+        QVERIFY(c->compare());
+        QCOMPARE(shownRows(c->table()), expectedRows(*db, r, r));
     }
 };
 
