@@ -1954,11 +1954,11 @@ Is the paper set to at least 180 mm wide and 100 mm high?</translation>
     </message>
     <message>
         <source>フレッシュラックへの1投目すべて（10フレームの2・3投目のラックも）をチャンスに数える</source>
-        <translation>Every first ball at a fresh rack is a chance (the 10th frame's fill racks too)</translation>
+        <translation>Every first ball at a fresh rack is a chance (the 10th frame&apos;s fill racks too)</translation>
     </message>
     <message>
         <source>1〜10フレームの各1投目だけをチャンスに数える（10フレームの追加ラックは除く）</source>
-        <translation>Only the first ball of each of frames 1-10 is a chance (the 10th frame's fill racks left out)</translation>
+        <translation>Only the first ball of each of frames 1-10 is a chance (the 10th frame&apos;s fill racks left out)</translation>
     </message>
     <message>
         <source>1番ピンが倒れ、残りピンが離れた2つ以上の組に分かれた残り（2-7、3-10 を含む）</source>
@@ -2059,6 +2059,61 @@ Is the paper set to at least 180 mm wide and 100 mm high?</translation>
     <message>
         <source>ハンデ込み</source>
         <translation>With handicap</translation>
+    </message>
+    <message>
+        <source>比較…</source>
+        <translation>Compare…</translation>
+    </message>
+    <message>
+        <source>選択の比較</source>
+        <translation>Two selections compared</translation>
+    </message>
+    <message>
+        <source>比較</source>
+        <translation>Compare</translation>
+    </message>
+    <message>
+        <source>比べる選択を集計画面と同じ項目で入れ、「比較」を押してください。差は A−B、その95%区間は Newcombe の方法（二つの Wilson 区間から）。</source>
+        <translation>Enter the selection to compare with, in the fields of the statistics window, and press &quot;Compare&quot;. The difference is A − B; its 95% interval is by Newcombe&apos;s method (from the two Wilson intervals).</translation>
+    </message>
+    <message>
+        <source>率</source>
+        <translation>Rate</translation>
+    </message>
+    <message>
+        <source>A: 集計の選択</source>
+        <translation>A: the calculated selection</translation>
+    </message>
+    <message>
+        <source>B: 比べる選択</source>
+        <translation>B: the selection compared</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1: %n ゲーム&#x3000;平均 %2（%3）</source>
+        <translation>
+            <numerusform>%1: %n game  average %2 (%3)</numerusform>
+            <numerusform>%1: %n games  average %2 (%3)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>開始（年・月・日）</source>
+        <translation>From (year, month, day)</translation>
+    </message>
+    <message>
+        <source>終了（年・月・日）</source>
+        <translation>To (year, month, day)</translation>
+    </message>
+    <message>
+        <source>比べる選択はまだ分析していません。</source>
+        <translation>B: not analysed yet.</translation>
+    </message>
+    <message>
+        <source>差 A−B（ポイント）</source>
+        <translation>A − B (points)</translation>
+    </message>
+    <message>
+        <source>差の95%区間（ポイント）</source>
+        <translation>95% interval (points)</translation>
     </message>
 </context>
 <context>

@@ -26,6 +26,7 @@
 #include "stats/core/StatsBoxes.h"
 #include "stats/core/StatsMessages.h"
 #include "stats/widgets/CalcProgress.h"
+#include "stats/widgets/AnalysisCompare.h"
 #include "stats/widgets/GameAnalysis.h"
 #include "stats/widgets/ScoreCalc.h"
 #include "team/widgets/BowlerWindow.h"
@@ -467,6 +468,13 @@ QStringList EnglishTest::checkAllWindows(bool english) {
             look(&analysis, QStringLiteral("analysis ") + analysis.tabs()->tabText(tab));
         }
         analysis.close();
+        // the comparison, the same selection compared with itself
+        stats::AnalysisCompare compare(
+            stats::runAnalysis(db, query).figures, request, {},
+            [&](const stats::StatsRequest& r) { return stats::analyseRequest(db, r); }, ui,
+            &sheet);
+        compare.compare();
+        look(&compare, QStringLiteral("comparison"));
     }
     {
         team::BowlerWindow bowlers(*settings.store, ui, dbPath, tmp.path(), {}, &sheet);

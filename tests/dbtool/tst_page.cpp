@@ -242,15 +242,23 @@ private slots:
 
     void analysisInBrowser_data() {
         QTest::addColumn<QString>("language");
-        QTest::newRow("ja") << QStringLiteral("ja");
-        QTest::newRow("en") << QStringLiteral("en");
+        QTest::addColumn<QStringList>("definitions");
+        QTest::newRow("ja") << QStringLiteral("ja") << QStringList();
+        QTest::newRow("en") << QStringLiteral("en") << QStringList();
+        // other definitions than the file's, for the run
+        QTest::newRow("en redefined")
+            << QStringLiteral("en")
+            << QStringList{"--baby-splits", "no", "--strike-chances", "frames", "--leave-out", "L"};
     }
 
     void analysisInBrowser() {
         QFETCH(QString, language);
+        QFETCH(QStringList, definitions);
         NEED_BROWSER();
-        const QString page = dir_.filePath("analysis-" + language + ".html");
-        const QStringList selection{games_, "--from", "1990/1/1", "--lang", language};
+        const QString page = dir_.filePath("analysis-" + language +
+                                           QString::number(definitions.size()) + ".html");
+        const QStringList selection =
+            QStringList{games_, "--from", "1990/1/1", "--lang", language} + definitions;
         const Run html = db(QStringList{"report"} + selection + QStringList{"--html", page});
         QCOMPARE(html.status, 0);
         QVERIFY2(html.out.isEmpty(), html.out.constData());
@@ -276,7 +284,7 @@ private slots:
         QVERIFY(figures.size() >= 20);
         for (const Element& r : rows(b.dom, "figures")) {
             const QStringList c = cells(r);
-            if (c.size() != 2 || c[1].isEmpty())
+            if (c.size() < 2 || c[1].isEmpty())
                 continue; // the header
             QVERIFY2(report.contains(c[0] + u' ' + c[1] + u'\n'), qPrintable(c.join(u' ')));
             for (const auto& [name, value] : {std::pair{"data-part", "data-part-value"},
@@ -286,6 +294,82 @@ private slots:
             if (r.attributes.contains(QStringLiteral("data-key")))
                 QVERIFY2(near(r.attr("data-value").toDouble(), o.value(r.attr("data-key")).toDouble()),
                          qPrintable(r.attr("data-key")));
+        }
+        // Each rate's evidence: its counts, interval and tier those of the
+        // JSON's `rates`, its text the report's evidence line, grey when little.
+        const QJsonObject rates = o.value("rates").toObject();
+        QStringList shownRates;
+        int tiers = 0;
+        for (const Element& r : rows(b.dom, "figures", "data-tier")) {
+            const QStringList c = cells(r);
+            QCOMPARE(c.size(), 3);
+            QVERIFY2(report.contains(c[2] + u'\n'), qPrintable(c.join(u' ')));
+            QCOMPARE(r.attr("class") == QLatin1String("little"),
+                     r.attr("data-tier") == QLatin1String("little"));
+            QCOMPARE(r.number("data-hits"), r.number("data-part-value"));
+            QCOMPARE(r.number("data-chances"), r.number("data-whole-value"));
+            ++tiers;
+            if (!r.attributes.contains(QStringLiteral("data-rate")))
+                continue;
+            const QJsonObject rate = rates.value(r.attr("data-rate")).toObject();
+            shownRates << r.attr("data-rate");
+            QCOMPARE(r.number("data-hits"), rate.value("hits").toInteger(-1));
+            QCOMPARE(r.number("data-chances"), rate.value("chances").toInteger(-1));
+            QCOMPARE(r.attr("data-tier"), rate.value("tier").toString());
+            for (const char* bound : {"low", "high"}) {
+                const QByteArray name = QByteArray("data-") + bound;
+                if (rate.value(QLatin1String(bound)).isNull())
+                    QVERIFY(!r.attributes.contains(QLatin1String(name)));
+                else
+                    QVERIFY2(near(r.attr(name.constData()).toDouble(),
+                                  rate.value(QLatin1String(bound)).toDouble()),
+                             qPrintable(r.attr("data-rate") + u' ' + QLatin1String(bound)));
+            }
+        }
+        QVERIFY(tiers >= 8);
+        for (const QString& key : rates.keys())
+            QVERIFY2(shownRates.contains(key), qPrintable(key + QStringLiteral(" not on the page")));
+        // The definitions in use: the report's lines, the JSON's choices.
+        const QList<Element> defined = rows(b.dom, "definitions", "data-definition");
+        QCOMPARE(defined.size(), 4);
+        const QJsonObject choices = o.value("definitions").toObject();
+        for (const Element& r : defined) {
+            const QStringList c = cells(r);
+            QCOMPARE(c.size(), 2);
+            QVERIFY2(report.contains(c[0] + u' ' + c[1] + u'\n'), qPrintable(c.join(u' ')));
+            const QJsonValue v = choices.value(r.attr("data-definition"));
+            QString expected = v.isBool() ? QString::fromLatin1(v.toBool() ? "true" : "false")
+                                          : v.toString();
+            if (v.isArray()) {
+                QStringList entries;
+                for (const QJsonValue& e : v.toArray())
+                    entries << e.toString();
+                expected = entries.join(u',');
+            }
+            QVERIFY2(!v.isUndefined(), qPrintable(r.attr("data-definition")));
+            QCOMPARE(r.attr("data-value"), expected);
+        }
+        if (!definitions.isEmpty()) {
+            QCOMPARE(choices.value("strike_chances").toString(), QStringLiteral("frames"));
+            QCOMPARE(choices.value("baby_splits").toBool(true), false);
+        }
+        // The lists' rates: each row's interval and tier those of the JSON's leave.
+        QMap<QString, QJsonObject> leaveOf;
+        for (const QJsonValue& l : o.value("leaves").toArray())
+            leaveOf.insert(l.toObject().value("pins").toString(), l.toObject());
+        for (const char* list : {"leaves", "practice", "practice-splits"}) {
+            const QList<Element> entries = rows(b.dom, list, "data-pins");
+            QVERIFY2(!entries.isEmpty(), list);
+            for (const Element& r : entries) {
+                const QJsonObject l = leaveOf.value(r.attr("data-pins"));
+                QVERIFY2(!l.isEmpty(), qPrintable(r.attr("data-pins")));
+                QCOMPARE(r.attr("data-tier"), l.value("tier").toString());
+                QVERIFY(near(r.attr("data-low").toDouble(), l.value("low").toDouble()));
+                QVERIFY(near(r.attr("data-high").toDouble(), l.value("high").toDouble()));
+                QCOMPARE(cells(r).size(), 3);
+                QCOMPARE(r.attr("class") == QLatin1String("little"),
+                         l.value("tier").toString() == QLatin1String("little"));
+            }
         }
         // The lists, entry for entry.
         const auto same = [](const QList<Element>& shown, const QJsonArray& expected,
@@ -300,6 +384,10 @@ private slots:
         };
         same(rows(b.dom, "leaves", "data-pins"), o.value("leaves").toArray(),
              {{"data-pins", "pins"}, {"data-count", "count"}, {"data-converted", "converted"}});
+        same(rows(b.dom, "practice", "data-pins"), o.value("practise").toArray(),
+             {{"data-pins", "pins"}, {"data-missed", "missed"}, {"data-pins-lost", "pins_lost"}});
+        same(rows(b.dom, "practice-splits", "data-pins"), o.value("practise_splits").toArray(),
+             {{"data-pins", "pins"}, {"data-missed", "missed"}, {"data-pins-lost", "pins_lost"}});
         same(rows(b.dom, "pins-lost", "data-pins"), o.value("pins_lost").toArray(),
              {{"data-pins", "pins"}, {"data-missed", "missed"}, {"data-pins-lost", "pins_lost"}});
         same(rows(b.dom, "by-game-number", "data-gameno"), o.value("by_game_number").toArray(),
@@ -334,7 +422,11 @@ private slots:
         QCOMPARE(text(elements(b.dom, QStringLiteral("h1")).first()), title);
     }
 
-    void bookInBrowser_data() { analysisInBrowser_data(); }
+    void bookInBrowser_data() {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("ja") << QStringLiteral("ja");
+        QTest::newRow("en") << QStringLiteral("en");
+    }
 
     void bookInBrowser() {
         QFETCH(QString, language);

@@ -29,6 +29,8 @@ thead th { background: #e8edf6; }
 tbody th { font-weight: normal; background: #f6f8fb; }
 td.number, th.number, table.figures td { text-align: right; font-variant-numeric: tabular-nums; }
 tr.marked th { background: #ffdcd2; }
+tr.little td, tr.little th { color: #808080; }
+table.figures td + td { text-align: left; } /* the interval beside the value */
 dl { margin: 4px 0 8px; }
 dt { font-weight: bold; margin-top: 4px; }
 dd { margin: 0 0 0 1.5em; }

@@ -5,7 +5,11 @@
 #include "stats/core/AnalysisChartData.h"
 #include "stats/core/AnalysisFigureTable.h"
 #include "stats/core/AnalysisRun.h"
+#include "stats/core/DefinitionStore.h"
+#include "stats/core/RateEvidence.h"
 #include "stats/core/StatsMessages.h"
+
+#include <QByteArray>
 
 namespace pinvora::stats {
 
@@ -47,22 +51,83 @@ QString leave(PinSet pins) {
     return QString::fromStdString(leaveText(pins));
 }
 
+// evidence: a third cell with each line's interval and evidence (empty
+// for a line that is no rate), a rate of little evidence drawn in grey.
 std::vector<HtmlPage::Row> rowsOf(const std::vector<AnalysisLine>& lines,
-                                  std::vector<HtmlAttributes> data) {
+                                  std::vector<HtmlAttributes> data, bool evidence = false) {
     std::vector<HtmlPage::Row> rows;
     rows.reserve(lines.size());
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        rows.push_back({{lines[i].caption, lines[i].value},
-                        i < data.size() ? std::move(data[i]) : HtmlAttributes()});
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        HtmlAttributes a = i < data.size() ? std::move(data[i]) : HtmlAttributes();
+        if (!evidence) {
+            rows.push_back({{lines[i].caption, lines[i].value}, std::move(a)});
+            continue;
+        }
+        if (lines[i].little)
+            a.add("class", QStringLiteral("little"));
+        rows.push_back({{lines[i].caption, lines[i].value, lines[i].evidence}, std::move(a)});
+    }
     return rows;
 }
 
-// The figures: each line with the counts it is made of.
+// A rate's chances, its interval as fractions (none without chances) and
+// its evidence, under the names of report --json's `rates`.
+HtmlAttributes& addEvidence(HtmlAttributes& a, std::int64_t hits, std::int64_t chances) {
+    const RateInterval r = rateInterval(hits, chances);
+    a.add("data-hits", hits).add("data-chances", chances);
+    if (r.low)
+        a.add("data-low", *r.low).add("data-high", *r.high);
+    return a.add("data-tier", QLatin1String(evidenceKey(r.tier)));
+}
+
+// The key of report --json's `rates` a line of hits among chances has, if any.
+const char* rateKey(const FigureLine& l) {
+    for (const FigureRate& r : figureRates())
+        if (l.whole && QLatin1String(r.hits) == QLatin1String(l.part) &&
+            QLatin1String(r.chances) == QLatin1String(l.whole))
+            return r.key;
+    return nullptr;
+}
+
+// The definitions the figures were counted by, one line each as the
+// window's table has them, each with its choice as report --json's
+// `definitions` names it (a list's entries joined by commas).
+void definitionsInUse(HtmlPage& page, const AnalysisDefinitions& d) {
+    page.heading(M::definitionsInUse());
+    QStringList leftOut, pocket;
+    for (const std::string& c : d.leftOut)
+        leftOut << QString::fromStdString(c);
+    for (PinSet s : d.pocketLeaves(Hand::Right))
+        pocket << leave(s);
+    const std::pair<const char*, QString> choices[] = {
+        {"strike_chances", d.strikeChances == StrikeChances::Frames ? QStringLiteral("frames")
+                                                                     : QStringLiteral("fresh_racks")},
+        {"baby_splits", d.babySplits ? QStringLiteral("true") : QStringLiteral("false")},
+        {"left_out_attributes", leftOut.join(u',')},
+        {"pocket_leaves", pocket.join(u',')},
+    };
+    const std::vector<AnalysisLine> lines = definitionLines(d, Hand::Right);
+    std::vector<HtmlAttributes> data;
+    for (const auto& [key, value] : choices)
+        data.push_back(HtmlAttributes().add("data-definition", QLatin1String(key)).add("data-value", value));
+    // one attribute set per line, or none at all rather than misplaced
+    if (data.size() != lines.size())
+        data.clear();
+    page.table({}, rowsOf(lines, std::move(data)), "definitions");
+}
+
+// The figures: each line with the counts it is made of, a rate with its
+// interval and evidence.
 void figures(HtmlPage& page, const AnalysisFigures& f) {
     const std::vector<AnalysisLine> lines = analysisLines(f);
     std::vector<HtmlAttributes> data;
     for (const FigureLine& l : figureLines()) {
         HtmlAttributes a;
+        if (l.shown == FigureLine::Shown::OfChances) {
+            addEvidence(a, figureCount(f, l.part), figureCount(f, l.whole));
+            if (const char* key = rateKey(l))
+                a.add("data-rate", QLatin1String(key));
+        }
         if (l.shown == FigureLine::Shown::Value) {
             a.add("data-key", QLatin1String(l.part)).add("data-value", figureValue(f, l.part));
         } else {
@@ -76,7 +141,9 @@ void figures(HtmlPage& page, const AnalysisFigures& f) {
         }
         data.push_back(std::move(a));
     }
-    page.table({M::figuresTab(), QString()}, rowsOf(lines, std::move(data)), "figures");
+    page.table({M::figuresTab(), QString(), M::intervalHeader()},
+               rowsOf(lines, std::move(data), true), "figures");
+    definitionsInUse(page, f.definitions);
     page.heading(M::definitionsHeader());
     page.definitions({{M::singlePinGain(), M::singlePinGainRule()},
                       {M::pinsLostHeader(), M::pinsLostRule()}});
@@ -180,15 +247,29 @@ void lists(HtmlPage& page, const AnalysisFigures& f) {
     const std::vector<AnalysisLine> practice = practiceLines(f);
     if (practice.empty())
         page.paragraph(M::noPractice());
-    std::vector<HtmlAttributes> data;
-    for (const PracticeEntry& e : f.practiceList())
-        data.push_back(HtmlAttributes()
-                           .add("data-pins", leave(e.pins))
-                           .add("data-count", e.count)
-                           .add("data-converted", e.converted)
-                           .add("data-pins-lost", e.pinsLost));
+    // each row's data of the entry it shows: the list of the same kind
+    const auto practiceData = [&f](PracticeLeaves kind) {
+        std::vector<HtmlAttributes> data;
+        for (const PracticeEntry& e : f.practiceList(5, kind)) {
+            HtmlAttributes a;
+            a.add("data-pins", leave(e.pins))
+                .add("data-count", e.count)
+                .add("data-converted", e.converted)
+                .add("data-missed", e.count - e.converted)
+                .add("data-pins-lost", e.pinsLost);
+            data.push_back(std::move(addEvidence(a, e.converted, e.count)));
+        }
+        return data;
+    };
     if (!practice.empty())
-        page.table({}, rowsOf(practice, std::move(data)), "practice");
+        page.table({}, rowsOf(practice, practiceData(PracticeLeaves::NonSplits), true),
+                   "practice");
+    if (const std::vector<AnalysisLine> splits = splitPracticeLines(f); !splits.empty()) {
+        page.heading(M::splitPracticeHeader());
+        page.table({}, rowsOf(splits, practiceData(PracticeLeaves::Splits), true),
+                   "practice-splits");
+    }
+    std::vector<HtmlAttributes> data;
 
     page.heading(M::pinsHeader());
     data.clear();
@@ -233,12 +314,14 @@ void lists(HtmlPage& page, const AnalysisFigures& f) {
 
     page.heading(M::leavesHeader());
     data.clear();
-    for (const LeaveEntry& e : f.leavesByCount())
-        data.push_back(HtmlAttributes()
-                           .add("data-pins", leave(e.pins))
-                           .add("data-count", e.count)
-                           .add("data-converted", e.converted));
-    page.table({}, rowsOf(leaveLines(f, kPinSets), std::move(data)), "leaves");
+    for (const LeaveEntry& e : f.leavesByCount()) {
+        HtmlAttributes a;
+        a.add("data-pins", leave(e.pins))
+            .add("data-count", e.count)
+            .add("data-converted", e.converted);
+        data.push_back(std::move(addEvidence(a, e.converted, e.count)));
+    }
+    page.table({}, rowsOf(leaveLines(f, kPinSets), std::move(data), true), "leaves");
 }
 
 } // namespace

@@ -41,4 +41,15 @@ const char* evidenceKey(Evidence tier) {
     return "little";
 }
 
+RateDifference rateDifference(const RateInterval& a, const RateInterval& b) {
+    if (a.chances <= 0 || b.chances <= 0 || !a.low || !b.low)
+        return {};
+    const double pa = static_cast<double>(a.hits) / static_cast<double>(a.chances);
+    const double pb = static_cast<double>(b.hits) / static_cast<double>(b.chances);
+    const double d = pa - pb;
+    const double below = std::hypot(pa - *a.low, *b.high - pb);
+    const double above = std::hypot(*a.high - pa, pb - *b.low);
+    return {d, std::max(-1.0, d - below), std::min(1.0, d + above)};
+}
+
 } // namespace pinvora::stats

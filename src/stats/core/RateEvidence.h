@@ -26,4 +26,13 @@ RateInterval rateInterval(std::int64_t hits, std::int64_t chances);
 // "little", "some", "strong": the tier as report --json writes it.
 const char* evidenceKey(Evidence tier);
 
+// The difference of two rates (a's less b's) and its 95% interval by
+// Newcombe's hybrid score method, made of the two Wilson intervals: from
+// d - sqrt((pa - la)^2 + (ub - pb)^2) to d + sqrt((ua - pa)^2 + (pb - lb)^2).
+// None of it when either side has no chances.
+struct RateDifference {
+    std::optional<double> difference, low, high; // fractions -1 to 1
+};
+RateDifference rateDifference(const RateInterval& a, const RateInterval& b);
+
 } // namespace pinvora::stats

@@ -374,6 +374,33 @@ public:
         return tr("%1 / %2　%3").arg(hits).arg(chances).arg(interval);
     }
     static QString splitPracticeHeader() { return tr("練習したいスプリット"); }
+
+    // --- two selections compared ------------------------------------------------
+    static QString compareButton() { return tr("比較…"); }
+    static QString compareTitle() { return tr("選択の比較"); }
+    static QString compareRun() { return tr("比較"); }
+    static QString compareHint() {
+        return tr("比べる選択を集計画面と同じ項目で入れ、「比較」を押してください。"
+                  "差は A−B、その95%区間は Newcombe の方法（二つの Wilson 区間から）。");
+    }
+    static QString compareRateHeader() { return tr("率"); }
+    static QString compareAHeader() { return tr("A: 集計の選択"); }
+    static QString compareBHeader() { return tr("B: 比べる選択"); }
+    static QString differenceHeader() { return tr("差 A−B（ポイント）"); }
+    static QString differenceIntervalHeader() { return tr("差の95%区間（ポイント）"); }
+    // "A: 120 ゲーム　平均 165.20（2025-01-04 ～ 2025-12-20）"
+    static QString compareSide(const QString& side, qint64 games, const QString& average,
+                               const QString& dates) {
+        return tr("%1: %n ゲーム　平均 %2（%3）", nullptr, static_cast<int>(games))
+            .arg(side, average, dates);
+    }
+    // "−2.10 ～ +12.30": an interval of a difference in percentage points.
+    static QString pointsRange(const QString& low, const QString& high) {
+        return tr("%1 ～ %2").arg(low, high);
+    }
+    static QString compareDateFrom() { return tr("開始（年・月・日）"); }
+    static QString compareDateTo() { return tr("終了（年・月・日）"); }
+    static QString compareNotYet() { return tr("比べる選択はまだ分析していません。"); }
 };
 
 } // namespace pinvora::stats

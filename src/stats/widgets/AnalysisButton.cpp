@@ -1,6 +1,8 @@
 #include "stats/widgets/AnalysisButton.h"
 
+#include "balls/core/BallList.h"
 #include "platform/core/Database.h"
+#include "stats/core/AnalysisCompare.h"
 #include "stats/core/AnalysisAhead.h"
 #include "stats/core/DefinitionStore.h"
 #include "stats/core/StatsMessages.h"
@@ -49,6 +51,7 @@ void AnalysisButton::calculated(const StatsOutcome& outcome, const StatsRequest&
     selection_.reset();
     if (outcome.status == StatsOutcome::Status::Done) {
         selection_ = prepareStats(request).query;
+        request_ = request;
         if (begun && selection_ && sameSelection(begun->query(), *selection_))
             ahead_ = std::move(begun);
         else
@@ -88,6 +91,11 @@ void AnalysisButton::open() {
     links.analyse = [this, query](const AnalysisDefinitions& d) {
         return stats::runAnalysis(db_, query, d);
     };
+    links.selection = request_;
+    links.ballItems = [this] {
+        return balls::ballListItems(db_, balls::BallsMessages::statsNoBall());
+    };
+    links.analyseSelection = [this](const StatsRequest& r) { return analyseRequest(db_, r); };
     bool redefined = false;
     links.saveDefinitions = [this, &redefined](const AnalysisDefinitions& d) {
         std::vector<QString> problems = stats::saveDefinitions(db_, d);

@@ -59,6 +59,7 @@ private:
     platform::Settings& settings_;
     platform::Ui& ui_;
     std::optional<StatsQuery> selection_;
+    StatsRequest request_; // the fields selection_ was made of
     std::unique_ptr<AnalysisAhead> ahead_;
     std::unique_ptr<AnalysisAhead> beside_; // the pass begun with a calculation under way
     ShowGame showGame_;

@@ -34,6 +34,13 @@ struct AnalysisLinks {
     QString databaseFile{}; // the games' file, which a saved page may not replace
     std::function<AnalysisOutcome(const AnalysisDefinitions&)> analyse{};
     std::function<std::vector<QString>(const AnalysisDefinitions&)> saveDefinitions{};
+    // A second selection to compare with (AnalysisCompare.h): the fields
+    // of the calculated one to start from, the ball lists' items (file
+    // failures thrown as platform::DbError) and the analysis of the fields
+    // given.
+    StatsRequest selection{};
+    std::function<QStringList()> ballItems{};
+    std::function<AnalysisOutcome(const StatsRequest&)> analyseSelection{};
 };
 
 // The game chosen to be shown on the score sheet.

@@ -10,6 +10,7 @@
 #include "stats/core/AnalysisPage.h"
 #include "stats/core/StatsMessages.h"
 #include "stats/widgets/AnalysisCharts.h"
+#include "stats/widgets/AnalysisCompare.h"
 #include "stats/widgets/DefinitionsDialog.h"
 
 #include <QChart>
@@ -94,6 +95,7 @@ void GameAnalysis::setFigures(std::shared_ptr<const AnalysisFigures> figures) {
     pdfButton_->setEnabled(true);
     htmlButton_->setEnabled(true);
     definitionsButton_->setEnabled(static_cast<bool>(links_.analyse));
+    compareButton_->setEnabled(static_cast<bool>(links_.analyseSelection));
 }
 
 // The tabs made again of the new figures, on the tab that showed.
@@ -192,6 +194,10 @@ void GameAnalysis::build() {
     bottom->addWidget(pdfButton_);
     bottom->addWidget(htmlButton_);
     bottom->addWidget(definitionsButton_);
+    compareButton_ = button(StatsMessages::compareButton(), this);
+    compareButton_->setEnabled(false);
+    connect(compareButton_, &QPushButton::clicked, this, [this] { openCompare(); });
+    bottom->addWidget(compareButton_);
     bottom->addStretch();
     bottom->addWidget(closeButton_);
     auto* layout = new QVBoxLayout(this);
@@ -403,6 +409,23 @@ void GameAnalysis::connectLeaves(QTableWidget* t, std::vector<PinSet> pins) {
 void GameAnalysis::setLinks(AnalysisLinks links) {
     links_ = std::move(links);
     definitionsButton_->setEnabled(figures_ && links_.analyse);
+    compareButton_->setEnabled(figures_ && links_.analyseSelection);
+}
+
+AnalysisCompare* GameAnalysis::openCompare() {
+    if (!figures_ || !links_.analyseSelection)
+        return nullptr;
+    QStringList balls;
+    try {
+        balls = links_.ballItems ? links_.ballItems() : QStringList();
+    } catch (const platform::DbError& e) {
+        ui_.message(e.text()); // the lists stay empty; the rest can still be compared
+    }
+    auto* compare = new AnalysisCompare(figures_, links_.selection, balls, links_.analyseSelection,
+                                        ui_, this);
+    compare->setAttribute(Qt::WA_DeleteOnClose);
+    compare->open();
+    return compare;
 }
 
 void GameAnalysis::showLeave(PinSet leave) {

@@ -76,6 +76,9 @@ public:
     QPushButton* closeButton() const { return closeButton_; }
     QPushButton* pdfButton() const { return pdfButton_; }
     QPushButton* htmlButton() const { return htmlButton_; }
+    // Opens the comparison with a second selection (not modal).
+    class AnalysisCompare* openCompare();
+    QPushButton* compareButton() const { return compareButton_; }
 
     // The file dialog by default; tests give their own.
     void setSavePathAsker(SavePathAsker asker) { askPath_ = std::move(asker); }
@@ -153,6 +156,7 @@ private:
     QPushButton* closeButton_ = nullptr;
     QPushButton* pdfButton_ = nullptr;
     QPushButton* htmlButton_ = nullptr;
+    QPushButton* compareButton_ = nullptr;
     bool closed_ = false;
 };
 
