@@ -18,7 +18,8 @@
 //                transaction of its own). Counters: ms_sheet, ms_night (the
 //                medians), ms_floor (six files each given one row in a
 //                transaction of its own through SQLite's C API, the
-//                connections opened with SQLITE_OPEN_NOMUTEX),
+//                connections opened with SQLITE_OPEN_NOMUTEX and as
+//                durable as the program's, synchronous = EXTRA),
 //                ratio_sheet = ms_night / ms_sheet (the target: at most 6)
 //                and ratio_floor = ms_night / ms_floor.
 //
@@ -382,6 +383,8 @@ struct FloorFiles {
                 sqlite3_close(db);
                 continue;
             }
+            // As durable as the program's writes.
+            sqlite3_exec(db, "PRAGMA synchronous = EXTRA", nullptr, nullptr, nullptr);
             dbs.push_back(db);
         }
     }
