@@ -144,6 +144,24 @@ bool waitShown(QWidget* w) {
     return true;
 }
 
+// The rounds' medians of the sheet, the night and the floor as counters
+// (UNIT_sheet, UNIT_night, UNIT_floor) and the night's ratios to the others.
+struct Figures {
+    std::vector<double> sheet, night, floor;
+    void add(double s, double n, double f) {
+        sheet.push_back(s);
+        night.push_back(n);
+        floor.push_back(f);
+    }
+};
+void putFigures(benchmark::State& state, const std::string& unit, const Figures& f) {
+    state.counters[unit + "_sheet"] = median(f.sheet);
+    state.counters[unit + "_night"] = median(f.night);
+    state.counters[unit + "_floor"] = median(f.floor);
+    state.counters["ratio_sheet"] = median(f.night) / median(f.sheet);
+    state.counters["ratio_floor"] = median(f.night) / median(f.floor);
+}
+
 // One key sent as the keyboard sends it, then its paint: nanoseconds.
 qint64 keyToPaint(QWidget* target, Qt::Key key, QChar text, Qt::KeyboardModifiers mods = {}) {
     QElapsedTimer t;
@@ -323,7 +341,7 @@ void night_keys(benchmark::State& state) {
         return;
     }
     const int rounds = envInt("PINVORA_BENCH_ROUNDS", 15);
-    std::vector<double> sheetUs, nightUs, floorUs;
+    Figures figures;
     bool ok = true;
     for (auto _ : state) {
         for (int r = 0; r < rounds + 1 && ok; ++r) {
@@ -352,21 +370,15 @@ void night_keys(benchmark::State& state) {
             const double f = typeOnFloor(bare);
             if (r == 0)
                 continue; // the first round warms the caches up
-            sheetUs.push_back(s);
-            nightUs.push_back(m);
-            floorUs.push_back(f);
+            figures.add(s, m, f);
         }
         if (!ok) {
             state.SkipWithError("a key was refused, went to the wrong bowler or was not painted");
             return;
         }
-        state.SetIterationTime(median(nightUs) / 1e6);
+        state.SetIterationTime(median(figures.night) / 1e6);
     }
-    state.counters["us_sheet"] = median(sheetUs);
-    state.counters["us_night"] = median(nightUs);
-    state.counters["us_floor"] = median(floorUs);
-    state.counters["ratio_sheet"] = median(nightUs) / median(sheetUs);
-    state.counters["ratio_floor"] = median(nightUs) / median(floorUs);
+    putFigures(state, "us", figures);
 }
 
 // Six rows, one into each file in a transaction of its own, by SQLite's C
@@ -427,7 +439,7 @@ void night_register(benchmark::State& state) {
         return;
     }
     const int rounds = envInt("PINVORA_BENCH_ROUNDS", 15);
-    std::vector<double> sheetMs, nightMs, floorMs;
+    Figures figures;
     bool ok = true;
     int floorNo = 0;
     for (auto _ : state) {
@@ -458,21 +470,15 @@ void night_register(benchmark::State& state) {
             const double f = floor.write(++floorNo);
             if (r == 0)
                 continue;
-            sheetMs.push_back(s);
-            nightMs.push_back(m);
-            floorMs.push_back(f);
+            figures.add(s, m, f);
         }
         if (!ok) {
             state.SkipWithError("a game was not registered as it should be");
             return;
         }
-        state.SetIterationTime(median(nightMs) / 1e3);
+        state.SetIterationTime(median(figures.night) / 1e3);
     }
-    state.counters["ms_sheet"] = median(sheetMs);
-    state.counters["ms_night"] = median(nightMs);
-    state.counters["ms_floor"] = median(floorMs);
-    state.counters["ratio_sheet"] = median(nightMs) / median(sheetMs);
-    state.counters["ratio_floor"] = median(nightMs) / median(floorMs);
+    putFigures(state, "ms", figures);
 }
 
 } // namespace

@@ -56,6 +56,14 @@ class TestTeamWindows : public QObject {
         return path;
     }
 
+    // The night of 2024/02/13 of amy and bob in league Tue.
+    std::unique_ptr<team::NightEntry> nightOf(const QString& amy, const QString& bob,
+                                              platform::Ui& ui) {
+        const team::Team t{QStringLiteral("Pins"), QStringLiteral("Tue"), {amy, bob}};
+        return team::NightEntry::open(t, QStringLiteral("2024/02/13"), {},
+                                      dir_.filePath(QStringLiteral("backups")), ui);
+    }
+
 private slots:
     void initTestCase() { QVERIFY(dir_.isValid()); }
 
@@ -110,9 +118,7 @@ private slots:
         const QString amy = bowler(QStringLiteral("night-amy"), true);
         const QString bob = bowler(QStringLiteral("night-bob"), true);
         platform::ScriptedUi ui;
-        const team::Team t{QStringLiteral("Pins"), QStringLiteral("Tue"), {amy, bob}};
-        auto night = team::NightEntry::open(t, QStringLiteral("2024/02/13"), {},
-                                            dir_.filePath(QStringLiteral("backups")), ui);
+        auto night = nightOf(amy, bob, ui);
         QVERIFY(night);
         team::NightWindow w(*night, ui);
         w.show();
@@ -169,9 +175,7 @@ private slots:
         const QString amy = bowler(QStringLiteral("fail-amy"), true);
         const QString bob = bowler(QStringLiteral("fail-bob"), true);
         platform::ScriptedUi ui;
-        const team::Team t{QStringLiteral("Pins"), QStringLiteral("Tue"), {amy, bob}};
-        auto night = team::NightEntry::open(t, QStringLiteral("2024/02/13"), {},
-                                            dir_.filePath(QStringLiteral("backups")), ui);
+        auto night = nightOf(amy, bob, ui);
         QVERIFY(night);
         team::NightWindow w(*night, ui);
         w.show();
