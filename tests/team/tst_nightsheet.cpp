@@ -1,7 +1,8 @@
 // The team night from the running program, by the keyboard: Ctrl+T on the
 // sheet, the chooser, the night typed and registered in its window. The
 // sheet's own bowler's game is on the sheet's file at once (its number box,
-// >> and 検索 know it, and the sheet's next 登録 does not land on it); and
+// >> and 検索 know it, and the sheet's next 登録 does not land on it; a
+// stored game the sheet shows stays); and
 // a night of three bowlers and three games against the same games typed
 // on the sheet one bowler at a time, every key counted, each file's games
 // checked after.
@@ -11,6 +12,8 @@
 #include "app/Shell.h"
 #include "league/core/LeagueStore.h"
 #include "platform/core/Ui.h"
+#include "records/core/GameRecord.h"
+#include "records/core/GameStore.h"
 #include "records/core/RecordsMessages.h"
 #include "records/widgets/GameFind.h"
 #include "sheet/widgets/GameScore.h"
@@ -161,31 +164,41 @@ private slots:
         const QString amy = bowlerFile(QStringLiteral("amy"), 150);
         const QString bob = bowlerFile(QStringLiteral("bob"), 180);
         {
+            // An earlier night's game of misses only: every pin standing.
             auto db = platform::Database::open(amy);
-            db->execute(QStringLiteral("INSERT INTO Score (gamedate, gameno, GameScore, gameHDCP, "
-                                       "hdcpScore) VALUES ('2024/02/27', 1, 150, 0, 150)"),
-                        {});
+            records::GameStore games(*db);
+            records::SheetValues v;
+            v.year = QStringLiteral("2024");
+            v.month = QStringLiteral("02");
+            v.day = QStringLiteral("27");
+            v.gameNo = QStringLiteral("1");
+            v.game.handicap = "0";
+            games.add(records::gameRecord(v));
         }
         auto r = start(amy, {amy, bob});
         QVERIFY(r->shell);
         QCOMPARE(r->sheet()->box(sheet::SheetBox::GameNumber)->text(), QStringLiteral("1"));
 
-        apptest::ModalScript<team::NightChooser> chooser;
-        chooser.then([](team::NightChooser* c) { QTest::keyClick(c, Qt::Key_Return); });
-        apptest::ModalScript<team::NightWindow> window;
-        window.then([&](team::NightWindow* w) {
-            Keys keys;
-            keys.press(w, Qt::Key_G, Qt::ControlModifier);
-            keys.type(w, QStringLiteral("XXXXXXXXXXXX"));
-            keys.type(w, QStringLiteral("1-1-1-1-1-1-1-1-1-1-"));
-            keys.press(w, Qt::Key_S, Qt::ControlModifier);
-            QCOMPARE(w->status(0)->text(), TeamMessages::registeredAs(1));
-            keys.press(w, Qt::Key_Escape);
-        });
-        QTest::keyClick(r->sheet(), Qt::Key_T, Qt::ControlModifier);
-        QCOMPARE(chooser.stepsRun(), 1);
-        QCOMPARE(window.stepsRun(), 1);
-        QCOMPARE(r->ui.messages, QStringList{});
+        // A night from Ctrl+T: Enter in the chooser, amy's and bob's whole
+        // games, Register, Esc.
+        const auto nightOnTheSheet = [&](const QString& amysGame, int amysNumber) {
+            apptest::ModalScript<team::NightChooser> chooser;
+            chooser.then([](team::NightChooser* c) { QTest::keyClick(c, Qt::Key_Return); });
+            apptest::ModalScript<team::NightWindow> window;
+            window.then([&](team::NightWindow* w) {
+                QTest::keyClick(w, Qt::Key_G, Qt::ControlModifier);
+                QTest::keyClicks(w, amysGame);
+                QTest::keyClicks(w, QStringLiteral("1-1-1-1-1-1-1-1-1-1-"));
+                QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier);
+                QCOMPARE(w->status(0)->text(), TeamMessages::registeredAs(amysNumber));
+                QTest::keyClick(w, Qt::Key_Escape);
+            });
+            QTest::keyClick(r->sheet(), Qt::Key_T, Qt::ControlModifier);
+            QCOMPARE(chooser.stepsRun(), 1);
+            QCOMPARE(window.stepsRun(), 1);
+            QCOMPARE(r->ui.messages, QStringList{});
+        };
+        nightOnTheSheet(QStringLiteral("XXXXXXXXXXXX"), 1);
         QCOMPARE(gamesOf(amy, kDate).size(), std::size_t(1));
 
         // The sheet's empty game of the night's date moves on past amy's.
@@ -197,6 +210,18 @@ private slots:
         QCOMPARE(r->sheet()->box(sheet::SheetBox::GameNumber)->text(), QStringLiteral("1"));
         QCOMPARE(r->sheet()->box(sheet::SheetBox::Total)->text(), QStringLiteral("300"));
 
+        // A stored game on the sheet stays there through another night, one
+        // of misses only (nothing on its racks) too.
+        nightOnTheSheet(QStringLiteral("70-70-70-70-70-70-70-70-70-70-"), 2);
+        QCOMPARE(r->sheet()->box(sheet::SheetBox::GameNumber)->text(), QStringLiteral("1"));
+        QCOMPARE(r->sheet()->box(sheet::SheetBox::Total)->text(), QStringLiteral("300"));
+        QTest::mouseClick(r->sheet()->button(sheet::SheetButton::Previous), Qt::LeftButton);
+        QCOMPARE(r->sheet()->box(sheet::SheetBox::Day)->text(), QStringLiteral("27"));
+        // (The night's date is the sheet's: amy's second game of that night.)
+        nightOnTheSheet(QStringLiteral("1-1-1-1-1-1-1-1-1-1-"), 2);
+        QCOMPARE(r->sheet()->box(sheet::SheetBox::Day)->text(), QStringLiteral("27"));
+        QCOMPARE(r->sheet()->box(sheet::SheetBox::GameNumber)->text(), QStringLiteral("1"));
+
         // 検索 lists it, on the last row.
         apptest::ModalScript<records::GameFind> search;
         int rows = 0;
@@ -206,20 +231,24 @@ private slots:
         });
         QTest::mouseClick(r->sheet()->button(sheet::SheetButton::Search), Qt::LeftButton);
         QCOMPARE(search.stepsRun(), 1);
-        QCOMPARE(rows, 2);
+        QCOMPARE(rows, 4);
 
         // The sheet's next game of the night is a new one, not amy's again.
+        QTest::mouseClick(r->sheet()->button(sheet::SheetButton::Next), Qt::LeftButton);
         QTest::keyClick(r->sheet(), Qt::Key_N);
-        QCOMPARE(r->sheet()->box(sheet::SheetBox::GameNumber)->text(), QStringLiteral("2"));
+        QCOMPARE(r->sheet()->box(sheet::SheetBox::Day)->text(), QStringLiteral("05"));
+        QCOMPARE(r->sheet()->box(sheet::SheetBox::GameNumber)->text(), QStringLiteral("3"));
         Keys keys;
         keys.type(r->sheet(), QStringLiteral("1-1-1-1-1-1-1-1-1-1-"));
         const qsizetype asked = r->ui.questions.size();
         QTest::keyClick(r->sheet(), Qt::Key_S, Qt::ControlModifier);
         QCOMPARE(r->ui.questions.mid(asked), QStringList{records::RecordsMessages::askAddNew()});
         const auto stored = gamesOf(amy, kDate);
-        QCOMPARE(stored.size(), std::size_t(2));
+        QCOMPARE(stored.size(), std::size_t(3));
         QCOMPARE(stored[0].score, 300);
-        QCOMPARE(stored[1].score, 90);
+        QCOMPARE(stored[1].score, 80);
+        QCOMPARE(stored[2].score, 90);
+        QCOMPARE(gamesOf(amy, QStringLiteral("2024/02/27")).size(), std::size_t(2));
     }
 
     // A night of three bowlers and three games from the keyboard, against
