@@ -229,9 +229,11 @@ void Shell::teamNight() {
     const QString date = sheet_->box(sheet::SheetBox::Year)->text() + QLatin1Char('/') +
                          sheet_->box(sheet::SheetBox::Month)->text() + QLatin1Char('/') +
                          sheet_->box(sheet::SheetBox::Day)->text();
-    team::openTeamNight(sheet_.get(), settings_, ui_, date,
-                        {state_.DbFilePath, state_.AppDatabase.get(), state_.Games.get()},
-                        platform::backupFolderBeside(settings_.fileName()));
+    commands_->AroundOtherWrites([&] {
+        team::openTeamNight(sheet_.get(), settings_, ui_, date,
+                            {state_.DbFilePath, state_.AppDatabase.get(), state_.Games.get()},
+                            platform::backupFolderBeside(settings_.fileName()));
+    });
 }
 
 void Shell::ballRegister() {

@@ -1,12 +1,14 @@
 // A team's night typed in bowling order and registered into each bowler's
 // own file: the turn after each frame, taking back across bowlers, the one
 // question, what each file holds after, the file that fails (locked,
-// read-only) while the others are stored and the retry that writes it once,
-// the files held and copied for the day, and the files that cannot join.
+// read-only, full disk) while the others are stored and the retry that
+// writes it once, the files held and copied for the day, and the files that
+// cannot join.
 #include "DbTestSupport.h"
 #include "league/core/LeagueStore.h"
 #include "platform/core/Backup.h"
 #include "platform/core/Database.h"
+#include "platform/core/DbError.h"
 #include "platform/core/FileLock.h"
 #include "platform/core/FileVersion.h"
 #include "platform/core/PlatformMessages.h"
@@ -100,9 +102,7 @@ class TestNightEntry : public QObject {
         v.game.handicap = "0";
         games.add(records::gameRecord(v));
     }
-    team::Team teamOf(const QStringList& files) {
-        return {QStringLiteral("Pins"), kLeague, files};
-    }
+    team::Team teamOf(const QStringList& files) { return {QStringLiteral("Pins"), kLeague, files}; }
     QString backups() const { return dir_.filePath(QStringLiteral("backups")); }
     std::unique_ptr<NightEntry> open(const QStringList& files, platform::Ui& ui,
                                      const team::LentFile& lent = {}) {
@@ -202,10 +202,11 @@ private slots:
 
         QCOMPARE(night->registerGames(ui), 3);
         QCOMPARE(ui.questions.size(), 1);
-        QCOMPARE(ui.questions[0], TeamMessages::registerQuestion(
-                                      kDate, {team::bowlerName(files[0]), team::bowlerName(files[1]),
-                                              team::bowlerName(files[2])},
-                                      {}));
+        QCOMPARE(ui.questions[0], TeamMessages::registerQuestion(kDate,
+                                                                 {team::bowlerName(files[0]),
+                                                                  team::bowlerName(files[1]),
+                                                                  team::bowlerName(files[2])},
+                                                                 {}));
         QCOMPARE(ui.messages, QStringList{});
         const auto amy = gamesOf(files[0], kDate);
         QCOMPARE(amy.size(), std::size_t(1));
@@ -256,6 +257,7 @@ private slots:
         QTest::addColumn<QString>("fault");
         QTest::newRow("locked") << "locked";
         QTest::newRow("read-only") << "read-only";
+        QTest::newRow("full disk") << "full disk";
     }
     void oneFileFailsAndTheRetryWritesOnce() {
         QFETCH(QString, fault);
@@ -290,6 +292,29 @@ private slots:
             QTRY_VERIFY(hold());
             reason = platform::PlatformMessages::inUse();
         }
+        if (fault == QLatin1String("full disk")) {
+            // The night's own connection to bob's file may not grow the file,
+            // and the file's last pages are filled to the brim with short
+            // games of the date: the night's game needs a page more. A try
+            // after a failure opens the file anew, as after space was freed.
+            platform::Database& db = night->bowler(1).held->db();
+            QSqlQuery q(db.connection());
+            QVERIFY(q.exec(QStringLiteral("PRAGMA page_count")) && q.next());
+            QVERIFY(q.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(q.value(0).toInt())));
+            bool full = false;
+            for (int no = 100; no < 5000 && !full; ++no) {
+                try {
+                    db.execute(QStringLiteral("INSERT INTO Score (gamedate, gameno) VALUES (?, ?)"),
+                               {kDate, no});
+                } catch (const platform::DbError& e) {
+                    QCOMPARE(e.number(), platform::dberr::DiskFull);
+                    full = true;
+                }
+            }
+            QVERIFY(full);
+            reason = platform::PlatformMessages::diskFull();
+        }
+        const std::size_t bobGames = gamesOf(files[1], kDate).size();
         const QByteArray bobBefore = test::bytesOf(files[1]);
         QCOMPARE(night->registerGames(ui), 2);
         QCOMPARE(ui.messages.size(), 1);
@@ -315,9 +340,11 @@ private slots:
                  TeamMessages::registerQuestion(kDate, {team::bowlerName(files[1])}, {}));
         QCOMPARE(ui.messages.size(), 1);
         QVERIFY(night->bowler(1).problem.isEmpty());
-        for (const QString& f : files)
-            QCOMPARE(gamesOf(f, kDate).size(), std::size_t(1));
-        QCOMPARE(gamesOf(files[1], kDate)[0].score, 90);
+        QCOMPARE(gamesOf(files[0], kDate).size(), std::size_t(1));
+        QCOMPARE(gamesOf(files[2], kDate).size(), std::size_t(1));
+        QCOMPARE(gamesOf(files[1], kDate).size(), bobGames + 1);
+        QCOMPARE(gamesOf(files[1], kDate).back().score, 90);
+        QCOMPARE(gamesOf(files[1], kDate).back().no, *night->bowler(1).registeredAs);
         QVERIFY(night->mayClose(ui));
     }
 
@@ -349,8 +376,9 @@ private slots:
         QVERIFY2(q.contains(platform::PlatformMessages::newerFile(newer, platform::kFileVersion + 1,
                                                                   platform::kFileVersion)),
                  qPrintable(q));
-        QVERIFY2(q.contains(TeamMessages::noLeagueIn(team::bowlerName(noLeague), noLeague, kLeague)),
-                 qPrintable(q));
+        QVERIFY2(
+            q.contains(TeamMessages::noLeagueIn(team::bowlerName(noLeague), noLeague, kLeague)),
+            qPrintable(q));
         if (night) {
             QCOMPARE(night->count(), 1);
             QCOMPARE(night->bowler(0).file, amy);

@@ -1,16 +1,19 @@
 // The team's book window on real files: a team added from the form in
 // bowling order, its nights drawn, the league spread from one bowler's
-// file, and the PDF written (or its failure told).
+// file, and the PDF written (or its failure told); the team night window
+// typing, registering, and a file that refuses its game.
+#include "DbTestSupport.h"
 #include "league/core/LeagueStore.h"
 #include "platform/core/Database.h"
+#include "platform/core/PlatformMessages.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Ui.h"
-#include "team/core/TeamMessages.h"
 #include "sheet/widgets/KeyList.h"
 #include "sheet/widgets/RackPins.h"
 #include "sheet/widgets/SheetWidgets.h"
 #include "team/core/NightEntry.h"
 #include "team/core/Team.h"
+#include "team/core/TeamMessages.h"
 #include "team/widgets/NightWindow.h"
 #include "team/widgets/TeamBookWindow.h"
 
@@ -51,6 +54,14 @@ class TestTeamWindows : public QObject {
                 qFatal("league");
         }
         return path;
+    }
+
+    // The night of 2024/02/13 of amy and bob in league Tue.
+    std::unique_ptr<team::NightEntry> nightOf(const QString& amy, const QString& bob,
+                                              platform::Ui& ui) {
+        const team::Team t{QStringLiteral("Pins"), QStringLiteral("Tue"), {amy, bob}};
+        return team::NightEntry::open(t, QStringLiteral("2024/02/13"), {},
+                                      dir_.filePath(QStringLiteral("backups")), ui);
     }
 
 private slots:
@@ -107,9 +118,7 @@ private slots:
         const QString amy = bowler(QStringLiteral("night-amy"), true);
         const QString bob = bowler(QStringLiteral("night-bob"), true);
         platform::ScriptedUi ui;
-        const team::Team t{QStringLiteral("Pins"), QStringLiteral("Tue"), {amy, bob}};
-        auto night = team::NightEntry::open(t, QStringLiteral("2024/02/13"), {},
-                                            dir_.filePath(QStringLiteral("backups")), ui);
+        auto night = nightOf(amy, bob, ui);
         QVERIFY(night);
         team::NightWindow w(*night, ui);
         w.show();
@@ -124,9 +133,9 @@ private slots:
         QCOMPARE(w.rack(0)->state(1), int(scoring::FirstBall));
         QTest::keyClick(&w, Qt::Key_Slash);
         QCOMPARE(night->current(), 1); // after the frame, the next bowler
-        QVERIFY(w.caption(1)->font().bold());
+        QVERIFY(w.caption(1)->font().bold() && !w.caption(0)->font().bold());
         QCOMPARE(w.rack(0)->state(1), int(scoring::Standing)); // bob's racks now
-        QTest::keyClick(&w, Qt::Key_Backspace);                 // amy's spare taken back
+        QTest::keyClick(&w, Qt::Key_Backspace);                // amy's spare taken back
         QCOMPARE(night->current(), 0);
         QTest::keyClick(&w, Qt::Key_Slash);
 
@@ -158,6 +167,55 @@ private slots:
         QVERIFY(w.windowTitle().endsWith(
             TeamMessages::teamNightTitle(QStringLiteral("Pins"), QStringLiteral("2024/02/13"), 2)));
         QCOMPARE(w.status(0)->text(), QString());
+    }
+
+    // A file that refuses the night's game: its bowler's row says why and
+    // keeps the game drawn; Register again stores it, and only it.
+    void failedGameStaysOnTheWindow() {
+        const QString amy = bowler(QStringLiteral("fail-amy"), true);
+        const QString bob = bowler(QStringLiteral("fail-bob"), true);
+        platform::ScriptedUi ui;
+        auto night = nightOf(amy, bob, ui);
+        QVERIFY(night);
+        team::NightWindow w(*night, ui);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QTest::keyClick(&w, Qt::Key_G, Qt::ControlModifier);
+        QTest::keyClicks(&w, QStringLiteral("XXXXXXXXXXXX"));
+        QTest::keyClicks(&w, QStringLiteral("1-1-1-1-1-1-1-1-1-1-"));
+        QVERIFY(night->bowler(1).complete());
+
+        // Bob's file held by another program, once the day's copy has read it.
+        auto holder = std::make_unique<test::OtherProgram>(bob);
+        QTRY_VERIFY([&] {
+            if (holder->exec(QStringLiteral("BEGIN EXCLUSIVE")))
+                return true;
+            holder->exec(QStringLiteral("ROLLBACK"));
+            return false;
+        }());
+        QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(w.status(0)->text(), TeamMessages::registeredAs(1));
+        QVERIFY2(
+            w.status(1)->text().startsWith(TeamMessages::notRegistered(night->bowler(1).problem)) &&
+                night->bowler(1).problem.contains(platform::PlatformMessages::inUse()),
+            qPrintable(w.status(1)->text()));
+        QCOMPARE(ui.messages.size(), 1);
+        // Bob's game stays on his strip, and the ball is his (amy's is stored).
+        QVERIFY(night->bowler(1).complete());
+        QCOMPARE(night->current(), 1);
+        QVERIFY(w.caption(1)->font().bold());
+
+        holder.reset();
+        QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
+        QCOMPARE(w.status(1)->text(), TeamMessages::registeredAs(1));
+        QCOMPARE(w.status(0)->text(), TeamMessages::registeredAs(1));
+        QCOMPARE(ui.messages.size(), 1);
+        for (const QString& f : {amy, bob})
+            QCOMPARE(test::OtherProgram(f)
+                         .scalar(QStringLiteral("SELECT count(*) FROM Score WHERE gamedate = "
+                                                "'2024/02/13'"))
+                         .toInt(),
+                     1);
     }
 };
 

@@ -187,6 +187,36 @@ void GameCommands::NextGame() {
     }
 }
 
+void GameCommands::AroundOtherWrites(const std::function<void()>& run) {
+    // The sheet's key, when the sheet holds a new game with nothing typed.
+    const auto freshKey = [this]() -> std::optional<GameKey> {
+        const SheetValues v = sheet_.sheetValues();
+        const auto date = dateKey(v.year, v.month, v.day);
+        const auto no = numberKey(v.gameNo);
+        if (!emptyGame(v.game) || !date || !no)
+            return std::nullopt;
+        return GameKey{*date, *no};
+    };
+    std::optional<GameKey> before;
+    try {
+        before = freshKey();
+        if (before && store_.contains(*before))
+            before.reset(); // a stored game is shown: it stays
+    } catch (const DbError&) {
+        before.reset();
+    }
+    run();
+    try {
+        if (!before || freshKey() != before || !store_.contains(*before))
+            return;
+        const std::optional<qint32> highest = store_.highestNumber(before->date);
+        if (highest && *highest < platform::kInt32Range.hi)
+            sheet_.startNextGame(QString::number(*highest + 1));
+    } catch (const DbError& e) {
+        ui_.message(e.text());
+    }
+}
+
 bool GameCommands::mayClose() {
     try {
         return !sheetUnregistered(sheet_.sheetValues()) ||

@@ -8,6 +8,7 @@
 #include "records/core/GameRecord.h"
 #include "records/core/SheetPort.h"
 
+#include <functional>
 #include <optional>
 
 namespace pinvora::platform {
@@ -44,6 +45,11 @@ public:
     // game it replaced back; an add removes the added game. Either keeps
     // what it replaces in the history.
     void Undo();
+    // Runs a window that may store games in this file besides the sheet
+    // (the team night). A new game on the sheet with nothing typed on it,
+    // whose number that window has taken, moves on past the highest number
+    // of its date, as the next game does.
+    void AroundOtherWrites(const std::function<void()>& run);
     // A kept game onto the sheet as it was, to be registered again.
     void ShowKept(const HistoryEntry& kept);
     // Puts a kept game back into the file; when a game has its key, the

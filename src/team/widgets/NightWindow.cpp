@@ -1,9 +1,9 @@
 #include "team/widgets/NightWindow.h"
 
-#include "resources/Bitmaps.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Ui.h"
 #include "platform/widgets/Fonts.h"
+#include "resources/Bitmaps.h"
 #include "scoring/core/ScoreText.h"
 #include "sheet/widgets/EntryKeys.h"
 #include "sheet/widgets/KeyList.h"
@@ -127,7 +127,7 @@ NightWindow::NightWindow(NightEntry& night, platform::Ui& ui, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     auto* grid = new QGridLayout;
     for (int i = 0; i < night_.count(); ++i) {
-        Row r{new QLabel(this), new NightStrip(this), new QLabel(this)};
+        Row r{new QLabel(this), new NightStrip(this), new QLabel(this), std::nullopt};
         r.caption->setMinimumWidth(170);
         r.status->setMinimumWidth(220);
         r.status->setWordWrap(true);
@@ -187,23 +187,8 @@ NightWindow::~NightWindow() = default;
 
 void NightWindow::refresh() {
     setWindowTitle(M::teamNightTitle(night_.teamName(), night_.date(), night_.gameOfNight()));
-    for (int i = 0; i < night_.count(); ++i) {
-        const NightBowler& b = night_.bowler(i);
-        const bool current = i == night_.current();
-        const Row& r = rows_[std::size_t(i)];
-        r.caption->setText(M::bowlerCaption(i + 1, b.name, b.handicap));
-        QFont f = r.caption->font();
-        f.setBold(current);
-        r.caption->setFont(f);
-        r.caption->setAutoFillBackground(current);
-        QPalette pal = r.caption->palette();
-        pal.setColor(QPalette::Window, sheet::kCurrentBallColour);
-        r.caption->setPalette(pal);
-        r.strip->show(&b, current);
-        r.status->setText(b.registeredAs        ? M::registeredAs(*b.registeredAs)
-                          : !b.problem.isEmpty() ? M::notRegistered(b.problem)
-                                                 : QString());
-    }
+    for (int i = 0; i < night_.count(); ++i)
+        refreshRow(i);
     const NightBowler& b = night_.bowler(night_.current());
     racksCaption_->setText(b.name);
     const sheet::BallPosition at = b.entry.position();
@@ -218,6 +203,31 @@ void NightWindow::refresh() {
     }
     const QSignalBlocker block(wholeGame_);
     wholeGame_->setChecked(night_.wholeGame());
+}
+
+void NightWindow::refreshRow(int i) {
+    const NightBowler& b = night_.bowler(i);
+    const sheet::BallPosition at = b.entry.position();
+    const Drawn now{at.rack,        at.ball,   i == night_.current(),
+                    b.registeredAs, b.problem, night_.gameOfNight()};
+    Row& r = rows_[std::size_t(i)];
+    if (r.drawn == now)
+        return;
+    if (!r.drawn || r.drawn->current != now.current) {
+        r.caption->setText(M::bowlerCaption(i + 1, b.name, b.handicap));
+        QFont f = r.caption->font();
+        f.setBold(now.current);
+        r.caption->setFont(f);
+        r.caption->setAutoFillBackground(now.current);
+        QPalette pal = r.caption->palette();
+        pal.setColor(QPalette::Window, sheet::kCurrentBallColour);
+        r.caption->setPalette(pal);
+    }
+    r.strip->show(&b, now.current);
+    r.status->setText(b.registeredAs         ? M::registeredAs(*b.registeredAs)
+                      : !b.problem.isEmpty() ? M::notRegistered(b.problem)
+                                             : QString());
+    r.drawn = now;
 }
 
 void NightWindow::showKeyList() {
@@ -305,7 +315,8 @@ bool NightWindow::eventFilter(QObject* watched, QEvent* event) {
     // A click on a bowler's name or strip gives them the ball.
     if (event->type() == QEvent::MouseButtonPress) {
         for (int i = 0; i < int(rows_.size()); ++i) {
-            if (watched == rows_[std::size_t(i)].caption || watched == rows_[std::size_t(i)].strip) {
+            if (watched == rows_[std::size_t(i)].caption ||
+                watched == rows_[std::size_t(i)].strip) {
                 if (!night_.select(i))
                     ui_.beep();
                 refresh();

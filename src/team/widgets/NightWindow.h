@@ -9,6 +9,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QCheckBox;
@@ -78,11 +79,23 @@ private:
     void registerGames();
     void nextGame();
 
+    // What a row last drew of its bowler: a key redraws only the rows it
+    // changed (one strip, and the captions when the ball goes on).
+    struct Drawn {
+        int rack = -1, ball = -1;
+        bool current = false;
+        std::optional<qint32> registeredAs;
+        QString problem;
+        int game = 0;
+        bool operator==(const Drawn&) const = default;
+    };
     struct Row {
         QLabel* caption = nullptr;
         NightStrip* strip = nullptr;
         QLabel* status = nullptr;
+        std::optional<Drawn> drawn;
     };
+    void refreshRow(int i);
     NightEntry& night_;
     platform::Ui& ui_;
     std::vector<Row> rows_;
