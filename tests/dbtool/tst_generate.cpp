@@ -207,7 +207,7 @@ private slots:
     }
     void averageOutsideTheRangeIsRefused() {
         QFETCH(QString, value);
-        const QString path = dir_.filePath(QStringLiteral("refused.mdb"));
+        const QString path = dir_.filePath(QStringLiteral("refused-%1.mdb").arg(value));
         const test::ToolRun r =
             test::tool({"generate", path, "--games", "5", "--average=" + value});
         QCOMPARE(r.status, 1);
