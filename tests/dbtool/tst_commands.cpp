@@ -185,7 +185,7 @@ private slots:
         QTest::addColumn<QString>("expected");
         const std::pair<const char*, const char*> usages[] = {
             {"create", "create FILE"},
-            {"generate", "generate FILE --games N [--seed S]"},
+            {"generate", "generate FILE --games N [--seed S] [--average N]"},
             {"report", "report FILE [options] [--json | --html OUT]"},
             {"book", "book FILE --league NAME [--json | --html OUT]"},
             {"export", "export FILE OUT.csv [--balls OUT2.csv] [--leagues OUT3.csv] [--racks RACKS.csv] "
@@ -240,8 +240,8 @@ private slots:
         QTest::newRow("the tool's usage")
             << usage
             << QStringLiteral(
-                   "  generate FILE --games N [--seed S]   make a new database file holding N "
-                   "made-up games\n"
+                   "  generate FILE --games N [--seed S] [--average N]  make a new database file "
+                   "holding N made-up games\n"
                    "  stats FILE [options]                 statistics of a range of games\n");
     }
 
@@ -739,7 +739,7 @@ private slots:
         const QString path = file(QStringLiteral("pinned.db"));
         QCOMPARE(tool({"generate", path, "--games", "500", "--seed", "42"}).status, 0);
         QCOMPARE(contentHash(path),
-                 QByteArray("70201f04e5b9f3f2a9de4ed48c2c0394e4187bf84ea68868c9cc39e365b5df04"));
+                 QByteArray("a11972ab2712d0eb488216e06db83b59591173da35addbed58d3b53aae07d336"));
     }
 
     void generateStoppedLeavesNothing() {

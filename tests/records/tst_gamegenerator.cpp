@@ -1,6 +1,6 @@
 // The made-up games drawn on a thread of their own are the generator's
-// games, in its order, across many batches; more than were asked for is a
-// fault of the program.
+// games for the same seed and average, in its order, across many batches;
+// more than were asked for is a fault of the program.
 #include "records/core/GameGenerator.h"
 
 #include <QTest>
@@ -14,13 +14,16 @@ class TestGameGenerator : public QObject {
 private slots:
     void feedGivesTheGeneratorsGames_data() {
         QTest::addColumn<qint64>("games");
-        QTest::newRow("one") << qint64(1);
-        QTest::newRow("many batches and a part") << qint64(3001);
+        QTest::addColumn<double>("average");
+        QTest::newRow("one") << qint64(1) << double(kDefaultAverage);
+        QTest::newRow("many batches and a part") << qint64(3001) << double(kDefaultAverage);
+        QTest::newRow("another average") << qint64(600) << 210.0;
     }
     void feedGivesTheGeneratorsGames() {
         QFETCH(qint64, games);
-        GameGenerator direct(7, games);
-        GameFeed fed(7, games);
+        QFETCH(double, average);
+        GameGenerator direct(7, games, {average});
+        GameFeed fed(7, games, {average});
         for (qint64 i = 0; i < games; ++i) {
             const GeneratedGame a = direct.next();
             const GeneratedGame& b = fed.next();

@@ -167,8 +167,12 @@ public:
             tr("Makes a new database file holding N made-up games (strikes, spares, splits,\n"
                "fouls, every shape of the 10th frame, handicaps, balls of table Bowl and game\n"
                "attributes, dated over several years, numbered 1.. within each day), each\n"
-               "scored by the program's own scoring. The same seed (default 1) always gives\n"
-               "the same games. An existing file is never overwritten.\n"),
+               "scored by the program's own scoring. The games are a right-handed league\n"
+               "bowler's: the 10 pin and the 7 pin left most, splits, conversions and strikes\n"
+               "as at the bowler's average, --average N (a whole number from 100 to 250;\n"
+               "155 without it), which a file of a few hundred games or more keeps within\n"
+               "10 pins. The same seed (default 1) and average always give the same games.\n"
+               "An existing file is never overwritten.\n"),
             tr("Exit status: 0 made, 1 not made (the reason is printed).\n"));
     }
     static QString needsValue(const QString& option) { return tr("%1 needs a value").arg(option); }
@@ -179,6 +183,9 @@ public:
         return tr("--seed needs a whole number from 0 up, not \"%1\"").arg(value);
     }
     static QString gamesMissing() { return tr("--games N is missing"); }
+    static QString averageOutOfRange(const QString& value) {
+        return tr("--average needs a whole number from 100 to 250, not \"%1\"").arg(value);
+    }
     static QString generated(qint64 games, const QString& path, quint64 seed) {
         return tr("generated %1 in %2 (seed %3)")
             .arg(gameCount(games), path, QString::number(seed));

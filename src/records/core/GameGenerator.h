@@ -1,8 +1,10 @@
 #pragma once
-// Realistic made-up games for filling a database: strikes, spares, splits,
-// fouls, every shape of the 10th frame, handicaps, balls and attributes,
-// dated over several years with game numbers 1..k per day. The same seed
-// always gives the same games, on every machine.
+// Realistic made-up games for filling a database: the games of a
+// right-handed league bowler of a chosen average (strikes, spares, the
+// leaves and splits such a bowler leaves, fouls, every shape of the 10th
+// frame), with handicaps, made-up balls and attributes, dated over several
+// years with game numbers 1..k per day. The same seed and average always
+// give the same games, on every machine.
 
 #include "scoring/core/Engine.h"
 
@@ -36,6 +38,15 @@ struct GeneratedBall {
 // The balls every generated database holds (table Bowl).
 const std::vector<GeneratedBall>& generatedBalls();
 
+// The averages a generated bowler can have, and the one without a choice.
+constexpr int kMinAverage = 100, kMaxAverage = 250, kDefaultAverage = 155;
+
+struct GeneratorOptions {
+    // The average of the bowler's games over a file of some hundred games
+    // or more (kMinAverage .. kMaxAverage).
+    double average = kDefaultAverage;
+};
+
 struct GeneratedGame {
     QString date;  // gamedate
     qint32 no = 0; // gameno
@@ -47,9 +58,14 @@ struct GeneratedGame {
 class GameGenerator {
 public:
     // total: how many games will be drawn in all (spreads the dates).
-    GameGenerator(std::uint64_t seed, qint64 total);
+    GameGenerator(std::uint64_t seed, qint64 total, GeneratorOptions options = {});
+    ~GameGenerator();
+    GameGenerator(const GameGenerator&) = delete;
+    GameGenerator& operator=(const GameGenerator&) = delete;
     // The next game, in key order (date, then number).
     GeneratedGame next();
+
+    struct Bowler; // the bowler of the day: the chances of every ball
 
 private:
     void startDay();
@@ -57,15 +73,15 @@ private:
 
     SplitMix64 rng_;
     qint64 total_;
+    double level_; // the bowler's level of play, for the average asked for
+    std::unique_ptr<Bowler> bowler_;
     int gamesPerDayMean_;
     int gapMax_;
     QDate day_;
     QString dayText_;  // day_ as gamedate
     int dayGames_ = 0; // games on the current day
     int dayNo_ = 0;    // numbers used on it
-    // The bowler of the day: skill and handicap.
-    double strike_ = 0.3, spare_ = 0.6, foul_ = 0.01;
-    qint16 dayHandicap_ = 0;
+    qint16 dayHandicap_ = 0; // the day's handicap
 };
 
 // The games of a GameGenerator drawn on a thread of their own, a few
@@ -74,7 +90,7 @@ private:
 // order as GameGenerator gives them.
 class GameFeed {
 public:
-    GameFeed(std::uint64_t seed, qint64 total);
+    GameFeed(std::uint64_t seed, qint64 total, GeneratorOptions options = {});
     // Stops the drawing thread and waits for it.
     ~GameFeed();
     GameFeed(const GameFeed&) = delete;

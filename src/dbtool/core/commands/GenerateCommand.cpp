@@ -1,5 +1,5 @@
-// pinvora-db generate FILE --games N [--seed S]: a new database file of
-// made-up games.
+// pinvora-db generate FILE --games N [--seed S] [--average N]: a new
+// database file of made-up games of a bowler of that average.
 #include "dbtool/core/DbToolCommand.h"
 #include "dbtool/core/DbToolMessages.h"
 #include "platform/core/Database.h"
@@ -192,7 +192,8 @@ private:
 // The file is private until it is complete (it is removed on any failure),
 // so it is built without a journal and without syncs, and synced once at
 // the end.
-void fillDatabase(Database& db, qint64 games, std::uint64_t seed) {
+void fillDatabase(Database& db, qint64 games, std::uint64_t seed,
+                  records::GeneratorOptions options) {
     sqlite3* h = platform::sqliteHandle(db);
     if (sqlite3_exec(h, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF", nullptr, nullptr,
                      nullptr) != SQLITE_OK)
@@ -200,7 +201,7 @@ void fillDatabase(Database& db, qint64 games, std::uint64_t seed) {
                                         QString::fromUtf8(sqlite3_errmsg(h)));
     insertBalls(db, h);
     GameInserter inserter(db);
-    records::GameFeed gen(seed, games); // drawn on a thread beside the inserts
+    records::GameFeed gen(seed, games, options); // drawn on a thread beside the inserts
     qint64 made = 0;
     while (made < games) {
         db.write([&] {
@@ -220,10 +221,19 @@ bool parseCount(const QString& text, qint64& value) {
     return ok && value >= 0 && !text.startsWith(QLatin1Char('+'));
 }
 
+// A whole number of pins within the averages the generator makes.
+bool parseAverage(const QString& text, int& value) {
+    bool ok = false;
+    value = text.toInt(&ok, 10);
+    return ok && !text.startsWith(QLatin1Char('+')) && value >= records::kMinAverage &&
+           value <= records::kMaxAverage;
+}
+
 struct Request {
     QString path;
     std::optional<qint64> games;
     std::uint64_t seed = 1;
+    records::GeneratorOptions options;
 };
 
 // The command line in the order typed; the first problem is returned.
@@ -243,6 +253,11 @@ std::optional<QString> readRequest(CommandLine& line, Request& r) {
             r.seed = s.value.toULongLong(&ok, 10);
             if (!ok)
                 return DbToolMessages::seedNotACount(s.value);
+        } else if (s.is("average")) {
+            int average = 0;
+            if (!parseAverage(s.value, average))
+                return DbToolMessages::averageOutOfRange(s.value);
+            r.options.average = average;
         } else if (s.kind != Kind::Plain) {
             return DbToolMessages::unknownOption(s.text);
         } else if (r.path.isEmpty()) {
@@ -284,7 +299,7 @@ void build(const QString& tmp, const Request& r) {
     Database::create(tmp);
     {
         auto db = Database::open(tmp);
-        fillDatabase(*db, *r.games, r.seed);
+        fillDatabase(*db, *r.games, r.seed, r.options);
     }
     StopSignals::check();
     publish(tmp, r.path);
@@ -327,10 +342,11 @@ ExitCode generate(const Request& r, Console& io) {
 
 Command generateCommand() {
     return {.name = kName,
-            .usage = QStringLiteral("FILE {games} [{seed}]"),
+            .usage = QStringLiteral("FILE {games} [{seed}] [{average}]"),
             .summary = DbToolMessages::generateSummary(),
             .options = {{.name = QStringLiteral("games"), .value = QStringLiteral("N")},
-                        {.name = QStringLiteral("seed"), .value = QStringLiteral("S")}},
+                        {.name = QStringLiteral("seed"), .value = QStringLiteral("S")},
+                        {.name = QStringLiteral("average"), .value = QStringLiteral("N")}},
             .help = DbToolMessages::generateHelp,
             .read = reader(readRequest, generate)};
 }
