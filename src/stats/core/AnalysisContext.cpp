@@ -132,15 +132,14 @@ std::vector<AnalysisLine> contextLines(const ContextTable& t) {
     std::vector<AnalysisLine> lines;
     for (const std::vector<ContextCell>& row : t.rows) {
         AnalysisLine l{row.empty() ? QString() : row.front().text, QString()};
-        QStringList parts;
         for (std::size_t c = 1; c < row.size(); ++c) {
             const bool interval = c < t.interval.size() && t.interval[c];
-            parts << (interval ? row[c].text
-                               : M::headedValue(t.headers.value(static_cast<qsizetype>(c)),
-                                                row[c].text));
+            const QString part =
+                interval ? row[c].text
+                         : M::headedValue(t.headers.value(static_cast<qsizetype>(c)), row[c].text);
+            l.value = c == 1 ? part : M::nextValue(l.value, part);
             l.little = l.little || row[c].little;
         }
-        l.value = parts.join(M::valueSeparator());
         lines.push_back(std::move(l));
     }
     return lines;

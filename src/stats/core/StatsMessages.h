@@ -397,7 +397,10 @@ public:
     static QString headedValue(const QString& header, const QString& value) {
         return tr("%1 %2").arg(header, value);
     }
-    static QString valueSeparator() { return tr("　"); }
+    // A line and its next value: "1投目数 40　1投目平均 8.12".
+    static QString nextValue(const QString& line, const QString& value) {
+        return tr("%1　%2").arg(line, value);
+    }
     static QString taggedCarry() { return tr("タグ付きキャリー（pocket）"); }
     static QString estimatedCarry() { return tr("推定キャリー"); }
     static QString taggedFirstBalls() { return tr("タグ付きの1投目"); }
