@@ -9,8 +9,8 @@
 //   report   pinvora-db report FILE --from 1900 --json floor_nomutex read (the analysis' 31
 //   columns)
 //   report-racks  the same on the games with a rack row for every rack of every game
-//            (balls, lanes, tags) and a night for every day   floor_nomutex read of the
-//            games joined with their racks in key order (the pass's own select) generate pinvora-db generate OUT --games N        floor_nomutex generate (the insert
+//            (balls, lanes, tags) and a night for every day   floor_nomutex racks: the
+//            games' read and the rack rows' beside it, joined by key as they go generate pinvora-db generate OUT --games N        floor_nomutex generate (the insert
 //   loop) verify   pinvora-db verify FILE                   floor_nomutex verify (integrity check +
 //   read) export   pinvora-db export FILE OUT.csv           floor_nomutex export (byte-identical
 //   CSV) book     pinvora-db book FILE --league L --json   floor_nomutex book import   pinvora-db
@@ -279,7 +279,8 @@ void reportRacksStep(benchmark::State& state, qint64 n) {
     const stats::StatsQuery q = statsQuery();
     versus(state, "report --json, racks", n,
            {{"report", file, "--from", "1900", "--json"},
-            QStringList{"read", file, stats::analysisSql(q, true)} + values(q)});
+            QStringList{"racks", file, stats::analysisSql(q), stats::analysisRackSql()} +
+                values(q)});
 }
 
 void generateStep(benchmark::State& state, qint64 n) {

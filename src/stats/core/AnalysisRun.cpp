@@ -37,10 +37,6 @@ struct PassColumns {
     int score = list.at(u"GameScore"), total = list.at(u"hdcpScore"), date = list.at(u"gamedate"),
         no = list.at(u"gameno"), ball1 = list.at(u"BowlOption1"), ball2 = list.at(u"BowlOption2"),
         attribute = list.at(u"OptFlag2");
-    // After the game's columns, where the racks are read with it: the
-    // columns of table Rack.
-    int rack = list.count(), rackBall1 = rack + 1, rackBall2 = rack + 2, lane = rack + 3,
-        tag = rack + 4;
     PassColumns() {
         for (int r = 1; r <= scoring::kRacks; ++r) {
             pin[size_t(r - 1)] = list.pin(r);
@@ -68,25 +64,39 @@ std::optional<std::int64_t> wholeValue(const platform::RawScan& scan, int column
     return decodeWhole(scan.text(column));
 }
 
+// The rack rows' select list (analysisRackSql): the game's key, then the
+// row's own fields.
 const QStringList& rackColumnNames() {
-    static const QStringList names{QStringLiteral("Rack"), QStringLiteral("Ball1"),
-                                   QStringLiteral("Ball2"), QStringLiteral("Lane"),
+    static const QStringList names{QStringLiteral("gamedate"), QStringLiteral("gameno"),
+                                   QStringLiteral("Rack"),     QStringLiteral("Ball1"),
+                                   QStringLiteral("Ball2"),    QStringLiteral("Lane"),
                                    QStringLiteral("Tag")};
     return names;
 }
+enum RackColumn { kRackDate, kRackNo, kRack, kRackBall1, kRackBall2, kRackLane, kRackTag };
 
 [[noreturn]] void badValue(const platform::RawScan& scan, int column) {
     const std::string_view date = scan.text(columns().date);
     const std::string_view value = scan.text(column);
     const int code =
         scan.isNull(column) ? platform::dberr::InvalidUseOfNull : platform::dberr::TypeMismatch;
-    const int listed = static_cast<int>(columnNames().size());
     throw DbError(code, StatsMessages::analysisBadValue(
-                            column < listed ? columnNames().at(column)
-                                            : rackColumnNames().at(column - listed),
+                            columnNames().at(column),
                             QString::fromUtf8(date.data(), static_cast<qsizetype>(date.size())),
                             scan.integer(columns().no),
                             QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()))));
+}
+
+// A rack row's value that cannot be what its field holds, with its game.
+[[noreturn]] void badRackValue(const platform::RawScan& rack, int column) {
+    const std::string_view date = rack.text(kRackDate);
+    const std::string_view value = rack.text(column);
+    throw DbError(platform::dberr::TypeMismatch,
+                  StatsMessages::analysisBadValue(
+                      rackColumnNames().at(column),
+                      QString::fromUtf8(date.data(), static_cast<qsizetype>(date.size())),
+                      rack.integer(kRackNo),
+                      QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()))));
 }
 
 // The statistics leave out a row with a null pin field or score.
@@ -149,11 +159,12 @@ std::string_view trimmed(std::string_view s) {
 
 // The context of the games as the pass reads it: the bowler's hand, the
 // nights (read once, before the pass), and, when the file holds rack rows,
-// each game's rows read with it from the join in key order. Ball ids,
-// patterns, venues and pinsetters become codes of names.
+// each game's rows: a second read of table Rack in key order beside the
+// games', the two joined as they go (both in key order, each row read
+// once). Ball ids, patterns, venues and pinsetters become codes of names.
 class ContextReader {
 public:
-    explicit ContextReader(platform::Database& db) {
+    explicit ContextReader(platform::Database& db) : db_(db) {
         if (const auto bowler = records::readBowler(db); bowler && bowler->hand == u"left")
             hand_ = Hand::Left;
         for (const records::Night& n : records::readNights(db))
@@ -170,17 +181,17 @@ public:
     }
 
     Hand hand() const { return hand_; }
-    // Whether the games are read joined with their racks' rows.
-    bool racks() const { return racks_; }
 
     // The game's balls and night from its row.
     void readGame(const platform::RawScan& scan, AnalysisGame& g) {
         const PassColumns& col = columns();
         GameContext& c = g.context;
-        c.ball1 = ballCode(scan.text(col.ball1));
-        c.ball2 = ballCode(scan.text(col.ball2));
+        c.ball1 = gameBall1_.code(names.balls, scan.text(col.ball1));
+        c.ball2 = gameBall2_.code(names.balls, scan.text(col.ball2));
         c.racks.fill({});
         c.pattern = c.venue = c.pinsetter = 0;
+        if (nights_.empty())
+            return;
         const std::pair<std::string_view, std::string_view> key{
             scan.text(col.date), trimmed(scan.text(col.attribute))};
         const auto night = std::lower_bound(
@@ -194,22 +205,28 @@ public:
         }
     }
 
-    // The rack rows of the game whose first row is current, into g (when
-    // read: the game is counted, so its values are checked), stepping past
-    // them; g.date then names the game's date as kept here. Returns whether
-    // a row of the next game is current.
-    bool readRacks(platform::RawScan& scan, AnalysisGame& g, bool read) {
+    // The rack rows of the game of the current row, into g; the rows of
+    // games the selection left out are passed over.
+    void readRacks(const platform::RawScan& scan, AnalysisGame& g) {
+        if (!racks_)
+            return;
         const PassColumns& col = columns();
-        date_.assign(scan.text(col.date));
+        const std::string_view date = scan.text(col.date);
         const std::int64_t no = scan.integer(col.no);
-        g.date = date_;
-        do {
-            if (read && !scan.isNull(col.rack))
-                readRack(scan, g.context);
-            if (!scan.next())
-                return false;
-        } while (scan.integer(col.no) == no && scan.text(col.date) == date_);
-        return true;
+        if (!rackScan_) { // from the first game's date on
+            rackScan_.emplace(db_, analysisRackSql(),
+                              QVariantList{QString::fromUtf8(date.data(), qsizetype(date.size()))});
+            rackRow_ = rackScan_->next();
+        }
+        while (rackRow_) {
+            const int order = rackScan_->text(kRackDate).compare(date);
+            const std::int64_t rackNo = rackScan_->integer(kRackNo);
+            if (order > 0 || (order == 0 && rackNo > no))
+                break;
+            if (order == 0 && rackNo == no)
+                readRack(*rackScan_, g.context);
+            rackRow_ = rackScan_->next();
+        }
     }
 
     ContextNames names;
@@ -223,48 +240,53 @@ private:
     static std::uint16_t code(std::vector<std::string>& list, const QString& name) {
         return ContextNames::code(list, name.toStdString());
     }
-    std::uint16_t ballCode(std::string_view id) {
-        // Most throws are of the ball before.
-        if (id == lastBall_ && lastBallCode_ < names.balls.size())
-            return lastBallCode_;
-        lastBallCode_ = ContextNames::code(names.balls, id);
-        lastBall_ = names.balls[lastBallCode_];
-        return lastBallCode_;
-    }
+    // The code of the ball of one column: most games are of the ball of
+    // the game before.
+    struct BallCache {
+        std::string last;
+        std::uint16_t lastCode = 0; // names.balls[0] is ""
+        std::uint16_t code(std::vector<std::string>& balls, std::string_view id) {
+            if (id != last) {
+                lastCode = ContextNames::code(balls, id);
+                last.assign(id);
+            }
+            return lastCode;
+        }
+    };
 
     // One rack row; a rack number, lane or tag that is not what its column
     // holds is refused, naming the game.
     void readRack(const platform::RawScan& scan, GameContext& c) {
-        const PassColumns& col = columns();
         bool ok = false;
-        const std::int64_t rack = scan.integer(col.rack, &ok);
+        const std::int64_t rack = scan.integer(kRack, &ok);
         if (!ok || rack < 1 || rack > scoring::kRacks)
-            badValue(scan, col.rack);
+            badRackValue(scan, kRack);
         RackThrows& r = c.racks[static_cast<std::size_t>(rack - 1)];
-        if (!scan.isNull(col.rackBall1))
-            r.ball1 = ballCode(scan.text(col.rackBall1));
-        if (!scan.isNull(col.rackBall2))
-            r.ball2 = ballCode(scan.text(col.rackBall2));
-        if (!scan.isNull(col.lane)) {
-            const std::int64_t lane = scan.integer(col.lane, &ok);
+        if (!scan.isNull(kRackBall1))
+            r.ball1 = rackBall1_.code(names.balls, scan.text(kRackBall1));
+        if (!scan.isNull(kRackBall2))
+            r.ball2 = rackBall2_.code(names.balls, scan.text(kRackBall2));
+        if (!scan.isNull(kRackLane)) {
+            const std::int64_t lane = scan.integer(kRackLane, &ok);
             if (!ok || lane < records::kLaneMin || lane > records::kLaneMax)
-                badValue(scan, col.lane);
+                badRackValue(scan, kRackLane);
             r.lane = static_cast<std::int16_t>(lane);
         }
-        if (!scan.isNull(col.tag)) {
-            const auto tag = rackTagOf(scan.text(col.tag));
+        if (!scan.isNull(kRackTag)) {
+            const auto tag = rackTagOf(scan.text(kRackTag));
             if (!tag)
-                badValue(scan, col.tag);
+                badRackValue(scan, kRackTag);
             r.tag = *tag;
         }
     }
 
+    platform::Database& db_;
     Hand hand_ = Hand::Right;
     std::vector<NightCodes> nights_;
     bool racks_ = false;
-    std::string date_; // the date of the game whose rows are read
-    std::string lastBall_;
-    std::uint16_t lastBallCode_ = 0;
+    std::optional<platform::RawScan> rackScan_;
+    bool rackRow_ = false; // a row of rackScan_ is current
+    BallCache gameBall1_, gameBall2_, rackBall1_, rackBall2_;
 };
 
 } // namespace
@@ -273,17 +295,9 @@ QString analysisSql(const StatsQuery& query) {
     return selectionSql(query, columnNames()) + QStringLiteral(" ORDER BY gamedate, gameno");
 }
 
-QString analysisSql(const StatsQuery& query, bool racks) {
-    if (!racks)
-        return analysisSql(query);
-    // Each game with its rack rows after it (one row of nulls without any),
-    // in key order: the join's outer loop is the selection's.
-    QString sql = selectionSql(query, columnNames());
-    sql.insert(sql.indexOf(QStringLiteral(" FROM Score")),
-               QStringLiteral(", Rack.Rack, Rack.Ball1, Rack.Ball2, Rack.Lane, Rack.Tag"));
-    sql.insert(sql.indexOf(QStringLiteral(" WHERE ")),
-               QStringLiteral(" LEFT JOIN Rack USING (gamedate, gameno)"));
-    return sql + QStringLiteral(" ORDER BY gamedate, gameno, Rack.Rack");
+QString analysisRackSql() {
+    return QStringLiteral("SELECT %1 FROM Rack WHERE gamedate >= ? ORDER BY gamedate, gameno, Rack")
+        .arg(rackColumnNames().join(QStringLiteral(", ")));
 }
 
 void forEachAnalysisGame(platform::Database& db, const StatsQuery& query,
@@ -330,10 +344,7 @@ public:
             analyzer_->add(g);
             return;
         }
-        filling_.emplace_back();
-        Item& item = filling_.back();
-        item.game = g;
-        item.date.assign(g.date);
+        filling_.push_back({g, std::string(g.date)}); // copied once, not made and then copied
         if (filling_.size() == pipe_.batchSize()) {
             pipe_.hand(std::move(filling_));
             filling_ = nextBatch();
@@ -395,24 +406,20 @@ AnalysisOutcome runAnalysis(platform::Database& db, const StatsQuery& query,
                             const StatsProgress& progress) {
     const StatsQuery q = leavingOut(query, definitions);
     ContextReader context(db);
-    platform::RawScan scan(db, analysisSql(q, context.racks()), q.params);
+    platform::RawScan scan(db, analysisSql(q), q.params);
     AnalysisFeed feed(definitions, context.hand());
     AnalysisGame g;
     AnalysisOutcome out;
     std::int64_t rows = 0;
-    for (bool more = scan.next(); more;) {
+    while (scan.next()) {
         ++rows;
-        const bool read = readGame(scan, g);
-        if (read)
+        if (readGame(scan, g)) {
             context.readGame(scan, g);
-        if (context.racks())
-            more = context.readRacks(scan, g, read);
-        if (read)
+            context.readRacks(scan, g);
             feed.add(g);
-        else
+        } else {
             ++out.skipped;
-        if (!context.racks())
-            more = scan.next();
+        }
         if (progress && rows % kProgressEvery == 0 && !progress(rows)) {
             out.status = AnalysisOutcome::Status::Cancelled;
             return out;
