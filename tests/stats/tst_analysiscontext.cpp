@@ -135,7 +135,10 @@ void TestAnalysisContext::gameOfNoNightAndNoBall() {
         Game g(QStringLiteral("2024/03/06"), 1, 9, 9, QStringLiteral("S1"), QString(),
                QStringLiteral("L"));
         g.racks[0] = QStringLiteral("2222222221"); // the 10 left and missed
-        addGames(*db, {g});
+        // and a game of the night whose attribute is stored with blanks
+        Game blanks(kNightDate, 4, 0, 0, QStringLiteral("S1"), QStringLiteral("P1"),
+                    QStringLiteral(" L "));
+        addGames(*db, {g, blanks});
         // a night of another attribute on the same day is not its night
         records::Night other = contextfixture::theNight();
         other.date = QStringLiteral("2024/03/06");
@@ -146,8 +149,10 @@ void TestAnalysisContext::gameOfNoNightAndNoBall() {
     QCOMPARE(names(f->byBall), (QStringList{"", "P1", "S1"}));
     QCOMPARE(counts(f->byBall[0].tally),
              QStringLiteral("games 0 pins 0 first 0 firstpins 0 X 0 pocket 0 spare 0/10 single 0/1"));
-    QCOMPARE(f->byBall[2].tally.firstBalls, 32 + 10);
+    QCOMPARE(f->byBall[2].tally.firstBalls, 32 + 10 + 10);
     QCOMPARE(names(f->byPattern), (QStringList{"", "Shark"}));
+    QCOMPARE(f->byPattern[1].tally.games, 4);
+    QCOMPARE(f->byPattern[1].tally.pins, 539);
     QCOMPARE(counts(f->byPattern[0].tally),
              QStringLiteral("games 1 pins 9 first 10 firstpins 9 X 0 pocket 1 spare 0/10 single 0/1"));
     QCOMPARE(names(f->byVenue), (QStringList{"", "Star Lanes"}));
