@@ -623,6 +623,21 @@ void TestReportCommand::contextByHand() {
     QCOMPARE(rate.value(u"low").toDouble(), *w.low);
     QCOMPARE(rate.value(u"high").toDouble(), *w.high);
     QCOMPARE(rate.value(u"tier").toString(), QStringLiteral("little"));
+
+    // With strike chances of frames: the strikes of each entry leave out the
+    // 10th frame's fill racks (game 2's racks 11 and 12, game 3's bonus
+    // rack), as the figures' do; the carry counts every strike.
+    const Run frames = report({contextfixture::nightFile(dir_, QStringLiteral("frames.mdb")),
+                               QStringLiteral("--json"), QStringLiteral("--strike-chances"),
+                               QStringLiteral("frames")});
+    const QJsonObject f = json(frames);
+    QCOMPARE(num(f, "strikes"), 11);
+    QCOMPARE(at(f, QStringLiteral("by_ball/1/strikes")).toInteger(), 11);
+    QCOMPARE(at(f, QStringLiteral("by_ball/1/first_balls")).toInteger(), 32);
+    QCOMPARE(at(f, QStringLiteral("by_lane/0/strikes")).toInteger(), 6);
+    QCOMPARE(at(f, QStringLiteral("by_pattern/0/strikes")).toInteger(), 11);
+    QCOMPARE(at(f, QStringLiteral("carry/strikes")).toInteger(), 14);
+    QCOMPARE(at(f, QStringLiteral("rates/carry/hits")).toInteger(), 14);
 }
 
 // Without rack rows the games count as they always have: every other key
@@ -653,15 +668,16 @@ void TestReportCommand::contextOfAFileWithoutRacks() {
 }
 
 // A left-handed bowler's file: the mirrored pocket leaves, in the carry
-// and the definitions. A 4 pin left is no pocket hit for the left hand, a
-// 6 pin is.
+// and the definitions. A 4 pin left is no pocket hit for the left hand; a
+// 6 pin and a 6-10 are.
 void TestReportCommand::leftHandedFile() {
     const QString path = newFile(dir_, QStringLiteral("left.mdb"));
     {
         auto db = Database::open(path);
-        Game g(QStringLiteral("2024/05/01"), 1, 18, 18, QStringLiteral("L1"));
+        Game g(QStringLiteral("2024/05/01"), 1, 26, 26, QStringLiteral("L1"));
         g.racks[0] = QStringLiteral("2221222222"); // the 4 pin left
         g.racks[1] = QStringLiteral("2222212222"); // the 6 pin left
+        g.racks[2] = QStringLiteral("2222212221"); // 6-10 left
         addGames(*db, {g});
         QVERIFY(records::putBowler(*db, {QStringLiteral("Lefty"), QStringLiteral("left")}).empty());
     }
@@ -670,11 +686,11 @@ void TestReportCommand::leftHandedFile() {
     QCOMPARE(at(o, QStringLiteral("carry/hand")).toString(), QStringLiteral("left"));
     QCOMPARE(at(o, QStringLiteral("carry/pocket_leaves")).toVariant().toStringList(), mirror);
     QCOMPARE(at(o, QStringLiteral("definitions/pocket_leaves")).toVariant().toStringList(), mirror);
-    QCOMPARE(at(o, QStringLiteral("carry/pocket_hits")).toInteger(), 1);
+    QCOMPARE(at(o, QStringLiteral("carry/pocket_hits")).toInteger(), 2);
     // the spare chances of no spare ball first, then L1
     QCOMPARE(at(o, QStringLiteral("by_ball/0/ball")).toString(), QString());
-    QCOMPARE(at(o, QStringLiteral("by_ball/1/pocket_hits")).toInteger(), 1);
-    QCOMPARE(at(o, QStringLiteral("rates/carry/chances")).toInteger(), 1);
+    QCOMPARE(at(o, QStringLiteral("by_ball/1/pocket_hits")).toInteger(), 2);
+    QCOMPARE(at(o, QStringLiteral("rates/carry/chances")).toInteger(), 2);
 }
 
 // The text: a section by ball, lane, pattern, venue and pinsetter, each
