@@ -6,8 +6,11 @@
 // SQLite's default (serialised) mutex, the floor of earlier tables.
 //
 //   stats    pinvora-db stats FILE --from 1900        floor_nomutex stats (bare tally)
-//   report   pinvora-db report FILE --from 1900 --json floor_nomutex read (the analysis' 28
-//   columns) generate pinvora-db generate OUT --games N        floor_nomutex generate (the insert
+//   report   pinvora-db report FILE --from 1900 --json floor_nomutex read (the analysis' 31
+//   columns)
+//   report-racks  the same on the games with a rack row for every rack of every game
+//            (balls, lanes, tags) and a night for every day   floor_nomutex racks: the
+//            games' read and the rack rows' beside it, joined by key as they go generate pinvora-db generate OUT --games N        floor_nomutex generate (the insert
 //   loop) verify   pinvora-db verify FILE                   floor_nomutex verify (integrity check +
 //   read) export   pinvora-db export FILE OUT.csv           floor_nomutex export (byte-identical
 //   CSV) book     pinvora-db book FILE --league L --json   floor_nomutex book import   pinvora-db
@@ -104,6 +107,38 @@ QString leagueFile(qint64 games) {
                     sqlite3_open(QFile::encodeName(part).constData(), &db) == SQLITE_OK &&
                     sqlite3_exec(db, "UPDATE Score SET OptFlag2 = 'LEAG'", nullptr, nullptr,
                                  nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    if (!ok || !QFile::rename(part, path))
+        qFatal("bench_floors: cannot make %s", qPrintable(path));
+    return path;
+}
+
+// The same games with a rack row for every one of their twelve racks
+// (a ball of its own on every third, lanes 13 and 14 in turn, a tag on
+// half) written in key order, and a night for every day.
+QString racksFile(qint64 games) {
+    const QString path = inDir(QStringLiteral("racks-%1-seed1.mdb").arg(games));
+    if (QFileInfo::exists(path))
+        return path;
+    const QString part = path + QStringLiteral(".part");
+    removeAll(part);
+    sqlite3* db = nullptr;
+    const char* fill =
+        "BEGIN;"
+        "INSERT INTO Rack (gamedate, gameno, Rack, Ball1, Ball2, Lane, Tag) "
+        "SELECT s.gamedate, s.gameno, r.n, CASE WHEN r.n % 3 = 0 THEN 'SP1' END, NULL, "
+        "13 + (r.n + s.gameno) % 2, CASE r.n % 4 WHEN 0 THEN 'pocket' WHEN 1 THEN 'high' END "
+        "FROM Score s, (WITH RECURSIVE c(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM c "
+        "WHERE n < 12) SELECT n FROM c) r ORDER BY s.gamedate, s.gameno, r.n;"
+        "INSERT OR IGNORE INTO Night (gamedate, Attribute, Venue, Lanes, Pattern, PatternLength, "
+        "Pinsetter, Notes) SELECT DISTINCT gamedate, coalesce(trim(OptFlag2), ''), 'Star Lanes', "
+        "'13-14', 'Shark', 44, 'string', '' FROM Score;"
+        "COMMIT;";
+    const bool ok = QFile::copy(gamesFile(games), part) &&
+                    sqlite3_open(QFile::encodeName(part).constData(), &db) == SQLITE_OK &&
+                    sqlite3_exec(db, fill, nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok)
+        std::fprintf(stderr, "bench_floors: %s\n", db ? sqlite3_errmsg(db) : "cannot copy");
     sqlite3_close(db);
     if (!ok || !QFile::rename(part, path))
         qFatal("bench_floors: cannot make %s", qPrintable(path));
@@ -239,6 +274,15 @@ void reportStep(benchmark::State& state, qint64 n) {
             QStringList{"read", file, stats::analysisSql(q)} + values(q)});
 }
 
+void reportRacksStep(benchmark::State& state, qint64 n) {
+    const QString file = racksFile(n);
+    const stats::StatsQuery q = statsQuery();
+    versus(state, "report --json, racks", n,
+           {{"report", file, "--from", "1900", "--json"},
+            QStringList{"racks", file, stats::analysisSql(q), stats::analysisRackSql()} +
+                values(q)});
+}
+
 void generateStep(benchmark::State& state, qint64 n) {
     const QString a = inDir(QStringLiteral("generated-program.mdb")),
                   b = inDir(QStringLiteral("generated-floor.mdb"));
@@ -306,7 +350,8 @@ void registerAll() {
     if (qEnvironmentVariableIsSet("PINVORA_BENCH_MAX_GAMES"))
         max = qEnvironmentVariable("PINVORA_BENCH_MAX_GAMES").toLongLong();
     const std::pair<const char*, Body> steps[] = {
-        {"stats", statsStep},   {"report", reportStep}, {"generate", generateStep},
+        {"stats", statsStep},   {"report", reportStep}, {"report-racks", reportRacksStep},
+        {"generate", generateStep},
         {"verify", verifyStep}, {"export", exportStep}, {"book", bookStep},
         {"import", importStep}};
     for (qint64 n : {100000LL, 1000000LL}) {

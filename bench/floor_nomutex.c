@@ -17,6 +17,12 @@
  *       (a text as its bytes, anything else as an integer); the row count
  *       printed. report --json (the analysis' 28 columns in key order) and
  *       the analysis pass of 集計 are on it.
+ *   racks FILE SQL RACKSQL [t:TEXT|r:REAL...]
+ *       "read" of SQL (the games, in key order, with columns gamedate and
+ *       gameno) and beside it of RACKSQL (the rack rows in key
+ *       order from the first game's date, bound to its '?'), the two joined
+ *       by key as they go, every column of both read once; report --json
+ *       of a file with rack rows is on it.
  *   verify FILE SQL
  *       PRAGMA integrity_check(3), then "read" of SQL.
  *   export FILE SQL TEXTCOLS OUT
@@ -231,6 +237,81 @@ static int readStep(int argc, char **argv, int check) {
     sqlite3_finalize(st);
     sqlite3_close(db);
     printf("%lld rows (%lld)\n", rows, touched);
+    return rows ? 0 : 3;
+}
+
+/* One row's every column read once, into *sink. */
+static void touchRow(sqlite3_stmt *st, int columns, int64_t *sink) {
+    for (int c = 0; c < columns; ++c)
+        if (sqlite3_column_type(st, c) == SQLITE_TEXT) {
+            const unsigned char *p = sqlite3_column_text(st, c);
+            const int n = sqlite3_column_bytes(st, c);
+            *sink += n ? p[n - 1] : 0;
+        } else {
+            *sink += sqlite3_column_int64(st, c);
+        }
+}
+
+/* The games and their rack rows, both in key order, joined as they go. */
+static int racksStep(int argc, char **argv) {
+    if (argc < 3)
+        return 2;
+    sqlite3 *db = NULL;
+    sqlite3_stmt *games = NULL, *racks = NULL;
+    if (openDb(argv[0], SQLITE_OPEN_READONLY, &db) != SQLITE_OK)
+        return fail(db, "open");
+    if (prepare(db, argv[1], argc - 3, argv + 3, &games))
+        return 1;
+    const int gameColumns = sqlite3_column_count(games);
+    int dateColumn = -1, noColumn = -1;
+    for (int c = 0; c < gameColumns; ++c) {
+        if (strcmp(sqlite3_column_name(games, c), "gamedate") == 0)
+            dateColumn = c;
+        if (strcmp(sqlite3_column_name(games, c), "gameno") == 0)
+            noColumn = c;
+    }
+    if (dateColumn < 0 || noColumn < 0)
+        return 2;
+    int64_t sink = 0;
+    long long rows = 0, rackRows = 0;
+    int rc, rackRc = SQLITE_DONE;
+    while ((rc = sqlite3_step(games)) == SQLITE_ROW) {
+        touchRow(games, gameColumns, &sink);
+        ++rows;
+        const char *date = (const char *)sqlite3_column_text(games, dateColumn);
+        const int dateBytes = sqlite3_column_bytes(games, dateColumn);
+        const int64_t no = sqlite3_column_int64(games, noColumn);
+        if (!racks) {
+            if (sqlite3_prepare_v2(db, argv[2], -1, &racks, NULL) != SQLITE_OK ||
+                sqlite3_bind_text(racks, 1, date, dateBytes, SQLITE_TRANSIENT) != SQLITE_OK)
+                return fail(db, "prepare");
+            rackRc = sqlite3_step(racks);
+        }
+        while (rackRc == SQLITE_ROW) {
+            const char *rackDate = (const char *)sqlite3_column_text(racks, 0);
+            const int rackBytes = sqlite3_column_bytes(racks, 0);
+            const int common = rackBytes < dateBytes ? rackBytes : dateBytes;
+            int order = memcmp(rackDate, date, (size_t)common);
+            if (order == 0)
+                order = rackBytes - dateBytes;
+            const int64_t rackNo = sqlite3_column_int64(racks, 1);
+            if (order > 0 || (order == 0 && rackNo > no))
+                break;
+            if (order == 0 && rackNo == no) {
+                touchRow(racks, sqlite3_column_count(racks), &sink);
+                ++rackRows;
+            }
+            rackRc = sqlite3_step(racks);
+        }
+        if (rackRc != SQLITE_ROW && rackRc != SQLITE_DONE)
+            return fail(db, "step");
+    }
+    if (rc != SQLITE_DONE)
+        return fail(db, "step");
+    sqlite3_finalize(racks);
+    sqlite3_finalize(games);
+    sqlite3_close(db);
+    printf("%lld rows, %lld rack rows (%lld)\n", rows, rackRows, (long long)sink);
     return rows ? 0 : 3;
 }
 
@@ -676,7 +757,7 @@ int main(int argc, char **argv) {
         ++a;
     }
     if (a >= argc) {
-        fprintf(stderr, "usage: floor_nomutex [--mutex] stats|read|verify|export|generate|book|"
+        fprintf(stderr, "usage: floor_nomutex [--mutex] stats|read|racks|verify|export|generate|book|"
                         "import ARGS...\n");
         return 2;
     }
@@ -685,6 +766,8 @@ int main(int argc, char **argv) {
     const int n = argc - a - 1;
     if (strcmp(step, "stats") == 0)
         return stats(n, rest);
+    if (strcmp(step, "racks") == 0)
+        return racksStep(n, rest);
     if (strcmp(step, "read") == 0)
         return readStep(n, rest, 0);
     if (strcmp(step, "verify") == 0)

@@ -2115,6 +2115,102 @@ Is the paper set to at least 180 mm wide and 100 mm high?</translation>
         <source>差の95%区間（ポイント）</source>
         <translation>95% interval (points)</translation>
     </message>
+    <message>
+        <source>状況別</source>
+        <translation>Context</translation>
+    </message>
+    <message>
+        <source>ボール別</source>
+        <translation>By ball</translation>
+    </message>
+    <message>
+        <source>レーン別</source>
+        <translation>By lane</translation>
+    </message>
+    <message>
+        <source>パターン別</source>
+        <translation>By pattern</translation>
+    </message>
+    <message>
+        <source>場所別</source>
+        <translation>By venue</translation>
+    </message>
+    <message>
+        <source>ピンセッター別</source>
+        <translation>By pinsetter</translation>
+    </message>
+    <message>
+        <source>キャリー</source>
+        <translation>Carry</translation>
+    </message>
+    <message>
+        <source>ボール</source>
+        <translation>Ball</translation>
+    </message>
+    <message>
+        <source>レーン</source>
+        <translation>Lane</translation>
+    </message>
+    <message>
+        <source>パターン</source>
+        <translation>Pattern</translation>
+    </message>
+    <message>
+        <source>場所</source>
+        <translation>Venue</translation>
+    </message>
+    <message>
+        <source>ピンセッター</source>
+        <translation>Pinsetter</translation>
+    </message>
+    <message>
+        <source>（なし）</source>
+        <translation>(none)</translation>
+    </message>
+    <message>
+        <source>1投目数</source>
+        <translation>First balls</translation>
+    </message>
+    <message>
+        <source>ポケットヒット（推定）</source>
+        <translation>Pocket hits (estimated)</translation>
+    </message>
+    <message>
+        <source>キャリー（推定）</source>
+        <translation>Carry (estimated)</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>%1&#x3000;%2</source>
+        <translation>%1  %2</translation>
+    </message>
+    <message>
+        <source>タグ付きキャリー（pocket）</source>
+        <translation>Tagged carry (pocket)</translation>
+    </message>
+    <message>
+        <source>推定キャリー</source>
+        <translation>Estimated carry</translation>
+    </message>
+    <message>
+        <source>タグ付きの1投目</source>
+        <translation>Tagged first balls</translation>
+    </message>
+    <message>
+        <source>pocket %1&#x3000;high %2&#x3000;light %3&#x3000;brooklyn %4</source>
+        <translation>pocket %1  high %2  light %3  brooklyn %4</translation>
+    </message>
+    <message>
+        <source>pocket とタグを付けた1投目のうち、ストライクになった割合。</source>
+        <translation>The strikes among the first balls tagged pocket, over those first balls.</translation>
+    </message>
+    <message>
+        <source>ストライク ÷ 推定ポケットヒット。推定ポケットヒットは、ストライクか、残りピンが利き手のポケットの残りピンのどれかである1投目（ファウルした1投目は数えない）。ストライクはすべて数える（まぐれのストライクも）。</source>
+        <translation>Strikes ÷ estimated pocket hits. An estimated pocket hit is a strike, or a first ball whose leave is one of the bowler&apos;s hand&apos;s pocket leaves (a fouled first ball is no hit). Every strike counts, a lucky one too.</translation>
+    </message>
 </context>
 <context>
     <name>TeamMessages</name>

@@ -394,8 +394,10 @@ private slots:
             if (frames)
                 args << "--strike-chances" << "frames";
             const QJsonObject rates = json(report(args)).value(QStringLiteral("rates")).toObject();
-            QCOMPARE(rates.keys(), (QStringList{"double", "multi_pin", "single_pin", "spare",
-                                                "split_conversion", "strike"}));
+            QCOMPARE(rates.keys(), (QStringList{"carry", "double", "multi_pin", "single_pin",
+                                                "spare", "split_conversion", "strike"}));
+            // the carry counts every strike, whichever first balls are strike chances
+            QCOMPARE(num(rates.value(QStringLiteral("carry")).toObject(), "hits"), 7);
             const QJsonObject strike = rates.value(QStringLiteral("strike")).toObject();
             QCOMPARE(strike.value(QStringLiteral("low")).toDouble(),
                      frames ? 0.236593090512564 : 0.31951131254954973);

@@ -327,6 +327,16 @@ private slots:
             }
         }
         QVERIFY(tiers >= 8);
+        // the estimated carry, in the carry table, is the report's rates.carry
+        for (const Element& r : rows(b.dom, "carry", "data-rate")) {
+            const QJsonObject rate = rates.value(r.attr("data-rate")).toObject();
+            shownRates << r.attr("data-rate");
+            QCOMPARE(r.number("data-hits"), rate.value("hits").toInteger(-1));
+            QCOMPARE(r.number("data-chances"), rate.value("chances").toInteger(-1));
+            QCOMPARE(r.attr("data-tier"), rate.value("tier").toString());
+            QCOMPARE(r.number("data-hits"), r.number("data-strikes"));
+            QCOMPARE(r.number("data-chances"), r.number("data-pocket-hits"));
+        }
         for (const QString& key : rates.keys())
             QVERIFY2(shownRates.contains(key), qPrintable(key + QStringLiteral(" not on the page")));
         // The definitions in use: the report's lines, the JSON's choices.

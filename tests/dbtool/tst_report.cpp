@@ -1,6 +1,7 @@
 // pinvora-db report on real database files: the JSON object against the
 // analysis window's figures on the same file, the text lines, the same
 // selection as "stats", and the messages of the command line.
+#include "ContextFixture.h"
 #include "StatsFixture.h"
 #include "ToolRun.h"
 
@@ -8,8 +9,10 @@
 #include "dbtool/core/DbToolMessages.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Ui.h"
+#include "records/core/Context.h"
 #include "stats/core/AnalysisFigureTable.h"
 #include "stats/core/AnalysisRun.h"
+#include "stats/core/RateEvidence.h"
 #include "stats/core/StatsMessages.h"
 #include "stats/widgets/AnalysisButton.h"
 #include "stats/widgets/GameAnalysis.h"
@@ -147,6 +150,10 @@ private slots:
     void handFigures();
     void handLines();
     void linesNameDeclaredCounts();
+    void contextByHand();
+    void contextOfAFileWithoutRacks();
+    void leftHandedFile();
+    void contextText();
 
 private:
     QTemporaryDir dir_;
@@ -530,6 +537,181 @@ void TestReportCommand::linesNameDeclaredCounts() {
                 shown.insert(QLatin1String(k));
             }
     QCOMPARE(shown, keys + values);
+}
+
+namespace {
+
+QStringList keysOf(const QJsonValue& v) {
+    QStringList k = v.toObject().keys();
+    k.sort();
+    return k;
+}
+
+// An entry of the JSON as "key value" pairs in key order.
+QString entryText(const QJsonValue& v) {
+    QStringList parts;
+    const QJsonObject o = v.toObject();
+    for (const QString& k : keysOf(o)) {
+        const QJsonValue x = o.value(k);
+        parts << k + u'=' + (x.isString() ? x.toString() : QString::number(x.toInteger()));
+    }
+    return parts.join(u' ');
+}
+
+QJsonObject nightJson(const QString& file) {
+    const Run r = report({file, QStringLiteral("--from"), QStringLiteral("2000"),
+                          QStringLiteral("--json")});
+    if (r.status != 0)
+        qWarning("%s", qPrintable(r.err));
+    return json(r);
+}
+
+} // namespace
+
+// The night of ContextFixture.h against its counts by hand, under exactly
+// the keys the command documents, sorted as it says.
+void TestReportCommand::contextByHand() {
+    const QJsonObject o = nightJson(contextfixture::nightFile(dir_));
+    const QJsonArray balls = o.value(u"by_ball").toArray();
+    QCOMPARE(balls.size(), 2);
+    QCOMPARE(keysOf(balls[0]),
+             (QStringList{"ball", "first_ball_pins", "first_balls", "pocket_hits",
+                          "single_pin_converted", "single_pin_leaves", "spare_chances", "spares",
+                          "strikes"}));
+    QCOMPARE(entryText(balls[0]),
+             QStringLiteral("ball=P1 first_ball_pins=9 first_balls=1 pocket_hits=1 "
+                            "single_pin_converted=11 single_pin_leaves=12 spare_chances=19 "
+                            "spares=11 strikes=0"));
+    QCOMPARE(entryText(balls[1]),
+             QStringLiteral("ball=S1 first_ball_pins=239 first_balls=32 pocket_hits=25 "
+                            "single_pin_converted=0 single_pin_leaves=0 spare_chances=0 spares=0 "
+                            "strikes=14"));
+    const QJsonArray lanes = o.value(u"by_lane").toArray();
+    QCOMPARE(lanes.size(), 2);
+    QCOMPARE(entryText(lanes[0]),
+             QStringLiteral("first_ball_pins=89 first_balls=12 lane=13 pocket_hits=9 "
+                            "spare_chances=4 spares=0 strikes=8"));
+    QCOMPARE(entryText(lanes[1]),
+             QStringLiteral("first_ball_pins=59 first_balls=10 lane=14 pocket_hits=6 "
+                            "spare_chances=5 spares=1 strikes=5"));
+    QCOMPARE(o.value(u"by_pattern").toArray().size(), 1);
+    QCOMPARE(entryText(at(o, QStringLiteral("by_pattern/0"))),
+             QStringLiteral("first_balls=33 games=3 pattern=Shark pins=539 spare_chances=19 "
+                            "spares=11 strikes=14"));
+    QCOMPARE(entryText(at(o, QStringLiteral("by_venue/0"))),
+             QStringLiteral("first_balls=33 games=3 pins=539 spare_chances=19 spares=11 "
+                            "strikes=14 venue=Star Lanes"));
+    QCOMPARE(entryText(at(o, QStringLiteral("by_pinsetter/0"))),
+             QStringLiteral("first_balls=33 games=3 pins=539 pinsetter=string spare_chances=19 "
+                            "spares=11 strikes=14"));
+
+    const QJsonObject carry = o.value(u"carry").toObject();
+    QCOMPARE(keysOf(carry), (QStringList{"hand", "pocket_hits", "pocket_leaves", "strikes", "tagged"}));
+    QCOMPARE(carry.value(u"hand").toString(), QStringLiteral("right"));
+    QCOMPARE(carry.value(u"pocket_leaves").toVariant().toStringList(),
+             (QStringList{"10", "7", "4", "9", "8", "5", "4-7", "8-10"}));
+    QCOMPARE(num(carry, "pocket_hits"), 26);
+    QCOMPARE(num(carry, "strikes"), 14);
+    QCOMPARE(entryText(carry.value(u"tagged")),
+             QStringLiteral("brooklyn=1 high=1 light=1 pocket=8 pocket_strikes=7"));
+
+    const QJsonObject rate = at(o, QStringLiteral("rates/carry")).toObject();
+    QCOMPARE(keysOf(rate), (QStringList{"chances", "high", "hits", "low", "tier"}));
+    QCOMPARE(num(rate, "hits"), 14);
+    QCOMPARE(num(rate, "chances"), 26);
+    const stats::RateInterval w = stats::rateInterval(14, 26);
+    QCOMPARE(rate.value(u"low").toDouble(), *w.low);
+    QCOMPARE(rate.value(u"high").toDouble(), *w.high);
+    QCOMPARE(rate.value(u"tier").toString(), QStringLiteral("little"));
+
+    // With strike chances of frames: the strikes of each entry leave out the
+    // 10th frame's fill racks (game 2's racks 11 and 12, game 3's bonus
+    // rack), as the figures' do; the carry counts every strike.
+    const Run frames = report({contextfixture::nightFile(dir_, QStringLiteral("frames.mdb")),
+                               QStringLiteral("--json"), QStringLiteral("--strike-chances"),
+                               QStringLiteral("frames")});
+    const QJsonObject f = json(frames);
+    QCOMPARE(num(f, "strikes"), 11);
+    QCOMPARE(at(f, QStringLiteral("by_ball/1/strikes")).toInteger(), 11);
+    QCOMPARE(at(f, QStringLiteral("by_ball/1/first_balls")).toInteger(), 32);
+    QCOMPARE(at(f, QStringLiteral("by_lane/0/strikes")).toInteger(), 6);
+    QCOMPARE(at(f, QStringLiteral("by_pattern/0/strikes")).toInteger(), 11);
+    QCOMPARE(at(f, QStringLiteral("carry/strikes")).toInteger(), 14);
+    QCOMPARE(at(f, QStringLiteral("rates/carry/hits")).toInteger(), 14);
+}
+
+// Without rack rows the games count as they always have: every other key
+// the same; the balls of the games alone, no lane, no tag.
+void TestReportCommand::contextOfAFileWithoutRacks() {
+    const QJsonObject with = nightJson(contextfixture::nightFile(dir_, QStringLiteral("r.mdb")));
+    const QString plain = newFile(dir_, QStringLiteral("plain-night.mdb"));
+    {
+        auto db = Database::open(plain);
+        addGames(*db, contextfixture::nightGames());
+    }
+    const QJsonObject without = nightJson(plain);
+    QCOMPARE(keysOf(with), keysOf(without));
+    for (const QString& k : keysOf(with))
+        if (!QStringList{"by_ball", "by_lane", "by_pattern", "by_venue", "by_pinsetter", "carry"}
+                 .contains(k))
+            QVERIFY2(with.value(k) == without.value(k), qPrintable(k));
+    QCOMPARE(without.value(u"by_lane").toArray().size(), 0);
+    QCOMPARE(entryText(at(without, QStringLiteral("by_ball/1"))),
+             QStringLiteral("ball=S1 first_ball_pins=248 first_balls=33 pocket_hits=26 "
+                            "single_pin_converted=0 single_pin_leaves=0 spare_chances=0 spares=0 "
+                            "strikes=14"));
+    QCOMPARE(entryText(at(without, QStringLiteral("by_pattern/0"))),
+             QStringLiteral("first_balls=33 games=3 pattern= pins=539 spare_chances=19 spares=11 "
+                            "strikes=14"));
+    QCOMPARE(entryText(at(without, QStringLiteral("carry/tagged"))),
+             QStringLiteral("brooklyn=0 high=0 light=0 pocket=0 pocket_strikes=0"));
+}
+
+// A left-handed bowler's file: the mirrored pocket leaves, in the carry
+// and the definitions. A 4 pin left is no pocket hit for the left hand; a
+// 6 pin and a 6-10 are.
+void TestReportCommand::leftHandedFile() {
+    const QString path = newFile(dir_, QStringLiteral("left.mdb"));
+    {
+        auto db = Database::open(path);
+        Game g(QStringLiteral("2024/05/01"), 1, 26, 26, QStringLiteral("L1"));
+        g.racks[0] = QStringLiteral("2221222222"); // the 4 pin left
+        g.racks[1] = QStringLiteral("2222212222"); // the 6 pin left
+        g.racks[2] = QStringLiteral("2222212221"); // 6-10 left
+        addGames(*db, {g});
+        QVERIFY(records::putBowler(*db, {QStringLiteral("Lefty"), QStringLiteral("left")}).empty());
+    }
+    const QJsonObject o = nightJson(path);
+    const QStringList mirror{"7", "10", "6", "8", "9", "5", "6-10", "7-9"};
+    QCOMPARE(at(o, QStringLiteral("carry/hand")).toString(), QStringLiteral("left"));
+    QCOMPARE(at(o, QStringLiteral("carry/pocket_leaves")).toVariant().toStringList(), mirror);
+    QCOMPARE(at(o, QStringLiteral("definitions/pocket_leaves")).toVariant().toStringList(), mirror);
+    QCOMPARE(at(o, QStringLiteral("carry/pocket_hits")).toInteger(), 2);
+    // the spare chances of no spare ball first, then L1
+    QCOMPARE(at(o, QStringLiteral("by_ball/0/ball")).toString(), QString());
+    QCOMPARE(at(o, QStringLiteral("by_ball/1/pocket_hits")).toInteger(), 2);
+    QCOMPARE(at(o, QStringLiteral("rates/carry/chances")).toInteger(), 2);
+}
+
+// The text: a section by ball, lane, pattern, venue and pinsetter, each
+// row with its rates' intervals; the carry and both its rules.
+void TestReportCommand::contextText() {
+    const Run r = report({contextfixture::nightFile(dir_, QStringLiteral("t.mdb")),
+                          QStringLiteral("--from"), QStringLiteral("2000")});
+    QCOMPARE(r.status, 0);
+    const QStringList lines = r.out.split(u'\n');
+    for (const QString& header :
+         {StatsMessages::byBallHeader(), StatsMessages::byLaneHeader(),
+          StatsMessages::byPatternHeader(), StatsMessages::byVenueHeader(),
+          StatsMessages::byPinsetterHeader(), StatsMessages::carrySectionHeader()})
+        QVERIFY2(lines.contains(header), qPrintable(header));
+    const qsizetype byBall = lines.indexOf(StatsMessages::byBallHeader());
+    QVERIFY(lines.at(byBall + 2).startsWith(QStringLiteral("S1 ")));
+    QVERIFY(lines.at(byBall + 2).contains(stats::evidenceText(14, 32)));
+    QVERIFY(lines.at(byBall + 2).contains(stats::evidenceText(14, 25))); // the carry
+    QVERIFY(r.out.contains(StatsMessages::estimatedCarryRule()));
+    QVERIFY(r.out.contains(StatsMessages::taggedCarryRule()));
+    QVERIFY(r.out.contains(StatsMessages::evidenceLine(14, 26, stats::evidenceText(14, 26))));
 }
 
 QTEST_MAIN(TestReportCommand)

@@ -2,6 +2,7 @@
 // opened over the calculation's selection, its place memory, its charts
 // rendered offscreen from sample data and saved as PNG files; the analysis
 // run ahead of the click on a thread of its own.
+#include "ContextFixture.h"
 #include "StatsFixture.h"
 
 #include "platform/core/DbError.h"
@@ -11,6 +12,7 @@
 #include "platform/core/Ui.h"
 #include "platform/core/Language.h"
 #include "stats/core/AnalysisAhead.h"
+#include "stats/core/AnalysisContext.h"
 #include "stats/core/ChartScale.h"
 #include "stats/core/LeaveFrames.h"
 #include "stats/core/StatsMessages.h"
@@ -144,6 +146,7 @@ private slots:
     void tablesShowEveryRow_data();
     void tablesShowEveryRow();
     void countsReadAsWritten();
+    void contextTab();
     void fromALeaveToItsFrames();
     void opensAtOnceAndFillsIn();
     void aheadGivesTheDirectFigures();
@@ -500,6 +503,52 @@ void TestAnalysisWindow::tablesShowEveryRow() {
             QVERIFY2(w.rect().contains(r), qPrintable(name));
         }
     }
+}
+
+// The tab of context: a table each by ball, lane, pattern, venue and
+// pinsetter, every rate with its chances and its interval in the next
+// column, grey where the evidence is little; then the carry.
+void TestAnalysisWindow::contextTab() {
+    QTemporaryDir dir;
+    auto db = Database::open(contextfixture::nightFile(dir));
+    const auto figures = runAnalysis(*db, selectionFrom(QStringLiteral("2024"))).figures;
+    QVERIFY(figures);
+    GameAnalysis w(figures, *settings_, ui_);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const int tab = w.tabs()->count() - 1;
+    QCOMPARE(w.tabs()->tabText(tab), StatsMessages::contextTab());
+    w.tabs()->setCurrentIndex(tab);
+    QCoreApplication::processEvents();
+    QCOMPARE(w.contextTables().size(), std::size_t(5));
+    const std::vector<ContextTable> expected = contextTables(*figures);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        QTableWidget* t = w.contextTables()[i];
+        const ContextTable& e = expected[i];
+        QCOMPARE(t->rowCount(), static_cast<int>(e.rows.size()));
+        QCOMPARE(t->columnCount(), static_cast<int>(e.headers.size()));
+        QVERIFY(t->isVisible());
+        QVERIFY(!t->verticalScrollBar()->isVisible());
+        for (int r = 0; r < t->rowCount(); ++r)
+            for (int c = 0; c < t->columnCount(); ++c) {
+                const ContextCell& cell = e.rows[std::size_t(r)][std::size_t(c)];
+                QCOMPARE(t->item(r, c)->text(), cell.text);
+                QCOMPARE(t->item(r, c)->foreground().color() == QColor(128, 128, 128),
+                         cell.little);
+            }
+    }
+    // S1's strikes, 14 of 32: its chances, its interval beside it, in grey
+    QTableWidget* balls = w.contextTables()[0];
+    const int strike = static_cast<int>(expected[0].headers.indexOf(StatsMessages::strikeRate()));
+    QCOMPARE(balls->item(1, 0)->text(), QStringLiteral("S1"));
+    QCOMPARE(balls->item(1, strike)->text(), StatsMessages::ofChances(14, 32, rateText(14, 32)));
+    QCOMPARE(balls->item(1, strike + 1)->text(), evidenceText(14, 32));
+    QCOMPARE(balls->item(1, strike)->foreground().color(), QColor(128, 128, 128));
+    QCOMPARE(w.contextTables()[1]->item(0, 0)->text(), QStringLiteral("13"));
+    QCOMPARE(w.contextTables()[2]->item(0, 0)->text(), QStringLiteral("Shark"));
+    QCOMPARE(w.carryTable()->rowCount(), static_cast<int>(carryLines(*figures).size()));
+    QCOMPARE(w.carryTable()->item(1, 1)->text(), StatsMessages::ofChances(14, 26, rateText(14, 26)));
+    QCOMPARE(w.carryTable()->item(1, 2)->text(), evidenceText(14, 26));
 }
 
 // "1 回", "2 回"; in English "1 time", "2 times".

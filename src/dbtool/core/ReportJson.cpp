@@ -39,16 +39,87 @@ QJsonArray leavesJson(const AnalysisFigures& f) {
     return list;
 }
 
+QJsonObject rateJson(std::int64_t hits, std::int64_t chances) {
+    QJsonObject o{{"hits", count(hits)}, {"chances", count(chances)}};
+    addInterval(o, stats::rateInterval(hits, chances));
+    return o;
+}
+
 QJsonObject ratesJson(const AnalysisFigures& f) {
     QJsonObject rates;
-    for (const stats::FigureRate& r : stats::figureRates()) {
-        const std::int64_t hits = stats::figureCount(f, r.hits);
-        const std::int64_t chances = stats::figureCount(f, r.chances);
-        QJsonObject o{{"hits", count(hits)}, {"chances", count(chances)}};
-        addInterval(o, stats::rateInterval(hits, chances));
-        rates.insert(QLatin1String(r.key), o);
-    }
+    for (const stats::FigureRate& r : stats::figureRates())
+        rates.insert(QLatin1String(r.key),
+                     rateJson(stats::figureCount(f, r.hits), stats::figureCount(f, r.chances)));
+    // The estimated carry: every strike among the estimated pocket hits.
+    rates.insert(QStringLiteral("carry"), rateJson(f.carry.strikes, f.carry.pocketHits));
     return rates;
+}
+
+// The counts of a ball's or a lane's first balls and spare chances; the
+// strikes by the definitions' strike chances.
+QJsonObject throwsJson(const stats::ContextTally& t, stats::StrikeChances chances) {
+    return {{"first_balls", count(t.firstBalls)},
+            {"strikes", count(t.definedStrikes(chances))},
+            {"first_ball_pins", count(t.firstBallPins)},
+            {"pocket_hits", count(t.pocketHits)},
+            {"spare_chances", count(t.spareChances)},
+            {"spares", count(t.spares)}};
+}
+
+QJsonArray byBallJson(const AnalysisFigures& f) {
+    QJsonArray list;
+    for (const stats::ContextEntry& e : f.byBall) {
+        QJsonObject o = throwsJson(e.tally, f.definitions.strikeChances);
+        o.insert(QStringLiteral("ball"), QString::fromStdString(e.name));
+        o.insert(QStringLiteral("single_pin_leaves"), count(e.tally.singlePinLeaves));
+        o.insert(QStringLiteral("single_pin_converted"), count(e.tally.singlePinConverted));
+        list.append(o);
+    }
+    return list;
+}
+
+QJsonArray byLaneJson(const AnalysisFigures& f) {
+    QJsonArray list;
+    for (const stats::LaneEntry& e : f.byLane) {
+        QJsonObject o = throwsJson(e.tally, f.definitions.strikeChances);
+        o.insert(QStringLiteral("lane"), e.lane);
+        list.append(o);
+    }
+    return list;
+}
+
+// By the night of each game: key names the entry's value.
+QJsonArray byNightJson(const AnalysisFigures& f, const std::vector<stats::ContextEntry>& entries,
+                       const char* key) {
+    QJsonArray list;
+    for (const stats::ContextEntry& e : entries) {
+        const stats::ContextTally& t = e.tally;
+        list.append(QJsonObject{{QLatin1String(key), QString::fromStdString(e.name)},
+                                {"games", count(t.games)},
+                                {"pins", count(t.pins)},
+                                {"first_balls", count(t.firstBalls)},
+                                {"strikes", count(t.definedStrikes(f.definitions.strikeChances))},
+                                {"spare_chances", count(t.spareChances)},
+                                {"spares", count(t.spares)}});
+    }
+    return list;
+}
+
+QJsonObject carryJson(const AnalysisFigures& f) {
+    const stats::CarryFigures& c = f.carry;
+    QJsonArray leaves;
+    for (stats::PinSet s : f.definitions.pocketLeaves(f.hand))
+        leaves.append(QString::fromStdString(stats::leaveText(s)));
+    const auto tag = [&c](stats::RackTag t) { return count(c.tagged[static_cast<std::size_t>(t)]); };
+    return {{"hand", f.hand == stats::Hand::Right ? QStringLiteral("right") : QStringLiteral("left")},
+            {"pocket_leaves", leaves},
+            {"pocket_hits", count(c.pocketHits)},
+            {"strikes", count(c.strikes)},
+            {"tagged", QJsonObject{{"pocket", tag(stats::RackTag::Pocket)},
+                                   {"pocket_strikes", count(c.pocketStrikes)},
+                                   {"high", tag(stats::RackTag::High)},
+                                   {"light", tag(stats::RackTag::Light)},
+                                   {"brooklyn", tag(stats::RackTag::Brooklyn)}}}};
 }
 
 QJsonArray practiseJson(const AnalysisFigures& f, stats::PracticeLeaves kind) {
@@ -123,10 +194,17 @@ QJsonArray pinsLostJson(const AnalysisFigures& f) {
 // its key, and the lists.
 } // namespace
 
-QJsonObject figuresJson(const AnalysisFigures& f, std::int64_t skipped, stats::Hand hand) {
+QJsonObject figuresJson(const AnalysisFigures& f, std::int64_t skipped,
+                        std::optional<stats::Hand> hand) {
     QJsonObject o{
         {"skipped", count(skipped)},
-        {"definitions", definitionsJson(f.definitions, hand)},
+        {"definitions", definitionsJson(f.definitions, hand.value_or(f.hand))},
+        {"by_ball", byBallJson(f)},
+        {"by_lane", byLaneJson(f)},
+        {"by_pattern", byNightJson(f, f.byPattern, "pattern")},
+        {"by_venue", byNightJson(f, f.byVenue, "venue")},
+        {"by_pinsetter", byNightJson(f, f.byPinsetter, "pinsetter")},
+        {"carry", carryJson(f)},
         {"rates", ratesJson(f)},
         {"practise", practiseJson(f, stats::PracticeLeaves::NonSplits)},
         {"practise_splits", practiseJson(f, stats::PracticeLeaves::Splits)},

@@ -13,10 +13,12 @@ namespace pinvora::dbtool {
 
 // Every count and value of the figures and every line's own value under
 // its key, and the lists; `skipped` the rows left out; the definitions the
-// figures were counted by, with the pocket leaves of hand; every rate with
-// its interval; the leaves to practise and the splits.
+// figures were counted by, with the pocket leaves of hand (by default the
+// figures' own, the file's bowler's); every rate with its interval; the
+// leaves to practise and the splits; the throws by ball, lane and night,
+// and the carry.
 QJsonObject figuresJson(const stats::AnalysisFigures& f, std::int64_t skipped,
-                        stats::Hand hand = stats::Hand::Right);
+                        std::optional<stats::Hand> hand = std::nullopt);
 
 // For JSON written field by field, in the order a command documents: a
 // text as a JSON string, quotes and all.

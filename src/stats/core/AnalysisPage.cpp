@@ -3,6 +3,7 @@
 #include "platform/core/HtmlPage.h"
 #include "platform/core/PlatformMessages.h"
 #include "stats/core/AnalysisChartData.h"
+#include "stats/core/AnalysisContext.h"
 #include "stats/core/AnalysisFigureTable.h"
 #include "stats/core/AnalysisRun.h"
 #include "stats/core/DefinitionStore.h"
@@ -324,6 +325,68 @@ void lists(HtmlPage& page, const AnalysisFigures& f) {
     page.table({}, rowsOf(leaveLines(f, kPinSets), std::move(data), true), "leaves");
 }
 
+// The counts of an entry of the context under the keys of its JSON.
+HtmlAttributes contextData(const ContextTally& t, StrikeChances chances) {
+    return HtmlAttributes()
+        .add("data-games", t.games)
+        .add("data-pins", t.pins)
+        .add("data-first-balls", t.firstBalls)
+        .add("data-strikes", t.definedStrikes(chances))
+        .add("data-first-ball-pins", t.firstBallPins)
+        .add("data-pocket-hits", t.pocketHits)
+        .add("data-spare-chances", t.spareChances)
+        .add("data-spares", t.spares)
+        .add("data-single-pin-leaves", t.singlePinLeaves)
+        .add("data-single-pin-converted", t.singlePinConverted);
+}
+
+// The throws by ball, lane, pattern, venue and pinsetter, and the carry.
+void context(HtmlPage& page, const AnalysisFigures& f) {
+    const StrikeChances chances = f.definitions.strikeChances;
+    std::vector<std::vector<HtmlAttributes>> data(5);
+    for (const ContextEntry& e : f.byBall)
+        data[0].push_back(contextData(e.tally, chances).add("data-ball", QString::fromStdString(e.name)));
+    for (const LaneEntry& e : f.byLane)
+        data[1].push_back(contextData(e.tally, chances).add("data-lane", e.lane));
+    const std::pair<const std::vector<ContextEntry>*, const char*> nights[] = {
+        {&f.byPattern, "data-pattern"}, {&f.byVenue, "data-venue"}, {&f.byPinsetter, "data-pinsetter"}};
+    for (std::size_t i = 0; i < 3; ++i)
+        for (const ContextEntry& e : *nights[i].first)
+            data[i + 2].push_back(
+                contextData(e.tally, chances).add(nights[i].second, QString::fromStdString(e.name)));
+    const std::vector<ContextTable> tables = contextTables(f);
+    static const char* const kClasses[] = {"by-ball", "by-lane", "by-pattern", "by-venue",
+                                           "by-pinsetter"};
+    for (std::size_t i = 0; i < tables.size() && i < data.size(); ++i) {
+        const ContextTable& t = tables[i];
+        page.heading(t.title);
+        std::vector<HtmlPage::Row> rows;
+        for (std::size_t r = 0; r < t.rows.size(); ++r) {
+            QStringList cells;
+            for (const ContextCell& c : t.rows[r])
+                cells << c.text;
+            rows.push_back({cells, r < data[i].size() ? std::move(data[i][r]) : HtmlAttributes()});
+        }
+        page.table(t.headers, rows, kClasses[i]);
+    }
+    page.heading(M::carrySectionHeader());
+    const CarryFigures& c = f.carry;
+    std::vector<HtmlAttributes> carry(2);
+    carry[0].add("data-pocket", c.pocketTagged()).add("data-pocket-strikes", c.pocketStrikes);
+    addEvidence(carry[0], c.pocketStrikes, c.pocketTagged());
+    carry[1].add("data-pocket-hits", c.pocketHits).add("data-strikes", c.strikes);
+    // the estimated carry is report --json's rates.carry
+    addEvidence(carry[1], c.strikes, c.pocketHits).add("data-rate", QLatin1String("carry"));
+    std::vector<HtmlPage::Row> rows;
+    const std::vector<AnalysisLine> lines = carryLines(f);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        rows.push_back({{lines[i].caption, lines[i].value, lines[i].evidence},
+                        i < carry.size() ? std::move(carry[i]) : HtmlAttributes()});
+    page.table({}, rows, "carry");
+    for (const QString& rule : carryRules())
+        page.paragraph(rule, "rule");
+}
+
 } // namespace
 
 QByteArray analysisPage(const AnalysisFigures& f) {
@@ -334,6 +397,7 @@ QByteArray analysisPage(const AnalysisFigures& f) {
     figures(page, f);
     charts(page, f);
     lists(page, f);
+    context(page, f);
     return page.finish();
 }
 

@@ -5,15 +5,18 @@
 #include "platform/core/DbError.h"
 #include "platform/core/RawScan.h"
 #include "format/core/RecordFields.h"
+#include "records/core/Context.h"
 #include "stats/core/DefinitionStore.h"
 #include "stats/core/RackDecoder.h"
 #include "stats/core/StatsMessages.h"
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
+#include <tuple>
 
 namespace pinvora::stats {
 
@@ -27,10 +30,13 @@ constexpr int kProgressEvery = 256; // rows between progress calls
 struct PassColumns {
     records::ScoreColumns list{records::pinAndFoulFieldNames()
                                << QStringLiteral("GameScore") << QStringLiteral("hdcpScore")
-                               << QStringLiteral("gamedate") << QStringLiteral("gameno")};
+                               << QStringLiteral("gamedate") << QStringLiteral("gameno")
+                               << QStringLiteral("BowlOption1") << QStringLiteral("BowlOption2")
+                               << QStringLiteral("OptFlag2")};
     std::array<int, scoring::kRacks> pin{}, foul{};
     int score = list.at(u"GameScore"), total = list.at(u"hdcpScore"), date = list.at(u"gamedate"),
-        no = list.at(u"gameno");
+        no = list.at(u"gameno"), ball1 = list.at(u"BowlOption1"), ball2 = list.at(u"BowlOption2"),
+        attribute = list.at(u"OptFlag2");
     PassColumns() {
         for (int r = 1; r <= scoring::kRacks; ++r) {
             pin[size_t(r - 1)] = list.pin(r);
@@ -58,6 +64,17 @@ std::optional<std::int64_t> wholeValue(const platform::RawScan& scan, int column
     return decodeWhole(scan.text(column));
 }
 
+// The rack rows' select list (analysisRackSql): the game's key, then the
+// row's own fields.
+const QStringList& rackColumnNames() {
+    static const QStringList names{QStringLiteral("gamedate"), QStringLiteral("gameno"),
+                                   QStringLiteral("Rack"),     QStringLiteral("Ball1"),
+                                   QStringLiteral("Ball2"),    QStringLiteral("Lane"),
+                                   QStringLiteral("Tag")};
+    return names;
+}
+enum RackColumn { kRackDate, kRackNo, kRack, kRackBall1, kRackBall2, kRackLane, kRackTag };
+
 [[noreturn]] void badValue(const platform::RawScan& scan, int column) {
     const std::string_view date = scan.text(columns().date);
     const std::string_view value = scan.text(column);
@@ -68,6 +85,18 @@ std::optional<std::int64_t> wholeValue(const platform::RawScan& scan, int column
                             QString::fromUtf8(date.data(), static_cast<qsizetype>(date.size())),
                             scan.integer(columns().no),
                             QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()))));
+}
+
+// A rack row's value that cannot be what its field holds, with its game.
+[[noreturn]] void badRackValue(const platform::RawScan& rack, int column) {
+    const std::string_view date = rack.text(kRackDate);
+    const std::string_view value = rack.text(column);
+    throw DbError(platform::dberr::TypeMismatch,
+                  StatsMessages::analysisBadValue(
+                      rackColumnNames().at(column),
+                      QString::fromUtf8(date.data(), static_cast<qsizetype>(date.size())),
+                      rack.integer(kRackNo),
+                      QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size()))));
 }
 
 // The statistics leave out a row with a null pin field or score.
@@ -119,10 +148,156 @@ bool readGame(const platform::RawScan& scan, AnalysisGame& g) {
     return true;
 }
 
+// "Trimmed" as the program trims a text: the ASCII white space at both ends.
+std::string_view trimmed(std::string_view s) {
+    constexpr std::string_view blanks = " \t\n\v\f\r";
+    const std::size_t first = s.find_first_not_of(blanks);
+    if (first == std::string_view::npos)
+        return {};
+    return s.substr(first, s.find_last_not_of(blanks) - first + 1);
+}
+
+// The context of the games as the pass reads it: the bowler's hand, the
+// nights (read once, before the pass), and, when the file holds rack rows,
+// each game's rows: a second read of table Rack in key order beside the
+// games', the two joined as they go (both in key order, each row read
+// once). Ball ids, patterns, venues and pinsetters become codes of names.
+class ContextReader {
+public:
+    explicit ContextReader(platform::Database& db) : db_(db) {
+        if (const auto bowler = records::readBowler(db); bowler && bowler->hand == u"left")
+            hand_ = Hand::Left;
+        for (const records::Night& n : records::readNights(db))
+            nights_.push_back({n.date.toStdString(), n.attribute.toStdString(),
+                               code(names.patterns, n.pattern), code(names.venues, n.venue),
+                               code(names.pinsetters, n.pinsetter)});
+        std::sort(nights_.begin(), nights_.end(), [](const NightCodes& a, const NightCodes& b) {
+            return std::tie(a.date, a.attribute) < std::tie(b.date, b.attribute);
+        });
+        if (platform::hasTable(db, QStringLiteral("Rack"))) {
+            platform::RawScan any(db, QStringLiteral("SELECT 1 FROM Rack LIMIT 1"));
+            racks_ = any.next();
+        }
+    }
+
+    Hand hand() const { return hand_; }
+
+    // The game's balls and night from its row.
+    void readGame(const platform::RawScan& scan, AnalysisGame& g) {
+        const PassColumns& col = columns();
+        GameContext& c = g.context;
+        c.ball1 = gameBall1_.code(names.balls, scan.text(col.ball1));
+        c.ball2 = gameBall2_.code(names.balls, scan.text(col.ball2));
+        c.racks.fill({});
+        c.pattern = c.venue = c.pinsetter = 0;
+        if (nights_.empty())
+            return;
+        const std::pair<std::string_view, std::string_view> key{
+            scan.text(col.date), trimmed(scan.text(col.attribute))};
+        const auto night = std::lower_bound(
+            nights_.begin(), nights_.end(), key, [](const NightCodes& n, const auto& k) {
+                return std::pair<std::string_view, std::string_view>(n.date, n.attribute) < k;
+            });
+        if (night != nights_.end() && night->date == key.first && night->attribute == key.second) {
+            c.pattern = night->pattern;
+            c.venue = night->venue;
+            c.pinsetter = night->pinsetter;
+        }
+    }
+
+    // The rack rows of the game of the current row, into g; the rows of
+    // games the selection left out are passed over.
+    void readRacks(const platform::RawScan& scan, AnalysisGame& g) {
+        if (!racks_)
+            return;
+        const PassColumns& col = columns();
+        const std::string_view date = scan.text(col.date);
+        const std::int64_t no = scan.integer(col.no);
+        if (!rackScan_) { // from the first game's date on
+            rackScan_.emplace(db_, analysisRackSql(),
+                              QVariantList{QString::fromUtf8(date.data(), qsizetype(date.size()))});
+            rackRow_ = rackScan_->next();
+        }
+        while (rackRow_) {
+            const int order = rackScan_->text(kRackDate).compare(date);
+            const std::int64_t rackNo = rackScan_->integer(kRackNo);
+            if (order > 0 || (order == 0 && rackNo > no))
+                break;
+            if (order == 0 && rackNo == no)
+                readRack(*rackScan_, g.context);
+            rackRow_ = rackScan_->next();
+        }
+    }
+
+    ContextNames names;
+
+private:
+    struct NightCodes {
+        std::string date, attribute;
+        std::uint16_t pattern = 0, venue = 0, pinsetter = 0;
+    };
+
+    static std::uint16_t code(std::vector<std::string>& list, const QString& name) {
+        return ContextNames::code(list, name.toStdString());
+    }
+    // The code of the ball of one column: most games are of the ball of
+    // the game before.
+    struct BallCache {
+        std::string last;
+        std::uint16_t lastCode = 0; // names.balls[0] is ""
+        std::uint16_t code(std::vector<std::string>& balls, std::string_view id) {
+            if (id != last) {
+                lastCode = ContextNames::code(balls, id);
+                last.assign(id);
+            }
+            return lastCode;
+        }
+    };
+
+    // One rack row; a rack number, lane or tag that is not what its column
+    // holds is refused, naming the game.
+    void readRack(const platform::RawScan& scan, GameContext& c) {
+        bool ok = false;
+        const std::int64_t rack = scan.integer(kRack, &ok);
+        if (!ok || rack < 1 || rack > scoring::kRacks)
+            badRackValue(scan, kRack);
+        RackThrows& r = c.racks[static_cast<std::size_t>(rack - 1)];
+        if (!scan.isNull(kRackBall1))
+            r.ball1 = rackBall1_.code(names.balls, scan.text(kRackBall1));
+        if (!scan.isNull(kRackBall2))
+            r.ball2 = rackBall2_.code(names.balls, scan.text(kRackBall2));
+        if (!scan.isNull(kRackLane)) {
+            const std::int64_t lane = scan.integer(kRackLane, &ok);
+            if (!ok || lane < records::kLaneMin || lane > records::kLaneMax)
+                badRackValue(scan, kRackLane);
+            r.lane = static_cast<std::int16_t>(lane);
+        }
+        if (!scan.isNull(kRackTag)) {
+            const auto tag = rackTagOf(scan.text(kRackTag));
+            if (!tag)
+                badRackValue(scan, kRackTag);
+            r.tag = *tag;
+        }
+    }
+
+    platform::Database& db_;
+    Hand hand_ = Hand::Right;
+    std::vector<NightCodes> nights_;
+    bool racks_ = false;
+    std::optional<platform::RawScan> rackScan_;
+    bool rackRow_ = false; // a row of rackScan_ is current
+    BallCache gameBall1_, gameBall2_, rackBall1_, rackBall2_;
+};
+
 } // namespace
 
 QString analysisSql(const StatsQuery& query) {
     return selectionSql(query, columnNames()) + QStringLiteral(" ORDER BY gamedate, gameno");
+}
+
+QString analysisRackSql() {
+    return QStringLiteral("SELECT %1 FROM Rack WHERE gamedate >= ? ORDER BY gamedate, gameno, Rack")
+        .arg(rackColumnNames().join(QStringLiteral(", ")));
 }
 
 void forEachAnalysisGame(platform::Database& db, const StatsQuery& query,
@@ -146,8 +321,8 @@ public:
         std::string date; // game.date is pointed at it when it is analysed
     };
 
-    explicit AnalysisFeed(const AnalysisDefinitions& definitions)
-        : pipe_(512), analyzer_(std::make_unique<GameAnalyzer>(definitions)) {
+    AnalysisFeed(const AnalysisDefinitions& definitions, Hand hand)
+        : pipe_(512), analyzer_(std::make_unique<GameAnalyzer>(definitions, hand)) {
         filling_ = nextBatch();
         try {
             thread_ = std::thread([this] { analyse(); });
@@ -169,10 +344,7 @@ public:
             analyzer_->add(g);
             return;
         }
-        filling_.emplace_back();
-        Item& item = filling_.back();
-        item.game = g;
-        item.date.assign(g.date);
+        filling_.push_back({g, std::string(g.date)}); // copied once, not made and then copied
         if (filling_.size() == pipe_.batchSize()) {
             pipe_.hand(std::move(filling_));
             filling_ = nextBatch();
@@ -233,24 +405,28 @@ AnalysisOutcome runAnalysis(platform::Database& db, const StatsQuery& query,
                             const AnalysisDefinitions& definitions,
                             const StatsProgress& progress) {
     const StatsQuery q = leavingOut(query, definitions);
+    ContextReader context(db);
     platform::RawScan scan(db, analysisSql(q), q.params);
-    AnalysisFeed feed(definitions);
+    AnalysisFeed feed(definitions, context.hand());
     AnalysisGame g;
     AnalysisOutcome out;
     std::int64_t rows = 0;
     while (scan.next()) {
         ++rows;
-        if (readGame(scan, g))
+        if (readGame(scan, g)) {
+            context.readGame(scan, g);
+            context.readRacks(scan, g);
             feed.add(g);
-        else
+        } else {
             ++out.skipped;
+        }
         if (progress && rows % kProgressEvery == 0 && !progress(rows)) {
             out.status = AnalysisOutcome::Status::Cancelled;
             return out;
         }
     }
     const std::unique_ptr<GameAnalyzer> analyzer = feed.finish();
-    auto figures = std::make_shared<const AnalysisFigures>(analyzer->figures());
+    auto figures = std::make_shared<const AnalysisFigures>(analyzer->figures(context.names));
     if (figures->games == 0) {
         out.status = AnalysisOutcome::Status::NoData;
         out.message = {StatsMessages::noData(), false};

@@ -49,8 +49,11 @@ AnalysisOutcome runAnalysis(platform::Database& db, const StatsQuery& query,
 void forEachAnalysisGame(platform::Database& db, const StatsQuery& query,
                          const std::function<void(const AnalysisGame&)>& each);
 
-// The select list and order of the pass (its SQL, for the benchmark's floor).
+// The select list and order of the pass (its SQL, for the benchmark's floor),
+// and of the rack rows read beside it where the file holds any, from the
+// first game's date ('?') on, in key order.
 QString analysisSql(const StatsQuery& query);
+QString analysisRackSql();
 
 // A figure as the window and "pinvora-db report" show it; a rate also its
 // interval and how much it can be trusted (evidence), which the report

@@ -97,6 +97,11 @@ std::vector<AnalysisLine> evidenceLines(const AnalysisFigures& f) {
                                  StatsMessages::evidenceLine(part, whole, evidenceText(part, whole)),
                                  part, whole));
     }
+    // The estimated carry: every strike among the estimated pocket hits.
+    const std::int64_t strikes = f.carry.strikes, hits = f.carry.pocketHits;
+    lines.push_back(rateLine(StatsMessages::estimatedCarry(),
+                             StatsMessages::evidenceLine(strikes, hits, evidenceText(strikes, hits)),
+                             strikes, hits));
     return lines;
 }
 

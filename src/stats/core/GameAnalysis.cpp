@@ -78,9 +78,80 @@ struct GameAnalyzer::RackWalk {
     int missedCount = 0;
     // Every spare chance, when asked for (spareChances).
     std::vector<SpareChance>* chances = nullptr;
+    // The context's tallies, when counted (GameAnalyzer::add): the game's
+    // context, the analyser's tallies by code and the night's counts of
+    // this game.
+    const GameContext* context = nullptr;
+    GameAnalyzer* analyzer = nullptr;
+    ContextTally night;
 
     RackWalk(AnalysisFigures& figures, const scoring::Game& game) : f(figures), g(game) {
         missedSingle.fill(-1);
+    }
+
+    static ContextTally& at(std::vector<ContextTally>& tallies, std::size_t code) {
+        if (code >= tallies.size())
+            tallies.resize(code + 1);
+        return tallies[code];
+    }
+
+    // A first ball in its context: for the ball of its first throw (the
+    // rack's own, else the game's BowlOption1: throwBall's rule), its
+    // rack's lane, the night, and the carry. An estimated pocket hit is a
+    // strike or a first ball not fouled whose leave is a pocket leave.
+    void firstInContext(int j, PinSet leave) {
+        const RackThrows& r = context->racks[static_cast<std::size_t>(j)];
+        const bool strike = leave == 0;
+        const bool fouled = g.fouls[static_cast<std::size_t>(j)];
+        const bool hit = strike || (!fouled && analyzer->pocket_.test(leave));
+        const bool ofFrame = j <= kLastFrameRack;
+        const int pins = scoring::kPins - pinCount(leave);
+        const auto count = [&](ContextTally& t) {
+            ++t.firstBalls;
+            t.firstBallPins += pins;
+            t.strikes += strike;
+            t.pocketHits += hit;
+            t.frameFirstBalls += ofFrame;
+            t.frameStrikes += ofFrame && strike;
+        };
+        count(at(analyzer->byBall_, r.ball1 ? r.ball1 : context->ball1));
+        if (r.lane > 0)
+            count(at(analyzer->byLane_, static_cast<std::size_t>(r.lane)));
+        count(night);
+        CarryFigures& c = f.carry;
+        c.pocketHits += hit;
+        c.strikes += strike;
+        if (r.tag != RackTag::None) {
+            ++c.tagged[static_cast<std::size_t>(r.tag)];
+            c.pocketStrikes += r.tag == RackTag::Pocket && strike;
+        }
+    }
+
+    // A spare chance in its context: for the ball of its second throw (the
+    // rack's own, else BowlOption2, "" when that is empty), its lane and
+    // the night.
+    void spareInContext(int j, PinSet leave, bool converted) {
+        const RackThrows& r = context->racks[static_cast<std::size_t>(j)];
+        const bool single = pinCount(leave) == 1;
+        const auto count = [&](ContextTally& t) {
+            ++t.spareChances;
+            t.spares += converted;
+            t.singlePinLeaves += single;
+            t.singlePinConverted += single && converted;
+        };
+        count(at(analyzer->byBall_, r.ball2 ? r.ball2 : context->ball2));
+        if (r.lane > 0)
+            count(at(analyzer->byLane_, static_cast<std::size_t>(r.lane)));
+        count(night);
+    }
+
+    // The game's counts for its night's pattern, venue and pinsetter.
+    void nightInContext(int score) {
+        night.games = 1;
+        night.pins = score;
+        at(analyzer->byPattern_, context->pattern).add(night);
+        at(analyzer->byVenue_, context->venue).add(night);
+        at(analyzer->byPinsetter_, context->pinsetter).add(night);
     }
 
     // A fresh rack; withSecond: a second ball was thrown at it. Returns
@@ -97,6 +168,8 @@ struct GameAnalyzer::RackWalk {
         f.fouls += g.fouls[static_cast<std::size_t>(j)] ? 1 : 0;
         Fresh& fr = fresh[static_cast<std::size_t>(freshCount++)];
         fr = {leave == 0, false, scoring::kPins - pinCount(leave)};
+        if (context)
+            firstInContext(j, leave);
         if (leave == 0)
             return true;
         if (withSecond) {
@@ -105,6 +178,8 @@ struct GameAnalyzer::RackWalk {
             ++t.count;
             t.converted += standing == 0;
             fr.spare = standing == 0;
+            if (context)
+                spareInContext(j, leave, standing == 0);
             if (chances)
                 chances->push_back({j, leave, standing == 0});
             if (standing != 0)
@@ -257,13 +332,86 @@ void countsFromTallies(AnalysisFigures& f) {
 
 } // namespace
 
-GameAnalyzer::GameAnalyzer(AnalysisDefinitions definitions) {
-    f_.definitions = std::move(definitions);
+void ContextTally::add(const ContextTally& t) {
+    games += t.games;
+    pins += t.pins;
+    firstBalls += t.firstBalls;
+    firstBallPins += t.firstBallPins;
+    strikes += t.strikes;
+    frameFirstBalls += t.frameFirstBalls;
+    frameStrikes += t.frameStrikes;
+    pocketHits += t.pocketHits;
+    spareChances += t.spareChances;
+    spares += t.spares;
+    singlePinLeaves += t.singlePinLeaves;
+    singlePinConverted += t.singlePinConverted;
 }
 
-AnalysisFigures GameAnalyzer::figures() const {
+std::optional<RackTag> rackTagOf(std::string_view text) {
+    static constexpr std::pair<std::string_view, RackTag> kTags[] = {
+        {"pocket", RackTag::Pocket},
+        {"high", RackTag::High},
+        {"light", RackTag::Light},
+        {"brooklyn", RackTag::Brooklyn}};
+    for (const auto& [name, tag] : kTags)
+        if (text == name)
+            return tag;
+    return std::nullopt;
+}
+
+std::uint16_t ContextNames::code(std::vector<std::string>& list, std::string_view name) {
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i] == name)
+            return static_cast<std::uint16_t>(i);
+    list.emplace_back(name);
+    return static_cast<std::uint16_t>(list.size() - 1);
+}
+
+namespace {
+
+// The tallies by code as entries of their names, sorted by name; codes of
+// one name (none given) taken together.
+std::vector<ContextEntry> namedEntries(const std::vector<ContextTally>& tallies,
+                                       const std::vector<std::string>& names) {
+    std::vector<ContextEntry> out;
+    for (std::size_t c = 0; c < tallies.size(); ++c) {
+        const ContextTally& t = tallies[c];
+        if (t.games == 0 && t.firstBalls == 0 && t.spareChances == 0)
+            continue;
+        out.push_back({c < names.size() ? names[c] : std::string(), t});
+    }
+    std::sort(out.begin(), out.end(),
+              [](const ContextEntry& a, const ContextEntry& b) { return a.name < b.name; });
+    std::vector<ContextEntry> merged;
+    for (ContextEntry& e : out) {
+        if (!merged.empty() && merged.back().name == e.name)
+            merged.back().tally.add(e.tally);
+        else
+            merged.push_back(std::move(e));
+    }
+    return merged;
+}
+
+} // namespace
+
+GameAnalyzer::GameAnalyzer(AnalysisDefinitions definitions, Hand hand) {
+    f_.definitions = std::move(definitions);
+    f_.hand = hand;
+    for (PinSet s : f_.definitions.pocketLeaves(hand))
+        if (s < kPinSets)
+            pocket_.set(s);
+}
+
+AnalysisFigures GameAnalyzer::figures(const ContextNames& names) const {
     AnalysisFigures f = f_;
     countsFromTallies(f);
+    f.byBall = namedEntries(byBall_, names.balls);
+    f.byPattern = namedEntries(byPattern_, names.patterns);
+    f.byVenue = namedEntries(byVenue_, names.venues);
+    f.byPinsetter = namedEntries(byPinsetter_, names.pinsetters);
+    for (std::size_t lane = 1; lane < byLane_.size(); ++lane)
+        if (byLane_[lane].firstBalls > 0)
+            f.byLane.push_back({static_cast<int>(lane), byLane_[lane]});
 
     // The median from the scores by value, in ascending order.
     std::vector<std::pair<int, std::int64_t>> counts = otherScores_;
@@ -336,7 +484,10 @@ void GameAnalyzer::addScore(const AnalysisGame& g, bool sameDay) {
 
 void GameAnalyzer::add(const AnalysisGame& g) {
     RackWalk w(f_, g.game);
+    w.context = &g.context;
+    w.analyzer = this;
     w.walk();
+    w.nightInContext(g.score);
     w.countSequences();
     if (w.missedCount > 0) { // only a game with a miss is scored again
         const scoring::PinCounts counts = scoring::CountPins(g.game);

@@ -5,7 +5,8 @@
 // them would have added, per-pin rates, the score histogram and the trend;
 // doubles and fill balls, the averages by game number and by month, the
 // median and spread of the scores, the pins each missed leave cost and the
-// leaves most worth practising.
+// leaves most worth practising; the same counts by the ball of each throw,
+// by lane, by the night's pattern, venue and pinsetter, and the carry.
 // Plain C++: the rows are read elsewhere (AnalysisRun.h) and handed in one
 // game at a time; nothing here grows with the number of games.
 
@@ -15,7 +16,9 @@
 #include "stats/core/LeaveRules.h"
 
 #include <array>
+#include <bitset>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -90,9 +93,61 @@ enum class PracticeLeaves {
     Splits,
 };
 
+// The counts of the throws of one ball, one lane or one kind of night.
+// A first ball (every first ball at a fresh rack) counts for the ball of its
+// first throw, a spare chance for the ball of its second throw; a rack
+// counts for its lane; every throw of a game for its night.
+struct ContextTally {
+    std::int64_t games = 0, pins = 0; // by night only: the games and their scratch pins
+    std::int64_t firstBalls = 0, firstBallPins = 0;
+    std::int64_t strikes = 0;                         // every strike at a fresh rack
+    std::int64_t frameFirstBalls = 0, frameStrikes = 0; // of frames 1-10 alone
+    std::int64_t pocketHits = 0;                      // estimated from the leaves (carry)
+    std::int64_t spareChances = 0, spares = 0;
+    std::int64_t singlePinLeaves = 0, singlePinConverted = 0;
+
+    // The strikes and strike chances by the definitions' strike chances.
+    std::int64_t definedStrikes(StrikeChances c) const {
+        return c == StrikeChances::Frames ? frameStrikes : strikes;
+    }
+    std::int64_t strikeChances(StrikeChances c) const {
+        return c == StrikeChances::Frames ? frameFirstBalls : firstBalls;
+    }
+    void add(const ContextTally& t);
+};
+
+// A ball id, a pattern, a venue or a pinsetter ("" for none) with its counts.
+struct ContextEntry {
+    std::string name;
+    ContextTally tally;
+};
+struct LaneEntry {
+    int lane = 0;
+    ContextTally tally;
+};
+
+// Where a first ball hit the pins, as its rack's row tags it.
+enum class RackTag : std::uint8_t { None, Pocket, High, Light, Brooklyn };
+inline constexpr int kRackTags = 5;
+// The tag of a stored text ("pocket", ...); nothing for another text.
+std::optional<RackTag> rackTagOf(std::string_view text);
+
+// The carry: the estimated pocket hits (a strike, or a first ball not
+// fouled whose leave is one of the hand's pocket leaves) and the strikes
+// among them (every strike, a lucky one too); and the first balls by their
+// tag, with the strikes among the pocket-tagged ones.
+struct CarryFigures {
+    std::int64_t pocketHits = 0, strikes = 0;
+    std::array<std::int64_t, kRackTags> tagged{}; // by RackTag (None unused)
+    std::int64_t pocketStrikes = 0;
+    std::int64_t pocketTagged() const { return tagged[std::size_t(RackTag::Pocket)]; }
+};
+
 struct AnalysisFigures {
-    // The definitions the figures were counted by.
+    // The definitions the figures were counted by, and the bowler's hand
+    // (whose pocket leaves the carry reads).
     AnalysisDefinitions definitions;
+    Hand hand = Hand::Right;
     std::int64_t games = 0;
     std::int64_t strikes = 0, strikeChances = 0;
     std::int64_t spares = 0, spareChances = 0;
@@ -129,6 +184,11 @@ struct AnalysisFigures {
     std::array<PinFigures, scoring::kPins> perPin{};
     std::array<std::int64_t, kHistogramBins> histogram{};
     ScoreTrend trend;
+    // The throws in their context, each list sorted by its name (code-point
+    // order) or lane; a lane only where a rack's row holds one.
+    std::vector<ContextEntry> byBall, byPattern, byVenue, byPinsetter;
+    std::vector<LaneEntry> byLane;
+    CarryFigures carry;
 
     // Rates in per cent; 0 when there was no chance.
     double strikeRate() const;
@@ -174,23 +234,53 @@ std::vector<SpareChance> spareChances(const scoring::Game& game);
 // 300 in the last.
 int histogramBin(int score);
 
+// The names the context of the games is counted by: ball ids, patterns,
+// venues and pinsetters, each list's code 0 the empty text (no ball, no
+// night or an empty value). The reader of the games adds to them; the
+// analyser reads them only for its figures.
+struct ContextNames {
+    std::vector<std::string> balls{""}, patterns{""}, venues{""}, pinsetters{""};
+    // The code of a name in a list, added when new.
+    static std::uint16_t code(std::vector<std::string>& list, std::string_view name);
+};
+
+// What one rack's row records: the ball of its first and of its second
+// throw (a code of ContextNames::balls; 0: none of its own, the game's),
+// its lane (0: none) and its first ball's tag.
+struct RackThrows {
+    std::uint16_t ball1 = 0, ball2 = 0;
+    std::int16_t lane = 0;
+    RackTag tag = RackTag::None;
+};
+
+// The context of a game: its balls (BowlOption1, BowlOption2: codes of
+// ContextNames::balls, 0 for ""), its racks' rows, and its night's pattern,
+// venue and pinsetter (codes of their lists; 0 for no night or no value).
+struct GameContext {
+    std::uint16_t ball1 = 0, ball2 = 0;
+    std::array<RackThrows, scoring::kRacks> racks{};
+    std::uint16_t pattern = 0, venue = 0, pinsetter = 0;
+};
+
 // One game as read from its row: pins and fouls as stored, the stored
 // GameScore and hdcpScore, gamedate (for the series, the trend and the
-// months) and gameno.
+// months) and gameno, and its context.
 struct AnalysisGame {
     scoring::Game game;
     int score = 0;
     int total = 0;
     std::string_view date;
     std::int64_t gameNo = 0;
+    GameContext context{};
 };
 
 class GameAnalyzer {
 public:
-    explicit GameAnalyzer(AnalysisDefinitions definitions = {});
+    explicit GameAnalyzer(AnalysisDefinitions definitions = {}, Hand hand = Hand::Right);
     void add(const AnalysisGame& g);
-    // The figures of the games so far, every count made from the tallies.
-    AnalysisFigures figures() const;
+    // The figures of the games so far, every count made from the tallies;
+    // names: the names of the codes the games' contexts hold.
+    AnalysisFigures figures(const ContextNames& names = {}) const;
 
     struct RackWalk; // the walk over one game's racks
 
@@ -208,6 +298,10 @@ private:
     std::int64_t scoreSquares_ = 0;
     // Game numbers 0-63 in place, others in byGameNumber until the end.
     std::array<GameNumberTally, 64> gameNumbers_{};
+    // The context's tallies by code (lanes by their number), grown as
+    // codes come.
+    std::vector<ContextTally> byBall_, byPattern_, byVenue_, byPinsetter_, byLane_;
+    std::bitset<kPinSets> pocket_; // the hand's pocket leaves
 };
 
 } // namespace pinvora::stats

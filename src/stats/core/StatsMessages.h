@@ -401,6 +401,50 @@ public:
     static QString compareDateFrom() { return tr("開始（年・月・日）"); }
     static QString compareDateTo() { return tr("終了（年・月・日）"); }
     static QString compareNotYet() { return tr("比べる選択はまだ分析していません。"); }
+    // --- the throws in their context: by ball, lane, night; the carry -------
+    static QString contextTab() { return tr("状況別"); }
+    static QString byBallHeader() { return tr("ボール別"); }
+    static QString byLaneHeader() { return tr("レーン別"); }
+    static QString byPatternHeader() { return tr("パターン別"); }
+    static QString byVenueHeader() { return tr("場所別"); }
+    static QString byPinsetterHeader() { return tr("ピンセッター別"); }
+    static QString carrySectionHeader() { return tr("キャリー"); }
+    static QString ballHeader() { return tr("ボール"); }
+    static QString laneHeader() { return tr("レーン"); }
+    static QString patternHeader() { return tr("パターン"); }
+    static QString venueHeader() { return tr("場所"); }
+    static QString pinsetterHeader() { return tr("ピンセッター"); }
+    // A ball, pattern, venue or pinsetter of no value (no ball, no night).
+    static QString noContextValue() { return tr("（なし）"); }
+    static QString firstBallsHeader() { return tr("1投目数"); }
+    static QString pocketHitsHeader() { return tr("ポケットヒット（推定）"); }
+    static QString carryHeader() { return tr("キャリー（推定）"); }
+    // "1投目数 40": a column's header and the row's value, in a line.
+    static QString headedValue(const QString& header, const QString& value) {
+        return tr("%1 %2").arg(header, value);
+    }
+    // A line and its next value: "1投目数 40　1投目平均 8.12".
+    static QString nextValue(const QString& line, const QString& value) {
+        return tr("%1　%2").arg(line, value);
+    }
+    static QString taggedCarry() { return tr("タグ付きキャリー（pocket）"); }
+    static QString estimatedCarry() { return tr("推定キャリー"); }
+    static QString taggedFirstBalls() { return tr("タグ付きの1投目"); }
+    static QString tagCounts(qint64 pocket, qint64 high, qint64 light, qint64 brooklyn) {
+        return tr("pocket %1　high %2　light %3　brooklyn %4")
+            .arg(pocket)
+            .arg(high)
+            .arg(light)
+            .arg(brooklyn);
+    }
+    static QString taggedCarryRule() {
+        return tr("pocket とタグを付けた1投目のうち、ストライクになった割合。");
+    }
+    static QString estimatedCarryRule() {
+        return tr("ストライク ÷ 推定ポケットヒット。推定ポケットヒットは、ストライクか、残りピンが"
+                  "利き手のポケットの残りピンのどれかである1投目（ファウルした1投目は数えない）。"
+                  "ストライクはすべて数える（まぐれのストライクも）。");
+    }
 };
 
 } // namespace pinvora::stats

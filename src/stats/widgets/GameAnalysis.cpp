@@ -7,6 +7,7 @@
 #include "platform/widgets/Fonts.h"
 #include "platform/widgets/PdfPages.h"
 #include "platform/widgets/WindowPlacement.h"
+#include "stats/core/AnalysisContext.h"
 #include "stats/core/AnalysisPage.h"
 #include "stats/core/StatsMessages.h"
 #include "stats/widgets/AnalysisCharts.h"
@@ -29,6 +30,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTimer>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -224,6 +226,7 @@ void GameAnalysis::buildTabs() {
                             {QStringLiteral("game-number"), QStringLiteral("month")}),
                   StatsMessages::byGameNumberTab());
     tabs_->addTab(leavesPage(), StatsMessages::leavesTab());
+    tabs_->addTab(contextPage(), StatsMessages::contextTab());
 }
 
 // A table of lines; lines with an interval get a third column for it, and
@@ -281,7 +284,8 @@ QWidget* GameAnalysis::figuresPage() {
     figuresTable_ = lineTable(analysisLines(*figures_), StatsMessages::analysisTitle());
     pinsTable_ = lineTable(pinLines(*figures_), StatsMessages::pinsHeader());
     definitionsTable_ =
-        lineTable(definitionLines(figures_->definitions), StatsMessages::definitionsInUse());
+        lineTable(definitionLines(figures_->definitions, figures_->hand),
+                  StatsMessages::definitionsInUse());
     fitRows(figuresTable_);
     fitRows(pinsTable_);
     fitRows(definitionsTable_);
@@ -301,6 +305,54 @@ QWidget* GameAnalysis::figuresPage() {
     row->addLayout(left, 1);
     row->addLayout(right, 1);
     return page;
+}
+
+// The throws in their context: a table each by ball, lane, pattern, venue
+// and pinsetter, every rate with its chances and its interval in the column
+// after it, grey where its evidence is little; then the carry and its rules.
+QWidget* GameAnalysis::contextPage() {
+    auto* inner = new QWidget;
+    auto* column = new QVBoxLayout(inner);
+    contextTables_.clear();
+    for (const ContextTable& c : stats::contextTables(*figures_)) {
+        auto* title = new QLabel(c.title);
+        QFont bold = title->font();
+        bold.setBold(true);
+        title->setFont(bold);
+        auto* t = new QTableWidget(static_cast<int>(c.rows.size()), static_cast<int>(c.headers.size()));
+        t->setHorizontalHeaderLabels(c.headers);
+        t->verticalHeader()->hide();
+        t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        t->setSelectionMode(QAbstractItemView::NoSelection);
+        t->verticalHeader()->setDefaultSectionSize(20);
+        for (std::size_t r = 0; r < c.rows.size(); ++r)
+            for (std::size_t col = 0; col < c.rows[r].size(); ++col) {
+                const ContextCell& cell = c.rows[r][col];
+                auto* item = new QTableWidgetItem(cell.text);
+                item->setToolTip(cell.text);
+                if (cell.little)
+                    item->setForeground(QColor(128, 128, 128));
+                t->setItem(static_cast<int>(r), static_cast<int>(col), item);
+            }
+        t->resizeColumnsToContents();
+        fitRows(t);
+        column->addWidget(title);
+        column->addWidget(t);
+        contextTables_.push_back(t);
+    }
+    carryTable_ = lineTable(carryLines(*figures_), StatsMessages::carrySectionHeader());
+    fitRows(carryTable_);
+    column->addWidget(carryTable_);
+    for (const QString& rule : carryRules()) {
+        auto* label = new QLabel(rule);
+        label->setWordWrap(true);
+        column->addWidget(label);
+    }
+    column->addStretch(1);
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(inner);
+    return scroll;
 }
 
 QWidget* GameAnalysis::leavesPage() {
@@ -550,7 +602,7 @@ bool GameAnalysis::savePdf() {
     pdf.rows(pdfRows(analysisLines(*figures_)));
     pdf.paragraph(M::ruleLine(M::singlePinGain(), M::singlePinGainRule()));
     pdf.heading(M::definitionsInUse());
-    pdf.rows(pdfRows(definitionLines(figures_->definitions)));
+    pdf.rows(pdfRows(definitionLines(figures_->definitions, figures_->hand)));
     pdf.heading(M::evidenceHeader());
     pdf.rows(pdfRows(evidenceLines(*figures_)));
     pdf.heading(M::practiceHeader());
@@ -571,6 +623,14 @@ bool GameAnalysis::savePdf() {
     pdf.rows(pdfRows(pinsLostLines(*figures_)));
     pdf.heading(M::leavesHeader());
     pdf.rows(pdfRows(leaveLines(*figures_, kPinSets)));
+    for (const ContextTable& t : stats::contextTables(*figures_)) {
+        pdf.heading(t.title);
+        pdf.rows(pdfRows(contextLines(t)));
+    }
+    pdf.heading(M::carrySectionHeader());
+    pdf.rows(pdfRows(carryLines(*figures_)));
+    for (const QString& rule : carryRules())
+        pdf.paragraph(rule);
     pdf.newPage();
     for (std::size_t i = 0; i < views_.size(); ++i) {
         drawChart(i);

@@ -58,6 +58,10 @@ public:
     QTableWidget* practiceTable() const { return practiceTable_; }
     QTableWidget* splitPracticeTable() const { return splitPracticeTable_; }
     QTableWidget* definitionsTable() const { return definitionsTable_; }
+    // The tab of context: by ball, by lane, by pattern, by venue, by
+    // pinsetter (contextTables' order), and the carry.
+    const std::vector<QTableWidget*>& contextTables() const { return contextTables_; }
+    QTableWidget* carryTable() const { return carryTable_; }
     QPushButton* definitionsButton() const { return definitionsButton_; }
     // Opens the definitions dialog (not modal); its OK applies them.
     void editDefinitions();
@@ -116,6 +120,7 @@ private:
     void replaceFigures(std::shared_ptr<const AnalysisFigures> figures);
     QWidget* figuresPage();
     QWidget* leavesPage();
+    QWidget* contextPage();
     QWidget* framesPanel();
     void connectLeaves(QTableWidget* t, std::vector<PinSet> pins);
     void showFrame(int row);
@@ -140,6 +145,8 @@ private:
     QTableWidget* practiceTable_ = nullptr;
     QTableWidget* splitPracticeTable_ = nullptr;
     QTableWidget* definitionsTable_ = nullptr;
+    std::vector<QTableWidget*> contextTables_;
+    QTableWidget* carryTable_ = nullptr;
     QPushButton* definitionsButton_ = nullptr;
     class DefinitionsDialog* definitionsDialog_ = nullptr;
     QTableWidget* framesTable_ = nullptr;

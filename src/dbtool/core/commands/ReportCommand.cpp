@@ -9,6 +9,7 @@
 #include "platform/core/Database.h"
 #include "platform/core/DbError.h"
 #include "platform/core/HtmlPage.h"
+#include "stats/core/AnalysisContext.h"
 #include "stats/core/AnalysisFigureTable.h"
 #include "stats/core/AnalysisPage.h"
 #include "stats/core/AnalysisRun.h"
@@ -36,13 +37,14 @@ void printLines(QTextStream& out, const std::vector<stats::AnalysisLine>& lines)
 
 // The window's figures, the definitions in use, every rate's interval, its
 // leaves, its per-pin lines, the averages by game number and by month,
-// what to practise (the splits apart) and the pins lost by leave.
+// what to practise (the splits apart), the pins lost by leave, the throws
+// by ball, lane and night, and the carry.
 void printText(QTextStream& out, const AnalysisFigures& f) {
     using stats::StatsMessages;
     printLines(out, stats::analysisLines(f));
     out << StatsMessages::singlePinGainRule() << "\n\n"
         << StatsMessages::definitionsInUse() << "\n";
-    printLines(out, stats::definitionLines(f.definitions));
+    printLines(out, stats::definitionLines(f.definitions, f.hand));
     out << "\n" << StatsMessages::evidenceHeader() << "\n";
     printLines(out, stats::evidenceLines(f));
     out << "\n" << StatsMessages::leavesHeader() << "\n";
@@ -60,6 +62,16 @@ void printText(QTextStream& out, const AnalysisFigures& f) {
     out << "\n" << StatsMessages::pinsLostHeader() << "\n";
     printLines(out, stats::pinsLostLines(f));
     out << StatsMessages::pinsLostRule() << "\n";
+    for (const stats::ContextTable& t : stats::contextTables(f)) {
+        out << "\n" << t.title << "\n";
+        printLines(out, stats::contextLines(t));
+    }
+    out << "\n" << StatsMessages::carrySectionHeader() << "\n";
+    for (const stats::AnalysisLine& l : stats::carryLines(f))
+        out << l.caption << ' ' << l.value << (l.evidence.isEmpty() ? "" : "　") << l.evidence
+            << "\n";
+    for (const QString& rule : stats::carryRules())
+        out << rule << "\n";
 }
 
 ExitCode report(const StatsCommandLine& r, Console& io) {
