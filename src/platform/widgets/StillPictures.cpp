@@ -1,0 +1,367 @@
+#include "platform/widgets/StillPictures.h"
+
+#include "platform/widgets/FrameBox.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QDateTime>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFrame>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+namespace pinvora::platform {
+
+namespace {
+
+// The file: a header, then each picture's description (its hash and length)
+// and its pixels (32-bit RGB, rows of its width), in the order the controls
+// were added. Every field is 4 or 8 bytes, so each picture's rows start
+// 4-aligned and are drawn where they lie in the bytes read.
+constexpr char kMagic[8] = {'P', 'N', 'V', 'R', 'P', 'I', 'C', 'T'};
+constexpr quint32 kFormat = 1;
+constexpr std::size_t kMaxPictures = 4096;
+constexpr int kMaxSide = 8192;
+
+struct Header {
+    char magic[8];
+    quint32 format;
+    quint32 count;
+    quint64 stamp;   // the program, Qt, the platform and the fonts
+    quint64 content; // of every byte after the header
+};
+struct PictureHeader {
+    quint64 described; // hash of describe(); 0: no picture
+    quint32 reserved;
+    qint32 width, height; // device pixels
+    quint32 scale;        // device pixel ratio, a whole number
+};
+static_assert(sizeof(Header) == 32 && sizeof(PictureHeader) == 24);
+
+// The same in every process (qHash is seeded for each): eight bytes at a
+// time, multiplied and turned, as fast as the bytes can be read.
+quint64 hashOf(QByteArrayView bytes) {
+    constexpr quint64 kMul = 0x9E3779B97F4A7C15ull;
+    quint64 h = 0x50494354ull ^ (quint64(bytes.size()) * kMul);
+    const char* p = bytes.data();
+    qsizetype n = bytes.size();
+    for (; n >= 8; p += 8, n -= 8) {
+        quint64 word;
+        std::memcpy(&word, p, 8);
+        h = (std::rotl(h ^ (word * kMul), 29) + word) * kMul;
+    }
+    quint64 tail = 0;
+    std::memcpy(&tail, p, std::size_t(n));
+    h = (std::rotl(h ^ (tail * kMul), 29) + tail) * kMul;
+    h ^= h >> 32;
+    return h | 1; // never 0: 0 is "no picture"
+}
+
+// What every picture of this process depends on besides its control.
+quint64 processStamp(const QByteArray& programStamp) {
+    QByteArray s;
+    QDataStream out(&s, QIODevice::WriteOnly);
+    const QFileInfo program(QCoreApplication::applicationFilePath());
+    out << programStamp << QByteArray(qVersion()) << QGuiApplication::platformName()
+        << program.size() << program.lastModified().toMSecsSinceEpoch()
+        << QFontDatabase::families();
+    return hashOf(s);
+}
+
+// A whole device pixel ratio (1, 2, 3 ...): only then does a picture lie
+// on the same device pixels as the control's own drawing.
+int wholeScale(const QWidget* w) {
+    const qreal dpr = w->devicePixelRatioF();
+    const long whole = std::lround(dpr);
+    return whole >= 1 && std::abs(dpr - qreal(whole)) < 1e-9 ? int(whole) : 0;
+}
+
+bool fillsItsBackground(const QWidget* w) {
+    return w->isWindow() || w->autoFillBackground();
+}
+
+void describeOne(QDataStream& out, const QWidget* w) {
+    // The mouse over it shows only where the style asks for hovering; a
+    // window's own focus shows in none of its drawing.
+    out << QByteArray(w->metaObject()->className()) << w->size() << w->devicePixelRatioF()
+        << w->font().toString() << w->isEnabled() << (!w->isWindow() && w->hasFocus())
+        << (w->testAttribute(Qt::WA_Hover) && w->underMouse()) << w->isActiveWindow()
+        << int(w->layoutDirection()) << w->autoFillBackground()
+        << int(w->backgroundRole()) << int(w->foregroundRole()) << w->contentsMargins()
+        << w->styleSheet() << QByteArray(w->style()->metaObject()->className())
+        << w->style()->name();
+    const QPalette& pal = w->palette();
+    for (int g = 0; g < int(QPalette::NColorGroups); ++g)
+        for (int r = 0; r < int(QPalette::NColorRoles); ++r) {
+            const QBrush& b = pal.brush(QPalette::ColorGroup(g), QPalette::ColorRole(r));
+            out << quint64(b.color().rgba64()) << int(b.style());
+        }
+    if (const auto* b = qobject_cast<const QAbstractButton*>(w))
+        out << b->text() << b->isCheckable() << b->isChecked() << b->isDown()
+            << b->icon().isNull() << b->iconSize();
+    if (const auto* b = qobject_cast<const QPushButton*>(w))
+        out << b->isDefault() << b->autoDefault() << b->isFlat() << (b->menu() != nullptr);
+    if (const auto* f = qobject_cast<const QFrame*>(w))
+        out << f->frameStyle() << f->lineWidth() << f->midLineWidth() << f->frameRect();
+    if (const auto* l = qobject_cast<const QLabel*>(w))
+        out << l->text() << int(l->alignment()) << l->wordWrap() << l->indent() << l->margin()
+            << int(l->textFormat()) << l->pixmap().isNull() << l->hasScaledContents();
+    if (const auto* g = qobject_cast<const QGroupBox*>(w))
+        out << g->title() << int(g->alignment()) << g->isFlat() << g->isCheckable()
+            << g->isChecked();
+    if (const auto* f = qobject_cast<const FrameBox*>(w))
+        out << f->highlight() << quint64(f->highlightColour().rgba64());
+    // The keyboard's focus frame is drawn once the keyboard has moved it.
+    out << w->window()->testAttribute(Qt::WA_KeyboardFocusChange);
+}
+
+} // namespace
+
+StillPictures::StillPictures(QWidget* window, const QString& name, const QByteArray& stamp)
+    : QObject(window), window_(window), stamp_(stamp) {
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    if (!folder.isEmpty())
+        path_ = QDir(folder).filePath(name + QStringLiteral(".pictures"));
+    window->installEventFilter(this);
+    read();
+}
+
+StillPictures::~StillPictures() = default;
+
+QByteArray StillPictures::describe(const QWidget* control, const QByteArray& extra) {
+    QByteArray s;
+    QDataStream out(&s, QIODevice::WriteOnly);
+    describeOne(out, control);
+    out << extra;
+    // Beneath it: each parent's own drawing, where the control lies in it.
+    for (const QWidget* c = control; !fillsItsBackground(c);) {
+        const QWidget* p = c->parentWidget();
+        if (!p)
+            break;
+        out << control->mapTo(p, QPoint());
+        describeOne(out, p);
+        c = p;
+    }
+    return s;
+}
+
+void StillPictures::add(QWidget* control, const QByteArray& extra) {
+    if (!control || index_.contains(control))
+        return;
+    Piece piece;
+    piece.control = control;
+    piece.extra = extra;
+    if (pieces_.size() < kept_.size()) {
+        piece.described = kept_[pieces_.size()].first;
+        piece.picture = kept_[pieces_.size()].second;
+        piece.untakeable = piece.picture.isNull();
+    }
+    index_.insert(control, pieces_.size());
+    pieces_.push_back(std::move(piece));
+    control->installEventFilter(this);
+}
+
+void StillPictures::drawsOnly(const QWidget* control, const QRegion& region) {
+    drawsOnly_.insert(control, region);
+}
+
+bool StillPictures::drawsInto(const QWidget* sibling, const QRect& area) const {
+    if (!sibling->geometry().intersects(area))
+        return false;
+    const auto only = drawsOnly_.constFind(sibling);
+    return only == drawsOnly_.cend() || only->intersects(area.translated(-sibling->pos()));
+}
+
+int StillPictures::drawnFromPictures() const {
+    return int(std::count_if(pieces_.begin(), pieces_.end(),
+                             [](const Piece& p) { return p.drawn == 1; }));
+}
+
+int StillPictures::drawnThemselves() const {
+    return int(std::count_if(pieces_.begin(), pieces_.end(),
+                             [](const Piece& p) { return p.drawn == -1; }));
+}
+
+bool StillPictures::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::Paint || taking_)
+        return false;
+    if (watched == window_) {
+        if (!firstPaintSeen_) {
+            firstPaintSeen_ = true;
+            // Once this paint is done: the pictures of whatever drew itself.
+            QTimer::singleShot(0, this, [this] {
+                emit firstPaintDone();
+                keep();
+            });
+        }
+        return false;
+    }
+    const auto at = index_.constFind(watched);
+    if (at == index_.cend())
+        return false;
+    Piece& piece = pieces_[*at];
+    QWidget* w = piece.control;
+    const int scale = wholeScale(w);
+    if (!w || piece.picture.isNull() || scale == 0 ||
+        piece.picture.size() != w->size() * scale ||
+        piece.described != hashOf(describe(w, piece.extra))) {
+        piece.drawn = -1;
+        return false;
+    }
+    QPainter p(w);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(QPoint(0, 0), piece.picture);
+    piece.drawn = 1;
+    return true;
+}
+
+QImage StillPictures::take(const QWidget* control) const {
+    const int scale = wholeScale(control);
+    if (scale == 0 || !control->isVisible() || control->isWindow() || control->size().isEmpty())
+        return {};
+    // The parents whose drawing lies beneath it, down to the first that
+    // fills its background; an earlier control beneath it leaves it out.
+    std::vector<QWidget*> beneath;
+    for (const QWidget* c = control; !fillsItsBackground(c);) {
+        QWidget* p = c->parentWidget();
+        if (!p)
+            return {};
+        const QRect area(control->mapTo(p, QPoint()), control->size());
+        for (const QObject* o : p->children()) {
+            if (o == c)
+                break;
+            const auto* sibling = qobject_cast<const QWidget*>(o);
+            if (sibling && !sibling->isWindow() && sibling->isVisible() &&
+                drawsInto(sibling, area))
+                return {};
+        }
+        beneath.push_back(p);
+        c = p;
+    }
+    QImage picture(control->size() * scale, QImage::Format_RGB32);
+    picture.setDevicePixelRatio(scale);
+    for (auto it = beneath.rbegin(); it != beneath.rend(); ++it) {
+        QWidget* p = *it;
+        p->render(&picture, QPoint(), QRegion(QRect(control->mapTo(p, QPoint()), control->size())),
+                  fillsItsBackground(p) ? QWidget::DrawWindowBackground : QWidget::RenderFlags());
+    }
+    const_cast<QWidget*>(control)->render(&picture, QPoint(), QRegion(),
+                                          control->autoFillBackground()
+                                              ? QWidget::DrawWindowBackground
+                                              : QWidget::RenderFlags());
+    return picture;
+}
+
+void StillPictures::keep() {
+    // Only a picture that could be taken and was not drawn calls for taking
+    // them again (one that cannot be taken was found so by the last taking).
+    if (std::none_of(pieces_.begin(), pieces_.end(),
+                     [](const Piece& p) { return p.drawn == -1 && !p.untakeable; }))
+        return;
+    taking_ = true;
+    for (Piece& piece : pieces_) {
+        piece.picture = piece.control ? take(piece.control) : QImage();
+        piece.untakeable = piece.picture.isNull();
+        piece.described =
+            piece.picture.isNull() ? 0 : hashOf(describe(piece.control, piece.extra));
+    }
+    taking_ = false;
+    emit kept(write());
+}
+
+bool StillPictures::write() const {
+    if (path_.isEmpty() || !QDir().mkpath(QFileInfo(path_).path()))
+        return false;
+    QByteArray body;
+    for (const Piece& piece : pieces_) {
+        PictureHeader h{};
+        const QImage& image = piece.picture;
+        if (!image.isNull()) {
+            h.described = piece.described;
+            h.width = image.width();
+            h.height = image.height();
+            h.scale = quint32(std::lround(image.devicePixelRatio()));
+        }
+        body.append(reinterpret_cast<const char*>(&h), sizeof h);
+        for (int y = 0; y < h.height; ++y)
+            body.append(reinterpret_cast<const char*>(image.constScanLine(y)),
+                        qsizetype(h.width) * 4);
+    }
+    Header header{};
+    std::memcpy(header.magic, kMagic, sizeof kMagic);
+    header.format = kFormat;
+    header.count = quint32(pieces_.size());
+    header.stamp = processStamp(stamp_);
+    header.content = hashOf(body);
+    QSaveFile file(path_);
+    return file.open(QIODevice::WriteOnly) &&
+           file.write(reinterpret_cast<const char*>(&header), sizeof header) == sizeof header &&
+           file.write(body) == body.size() && file.commit();
+}
+
+void StillPictures::read() {
+    if (path_.isEmpty())
+        return;
+    QFile file(path_);
+    if (!file.open(QIODevice::ReadOnly))
+        return; // none yet: every control paints itself
+    fileBytes_ = file.readAll();
+    const char* const data = fileBytes_.constData();
+    const qsizetype size = fileBytes_.size();
+    Header header{};
+    if (size < qsizetype(sizeof header))
+        return;
+    std::memcpy(&header, data, sizeof header);
+    if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 || header.format != kFormat ||
+        header.count > kMaxPictures ||
+        header.content != hashOf(QByteArrayView(data + sizeof header, size - sizeof header)) ||
+        header.stamp != processStamp(stamp_))
+        return; // damaged, or of another program, Qt or set of fonts
+    std::vector<std::pair<quint64, QImage>> pictures;
+    qsizetype at = sizeof header;
+    for (quint32 i = 0; i < header.count; ++i) {
+        PictureHeader h{};
+        if (size - at < qsizetype(sizeof h))
+            return;
+        std::memcpy(&h, data + at, sizeof h);
+        at += sizeof h;
+        if (h.width < 0 || h.height < 0 || h.width > kMaxSide || h.height > kMaxSide ||
+            (h.width > 0) != (h.height > 0) || (h.width > 0 && (h.scale < 1 || h.scale > 8)))
+            return;
+        const qsizetype bytes = qsizetype(h.width) * h.height * 4;
+        if (size - at < bytes)
+            return;
+        if (h.width == 0) {
+            pictures.emplace_back();
+            continue;
+        }
+        QImage image(reinterpret_cast<const uchar*>(data + at), h.width, h.height, h.width * 4,
+                     QImage::Format_RGB32);
+        image.setDevicePixelRatio(h.scale);
+        pictures.emplace_back(h.described, image);
+        at += bytes;
+    }
+    if (at != size)
+        return;
+    kept_ = std::move(pictures);
+}
+
+} // namespace pinvora::platform
