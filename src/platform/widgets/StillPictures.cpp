@@ -27,6 +27,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 namespace pinvora::platform {
 
@@ -60,17 +61,27 @@ static_assert(sizeof(Header) == 32 && sizeof(PictureHeader) == 24);
 // time, multiplied and turned, as fast as the bytes can be read.
 quint64 hashOf(QByteArrayView bytes) {
     constexpr quint64 kMul = 0x9E3779B97F4A7C15ull;
-    quint64 h = 0x50494354ull ^ (quint64(bytes.size()) * kMul);
+    const auto mix = [](quint64 h, quint64 word) {
+        return (std::rotl(h ^ (word * kMul), 29) + word) * kMul;
+    };
+    quint64 lanes[4] = {0x50494354ull, 0x5045ull, quint64(bytes.size()), kMul};
     const char* p = bytes.data();
     qsizetype n = bytes.size();
+    for (; n >= 32; p += 32, n -= 32)
+        for (int i = 0; i < 4; ++i) {
+            quint64 word;
+            std::memcpy(&word, p + 8 * i, 8);
+            lanes[i] = mix(lanes[i], word);
+        }
+    quint64 h = mix(mix(mix(lanes[0], lanes[1]), lanes[2]), lanes[3]);
     for (; n >= 8; p += 8, n -= 8) {
         quint64 word;
         std::memcpy(&word, p, 8);
-        h = (std::rotl(h ^ (word * kMul), 29) + word) * kMul;
+        h = mix(h, word);
     }
     quint64 tail = 0;
     std::memcpy(&tail, p, std::size_t(n));
-    h = (std::rotl(h ^ (tail * kMul), 29) + tail) * kMul;
+    h = mix(h, tail);
     h ^= h >> 32;
     return h | 1; // never 0: 0 is "no picture"
 }
@@ -98,21 +109,57 @@ bool fillsItsBackground(const QWidget* w) {
     return w->isWindow() || w->autoFillBackground();
 }
 
-void describeOne(QDataStream& out, const QWidget* w) {
+// The bytes of a description, appended as they are (a QDataStream costs
+// several times more, and the bytes are only ever hashed).
+class Description {
+public:
+    explicit Description(QByteArray& bytes) : bytes_(bytes) {}
+    template <class T> Description& operator<<(const T& value) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        bytes_.append(reinterpret_cast<const char*>(&value), sizeof value);
+        return *this;
+    }
+    Description& operator<<(const QString& text) {
+        *this << text.size();
+        bytes_.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+        return *this;
+    }
+    Description& operator<<(const QByteArray& bytes) {
+        *this << bytes.size();
+        bytes_.append(bytes);
+        return *this;
+    }
+    Description& operator<<(const char* text) { return *this << QByteArray(text); }
+    Description& operator<<(const QSize& size) { return *this << size.width() << size.height(); }
+    Description& operator<<(const QPoint& point) { return *this << point.x() << point.y(); }
+    Description& operator<<(const QRect& rect) { return *this << rect.topLeft() << rect.size(); }
+    Description& operator<<(const QMargins& m) {
+        return *this << m.left() << m.top() << m.right() << m.bottom();
+    }
+
+private:
+    QByteArray& bytes_;
+};
+
+void describeOne(Description& out, const QWidget* w) {
+    const QFont& font = w->font();
     // The mouse over it shows only where the style asks for hovering; a
     // window's own focus shows in none of its drawing.
-    out << QByteArray(w->metaObject()->className()) << w->size() << w->devicePixelRatioF()
-        << w->font().toString() << w->isEnabled() << (!w->isWindow() && w->hasFocus())
+    out << w->metaObject()->className() << w->size() << w->devicePixelRatioF() << font.family()
+        << font.pointSizeF() << font.pixelSize() << int(font.weight()) << int(font.style())
+        << int(font.styleStrategy()) << int(font.hintingPreference()) << int(font.stretch())
+        << font.letterSpacing() << font.wordSpacing() << font.underline() << font.strikeOut()
+        << font.overline() << int(font.capitalization()) << font.kerning() << font.styleName()
+        << w->isEnabled() << (!w->isWindow() && w->hasFocus())
         << (w->testAttribute(Qt::WA_Hover) && w->underMouse()) << w->isActiveWindow()
-        << int(w->layoutDirection()) << w->autoFillBackground()
-        << int(w->backgroundRole()) << int(w->foregroundRole()) << w->contentsMargins()
-        << w->styleSheet() << QByteArray(w->style()->metaObject()->className())
-        << w->style()->name();
+        << int(w->layoutDirection()) << w->autoFillBackground() << int(w->backgroundRole())
+        << int(w->foregroundRole()) << w->contentsMargins() << w->styleSheet()
+        << w->style()->metaObject()->className() << w->style()->name();
     const QPalette& pal = w->palette();
     for (int g = 0; g < int(QPalette::NColorGroups); ++g)
         for (int r = 0; r < int(QPalette::NColorRoles); ++r) {
             const QBrush& b = pal.brush(QPalette::ColorGroup(g), QPalette::ColorRole(r));
-            out << quint64(b.color().rgba64()) << int(b.style());
+            out << b.color().rgba64() << int(b.style());
         }
     if (const auto* b = qobject_cast<const QAbstractButton*>(w))
         out << b->text() << b->isCheckable() << b->isChecked() << b->isDown()
@@ -128,7 +175,7 @@ void describeOne(QDataStream& out, const QWidget* w) {
         out << g->title() << int(g->alignment()) << g->isFlat() << g->isCheckable()
             << g->isChecked();
     if (const auto* f = qobject_cast<const FrameBox*>(w))
-        out << f->highlight() << quint64(f->highlightColour().rgba64());
+        out << f->highlight() << f->highlightColour().rgba64();
     // The keyboard's focus frame is drawn once the keyboard has moved it.
     out << w->window()->testAttribute(Qt::WA_KeyboardFocusChange);
 }
@@ -148,7 +195,8 @@ StillPictures::~StillPictures() = default;
 
 QByteArray StillPictures::describe(const QWidget* control, const QByteArray& extra) {
     QByteArray s;
-    QDataStream out(&s, QIODevice::WriteOnly);
+    s.reserve(2048);
+    Description out(s);
     describeOne(out, control);
     out << extra;
     // Beneath it: each parent's own drawing, where the control lies in it.
