@@ -60,6 +60,7 @@ private slots:
     void keptPicturesDrawTheSamePixels();
     void damagedFileMeansPaintingAfresh_data();
     void damagedFileMeansPaintingAfresh();
+    void whatLiesBeneathCounts();
 
 private:
     std::unique_ptr<GameScore> makeSheet();
@@ -156,14 +157,12 @@ void TestSheetPictures::keptPicturesDrawTheSamePixels_data() {
         pal.setColor(QPalette::Window, QColor(230, 240, 255));
         s.setPalette(pal);
     }) << true;
-    // The buttons of a rack lie on its frame's highlight.
+    // The buttons of a rack lie on its frame's highlight, which a strike
+    // moves on to the next frame.
     QTest::newRow("the highlight beneath moved") << Change([](GameScore& s) {
-        platform::FrameBox* first = frameBox(s, 0);
-        platform::FrameBox* second = frameBox(s, 1);
-        const QRect area = first->highlight();
-        const QColor colour = first->highlightColour();
-        first->setHighlight(QRect(), colour);
-        second->setHighlight(area, colour);
+        QTest::keyClick(&s, 'x'); // a strike typed
+        QVERIFY(!frameBox(s, 0)->highlight().isValid());
+        QVERIFY(frameBox(s, 1)->highlight().isValid());
     }) << true;
     QTest::newRow("a button pressed") << Change([](GameScore& s) {
         buttonCaptioned(s, sheet::SheetMessages::clear())->setDown(true);
@@ -258,6 +257,60 @@ void TestSheetPictures::damagedFileMeansPaintingAfresh() {
     QVERIFY(fromPictures_ > 40);
     QTest::qWait(20);
     QCOMPARE(kept.count(), 0);
+}
+
+// A button on a frame box's highlight: the highlight moved away, the
+// button's picture (its own state unchanged) no longer serves.
+void TestSheetPictures::whatLiesBeneathCounts() {
+    const auto window = [](bool highlighted) {
+        auto w = std::make_unique<QWidget>();
+        w->setFixedSize(200, 120);
+        auto* box = new platform::FrameBox(QStringLiteral("Box"), w.get());
+        box->setAutoFillBackground(true);
+        box->setGeometry(10, 10, 180, 100);
+        if (highlighted)
+            box->setHighlight(QRect(5, 20, 170, 70), QColor(255, 232, 128));
+        (new QPushButton(QStringLiteral("OK"), box))->setGeometry(20, 40, 60, 24);
+        return w;
+    };
+    const auto drawn = [](QWidget& w, platform::StillPictures* pictures) {
+        QImage first;
+        int fromPictures = -1;
+        if (pictures)
+            connect(pictures, &platform::StillPictures::firstPaintDone, &w, [&] {
+                first = w.grab().toImage();
+                fromPictures = pictures->drawnFromPictures();
+            });
+        w.show();
+        if (!QTest::qWaitForWindowExposed(&w))
+            return std::pair(QImage(), -1);
+        QCoreApplication::processEvents();
+        return pictures ? std::pair(first, fromPictures) : std::pair(w.grab().toImage(), 0);
+    };
+    const auto withPictures = [](QWidget& w) {
+        auto* pictures = new platform::StillPictures(&w, QStringLiteral("beneath"), kStamp);
+        pictures->add(w.findChild<QPushButton*>());
+        return pictures;
+    };
+    {
+        auto w = window(true);
+        auto* pictures = withPictures(*w);
+        QSignalSpy kept(pictures, &platform::StillPictures::kept);
+        drawn(*w, pictures);
+        QTRY_COMPARE(kept.count(), 1);
+    }
+    {
+        auto w = window(true);
+        QCOMPARE(drawn(*w, withPictures(*w)).second, 1);
+    }
+    auto plain = window(false);
+    const QImage expected = drawn(*plain, nullptr).first;
+    auto w = window(false);
+    auto* pictures = withPictures(*w);
+    const auto [image, fromPictures] = drawn(*w, pictures);
+    QCOMPARE(fromPictures, 0);
+    QCOMPARE(image, expected);
+    QFile::remove(pictures->filePath());
 }
 
 QTEST_MAIN(TestSheetPictures)
