@@ -109,24 +109,29 @@ bool fillsItsBackground(const QWidget* w) {
     return w->isWindow() || w->autoFillBackground();
 }
 
-// The bytes of a description, appended as they are (a QDataStream costs
-// several times more, and the bytes are only ever hashed).
+// A description, hashed as it is told (no bytes are kept: they are only
+// ever compared through their hash).
 class Description {
 public:
-    explicit Description(QByteArray& bytes) : bytes_(bytes) {}
     template <class T> Description& operator<<(const T& value) {
         static_assert(std::is_trivially_copyable_v<T>);
-        bytes_.append(reinterpret_cast<const char*>(&value), sizeof value);
+        if constexpr (sizeof(T) <= 8) {
+            quint64 word = 0;
+            std::memcpy(&word, &value, sizeof value);
+            mix(word);
+        } else {
+            bytes(&value, sizeof value);
+        }
         return *this;
     }
     Description& operator<<(const QString& text) {
         *this << text.size();
-        bytes_.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+        bytes(text.utf16(), std::size_t(text.size()) * 2);
         return *this;
     }
-    Description& operator<<(const QByteArray& bytes) {
-        *this << bytes.size();
-        bytes_.append(bytes);
+    Description& operator<<(const QByteArray& b) {
+        *this << b.size();
+        bytes(b.constData(), std::size_t(b.size()));
         return *this;
     }
     Description& operator<<(const char* text) { return *this << QByteArray(text); }
@@ -136,9 +141,25 @@ public:
     Description& operator<<(const QMargins& m) {
         return *this << m.left() << m.top() << m.right() << m.bottom();
     }
+    quint64 hash() const { return (h_ ^ (h_ >> 32)) | 1; }
 
 private:
-    QByteArray& bytes_;
+    void mix(quint64 word) {
+        constexpr quint64 kMul = 0x9E3779B97F4A7C15ull;
+        h_ = (std::rotl(h_ ^ (word * kMul), 29) + word) * kMul;
+    }
+    void bytes(const void* data, std::size_t n) {
+        const char* p = static_cast<const char*>(data);
+        for (; n >= 8; p += 8, n -= 8) {
+            quint64 word;
+            std::memcpy(&word, p, 8);
+            mix(word);
+        }
+        quint64 tail = 0;
+        std::memcpy(&tail, p, n);
+        mix(tail ^ (quint64(n) << 56));
+    }
+    quint64 h_ = 0x44455343ull;
 };
 
 void describeOne(Description& out, const QWidget* w) {
@@ -193,22 +214,30 @@ StillPictures::StillPictures(QWidget* window, const QString& name, const QByteAr
 
 StillPictures::~StillPictures() = default;
 
-QByteArray StillPictures::describe(const QWidget* control, const QByteArray& extra) {
-    QByteArray s;
-    s.reserve(2048);
-    Description out(s);
+quint64 StillPictures::describe(const QWidget* control, const QByteArray& extra) const {
+    Description out;
     describeOne(out, control);
     out << extra;
-    // Beneath it: each parent's own drawing, where the control lies in it.
+    // Beneath it: each parent's own drawing, and the earlier controls', where
+    // it lies.
+    std::vector<const QWidget*> found;
     for (const QWidget* c = control; !fillsItsBackground(c);) {
         const QWidget* p = c->parentWidget();
         if (!p)
             break;
-        out << control->mapTo(p, QPoint());
+        const QRect area(control->mapTo(p, QPoint()), control->size());
+        out << area.topLeft();
         describeOne(out, p);
+        found.clear();
+        out << under(p, c, area, found);
+        for (const QWidget* w : found) {
+            out << w->geometry();
+            describeOne(out, w);
+            out << beneath_.value(w).describes();
+        }
         c = p;
     }
-    return s;
+    return out.hash();
 }
 
 void StillPictures::add(QWidget* control, const QByteArray& extra) {
@@ -227,15 +256,26 @@ void StillPictures::add(QWidget* control, const QByteArray& extra) {
     control->installEventFilter(this);
 }
 
-void StillPictures::drawsOnly(const QWidget* control, const QRegion& region) {
-    drawsOnly_.insert(control, region);
+void StillPictures::beneath(const QWidget* control, const QRegion& region,
+                            std::function<QByteArray()> describes) {
+    beneath_.insert(control, Beneath{region, std::move(describes)});
 }
 
-bool StillPictures::drawsInto(const QWidget* sibling, const QRect& area) const {
-    if (!sibling->geometry().intersects(area))
-        return false;
-    const auto only = drawsOnly_.constFind(sibling);
-    return only == drawsOnly_.cend() || only->intersects(area.translated(-sibling->pos()));
+bool StillPictures::under(const QWidget* parent, const QObject* above, const QRect& area,
+                          std::vector<const QWidget*>& found) const {
+    for (const QObject* o : parent->children()) {
+        if (o == above)
+            break;
+        const auto* w = qobject_cast<const QWidget*>(o);
+        if (!w || w->isWindow() || !w->isVisible() || !w->geometry().intersects(area))
+            continue;
+        const auto known = beneath_.constFind(w);
+        if (known == beneath_.cend())
+            return false;
+        if (known->region.intersects(area.translated(-w->pos())))
+            found.push_back(w);
+    }
+    return true;
 }
 
 int StillPictures::drawnFromPictures() const {
@@ -270,7 +310,7 @@ bool StillPictures::eventFilter(QObject* watched, QEvent* event) {
     const int scale = wholeScale(w);
     if (!w || piece.picture.isNull() || scale == 0 ||
         piece.picture.size() != w->size() * scale ||
-        piece.described != hashOf(describe(w, piece.extra))) {
+        piece.described != describe(w, piece.extra)) {
         piece.drawn = -1;
         return false;
     }
@@ -286,30 +326,35 @@ QImage StillPictures::take(const QWidget* control) const {
     if (scale == 0 || !control->isVisible() || control->isWindow() || control->size().isEmpty())
         return {};
     // The parents whose drawing lies beneath it, down to the first that
-    // fills its background; an earlier control beneath it leaves it out.
-    std::vector<QWidget*> beneath;
+    // fills its background, each with the earlier controls beneath it.
+    struct Level {
+        QWidget* parent;
+        std::vector<const QWidget*> under;
+    };
+    std::vector<Level> levels;
     for (const QWidget* c = control; !fillsItsBackground(c);) {
         QWidget* p = c->parentWidget();
         if (!p)
             return {};
-        const QRect area(control->mapTo(p, QPoint()), control->size());
-        for (const QObject* o : p->children()) {
-            if (o == c)
-                break;
-            const auto* sibling = qobject_cast<const QWidget*>(o);
-            if (sibling && !sibling->isWindow() && sibling->isVisible() &&
-                drawsInto(sibling, area))
-                return {};
-        }
-        beneath.push_back(p);
+        Level level{p, {}};
+        if (!under(p, c, QRect(control->mapTo(p, QPoint()), control->size()), level.under))
+            return {};
+        levels.push_back(std::move(level));
         c = p;
     }
     QImage picture(control->size() * scale, QImage::Format_RGB32);
     picture.setDevicePixelRatio(scale);
-    for (auto it = beneath.rbegin(); it != beneath.rend(); ++it) {
-        QWidget* p = *it;
-        p->render(&picture, QPoint(), QRegion(QRect(control->mapTo(p, QPoint()), control->size())),
-                  fillsItsBackground(p) ? QWidget::DrawWindowBackground : QWidget::RenderFlags());
+    const auto flags = [](const QWidget* w) {
+        return fillsItsBackground(w) ? QWidget::DrawWindowBackground : QWidget::RenderFlags();
+    };
+    for (auto it = levels.rbegin(); it != levels.rend(); ++it) {
+        const QRect area(control->mapTo(it->parent, QPoint()), control->size());
+        it->parent->render(&picture, QPoint(), QRegion(area), flags(it->parent));
+        for (const QWidget* w : it->under) {
+            const QRect part = area.translated(-w->pos()) & w->rect();
+            const_cast<QWidget*>(w)->render(&picture, part.topLeft() + w->pos() - area.topLeft(),
+                                            QRegion(part), flags(w));
+        }
     }
     const_cast<QWidget*>(control)->render(&picture, QPoint(), QRegion(),
                                           control->autoFillBackground()
@@ -329,7 +374,7 @@ void StillPictures::keep() {
         piece.picture = piece.control ? take(piece.control) : QImage();
         piece.untakeable = piece.picture.isNull();
         piece.described =
-            piece.picture.isNull() ? 0 : hashOf(describe(piece.control, piece.extra));
+            piece.picture.isNull() ? 0 : describe(piece.control, piece.extra);
     }
     taking_ = false;
     emit kept(write());

@@ -19,6 +19,7 @@
 #include <QRegion>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class QWidget;
@@ -37,9 +38,13 @@ public:
     // A control to draw from its picture. extra: whatever else its own
     // painting reads that describe() does not know of.
     void add(QWidget* control, const QByteArray& extra = {});
-    // A control that draws nothing outside `region` (its own coordinates):
-    // a control added above it but clear of that region may be kept.
-    void drawsOnly(const QWidget* control, const QRegion& region);
+    // A control that may lie beneath added ones: it draws nothing outside
+    // `region` (its own coordinates), and what it draws there is what its
+    // class, size and palette and `describes()` say. An added control above
+    // it is kept with its drawing beneath; above any other control that
+    // draws where it lies, none is kept.
+    void beneath(const QWidget* control, const QRegion& region,
+                 std::function<QByteArray()> describes);
 
     // The file in the user's cache folder.
     QString filePath() const { return path_; }
@@ -48,10 +53,6 @@ public:
     int drawnFromPictures() const;
     int drawnThemselves() const;
 
-    // What a control's look depends on: its class, size, scale, font,
-    // palette, texts, state and style, and the same of each parent whose
-    // drawing lies beneath it, down to the first that fills its background.
-    static QByteArray describe(const QWidget* control, const QByteArray& extra = {});
 
 signals:
     // The window's first paint is done; its pictures are taken after this.
@@ -67,7 +68,7 @@ private:
     struct Piece {
         QPointer<QWidget> control;
         QByteArray extra;
-        quint64 described = 0; // describe()'s hash when its picture was taken
+        quint64 described = 0; // describe() when its picture was taken
         QImage picture;
         int drawn = 0; // 1: from its picture, -1: by itself
         bool untakeable = false; // no picture of it could be taken
@@ -76,15 +77,29 @@ private:
     void read();
     void keep();
     bool write() const;
+    // What a control's look depends on: its class, size, scale, font,
+    // palette, texts, state and style, and the same of each parent and
+    // earlier control whose drawing lies beneath it, down to the first
+    // parent that fills its background.
+    // Its hash, never 0.
+    quint64 describe(const QWidget* control, const QByteArray& extra) const;
     QImage take(const QWidget* control) const;
-    bool drawsInto(const QWidget* sibling, const QRect& area) const;
+    // The earlier controls of parent that draw into area (parent's
+    // coordinates) beneath `above`; false when one of them draws there
+    // unannounced.
+    bool under(const QWidget* parent, const QObject* above, const QRect& area,
+               std::vector<const QWidget*>& found) const;
 
     QPointer<QWidget> window_;
     QString path_;
     QByteArray stamp_;
     std::vector<Piece> pieces_;
     QHash<const QObject*, std::size_t> index_;
-    QHash<const QWidget*, QRegion> drawsOnly_;
+    struct Beneath {
+        QRegion region;
+        std::function<QByteArray()> describes;
+    };
+    QHash<const QWidget*, Beneath> beneath_;
     // From the file: each picture's description and pixels, in the order
     // the controls were added.
     std::vector<std::pair<quint64, QImage>> kept_;

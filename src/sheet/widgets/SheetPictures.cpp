@@ -24,12 +24,22 @@ platform::StillPictures* keepSheetPictures(GameScore& sheet, const QByteArray& s
                  kind == &QCheckBox::staticMetaObject || kind == &QLabel::staticMetaObject ||
                  kind == &platform::FrameBox::staticMetaObject)
             pictures->add(w);
-        // A rack draws its pins alone: the buttons beside them lie clear of it.
+        // A rack draws its pins alone, each in its state and wash: the
+        // buttons beside them are kept with what of the pins lies beneath.
         if (const auto* rack = qobject_cast<const RackPins*>(w)) {
             QRegion pins;
             for (int pin = 1; pin <= RackPins::kPins; ++pin)
                 pins += rack->pinRect(pin);
-            pictures->drawsOnly(rack, pins);
+            pictures->beneath(rack, pins, [rack] {
+                QByteArray drawn;
+                for (int pin = 1; pin <= RackPins::kPins; ++pin) {
+                    const QColor wash = rack->wash(pin);
+                    const qint64 words[3] = {rack->state(pin), qint64(quint64(wash.rgba64())),
+                                             wash.isValid()};
+                    drawn.append(reinterpret_cast<const char*>(words), sizeof words);
+                }
+                return drawn;
+            });
         }
     }
     return pictures;
