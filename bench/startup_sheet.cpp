@@ -13,7 +13,7 @@
 // A message or question (a failed start or switch) ends the run with 5.
 //
 // startup_sheet --keep-pictures: runs until the sheet's pictures are kept in
-// the cache folder (or a second after the first paint, when the kept ones
+// the cache folder (or 0.3 s after the first paint, before the day's copy begins, when the kept ones
 // served), so that the runs after it start as a later start does.
 
 #include "FirstPaint.h"
@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
             if (pictures)
                 QObject::connect(pictures, &pinvora::platform::StillPictures::kept,
                                  [] { pinvora::bench::endNow(); });
-            QTimer::singleShot(1000, [] { pinvora::bench::endNow(); });
+            QTimer::singleShot(300, [] { pinvora::bench::endNow(); });
         } else if (switching)
             switchTo(switchFile, *runUi);
         else

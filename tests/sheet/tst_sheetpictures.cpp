@@ -114,11 +114,10 @@ QImage TestSheetPictures::shown(GameScore& s) {
     QImage first;
     QMetaObject::Connection grab;
     if (auto* pictures = s.findChild<platform::StillPictures*>())
-        grab = connect(pictures, &platform::StillPictures::firstPaintDone, &s,
-                       [&, pictures] {
-                           first = s.grab().toImage();
-                           fromPictures_ = pictures->drawnFromPictures();
-                       });
+        grab = connect(pictures, &platform::StillPictures::firstPaintDone, &s, [&, pictures] {
+            first = s.grab().toImage();
+            fromPictures_ = pictures->drawnFromPictures();
+        });
     s.show();
     if (!QTest::qWaitForWindowExposed(&s))
         return {};
@@ -143,12 +142,10 @@ void TestSheetPictures::keptPicturesDrawTheSamePixels_data() {
     QTest::addColumn<bool>("keptAgain"); // the pictures taken and written again
     QTest::newRow("nothing changed") << Change([](GameScore&) {}) << false;
     // As a start in the other language: the caption differs.
-    QTest::newRow("a caption in English")
-        << Change([](GameScore& s) {
-               buttonCaptioned(s, sheet::SheetMessages::registerGame())
-                   ->setText(QStringLiteral("Register"));
-           })
-        << true;
+    QTest::newRow("a caption in English") << Change([](GameScore& s) {
+        buttonCaptioned(s, sheet::SheetMessages::registerGame())
+            ->setText(QStringLiteral("Register"));
+    }) << true;
     QTest::newRow("a larger font") << Change([](GameScore& s) {
         buttonCaptioned(s, sheet::SheetMessages::search())->setFont(platform::gothicFont(11));
     }) << true;

@@ -183,8 +183,8 @@ void describeOne(Description& out, const QWidget* w) {
             out << b.color().rgba64() << int(b.style());
         }
     if (const auto* b = qobject_cast<const QAbstractButton*>(w))
-        out << b->text() << b->isCheckable() << b->isChecked() << b->isDown()
-            << b->icon().isNull() << b->iconSize();
+        out << b->text() << b->isCheckable() << b->isChecked() << b->isDown() << b->icon().isNull()
+            << b->iconSize();
     if (const auto* b = qobject_cast<const QPushButton*>(w))
         out << b->isDefault() << b->autoDefault() << b->isFlat() << (b->menu() != nullptr);
     if (const auto* f = qobject_cast<const QFrame*>(w))
@@ -279,8 +279,8 @@ bool StillPictures::under(const QWidget* parent, const QObject* above, const QRe
 }
 
 int StillPictures::drawnFromPictures() const {
-    return int(std::count_if(pieces_.begin(), pieces_.end(),
-                             [](const Piece& p) { return p.drawn == 1; }));
+    return int(
+        std::count_if(pieces_.begin(), pieces_.end(), [](const Piece& p) { return p.drawn == 1; }));
 }
 
 int StillPictures::drawnThemselves() const {
@@ -308,8 +308,7 @@ bool StillPictures::eventFilter(QObject* watched, QEvent* event) {
     Piece& piece = pieces_[*at];
     QWidget* w = piece.control;
     const int scale = wholeScale(w);
-    if (!w || piece.picture.isNull() || scale == 0 ||
-        piece.picture.size() != w->size() * scale ||
+    if (!w || piece.picture.isNull() || scale == 0 || piece.picture.size() != w->size() * scale ||
         piece.described != describe(w, piece.extra)) {
         piece.drawn = -1;
         return false;
@@ -356,10 +355,9 @@ QImage StillPictures::take(const QWidget* control) const {
                                             QRegion(part), flags(w));
         }
     }
-    const_cast<QWidget*>(control)->render(&picture, QPoint(), QRegion(),
-                                          control->autoFillBackground()
-                                              ? QWidget::DrawWindowBackground
-                                              : QWidget::RenderFlags());
+    const_cast<QWidget*>(control)->render(
+        &picture, QPoint(), QRegion(),
+        control->autoFillBackground() ? QWidget::DrawWindowBackground : QWidget::RenderFlags());
     return picture;
 }
 
@@ -373,8 +371,7 @@ void StillPictures::keep() {
     for (Piece& piece : pieces_) {
         piece.picture = piece.control ? take(piece.control) : QImage();
         piece.untakeable = piece.picture.isNull();
-        piece.described =
-            piece.picture.isNull() ? 0 : describe(piece.control, piece.extra);
+        piece.described = piece.picture.isNull() ? 0 : describe(piece.control, piece.extra);
     }
     taking_ = false;
     emit kept(write());

@@ -53,7 +53,6 @@ public:
     int drawnFromPictures() const;
     int drawnThemselves() const;
 
-
 signals:
     // The window's first paint is done; its pictures are taken after this.
     void firstPaintDone();
@@ -70,7 +69,7 @@ private:
         QByteArray extra;
         quint64 described = 0; // describe() when its picture was taken
         QImage picture;
-        int drawn = 0; // 1: from its picture, -1: by itself
+        int drawn = 0;           // 1: from its picture, -1: by itself
         bool untakeable = false; // no picture of it could be taken
     };
 
