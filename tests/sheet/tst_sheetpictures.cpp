@@ -12,6 +12,7 @@
 #include "platform/widgets/StillPictures.h"
 #include "sheet/core/SheetMessages.h"
 #include "sheet/widgets/GameScore.h"
+#include "sheet/widgets/RackPins.h"
 #include "sheet/widgets/SheetPictures.h"
 
 #include <QApplication>
@@ -160,6 +161,11 @@ void TestSheetPictures::keptPicturesDrawTheSamePixels_data() {
         QTest::keyClick(&s, 'x'); // a strike typed
         QVERIFY(!frameBox(s, 0)->highlight().isValid());
         QVERIFY(frameBox(s, 1)->highlight().isValid());
+    }) << true;
+    // Rack 1's foul box and ／ lie a pixel over two of its pins.
+    QTest::newRow("a pin beneath changed") << Change([](GameScore& s) {
+        s.rackPins(0)->setState(1, sheet::RackPins::FirstBall);
+        s.rackPins(0)->setState(3, sheet::RackPins::SecondBall);
     }) << true;
     QTest::newRow("a button pressed") << Change([](GameScore& s) {
         buttonCaptioned(s, sheet::SheetMessages::clear())->setDown(true);
