@@ -5,6 +5,7 @@
 // only means painting afresh and keeping the pictures again.
 
 #include "platform/core/Database.h"
+#include "platform/core/Language.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Ui.h"
 #include "platform/widgets/Fonts.h"
@@ -18,9 +19,11 @@
 #include <QApplication>
 #include <QFile>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 
 #include <functional>
 #include <memory>
@@ -62,6 +65,7 @@ private slots:
     void damagedFileMeansPaintingAfresh_data();
     void damagedFileMeansPaintingAfresh();
     void whatLiesBeneathCounts();
+    void anotherLanguageDrawsAfresh();
 
 private:
     std::unique_ptr<GameScore> makeSheet();
@@ -314,6 +318,32 @@ void TestSheetPictures::whatLiesBeneathCounts() {
     QCOMPARE(fromPictures, 0);
     QCOMPARE(image, expected);
     QFile::remove(pictures->filePath());
+}
+
+// Pictures kept by a start in Japanese; the next start in English draws
+// every caption afresh, as an English sheet with no pictures does.
+void TestSheetPictures::anotherLanguageDrawsAfresh() {
+    keepPictures();
+    QVERIFY(platform::installLanguage(*QCoreApplication::instance(), platform::Language::English));
+    const auto japaneseAgain = qScopeGuard([] {
+        const auto translators = QCoreApplication::instance()->findChildren<QTranslator*>();
+        for (QTranslator* t : translators)
+            QCoreApplication::removeTranslator(t);
+        qDeleteAll(translators);
+    });
+    auto fresh = makeSheet();
+    QVERIFY(buttonCaptioned(*fresh, sheet::SheetMessages::registerGame()));
+    QVERIFY(!buttonCaptioned(*fresh, QStringLiteral("登録")));
+    const QImage expected = shown(*fresh);
+    fresh.reset();
+
+    auto s = makeSheet();
+    auto* pictures = sheet::keepSheetPictures(*s, kStamp);
+    QSignalSpy kept(pictures, &platform::StillPictures::kept);
+    const QImage drawn = shown(*s);
+    QVERIFY(fromPictures_ < 40);
+    QTRY_COMPARE(kept.count(), 1);
+    QCOMPARE(drawn, expected);
 }
 
 QTEST_MAIN(TestSheetPictures)
