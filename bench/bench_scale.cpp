@@ -718,12 +718,19 @@ void startupProcess(benchmark::State& state, qint64 games, const QString& displa
     QFile::setPermissions(home.filePath(QStringLiteral("run")),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QStringList set{QStringLiteral("XDG_CONFIG_HOME=") + home.path(),
+                    QStringLiteral("XDG_CACHE_HOME=") + home.filePath(QStringLiteral("cache")),
                     QStringLiteral("XDG_RUNTIME_DIR=") + home.filePath(QStringLiteral("run")),
                     QStringLiteral("QT_LOGGING_RULES=qt.qpa.*=false")};
     if (display.isEmpty())
         set << QStringLiteral("QT_QPA_PLATFORM=offscreen");
     else
         set << QStringLiteral("QT_QPA_PLATFORM=xcb") << QStringLiteral("DISPLAY=") + display;
+    // A start after the first: the sheet's pictures kept by an earlier run
+    // (each build's own, in the same cache folder).
+    const QStringList env = childEnv(set);
+    for (const QString& program : {benchTool(QStringLiteral("startup_sheet")), earlierStartup()})
+        if (!program.isEmpty())
+            bench::runProcess(program, {QStringLiteral("--keep-pictures")}, env);
     std::vector<Command> cmds{
         {benchTool(QStringLiteral("startup_sheet")), {}},
         {benchTool(QStringLiteral("startup_bare")), {}},
@@ -731,7 +738,7 @@ void startupProcess(benchmark::State& state, qint64 games, const QString& displa
     // Another build's start-up in the same rounds, for a before and after.
     if (const QString before = earlierStartup(); !before.isEmpty())
         cmds.push_back({before, {}});
-    processRounds(state, cmds, childEnv(set), 15);
+    processRounds(state, cmds, env, 15);
 }
 
 // The query with its values written in, for the sqlite3 shell.

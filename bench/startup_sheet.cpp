@@ -11,6 +11,10 @@
 //   stored NS          when FILE was checked and stored as DBPath
 //   painted NS CPU_MS FILE  the first paint done (CPU: this run's, user + system)
 // A message or question (a failed start or switch) ends the run with 5.
+//
+// startup_sheet --keep-pictures: runs until the sheet's pictures are kept in
+// the cache folder (or 0.3 s after the first paint, before the day's copy begins, when the kept ones
+// served), so that the runs after it start as a later start does.
 
 #include "FirstPaint.h"
 
@@ -18,6 +22,7 @@
 #include "app/Application.h"
 #include "app/Shell.h"
 #include "platform/core/Settings.h"
+#include "platform/widgets/StillPictures.h"
 #include "platform/widgets/QtUi.h"
 #include "sheet/widgets/GameScore.h"
 #include "team/core/BowlerSwitch.h"
@@ -98,10 +103,18 @@ int main(int argc, char** argv) {
     const QString switchFile = at > 0 && at + 1 < args.size() ? args.at(at + 1) : QString();
 
     bool switching = false;
+    const bool keepPictures = args.contains(QStringLiteral("--keep-pictures"));
     pinvora::platform::Ui* runUi = nullptr;
     // The sheet may be painted before Main returns: watch every widget.
     pinvora::bench::afterFirstPaint<pinvora::sheet::GameScore>(&app, [&] {
-        if (switching)
+        if (keepPictures) {
+            auto* pictures = g_shell ? g_shell->sheet()->findChild<pinvora::platform::StillPictures*>()
+                                     : nullptr;
+            if (pictures)
+                QObject::connect(pictures, &pinvora::platform::StillPictures::kept,
+                                 [] { pinvora::bench::endNow(); });
+            QTimer::singleShot(300, [] { pinvora::bench::endNow(); });
+        } else if (switching)
             switchTo(switchFile, *runUi);
         else
             paintedAndEnd();

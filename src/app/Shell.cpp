@@ -18,6 +18,7 @@
 #include "records/widgets/GameFind.h"
 #include "records/widgets/GameHistoryWindow.h"
 #include "sheet/widgets/GameScore.h"
+#include "sheet/widgets/SheetPictures.h"
 #include "stats/widgets/ScoreCalc.h"
 #include "team/core/Bowlers.h"
 #include "team/widgets/BowlerWindow.h"
@@ -66,6 +67,11 @@ void Shell::openDatabase() {
 
 void Shell::loadSheet() {
     sheet_ = std::make_unique<sheet::GameScore>(*state_.AppDatabase, settings_, ui_);
+    // Captions, frames and buttons as pictures kept from an earlier start.
+    sheet::keepSheetPictures(*sheet_, QByteArrayLiteral("Pinvora ") +
+                                          QByteArray::number(PINVORA_VERSION_MAJOR) + '.' +
+                                          QByteArray::number(PINVORA_VERSION_MINOR) + '.' +
+                                          QByteArray::number(PINVORA_VERSION_PATCH));
     commands_ = std::make_unique<records::GameCommands>(*sheet_, *state_.Games, ui_);
     sheet_->setCommands(buildCommands());
     sheet_->setBookOwner(team::bowlerName(state_.DbFilePath, state_.AppDatabase.get()));

@@ -15,6 +15,7 @@ public:
     // rectangle fills nothing.
     void setHighlight(const QRect& area, const QColor& colour);
     QRect highlight() const { return highlight_; }
+    QColor highlightColour() const { return colour_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -58,6 +58,7 @@ public:
     PhraseLabel(const QStringList& phrases, QWidget* parent = nullptr);
     // The lines as they are drawn at the label's present width and font.
     QStringList lines() const;
+    const QStringList& phrases() const { return phrases_; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
