@@ -3,6 +3,7 @@
 #include "platform/core/Database.h"
 #include "platform/core/DbError.h"
 #include "platform/core/PlatformMessages.h"
+#include "records/core/Context.h"
 #include "records/core/GameStore.h"
 #include "records/core/RecordsMessages.h"
 
@@ -111,6 +112,35 @@ std::vector<std::vector<QVariantList>> childrenFromJson(const QVariant& text) {
     return out;
 }
 
+bool isKeptTime(const QString& text) {
+    // Read as a date and a time of day: a local time that a change of the
+    // clocks skipped is still a time the history may hold.
+    return text.size() == 19 && text[10] == QLatin1Char('T') &&
+           QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd")).isValid() &&
+           QTime::fromString(text.mid(11), QStringLiteral("HH:mm:ss")).isValid();
+}
+
+std::vector<QString> keptRowProblems(const QString& replacedAt, const QString& by,
+                                     const QVariant& children, const scoring::Game* game) {
+    std::vector<QString> problems;
+    const HistoryTable& h = historyTable();
+    if (!isKeptTime(replacedAt))
+        problems.push_back(RecordsMessages::keptTimeNotOfForm(h.replacedAt, replacedAt));
+    if (!causeOf(by))
+        problems.push_back(RecordsMessages::keptCauseUnknown(
+            h.by, by, historyCauses().join(QStringLiteral(", "))));
+    try {
+        const std::vector<std::vector<QVariantList>> rows = childrenFromJson(children);
+        if (rows.size() > rackTableIndex())
+            for (const QVariantList& row : rows[rackTableIndex()])
+                for (QString& p : rackRowProblems(row, game))
+                    problems.push_back(std::move(p));
+    } catch (const DbError& e) {
+        problems.push_back(e.description());
+    }
+    return problems;
+}
+
 GameHistory::GameHistory(Database& db) : db_(db) {}
 
 bool GameHistory::held() const {
@@ -206,9 +236,11 @@ void GameHistory::add(const HistoryEntry& e) {
     marks << QStringLiteral("?");
     params << e.children;
     db_.write([&] {
-        QSqlQuery q = db_.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        if (!insert_)
+            insert_ = db_.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                       .arg(quoted(h.name), cols.join(QStringLiteral(", ")),
                                            marks.join(QStringLiteral(", "))));
+        QSqlQuery& q = *insert_;
         for (int i = 0; i < params.size(); ++i)
             q.bindValue(i, params[i]);
         const int changed = db_.run(q, RecordsMessages::keepingInHistory());
