@@ -229,6 +229,56 @@ private slots:
         QVERIFY2(r.status == 0, qPrintable(r.out));
     }
 
+    // import --replace keeps every game it replaces as the sheet's update
+    // keeps one (its values and child rows alike), by "import", in the order
+    // of the CSV; a game replaced loses its racks.
+    void importReplaceKeepsWhatItReplaces() {
+        const QString updated = newFile();
+        {
+            auto db = platform::Database::open(updated);
+            GameStore store(*db);
+            store.add(game(1, QStringLiteral("L1"), 12));
+        }
+        keepGameWithRacks(updated); // game 4 with its racks, then updated
+        const QString imported = newFile();
+        {
+            auto db = platform::Database::open(imported);
+            GameStore store(*db);
+            store.add(game(1, QStringLiteral("L1"), 12));
+            GameRecord g = game(4, QStringLiteral("L2"), 0);
+            g.lanes = QStringLiteral("13-14");
+            RackContexts racks;
+            racks[0].ball1 = QStringLiteral("S1");
+            racks[0].lane = 13;
+            racks[0].tag = QStringLiteral("pocket");
+            racks[1].lane = 14;
+            setRackContexts(g, racks);
+            store.add(g);
+        }
+        const auto [games, kept] = exported(updated);
+        const auto r = tool({"import", imported, games, "--replace"});
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QVERIFY2(r.out.contains(QLatin1String("(2 replaced)")), qPrintable(r.out));
+        auto a = platform::Database::open(updated), b = platform::Database::open(imported);
+        const auto byUpdate = GameHistory(*a).newestOf(GameKey{kDay, 4});
+        const auto byImport = GameHistory(*b).newestOf(GameKey{kDay, 4});
+        QVERIFY(byUpdate && byImport);
+        QCOMPARE(byImport->by, QStringLiteral("import"));
+        QCOMPARE(byImport->values, byUpdate->values);
+        QCOMPARE(byImport->children.toString(), byUpdate->children.toString());
+        QVERIFY(byImport->children.toString().contains(QLatin1String("pocket")));
+        // Game 1, which had no child rows, is kept as the store keeps such a game.
+        const std::vector<HistoryEntry> all = GameHistory(*b).newest(10);
+        QCOMPARE(int(all.size()), 2);
+        QCOMPARE(all[1].key(), (GameKey{kDay, 1})); // the CSV's first row, kept first
+        QCOMPARE(all[1].children.toString(), QStringLiteral("{}"));
+        GameStore store(*b);
+        QVERIFY(store.find(GameKey{kDay, 4}));
+        QCOMPARE(store.currentGame().attribute, QStringLiteral("L3"));
+        QVERIFY(store.currentGame().children.empty());
+        QVERIFY(tool({"verify", imported}).status == 0);
+    }
+
     // One bad row of the history's CSV: refused with its line and what is
     // wrong, and nothing is imported (the games neither).
     void importRefusesABadKeptRow_data() {

@@ -8,10 +8,11 @@
 #include "platform/core/RawScan.h"
 #include "platform/core/ScoreInsert.h"
 #include "platform/core/StoredValue.h"
-#include "records/core/GameStore.h"
+#include "records/core/GameHistory.h"
 #include "records/core/RecordsMessages.h"
 #include "scoring/core/Engine.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QSet>
 #include <QSqlError>
@@ -77,6 +78,10 @@ qint64 maxRowid(Database& db, const QString& table) {
         throw Database::errorFrom(q.lastError(), table);
     return q.value(0).isNull() ? 0 : q.value(0).toLongLong();
 }
+
+// The games that replace stored ones wait in this table of the
+// connection's own until the last game has been read.
+const QString kReplacing = QStringLiteral("temp.ImportReplacing");
 
 // The pages SQLite keeps in memory (KiB) once the games come in no order:
 // each one then lands in another part of the key index.
@@ -209,7 +214,7 @@ CheckedBall checkBall(const records::FieldGetter& field) {
 
 struct ImportWriter::Impl {
     Impl(Database& db, bool replace)
-        : db(db), replace(replace), store(db),
+        : db(db), replace(replace),
           gameRowid(db.prepare(QStringLiteral(
               "SELECT rowid FROM Score INDEXED BY DateNo WHERE gamedate = ? AND gameno = ?"))),
           ballInsert(db.prepare(ballInsertSql())), ballUpdate(db.prepare(ballUpdateSql())),
@@ -226,6 +231,12 @@ struct ImportWriter::Impl {
             pragmaCacheSize(*oldCache);
         } catch (const DbError&) {
         }
+    }
+
+    void exec(const QString& sql) {
+        QSqlQuery q = db.prepare(sql);
+        if (!q.exec())
+            throw Database::errorFrom(q.lastError());
     }
 
     void pragmaCacheSize(qint64 size) {
@@ -279,7 +290,7 @@ struct ImportWriter::Impl {
 
     Database& db;
     bool replace;
-    records::GameStore store;
+    std::unique_ptr<platform::ScoreInsert> replacing; // into kReplacing, made at the first
     QSqlQuery gameRowid, ballInsert, ballUpdate, ballRowid;
     qint64 gamesBefore, ballsBefore;
     QSet<QString> replaced; // keys replaced so far: a second row with one of them is a repeat
@@ -313,11 +324,55 @@ std::optional<QString> ImportWriter::addGame(const records::GameRecord& row) {
         return DbToolMessages::keyRepeated();
     if (!d->replace)
         return DbToolMessages::gameStored();
-    d->store.moveTo(row.key);
-    d->store.update(row);
+    if (!d->replacing) {
+        d->exec(QStringLiteral("DROP TABLE IF EXISTS ") + kReplacing);
+        d->exec(QStringLiteral("CREATE TABLE %1 AS SELECT * FROM Score WHERE 0").arg(kReplacing));
+        d->replacing = std::make_unique<platform::ScoreInsert>(
+            d->db, records::RecordsMessages::updatingGame(), kReplacing);
+    }
+    d->replacing->add(row);
     d->replaced.insert(key);
     ++d->counts.gamesReplaced;
     return std::nullopt;
+}
+
+void ImportWriter::finishGames() {
+    if (!d->replacing)
+        return;
+    d->replacing.reset();
+    const qint64 replacing = d->counts.gamesReplaced;
+    const auto expect = [](qint64 changed, qint64 wanted) {
+        if (changed != wanted)
+            throw DbError(platform::dberr::General,
+                          platform::PlatformMessages::changedRows(int(changed)));
+    };
+    records::GameHistory history(d->db);
+    expect(history.keepEvery(kReplacing, records::ReplacedBy::Import,
+                             QDateTime::currentDateTime()),
+           replacing);
+    QStringList fields, values;
+    for (const records::ScoreField& f : records::scoreFields())
+        if (!f.key) {
+            fields << quoted(f.name);
+            values << QStringLiteral("r.") + quoted(f.name);
+        }
+    QSqlQuery update = d->db.prepare(
+        QStringLiteral("UPDATE Score SET (%1) = (%2) FROM %3 r WHERE Score.gamedate = r.gamedate "
+                       "AND Score.gameno = r.gameno")
+            .arg(fields.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")),
+                 kReplacing));
+    expect(d->db.run(update, records::RecordsMessages::updatingGame()), replacing);
+    // A game replaced loses the rows that belonged to it.
+    for (const records::ChildTable& t : records::childTables()) {
+        if (!records::heldIn(t, d->db.fileVersion()))
+            continue;
+        QSqlQuery del = d->db.prepare(
+            QStringLiteral("DELETE FROM %1 WHERE (gamedate, gameno) IN (SELECT gamedate, gameno "
+                           "FROM %2)")
+                .arg(quoted(t.name), kReplacing));
+        d->db.run(del, t.name);
+    }
+    d->exec(QStringLiteral("DROP TABLE ") + kReplacing);
 }
 
 std::optional<QString> ImportWriter::addBall(const records::BallRecord& b) {

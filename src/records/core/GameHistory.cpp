@@ -12,6 +12,8 @@
 #include <QJsonObject>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace pinvora::records {
 
 using platform::Database;
@@ -220,6 +222,73 @@ bool GameHistory::bringBack(GameStore& store, const HistoryEntry& e) {
     });
     store.find(game.key);
     return replaced;
+}
+
+namespace {
+
+// The child rows of game s as the history keeps them (childrenJson), in
+// SQL: for each table (in the order of their names, as a JSON object orders
+// them) its rows in the store's order, each an array of its fields; "{}"
+// for a game without any.
+QString childrenJsonSql(int fileVersion) {
+    std::vector<const ChildTable*> tables;
+    for (const ChildTable& t : childTables())
+        tables.push_back(&t);
+    if (tables.empty())
+        return QStringLiteral("NULL");
+    std::sort(tables.begin(), tables.end(),
+              [](const ChildTable* a, const ChildTable* b) { return a->name < b->name; });
+    QStringList parts, any;
+    for (const ChildTable* t : tables) {
+        QString rows = QStringLiteral("'[]'");
+        if (heldIn(*t, fileVersion)) {
+            QStringList fields, order;
+            for (const FieldDef& f : t->fields)
+                fields << QStringLiteral("c.") + quoted(f.name);
+            for (const QString& k : t->ownKey)
+                order << QStringLiteral("c.") + quoted(k);
+            rows = QStringLiteral("(SELECT json_group_array(json_array(%1)) FROM (SELECT * FROM "
+                                  "%2 c WHERE c.gamedate = s.gamedate AND c.gameno = s.gameno "
+                                  "ORDER BY %3) c)")
+                       .arg(fields.join(QStringLiteral(", ")), quoted(t->name),
+                            order.isEmpty() ? QStringLiteral("c.rowid")
+                                            : order.join(QStringLiteral(", ")));
+            any << QStringLiteral("EXISTS (SELECT 1 FROM %1 c WHERE c.gamedate = s.gamedate AND "
+                                  "c.gameno = s.gameno)")
+                       .arg(quoted(t->name));
+        }
+        parts << QStringLiteral("'%1', json(%2)").arg(t->name, rows);
+    }
+    if (any.isEmpty())
+        return QStringLiteral("'{}'");
+    return QStringLiteral("CASE WHEN %1 THEN json_object(%2) ELSE '{}' END")
+        .arg(any.join(QStringLiteral(" OR ")), parts.join(QStringLiteral(", ")));
+}
+
+} // namespace
+
+qint64 GameHistory::keepEvery(const QString& keys, ReplacedBy by, const QDateTime& at) {
+    const HistoryTable& h = historyTable();
+    QStringList fields;
+    for (const ScoreField& f : scoreFields())
+        fields << quoted(f.name);
+    QStringList fromScore;
+    for (const QString& f : fields)
+        fromScore << QStringLiteral("s.") + f;
+    qint64 kept = 0;
+    db_.write([&] {
+        QSqlQuery q = db_.prepare(
+            QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5) SELECT ?, ?, %6, %7 FROM %8 k JOIN "
+                           "Score s ON s.gamedate = k.gamedate AND s.gameno = k.gameno ORDER BY "
+                           "k.rowid")
+                .arg(quoted(h.name), quoted(h.replacedAt), quoted(h.by), quoted(h.children),
+                     fields.join(QStringLiteral(", ")), childrenJsonSql(db_.fileVersion()),
+                     fromScore.join(QStringLiteral(", ")), keys));
+        q.bindValue(0, at.toString(QLatin1String(kHistoryTimeFormat)));
+        q.bindValue(1, historyCauses()[int(by)]);
+        kept = db_.run(q, RecordsMessages::keepingInHistory());
+    });
+    return kept;
 }
 
 void GameHistory::add(const HistoryEntry& e) {

@@ -86,6 +86,12 @@ public:
     // True when it replaced a game.
     bool bringBack(GameStore& store, const HistoryEntry& e);
 
+    // Copies every stored game whose key is a row of table keys (columns
+    // gamedate and gameno) into the history as it is stored, with its child
+    // rows, at the time given, in one statement and in the order of keys'
+    // rows; inside the caller's write. The number of games kept.
+    qint64 keepEvery(const QString& keys, ReplacedBy by, const QDateTime& at);
+
     // Adds a row as it is (import --history); its id is the file's own.
     // The statement is prepared once for the rows that follow.
     void add(const HistoryEntry& e);

@@ -413,6 +413,9 @@ ExitCode importFiles(Database& db, const Request& r, Console& io) {
             const CheckedGame c = checkGameRow(CsvGameRow(map, record), GivenTexts::AsGiven);
             return c.row ? problemsOr({}, writer.addGame(*c.row)) : c.problems;
         });
+        // The games replaced, before the racks that may belong to them.
+        if (!games.bad())
+            writer.finishGames();
         // The line on which each league of the file was first given: a
         // second row of the name is refused, never taken in place of the first.
         QHash<QString, qint64> leagueLines;
