@@ -79,6 +79,65 @@ qint64 maxRowid(Database& db, const QString& table) {
     return q.value(0).isNull() ? 0 : q.value(0).toLongLong();
 }
 
+// One statement on the connection's own handle, prepared once and run for
+// row after row: the replacing import's look-up of each key, which a
+// binding through Qt SQL would slow down several times over.
+class RawStatement {
+public:
+    RawStatement(Database& db, const QString& sql, QString context)
+        : db_(platform::sqliteHandle(db)), context_(std::move(context)) {
+        const QByteArray text = sql.toUtf8();
+        if (sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &stmt_, nullptr) !=
+            SQLITE_OK)
+            fail();
+    }
+    ~RawStatement() { sqlite3_finalize(stmt_); }
+    RawStatement(const RawStatement&) = delete;
+    RawStatement& operator=(const RawStatement&) = delete;
+
+    RawStatement& text(int at, const QString& value) {
+        const QByteArray utf8 = value.toUtf8();
+        check(sqlite3_bind_text(stmt_, at, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT));
+        return *this;
+    }
+    RawStatement& integer(int at, qint64 value) {
+        check(sqlite3_bind_int64(stmt_, at, value));
+        return *this;
+    }
+    // The first column of the first row; nothing when there is none.
+    std::optional<qint64> first() {
+        const int rc = sqlite3_step(stmt_);
+        std::optional<qint64> value;
+        if (rc == SQLITE_ROW)
+            value = sqlite3_column_int64(stmt_, 0);
+        sqlite3_reset(stmt_);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+            fail();
+        return value;
+    }
+    // A write: the rows it changed.
+    int run() {
+        const int rc = sqlite3_step(stmt_);
+        sqlite3_reset(stmt_);
+        if (rc != SQLITE_DONE)
+            fail();
+        return sqlite3_changes(db_);
+    }
+
+private:
+    void check(int rc) const {
+        if (rc != SQLITE_OK)
+            fail();
+    }
+    [[noreturn]] void fail() const {
+        throw Database::errorFromSqlite(sqlite3_extended_errcode(db_),
+                                        QString::fromUtf8(sqlite3_errmsg(db_)), context_);
+    }
+    sqlite3* db_;
+    sqlite3_stmt* stmt_ = nullptr;
+    QString context_;
+};
+
 // The games that replace stored ones wait in this table of the
 // connection's own until the last game has been read.
 const QString kReplacing = QStringLiteral("temp.ImportReplacing");
@@ -291,6 +350,7 @@ struct ImportWriter::Impl {
     Database& db;
     bool replace;
     std::unique_ptr<platform::ScoreInsert> replacing; // into kReplacing, made at the first
+    std::unique_ptr<RawStatement> keyRowid;           // with replace, made at the first game
     QSqlQuery gameRowid, ballInsert, ballUpdate, ballRowid;
     qint64 gamesBefore, ballsBefore;
     QSet<QString> replaced; // keys replaced so far: a second row with one of them is a repeat
@@ -310,20 +370,36 @@ const ImportWriter::Counts& ImportWriter::counts() const {
 
 std::optional<QString> ImportWriter::addGame(const records::GameRecord& row) {
     d->noteOrder(row.key);
-    try {
-        d->insert.add(row);
-        ++d->counts.gamesAdded;
-        return std::nullopt;
-    } catch (const DbError& e) {
-        if (e.number() != platform::dberr::DuplicateKey)
-            throw;
+    // With replace, the key is looked up first: an insert refused for its
+    // key costs as much as one that goes in, and its error more.
+    std::optional<qint64> stored;
+    if (d->replace) {
+        if (!d->keyRowid)
+            d->keyRowid = std::make_unique<RawStatement>(
+                d->db,
+                QStringLiteral(
+                    "SELECT rowid FROM Score INDEXED BY DateNo WHERE gamedate = ?1 AND gameno = ?2"),
+                records::RecordsMessages::addingGame());
+        stored = d->keyRowid->text(1, row.key.date).integer(2, row.key.no).first();
     }
-    const QString key = QStringLiteral("S%1|%2").arg(row.key.date).arg(row.key.no);
-    if (d->replaced.contains(key) ||
-        !d->storedBefore(d->gameRowid, d->gamesBefore, {row.key.date, row.key.no}))
-        return DbToolMessages::keyRepeated();
-    if (!d->replace)
+    if (!stored) {
+        try {
+            d->insert.add(row);
+            ++d->counts.gamesAdded;
+            return std::nullopt;
+        } catch (const DbError& e) {
+            if (e.number() != platform::dberr::DuplicateKey)
+                throw;
+        }
+        if (!d->storedBefore(d->gameRowid, d->gamesBefore, {row.key.date, row.key.no}))
+            return DbToolMessages::keyRepeated();
         return DbToolMessages::gameStored();
+    }
+    QString key = row.key.date;
+    key += u'|';
+    key += QString::number(row.key.no);
+    if (*stored > d->gamesBefore || d->replaced.contains(key))
+        return DbToolMessages::keyRepeated();
     if (!d->replacing) {
         d->exec(QStringLiteral("DROP TABLE IF EXISTS ") + kReplacing);
         d->exec(QStringLiteral("CREATE TABLE %1 AS SELECT * FROM Score WHERE 0").arg(kReplacing));
