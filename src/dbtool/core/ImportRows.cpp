@@ -115,15 +115,6 @@ public:
             fail();
         return value;
     }
-    // A write: the rows it changed.
-    int run() {
-        const int rc = sqlite3_step(stmt_);
-        sqlite3_reset(stmt_);
-        if (rc != SQLITE_DONE)
-            fail();
-        return sqlite3_changes(db_);
-    }
-
 private:
     void check(int rc) const {
         if (rc != SQLITE_OK)
