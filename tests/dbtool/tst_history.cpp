@@ -107,6 +107,27 @@ class TestHistoryCommand : public QObject {
         return {games, kept};
     }
 
+    // Every kept row as stored, each value with its kind (a null apart from
+    // an empty text), without the row's id; in the order they were kept.
+    static QList<QStringList> keptRows(const QString& path) {
+        auto db = platform::Database::open(path);
+        QStringList columns;
+        for (const QString& c : pinvora::test::columnsOf(path, historyTable().name))
+            if (c != historyTable().id)
+                columns << QStringLiteral("typeof(\"%1\") || ':' || ifnull(\"%1\", '')").arg(c);
+        auto rs = db->openRecordset(QStringLiteral("SELECT %1 FROM ScoreHistory ORDER BY "
+                                                   "replaced_at, HistoryId")
+                                        .arg(columns.join(QStringLiteral(", "))));
+        QList<QStringList> rows;
+        for (; !rs.Eof(); rs.MoveNext()) {
+            QStringList row;
+            for (int i = 0; i < columns.size(); ++i)
+                row << rs.field(i).toString();
+            rows << row;
+        }
+        return rows;
+    }
+
     static void runSql(const QString& path, const QString& sql) {
         auto db = platform::Database::open(path);
         db->write([&] {
@@ -217,6 +238,9 @@ private slots:
         r = tool({"history", fresh, "--json"});
         QCOMPARE(r.status, 0);
         QCOMPARE(r.out, tool({"history", path, "--json"}).out);
+        const QList<QStringList> before = keptRows(path), after = keptRows(fresh);
+        QCOMPARE(after.size(), 8);
+        QCOMPARE(after, before);
         auto db = platform::Database::open(fresh);
         const auto e = GameHistory(*db).newestOf(GameKey{kDay, 4});
         QVERIFY(e);

@@ -256,11 +256,14 @@ public:
             problems << p;
         if (!problems.isEmpty())
             return problems;
+        // Each value bound as an imported game's is: a missing one as null.
+        using Kind = records::BoundValue::Kind;
         for (const records::ScoreField& f : records::scoreFields()) {
-            const QVariant v = records::storedValue(*c.row, f);
-            e.values << (f.kind == records::FieldKind::Text
-                             ? platform::textToStored(f, v.toString())
-                             : v);
+            const records::BoundValue b = records::boundValue(*c.row, f);
+            e.values << (b.kind == Kind::Integer ? QVariant(b.integer)
+                         : b.kind == Kind::Real  ? QVariant(b.real)
+                         : b.kind == Kind::Text  ? QVariant(*b.text)
+                                                 : QVariant());
         }
         history_.add(e);
         ++added;
