@@ -1131,6 +1131,24 @@ They cannot be brought back.</translation>
         <source>履歴のゲームを選んでください。</source>
         <translation>Please choose a game of the history.</translation>
     </message>
+    <message>
+        <source>%1 「%2」は YYYY-MM-DDTHH:MM:SS の日時ではありません。</source>
+        <translation>%1 &quot;%2&quot; is not a time YYYY-MM-DDTHH:MM:SS.</translation>
+    </message>
+    <message>
+        <source>%1 「%2」は %3 のどれでもありません。</source>
+        <translation>%1 &quot;%2&quot; is none of %3.</translation>
+    </message>
+    <message>
+        <source>前回の終了時に登録されていなかったゲーム（%1の%2ゲーム）が下書きとして保存されています。
+シートに戻しますか？</source>
+        <translation>A game that was not registered when the program last ended (%1, game %2) was kept as a draft.
+Put it back on the sheet?</translation>
+    </message>
+    <message>
+        <source>下書き %1 が読めません。下書きは削除されました。</source>
+        <translation>The draft %1 cannot be read. The draft has been removed.</translation>
+    </message>
 </context>
 <context>
     <name>SheetMessages</name>

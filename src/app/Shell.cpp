@@ -15,6 +15,7 @@
 #include "platform/core/Settings.h"
 #include "platform/core/Ui.h"
 #include "records/core/GameCommands.h"
+#include "records/core/SheetDraft.h"
 #include "records/widgets/GameFind.h"
 #include "records/widgets/GameHistoryWindow.h"
 #include "sheet/widgets/GameScore.h"
@@ -78,10 +79,15 @@ void Shell::loadSheet() {
     handicapByLeague();
     // The end of the desktop session asks as closing does, where the session
     // manager lets a program ask; No keeps the session and the game.
+    // Elsewhere the game is kept as a draft.
     QObject::connect(qApp, &QGuiApplication::commitDataRequest, sheet_.get(),
                      [this](QSessionManager& manager) {
-                         if (!commands_ || !manager.allowsInteraction())
+                         if (!commands_)
                              return;
+                         if (!manager.allowsInteraction()) {
+                             endWithoutAsking();
+                             return;
+                         }
                          const bool leave = commands_->mayClose();
                          manager.release();
                          if (!leave)
@@ -141,8 +147,36 @@ sheet::SheetCommands Shell::buildCommands() {
         records::openGameHistory(sheet_.get(), *state_.AppDatabase, settings_, ui_, *commands_);
     });
     c.undo = guarded([this] { commands_->Undo(); });
-    c.mayClose = [this] { return commands_->mayClose(); };
+    c.mayClose = [this] { return mayCloseSheet(); };
     return c;
+}
+
+bool Shell::mayCloseSheet() {
+    // A signal closes the windows; it cannot be asked either.
+    if (endingUnasked_ || closeWasAsked()) {
+        endWithoutAsking();
+        return true;
+    }
+    return commands_->mayClose();
+}
+
+QString Shell::draftFolder() {
+    return QDir(userDataFolder()).filePath(QStringLiteral("drafts"));
+}
+
+bool Shell::endWithoutAsking() {
+    endingUnasked_ = true;
+    if (!commands_ || !sheet_)
+        return false;
+    records::SheetDrafts drafts(draftFolder());
+    return records::keepDraft(drafts, state_.DbFilePath, *sheet_, *commands_);
+}
+
+void Shell::offerDraft() {
+    if (!sheet_)
+        return;
+    records::SheetDrafts drafts(draftFolder());
+    records::offerDraft(drafts, state_.DbFilePath, *sheet_, ui_);
 }
 
 int Shell::runChooser(QWidget* parent) {
@@ -296,6 +330,8 @@ std::unique_ptr<Shell> Main(platform::Settings& settings, platform::Ui& ui,
             sheet->box(sheet::SheetBox::Day)->setText(QString::number(ui.now().date().day()));
             sheet->box(sheet::SheetBox::GameNumber)->setText(QStringLiteral("1"));
             sheet->show();
+            // A game the last run could not ask about, back on the sheet.
+            shell->offerDraft();
             // A first start tells once where the keys are: their window
             // opens by itself, saying that F1 opens it.
             if (settings.read(kSetSection, kKeyListShownKey).isEmpty()) {

@@ -65,12 +65,26 @@ public:
     void bowler();       // ボウラー and Ctrl+B: the bowlers, switching to another
     void teamNight();    // チーム戦 and Ctrl+T: a team's night, each game into its own file
 
+    // The end where nobody can be asked (the desktop session ends and its
+    // manager lets no program ask; a signal): the sheet's game, when it is
+    // not registered as shown, kept as the file's draft; the sheet then
+    // closes without a question. True when a draft was kept.
+    bool endWithoutAsking();
+    // At a start: the draft kept for the open file offered (a question;
+    // Yes puts it on the sheet), then dropped.
+    void offerDraft();
+    // Where the drafts are kept: the user's data folder.
+    static QString draftFolder();
+
     // What switching to another bowler asks of this run: whether the
     // sheet's game is unregistered, and storing the other file as DBPath.
     team::SwitchSteps switchSteps();
 
 private:
     sheet::SheetCommands buildCommands();
+    // Whether the sheet may close: asks about an unregistered game, except
+    // where nobody can be asked (endWithoutAsking).
+    bool mayCloseSheet();
     // The sheet's handicap by the league of its attribute and date.
     void handicapByLeague();
 
@@ -84,6 +98,8 @@ private:
     std::unique_ptr<platform::DailyBackup> dailyCopy_;
     std::unique_ptr<sheet::GameScore> sheet_;
     std::unique_ptr<records::GameCommands> commands_;
+    // The program is ending where nobody can be asked.
+    bool endingUnasked_ = false;
 };
 
 // Start-up. Decides the database file (asking with the chooser when none is

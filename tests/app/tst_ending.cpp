@@ -11,6 +11,8 @@
 #include "balls/core/BowlModel.h"
 #include "balls/widgets/BowlSetting.h"
 #include "platform/core/Ui.h"
+#include "records/core/GameCommands.h"
+#include "records/core/RecordsMessages.h"
 #include "sheet/widgets/GameScore.h"
 
 #include <QLineEdit>
@@ -58,6 +60,8 @@ private slots:
     void signalAtTheStartRefusalEnds();
     void programClosesOnSignal_data();
     void programClosesOnSignal();
+    void unaskedEndKeepsADraft_data();
+    void unaskedEndKeepsADraft();
     void outOfMemoryInAnEventHandler();
     void outOfMemoryInASheetCommand();
 
@@ -151,6 +155,73 @@ void EndingTest::signalAtTheStartRefusalEnds() {
     QCOMPARE(script.stepsRun(), 0);
     QCOMPARE(script.unexpected(), 0);
     QCOMPARE(boxUi.endCalls, 1);
+}
+
+void EndingTest::unaskedEndKeepsADraft_data() {
+    QTest::addColumn<bool>("bySignal");
+    QTest::newRow("SIGTERM") << true;
+    QTest::newRow("the session ends, nobody may be asked") << false;
+}
+
+// A game typed and not registered when the program ends where nobody can
+// be asked (a signal; the end of a desktop session whose manager lets no
+// program ask): no question, the game kept as the file's draft, and the
+// sheet closes. The next start offers it, Yes the default, and puts it
+// back on the sheet, which then asks on closing as for any typed game; a
+// start after that offers nothing.
+void EndingTest::unaskedEndKeepsADraft() {
+    QFETCH(bool, bySignal);
+    settings->store->write(app::kSetSection, app::kDbPathKey, games);
+    records::StoredGame typed;
+    typed.year = QStringLiteral("2024");
+    typed.month = QStringLiteral("3");
+    typed.day = QStringLiteral("7");
+    typed.gameNo = QStringLiteral("5");
+    typed.handicap = QStringLiteral("0");
+    for (auto& rack : typed.pins)
+        rack.fill(scoring::Standing);
+    typed.pins[0].fill(scoring::FirstBall);
+    typed.attribute = QStringLiteral("L1");
+    {
+        app::CloseOnSignals closing(ui);
+        const auto shell = app::Main(*settings->store, ui, tmp->path());
+        QVERIFY(shell);
+        shell->sheet()->showStoredGame(typed);
+        QVERIFY(shell->gameCommands()->shownGameUnregistered());
+        if (bySignal) {
+            ::raise(SIGTERM);
+            QTRY_VERIFY(!shell->sheet()->isVisible());
+        } else {
+            QVERIFY(shell->endWithoutAsking());
+            QVERIFY(shell->sheet()->close());
+        }
+        QCOMPARE(ui.questions, QStringList{});
+    }
+    const QString offer = records::RecordsMessages::askDraftBack(QStringLiteral("2024/3/7"),
+                                                                 QStringLiteral("5"));
+    {
+        app::CloseOnSignals closing(ui);
+        const auto shell = app::Main(*settings->store, ui, tmp->path());
+        QVERIFY(shell);
+        QCOMPARE(ui.questions, QStringList{offer});
+        QCOMPARE(ui.defaultNoQuestions, QStringList{});
+        const records::SheetValues v = shell->sheet()->sheetValues();
+        QCOMPARE(v.gameNo, QStringLiteral("5"));
+        QCOMPARE(v.attribute, QStringLiteral("L1"));
+        QVERIFY(v.game.pins == typed.pins);
+        QVERIFY(shell->gameCommands()->shownGameUnregistered());
+        QVERIFY(!shell->sheet()->close()); // No, the default, keeps the sheet
+        QCOMPARE(ui.defaultNoQuestions,
+                 QStringList{records::RecordsMessages::askCloseUnregistered()});
+        ui.answers = {true};
+        QVERIFY(shell->sheet()->close());
+    }
+    {
+        app::CloseOnSignals closing(ui);
+        const auto shell = app::Main(*settings->store, ui, tmp->path());
+        QVERIFY(shell);
+        QCOMPARE(ui.questions.size(), 3);
+    }
 }
 
 void EndingTest::programClosesOnSignal_data() {

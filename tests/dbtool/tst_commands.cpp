@@ -191,7 +191,7 @@ private slots:
             {"export", "export FILE OUT.csv [--balls OUT2.csv] [--leagues OUT3.csv] [--racks RACKS.csv] "
                        "[--nights NIGHTS.csv] [--history OUT4.csv]"},
             {"import", "import FILE IN.csv [--balls IN2.csv] [--leagues IN3.csv] [--racks RACKS.csv] "
-                       "[--nights NIGHTS.csv] [--replace]"},
+                       "[--nights NIGHTS.csv] [--history IN4.csv] [--replace]"},
             {"import-mdb", "import-mdb IN.mdb OUT [--skip-bad]"},
             {"card", "card FILE [--date YYYY/MM/DD --no N | --all]"},
             {"restore", "restore BACKUP FILE [--force]"},

@@ -460,6 +460,15 @@ private slots:
         const int expected = from.isEmpty() ? 2999 : int(first - keys.begin());
         QCOMPARE(w.currentRow(), expected);
         QCOMPARE(table_->currentKey(), std::optional(keys[size_t(expected)]));
+        // The game found stands in the middle of the window, the games
+        // before and after it around it; at the table's ends the window
+        // goes no further.
+        const int rows = w.model()->windowRows();
+        QVERIFY(rows >= 5);
+        const int offset = std::clamp(expected - (rows - 1) / 2, 0, 3000 - rows);
+        QCOMPARE(w.model()->offset(), offset);
+        QCOMPARE(w.grid()->scrollBar()->value(), offset);
+        QCOMPARE(w.grid()->currentIndex().row(), expected - offset);
         // Home and End alone go to the ends.
         QTest::keyClick(w.grid(), Qt::Key_Home);
         QCOMPARE(w.currentRow(), 0);

@@ -28,6 +28,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QDir>
+#include <QFileInfo>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QLabel>
@@ -285,10 +286,11 @@ void TestAnalysisWindow::savesChartsAsPng() {
         asked = suggested;
         return answer;
     });
+    // the dialog starts in the user's pictures folder, where there is one
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    QVERIFY(QDir().mkpath(pictures));
     QTest::mouseClick(w.saveButtons()[3], Qt::LeftButton);
-    // the dialog starts in the user's pictures folder
-    QCOMPARE(asked, QDir(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation))
-                        .filePath(QStringLiteral("histogram.png")));
+    QCOMPARE(asked, QDir(pictures).filePath(QStringLiteral("histogram.png")));
     const QImage saved(answer);
     QVERIFY(!saved.isNull());
     QVERIFY(colours(saved) > 8);
@@ -309,9 +311,15 @@ void TestAnalysisWindow::savesOnePdf() {
         asked = suggested;
         return answer;
     });
+    // a document starts in the documents folder, else the home folder
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!QFileInfo(documents).isDir()) { // as in the test's own home
+        QTest::mouseClick(w.pdfButton(), Qt::LeftButton);
+        QCOMPARE(asked, QDir::home().filePath(QStringLiteral("analysis.pdf")));
+        QVERIFY(QDir().mkpath(documents));
+    }
     QTest::mouseClick(w.pdfButton(), Qt::LeftButton);
-    QCOMPARE(asked, QDir(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation))
-                        .filePath(QStringLiteral("analysis.pdf")));
+    QCOMPARE(asked, QDir(documents).filePath(QStringLiteral("analysis.pdf")));
     QFile pdf(answer);
     QVERIFY(pdf.open(QIODevice::ReadOnly));
     const QByteArray data = pdf.readAll();

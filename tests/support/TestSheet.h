@@ -41,6 +41,8 @@ public:
         v.ball1Id = g.ball1Id;
         v.ball2Id = g.ball2Id;
         v.attribute = g.attribute;
+        v.lanes = g.lanes;
+        v.racks = g.racks;
         v.game.pins = g.pins;
         CalcScore();
     }

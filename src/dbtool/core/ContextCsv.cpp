@@ -41,6 +41,23 @@ const std::vector<CsvColumn>& nightCsvColumns() {
     return columns;
 }
 
+const std::vector<CsvColumn>& historyOwnCsvColumns() {
+    const records::HistoryTable& h = records::historyTable();
+    const auto own = [](const QString& name, int width, bool nullable) {
+        records::FieldDef f{name, FieldKind::Text, width, nullable};
+        return CsvColumn{f, name};
+    };
+    static const std::vector<CsvColumn> columns{own(h.replacedAt, 19, false),
+                                                own(h.by, 0, false), own(h.children, 0, true)};
+    return columns;
+}
+
+QStringList historyCsvNames() {
+    const std::vector<CsvColumn>& own = historyOwnCsvColumns();
+    return QStringList{own[0].field.name, own[1].field.name} + records::scoreFieldNames() +
+           QStringList{own[2].field.name};
+}
+
 QStringList csvNames(const std::vector<CsvColumn>& columns) {
     QStringList names;
     for (const CsvColumn& c : columns)

@@ -1,7 +1,7 @@
 #pragma once
-// The CSV files of the racks (--racks) and of the nights (--nights) of
-// export and import: their columns, each with the table's column it holds
-// and the kind export and import read it as.
+// The CSV files of the racks (--racks), of the nights (--nights) and of the
+// history (--history) of export and import: their columns, each with the
+// table's column it holds and the kind export and import read it as.
 #include "format/core/RecordFields.h"
 
 #include <QString>
@@ -18,6 +18,11 @@ struct CsvColumn {
 const std::vector<CsvColumn>& rackCsvColumns();
 // gamedate,attribute,venue,lanes,pattern,pattern_length,pinsetter,notes
 const std::vector<CsvColumn>& nightCsvColumns();
+// The history's own columns: replaced_at, replaced_by, Children.
+const std::vector<CsvColumn>& historyOwnCsvColumns();
+// The history's CSV as export writes it: when, by what, every field of the
+// game, its child rows.
+QStringList historyCsvNames();
 QStringList csvNames(const std::vector<CsvColumn>& columns);
 const records::FieldDef* csvField(const std::vector<CsvColumn>& columns, QStringView name);
 

@@ -418,7 +418,10 @@ public:
                "each belong to a game of FILE or of IN.csv; the nights of NIGHTS.csv\n"
                "(gamedate,attribute,venue,lanes,pattern,pattern_length,pinsetter,notes) are\n"
                "checked as the sheet checks them. A rack or night already stored is refused,\n"
-               "or replaced with --replace (a game replaced loses its racks). One bad row and\n"
+               "or replaced with --replace (a game replaced loses its racks). The kept games\n"
+               "of IN4.csv (as export --history writes them) are added to FILE's history as\n"
+               "they are, each game checked as a row of IN.csv is, with its replaced_at\n"
+               "(YYYY-MM-DDTHH:MM:SS), its replaced_by and its child rows. One bad row and\n"
                "nothing is imported: every problem is printed with its line.\n"),
             tr("Exit status: 0 imported, 1 nothing imported (the reasons are printed),\n"
                "2 FILE cannot be used.\n"));
@@ -806,6 +809,9 @@ public:
         return tr("imported %1 into %2 (%3 replaced)")
             .arg(rackCount(added + replaced), path)
             .arg(replaced);
+    }
+    static QString importedKept(qint64 added, const QString& path) {
+        return tr("imported %1 into the history of %2").arg(keptCount(added), path);
     }
     static QString importedNights(qint64 added, qint64 replaced, const QString& path) {
         return tr("imported %1 into %2 (%3 replaced)")

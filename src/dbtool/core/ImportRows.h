@@ -94,7 +94,13 @@ public:
     ImportWriter(platform::Database& db, bool replace);
     ~ImportWriter();
     // Nothing when written; otherwise why not. Database errors are thrown.
+    // A game that replaces a stored one is written by finishGames().
     std::optional<QString> addGame(const records::GameRecord& row);
+    // The games that replace stored ones, after the last game: every game
+    // they replace copied into the history (as by import), then replaced,
+    // its child rows gone, each step one statement for all of them. Inside
+    // the same write as the games; before the rows that belong to them.
+    void finishGames();
     std::optional<QString> addBall(const records::BallRecord& ball);
 
     struct Counts {

@@ -11,9 +11,9 @@
 #include "platform/core/Ui.h"
 #include "platform/widgets/Fonts.h"
 #include "platform/widgets/TextBoxes.h"
+#include "platform/widgets/SaveDialog.h"
 #include "platform/widgets/WindowPlacement.h"
 
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -38,8 +38,8 @@ constexpr int kHeight = 660;
 
 QString askWithDialog(QWidget* parent, const QString& suggested) {
     if (suggested.endsWith(QLatin1String(".html")))
-        return QFileDialog::getSaveFileName(parent, M::htmlTitle(), suggested, M::htmlFilter());
-    return QFileDialog::getSaveFileName(parent, M::pdfTitle(), suggested, M::pdfFilter());
+        return platform::askSavePath(parent, M::htmlTitle(), suggested, M::htmlFilter());
+    return platform::askSavePath(parent, M::pdfTitle(), suggested, M::pdfFilter());
 }
 
 QPushButton* button(const QString& text, QWidget* parent) {

@@ -8,14 +8,14 @@
 
 namespace pinvora::platform {
 
-ScoreInsert::ScoreInsert(Database& db, QString context)
+ScoreInsert::ScoreInsert(Database& db, QString context, const QString& table)
     : db_(sqliteHandle(db)), context_(std::move(context)),
       ascii_(records::scoreFields().size()), utf8_(records::scoreFields().size()) {
     const records::ScoreColumns columns(records::scoreFieldNames());
     QString marks;
     for (qsizetype i = 0; i < columns.count(); ++i)
         marks += i ? QStringLiteral(",?") : QStringLiteral("?");
-    const QByteArray sql = (QStringLiteral("INSERT INTO Score (") + columns.selectList() +
+    const QByteArray sql = (QStringLiteral("INSERT INTO %1 (").arg(table) + columns.selectList() +
                             QStringLiteral(") VALUES (") + marks + u')')
                                .toUtf8();
     if (sqlite3_prepare_v2(db_, sql.constData(), int(sql.size()), &stmt_, nullptr) != SQLITE_OK)

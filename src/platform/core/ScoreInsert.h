@@ -20,8 +20,9 @@ class Database;
 
 class ScoreInsert {
 public:
-    // context names the work in an error's message.
-    ScoreInsert(Database& db, QString context);
+    // context names the work in an error's message; table is Score or a
+    // table of the same columns (a temporary one of the caller's).
+    ScoreInsert(Database& db, QString context, const QString& table = QStringLiteral("Score"));
     ~ScoreInsert();
     ScoreInsert(const ScoreInsert&) = delete;
     ScoreInsert& operator=(const ScoreInsert&) = delete;

@@ -3,6 +3,7 @@
 #include "platform/core/Database.h"
 #include "platform/core/DbError.h"
 #include "platform/core/PlatformMessages.h"
+#include "records/core/Context.h"
 #include "records/core/GameStore.h"
 #include "records/core/RecordsMessages.h"
 
@@ -10,6 +11,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSqlQuery>
+
+#include <algorithm>
 
 namespace pinvora::records {
 
@@ -111,6 +114,35 @@ std::vector<std::vector<QVariantList>> childrenFromJson(const QVariant& text) {
     return out;
 }
 
+bool isKeptTime(const QString& text) {
+    // Read as a date and a time of day: a local time that a change of the
+    // clocks skipped is still a time the history may hold.
+    return text.size() == 19 && text[10] == QLatin1Char('T') &&
+           QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd")).isValid() &&
+           QTime::fromString(text.mid(11), QStringLiteral("HH:mm:ss")).isValid();
+}
+
+std::vector<QString> keptRowProblems(const QString& replacedAt, const QString& by,
+                                     const QVariant& children, const scoring::Game* game) {
+    std::vector<QString> problems;
+    const HistoryTable& h = historyTable();
+    if (!isKeptTime(replacedAt))
+        problems.push_back(RecordsMessages::keptTimeNotOfForm(h.replacedAt, replacedAt));
+    if (!causeOf(by))
+        problems.push_back(RecordsMessages::keptCauseUnknown(
+            h.by, by, historyCauses().join(QStringLiteral(", "))));
+    try {
+        const std::vector<std::vector<QVariantList>> rows = childrenFromJson(children);
+        if (rows.size() > rackTableIndex())
+            for (const QVariantList& row : rows[rackTableIndex()])
+                for (QString& p : rackRowProblems(row, game))
+                    problems.push_back(std::move(p));
+    } catch (const DbError& e) {
+        problems.push_back(e.description());
+    }
+    return problems;
+}
+
 GameHistory::GameHistory(Database& db) : db_(db) {}
 
 bool GameHistory::held() const {
@@ -192,6 +224,73 @@ bool GameHistory::bringBack(GameStore& store, const HistoryEntry& e) {
     return replaced;
 }
 
+namespace {
+
+// The child rows of game s as the history keeps them (childrenJson), in
+// SQL: for each table (in the order of their names, as a JSON object orders
+// them) its rows in the store's order, each an array of its fields; "{}"
+// for a game without any.
+QString childrenJsonSql(int fileVersion) {
+    std::vector<const ChildTable*> tables;
+    for (const ChildTable& t : childTables())
+        tables.push_back(&t);
+    if (tables.empty())
+        return QStringLiteral("NULL");
+    std::sort(tables.begin(), tables.end(),
+              [](const ChildTable* a, const ChildTable* b) { return a->name < b->name; });
+    QStringList parts, any;
+    for (const ChildTable* t : tables) {
+        QString rows = QStringLiteral("'[]'");
+        if (heldIn(*t, fileVersion)) {
+            QStringList fields, order;
+            for (const FieldDef& f : t->fields)
+                fields << QStringLiteral("c.") + quoted(f.name);
+            for (const QString& k : t->ownKey)
+                order << QStringLiteral("c.") + quoted(k);
+            rows = QStringLiteral("(SELECT json_group_array(json_array(%1)) FROM (SELECT * FROM "
+                                  "%2 c WHERE c.gamedate = s.gamedate AND c.gameno = s.gameno "
+                                  "ORDER BY %3) c)")
+                       .arg(fields.join(QStringLiteral(", ")), quoted(t->name),
+                            order.isEmpty() ? QStringLiteral("c.rowid")
+                                            : order.join(QStringLiteral(", ")));
+            any << QStringLiteral("EXISTS (SELECT 1 FROM %1 c WHERE c.gamedate = s.gamedate AND "
+                                  "c.gameno = s.gameno)")
+                       .arg(quoted(t->name));
+        }
+        parts << QStringLiteral("'%1', json(%2)").arg(t->name, rows);
+    }
+    if (any.isEmpty())
+        return QStringLiteral("'{}'");
+    return QStringLiteral("CASE WHEN %1 THEN json_object(%2) ELSE '{}' END")
+        .arg(any.join(QStringLiteral(" OR ")), parts.join(QStringLiteral(", ")));
+}
+
+} // namespace
+
+qint64 GameHistory::keepEvery(const QString& keys, ReplacedBy by, const QDateTime& at) {
+    const HistoryTable& h = historyTable();
+    QStringList fields;
+    for (const ScoreField& f : scoreFields())
+        fields << quoted(f.name);
+    QStringList fromScore;
+    for (const QString& f : fields)
+        fromScore << QStringLiteral("s.") + f;
+    qint64 kept = 0;
+    db_.write([&] {
+        QSqlQuery q = db_.prepare(
+            QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5) SELECT ?, ?, %6, %7 FROM %8 k JOIN "
+                           "Score s ON s.gamedate = k.gamedate AND s.gameno = k.gameno ORDER BY "
+                           "k.rowid")
+                .arg(quoted(h.name), quoted(h.replacedAt), quoted(h.by), quoted(h.children),
+                     fields.join(QStringLiteral(", ")), childrenJsonSql(db_.fileVersion()),
+                     fromScore.join(QStringLiteral(", ")), keys));
+        q.bindValue(0, at.toString(QLatin1String(kHistoryTimeFormat)));
+        q.bindValue(1, historyCauses()[int(by)]);
+        kept = db_.run(q, RecordsMessages::keepingInHistory());
+    });
+    return kept;
+}
+
 void GameHistory::add(const HistoryEntry& e) {
     const HistoryTable& h = historyTable();
     QStringList cols{quoted(h.replacedAt), quoted(h.by)}, marks{QStringLiteral("?"),
@@ -206,9 +305,11 @@ void GameHistory::add(const HistoryEntry& e) {
     marks << QStringLiteral("?");
     params << e.children;
     db_.write([&] {
-        QSqlQuery q = db_.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        if (!insert_)
+            insert_ = db_.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                                       .arg(quoted(h.name), cols.join(QStringLiteral(", ")),
                                            marks.join(QStringLiteral(", "))));
+        QSqlQuery& q = *insert_;
         for (int i = 0; i < params.size(); ++i)
             q.bindValue(i, params[i]);
         const int changed = db_.run(q, RecordsMessages::keepingInHistory());

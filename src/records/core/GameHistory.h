@@ -10,6 +10,7 @@
 #include "records/core/GameRecord.h"
 
 #include <QDateTime>
+#include <QSqlQuery>
 #include <QVariant>
 #include <optional>
 #include <vector>
@@ -43,6 +44,17 @@ struct HistoryEntry {
 QString childrenJson(const std::vector<std::vector<QVariantList>>& children);
 std::vector<std::vector<QVariantList>> childrenFromJson(const QVariant& text);
 
+// Whether a text is a time as the history keeps one ("2024-03-07T20:15:03").
+bool isKeptTime(const QString& text);
+
+// The problems of a kept row's own columns, one text each: a time that is
+// not of the history's form, a cause that is none of historyCauses(),
+// child rows that are not the JSON the history keeps them as, a rack row
+// that the program would not store (the second-throw rule only when the
+// game's pins are given). None for a row the history may hold.
+std::vector<QString> keptRowProblems(const QString& replacedAt, const QString& by,
+                                     const QVariant& children, const scoring::Game* game);
+
 class GameHistory {
 public:
     // How much is kept: rows older than keepDays go when the history is
@@ -74,7 +86,14 @@ public:
     // True when it replaced a game.
     bool bringBack(GameStore& store, const HistoryEntry& e);
 
+    // Copies every stored game whose key is a row of table keys (columns
+    // gamedate and gameno) into the history as it is stored, with its child
+    // rows, at the time given, in one statement and in the order of keys'
+    // rows; inside the caller's write. The number of games kept.
+    qint64 keepEvery(const QString& keys, ReplacedBy by, const QDateTime& at);
+
     // Adds a row as it is (import --history); its id is the file's own.
+    // The statement is prepared once for the rows that follow.
     void add(const HistoryEntry& e);
     // Every row gone; the number removed.
     qint64 empty();
@@ -84,6 +103,7 @@ public:
 
 private:
     platform::Database& db_;
+    std::optional<QSqlQuery> insert_;
 };
 
 } // namespace pinvora::records

@@ -34,6 +34,13 @@ public:
     static QString historyChildrenUnreadable(const QString& column) {
         return tr("履歴の %1 が読めません。").arg(column);
     }
+    static QString keptTimeNotOfForm(const QString& column, const QString& value) {
+        return tr("%1 「%2」は YYYY-MM-DDTHH:MM:SS の日時ではありません。").arg(column, value);
+    }
+    static QString keptCauseUnknown(const QString& column, const QString& value,
+                                    const QString& causes) {
+        return tr("%1 「%2」は %3 のどれでもありません。").arg(column, value, causes);
+    }
     // The next game of a series.
     static QString enterDate() { return tr("日付を入力してください"); }
     static QString askLeaveUnregistered() {
@@ -41,6 +48,15 @@ public:
     }
     static QString askCloseUnregistered() {
         return tr("このゲームは登録されていません。\n登録せずに閉じますか？");
+    }
+    // ---- the draft of a game the program could not ask about
+    static QString askDraftBack(const QString& date, const QString& no) {
+        return tr("前回の終了時に登録されていなかったゲーム（%1の%2ゲーム）が"
+                  "下書きとして保存されています。\nシートに戻しますか？")
+            .arg(date, no);
+    }
+    static QString draftUnreadable(const QString& path) {
+        return tr("下書き %1 が読めません。下書きは削除されました。").arg(path);
     }
     // ---- taking back the last change, bringing a kept game back
     static QString nothingToUndo() { return tr("元に戻す登録・削除はありません。"); }

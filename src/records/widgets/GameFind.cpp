@@ -162,14 +162,16 @@ void GameFindGrid::viewCurrentChanged(const QModelIndex& current) {
     emit currentRowMoved(current_);
 }
 
-void GameFindGrid::moveTo(int row) {
+void GameFindGrid::moveTo(int row, Step step) {
     if (!list_ || list_->totalRows() == 0)
         return;
     row = static_cast<int>(std::clamp<qint64>(row, 0, list_->totalRows() - 1));
     const bool moved = row != current_;
     current_ = row;
     int offset = list_->offset();
-    if (row < offset)
+    if (step == Step::Jump)
+        offset = row - (list_->windowRows() - 1) / 2; // clamped to the table
+    else if (row < offset)
         offset = row;
     else if (row >= offset + list_->windowRows())
         offset = row - list_->windowRows() + 1;
@@ -242,7 +244,7 @@ bool GameFindGrid::typeDate(QChar c) {
         const auto found = list_->seek(*key);
         if (!found)
             return false;
-        moveTo(found->row);
+        moveTo(found->row, Step::Jump);
         return !found->pastLast;
     } catch (const platform::DbError& e) {
         emit seekFailed(e.text());

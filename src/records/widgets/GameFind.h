@@ -54,9 +54,11 @@ public:
 
     // The current row, -1 when there is none.
     int currentRow() const { return current_; }
-    // Makes the row current and brings it into view (at the bottom when it
-    // was below the window).
-    void moveTo(int row);
+    // Makes the row current and brings it into view: a step at the edge of
+    // the window (at the bottom when it was below it); a jump (a typed
+    // date's game) in the middle of the window, with the games around it.
+    enum class Step { Edge, Jump };
+    void moveTo(int row, Step step = Step::Edge);
     // Reads the size of the list and of the window afresh.
     void refresh();
 

@@ -2,10 +2,12 @@
 
 #include "platform/core/DbError.h"
 #include "platform/core/HtmlPage.h"
+#include "platform/core/SaveFolder.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Ui.h"
 #include "platform/widgets/Fonts.h"
 #include "platform/widgets/PdfPages.h"
+#include "platform/widgets/SaveDialog.h"
 #include "platform/widgets/WindowPlacement.h"
 #include "stats/core/AnalysisContext.h"
 #include "stats/core/AnalysisPage.h"
@@ -18,11 +20,9 @@
 #include <algorithm>
 #include <QChartView>
 #include <QDir>
-#include <QFileDialog>
 #include <QGraphicsScene>
 #include <QPainter>
 #include <QScrollBar>
-#include <QStandardPaths>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -48,11 +48,10 @@ constexpr int kPollMs = 50;          // between two looks at the pass while it r
 QString askWithDialog(QWidget* parent, const QString& suggested) {
     using M = StatsMessages;
     if (suggested.endsWith(QLatin1String(".html")))
-        return QFileDialog::getSaveFileName(parent, M::saveHtmlTitle(), suggested,
-                                            M::htmlFilter());
+        return platform::askSavePath(parent, M::saveHtmlTitle(), suggested, M::htmlFilter());
     const bool pdf = suggested.endsWith(QLatin1String(".pdf"));
-    return QFileDialog::getSaveFileName(parent, pdf ? M::savePdfTitle() : M::saveTitle(),
-                                        suggested, pdf ? M::pdfFilter() : M::pngFilter());
+    return platform::askSavePath(parent, pdf ? M::savePdfTitle() : M::saveTitle(), suggested,
+                                 pdf ? M::pdfFilter() : M::pngFilter());
 }
 
 std::vector<std::pair<QString, QString>> pdfRows(const std::vector<AnalysisLine>& lines) {
@@ -566,8 +565,7 @@ void GameAnalysis::drawChart(std::size_t i) {
 }
 
 QString GameAnalysis::suggestedPath(const QString& name) {
-    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    return pictures.isEmpty() ? name : QDir(pictures).filePath(name);
+    return platform::suggestedSavePath(name);
 }
 
 bool GameAnalysis::saveChart(std::size_t i) {

@@ -2,6 +2,7 @@
 
 #include "platform/core/Ui.h"
 #include "platform/widgets/Fonts.h"
+#include "platform/widgets/SaveDialog.h"
 #include "team/core/TeamMessages.h"
 
 #include <QFileDialog>
@@ -20,8 +21,8 @@ using M = TeamMessages;
 
 QString askWithDialog(QWidget* parent, bool newFile) {
     return newFile
-               ? QFileDialog::getSaveFileName(parent, M::newFileTitle(), {}, M::fileFilter(),
-                                              nullptr, QFileDialog::DontConfirmOverwrite)
+               ? platform::askSavePath(parent, M::newFileTitle(), {}, M::fileFilter(),
+                                       QFileDialog::DontConfirmOverwrite)
                : QFileDialog::getOpenFileName(parent, M::chooseFileTitle(), {}, M::fileFilter());
 }
 

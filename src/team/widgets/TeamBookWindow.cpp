@@ -2,13 +2,13 @@
 
 #include "platform/core/Ui.h"
 #include "platform/widgets/Fonts.h"
+#include "platform/widgets/SaveDialog.h"
 #include "team/core/Bowlers.h"
 #include "team/core/TeamBookTable.h"
 #include "team/core/TeamMessages.h"
 #include "team/widgets/TeamBookPdf.h"
 
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -31,7 +31,7 @@ constexpr int kWidth = 1060;
 constexpr int kHeight = 640;
 
 QString askWithDialog(QWidget* parent, const QString& suggested) {
-    return QFileDialog::getSaveFileName(parent, M::pdfSaveTitle(), suggested, M::pdfFilter());
+    return platform::askSavePath(parent, M::pdfSaveTitle(), suggested, M::pdfFilter());
 }
 
 QPushButton* button(const QString& text, QWidget* parent) {

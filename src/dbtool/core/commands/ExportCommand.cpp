@@ -52,13 +52,6 @@ std::optional<QString> readRequest(CommandLine& line, Request& r) {
         DbToolMessages::fileAndCsvExpected(), r.file, r.out);
 }
 
-// The history's columns as export writes them: when, by what, every field
-// of the game, its child rows.
-QStringList historyColumns() {
-    const records::HistoryTable& h = records::historyTable();
-    return QStringList{h.replacedAt, h.by} + records::scoreFieldNames() + QStringList{h.children};
-}
-
 class CsvOut {
 public:
     explicit CsvOut(const QString& path) : file_(path) {
@@ -242,7 +235,7 @@ ExitCode exportFile(const Request& r, Console& io) {
             current = r.history;
             const records::HistoryTable& h = records::historyTable();
             const qint64 kept = exportTable(
-                *db, h.name, historyColumns(),
+                *db, h.name, historyCsvNames(),
                 QStringLiteral("\"%1\", \"%2\"").arg(h.replacedAt, h.id), r.history, io,
                 db->fileVersion() >= h.since);
             io.out << DbToolMessages::exported(DbToolMessages::keptCount(kept), r.history)

@@ -1,6 +1,7 @@
-// pinvora-db import FILE IN.csv [--balls IN2.csv] [--replace]: games (and
-// balls) from CSV files as export writes them, every row checked, all of
-// them in one transaction or none.
+// pinvora-db import FILE IN.csv [--balls IN2.csv] [--history IN4.csv]
+// [--replace]: games (and balls, leagues, racks, nights, kept games) from
+// CSV files as export writes them, every row checked, all of them in one
+// transaction or none.
 #include "dbtool/core/ContextCsv.h"
 #include "dbtool/core/Csv.h"
 #include "dbtool/core/DbToolCommand.h"
@@ -15,6 +16,7 @@
 #include "platform/core/RawScan.h"
 #include "platform/core/StoredValue.h"
 #include "records/core/Context.h"
+#include "records/core/GameHistory.h"
 
 #include <QSet>
 #include <QSqlQuery>
@@ -36,7 +38,7 @@ const QString kName = QStringLiteral("import");
 constexpr qint64 kListedProblems = 100; // lines printed per file; the rest are counted
 
 struct Request {
-    QString file, games, balls, leagues, racks, nights;
+    QString file, games, balls, leagues, racks, nights, history;
     bool replace = false;
 };
 
@@ -52,6 +54,8 @@ std::optional<QString> readRequest(CommandLine& line, Request& r) {
                 r.racks = s.value;
             else if (s.is("nights"))
                 r.nights = s.value;
+            else if (s.is("history"))
+                r.history = s.value;
             else
                 r.replace = true;
         },
@@ -213,6 +217,66 @@ QStringList listOf(const std::vector<QString>& v) {
     return QStringList(v.begin(), v.end());
 }
 
+// The kept games of a history CSV, added to the file's history as they
+// are: each row's game checked as a game row is (its texts as given), its
+// time, its cause and its child rows by the history's own rules.
+class HistoryImport {
+public:
+    explicit HistoryImport(Database& db) : history_(db) {}
+
+    static const records::FieldDef* fieldOf(QStringView name) {
+        if (const records::FieldDef* f = records::findScoreField(name))
+            return f;
+        return csvField(historyOwnCsvColumns(), name);
+    }
+
+    QStringList row(const CsvRecord& record, const FieldMap& map) {
+        // The game's fields where the header put them, for the game check.
+        if (!scoreMap_) {
+            const QStringList& names = records::scoreFieldNames();
+            FieldMap m;
+            for (const QString& n : names)
+                m.column.push_back(map.byName.value(n, -1));
+            scoreMap_ = std::move(m);
+        }
+        const CheckedGame c = checkGameRow(CsvGameRow(*scoreMap_, record), GivenTexts::AsGiven);
+        const QStringList texts = record.texts();
+        const records::FieldGetter field = rowFields(map, texts);
+        const records::HistoryTable& h = records::historyTable();
+        records::HistoryEntry e;
+        e.replacedAt = field(h.replacedAt).toString();
+        e.by = field(h.by).toString();
+        e.children = field(h.children);
+        std::optional<scoring::Game> game;
+        if (c.row)
+            game = records::engineGame(*c.row);
+        QStringList problems = c.problems;
+        for (const QString& p :
+             records::keptRowProblems(e.replacedAt, e.by, e.children, game ? &*game : nullptr))
+            problems << p;
+        if (!problems.isEmpty())
+            return problems;
+        // Each value bound as an imported game's is: a missing one as null.
+        using Kind = records::BoundValue::Kind;
+        for (const records::ScoreField& f : records::scoreFields()) {
+            const records::BoundValue b = records::boundValue(*c.row, f);
+            e.values << (b.kind == Kind::Integer ? QVariant(b.integer)
+                         : b.kind == Kind::Real  ? QVariant(b.real)
+                         : b.kind == Kind::Text  ? QVariant(*b.text)
+                                                 : QVariant());
+        }
+        history_.add(e);
+        ++added;
+        return {};
+    }
+
+    qint64 added = 0;
+
+private:
+    records::GameHistory history_;
+    std::optional<FieldMap> scoreMap_;
+};
+
 // The racks and the nights of their CSV files, written row by row in the
 // import's transaction, after the games (a rack's game may come with them).
 class ContextImport {
@@ -331,10 +395,11 @@ private:
 
 ExitCode importFiles(Database& db, const Request& r, Console& io) {
     CsvImport balls(r.balls, io), games(r.games, io), leagues(r.leagues, io), racks(r.racks, io),
-        nights(r.nights, io);
+        nights(r.nights, io), kept(r.history, io);
     ImportWriter::Counts counts;
     qint64 leaguesAdded = 0, leaguesReplaced = 0;
     ContextImport context(db, r.replace);
+    HistoryImport history(db);
     db.write([&] {
         ImportWriter writer(db, r.replace);
         if (!r.balls.isEmpty())
@@ -351,6 +416,9 @@ ExitCode importFiles(Database& db, const Request& r, Console& io) {
             const CheckedGame c = checkGameRow(CsvGameRow(map, record), GivenTexts::AsGiven);
             return c.row ? problemsOr({}, writer.addGame(*c.row)) : c.problems;
         });
+        // The games replaced, before the racks that may belong to them.
+        if (!games.bad())
+            writer.finishGames();
         // The line on which each league of the file was first given: a
         // second row of the name is refused, never taken in place of the first.
         QHash<QString, qint64> leagueLines;
@@ -389,12 +457,19 @@ ExitCode importFiles(Database& db, const Request& r, Console& io) {
                            const QStringList texts = record.texts();
                            return context.night(rowFields(map, texts));
                        });
-        if (balls.bad() || games.bad() || leagues.bad() || racks.bad() || nights.bad()) {
+        if (!r.history.isEmpty())
+            kept.run(historyCsvNames(), HistoryImport::fieldOf,
+                     [&](const CsvRecord& record, const FieldMap& map) {
+                         return history.row(record, map);
+                     });
+        if (balls.bad() || games.bad() || leagues.bad() || racks.bad() || nights.bad() ||
+            kept.bad()) {
             balls.summary();
             games.summary();
             leagues.summary();
             racks.summary();
             nights.summary();
+            kept.summary();
             throw Refused{};
         }
         counts = writer.counts();
@@ -413,6 +488,8 @@ ExitCode importFiles(Database& db, const Request& r, Console& io) {
         io.out << DbToolMessages::importedNights(context.nightsAdded, context.nightsReplaced,
                                                  r.file)
                << '\n';
+    if (!r.history.isEmpty())
+        io.out << DbToolMessages::importedKept(history.added, r.file) << '\n';
     return ExitCode::Ok;
 }
 
@@ -443,12 +520,13 @@ ExitCode importCsv(const Request& r, Console& io) {
 Command importCommand() {
     return {.name = kName,
             .usage = QStringLiteral(
-                "FILE IN.csv [{balls}] [{leagues}] [{racks}] [{nights}] [{replace}]"),
+                "FILE IN.csv [{balls}] [{leagues}] [{racks}] [{nights}] [{history}] [{replace}]"),
             .summary = DbToolMessages::importSummary(),
             .options = {{.name = QStringLiteral("balls"), .value = QStringLiteral("IN2.csv")},
                         {.name = QStringLiteral("leagues"), .value = QStringLiteral("IN3.csv")},
                         {.name = QStringLiteral("racks"), .value = QStringLiteral("RACKS.csv")},
                         {.name = QStringLiteral("nights"), .value = QStringLiteral("NIGHTS.csv")},
+                        {.name = QStringLiteral("history"), .value = QStringLiteral("IN4.csv")},
                         {.name = QStringLiteral("replace")}},
             .help = DbToolMessages::importHelp,
             .read = reader(readRequest, importCsv)};

@@ -10,6 +10,7 @@
 #include "platform/core/RawScan.h"
 #include "platform/core/StoredValue.h"
 #include "records/core/Context.h"
+#include "records/core/GameHistory.h"
 #include "records/core/GameRecord.h"
 
 #include <QSqlError>
@@ -302,6 +303,62 @@ qint64 checkContextRows(Database& db, QTextStream& out) {
     return found;
 }
 
+// Every kept game of the history checked as a stored game is (its scores,
+// pins and fields by the one game check, a NUL in a text of no rule of its
+// own), with its time, its cause and its rack rows: one line each, naming
+// the history's row.
+qint64 checkHistory(Database& db, QTextStream& out) {
+    const records::HistoryTable& h = records::historyTable();
+    if (db.fileVersion() < h.since)
+        return 0;
+    const records::ScoreColumns columns(records::scoreFieldNames(), 4);
+    RawScan scan(db, QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM %6 ORDER BY %1")
+                         .arg(quoted(h.id), quoted(h.replacedAt), quoted(h.by), quoted(h.children),
+                              columns.selectList(db.fileVersion()), quoted(h.name)));
+    const ScanRow row(scan, columns);
+    std::vector<const records::ScoreField*> texts;
+    for (const records::ScoreField* f : records::coreFields().values)
+        if (f->kind == records::FieldKind::Text)
+            texts.push_back(f);
+    const auto textOf = [&](int c) {
+        const std::string_view t = scan.text(c);
+        return QString::fromUtf8(t.data(), qsizetype(t.size()));
+    };
+    const int date = columns.at(u"gamedate"), no = columns.at(u"gameno");
+    qint64 found = 0;
+    while (scan.next()) {
+        checkMemory();
+        QStringList problems;
+        // With the record: the rack rows are read against its pins.
+        const records::GameCheck c = records::checkGame(row);
+        for (const records::GameProblem& p : c.problems)
+            problems << (p.number ? errorLine(DbError(p.number, p.text)) : p.text);
+        for (const records::ScoreField* f : texts) {
+            const records::StoredCell cell = row.cell(*f);
+            if (cell.kind == records::StoredCell::Kind::Text &&
+                cell.utf8.find('\0') != std::string_view::npos)
+                problems << DbToolMessages::csvNulInText(f->name);
+        }
+        const scoring::Game game = records::engineGame(c.record);
+        for (const QString& p :
+             records::keptRowProblems(textOf(1), textOf(2),
+                                      scan.isNull(3) ? QVariant() : QVariant(textOf(3)),
+                                      c.scorable ? &game : nullptr))
+            problems << p;
+        if (problems.isEmpty())
+            continue;
+        const auto shown = [&](int col) {
+            return scan.isNull(col) ? DbToolMessages::nullValue() : textOf(col);
+        };
+        const QString label = DbToolMessages::tableRowLabel(h.name, scan.integer(0)) +
+                              DbToolMessages::gameLabel(shown(date), shown(no));
+        for (const QString& p : problems)
+            out << label << p << '\n';
+        found += problems.size();
+    }
+    return found;
+}
+
 // Every league row whose values no league may hold, a name twice, a code on
 // overlapping seasons: one line each.
 qint64 checkLeagues(Database& db, QTextStream& out) {
@@ -335,6 +392,7 @@ ExitCode verify(const std::optional<QString>& path, Console& io) {
         n.elsewhere += checkLeagues(*db, io.out);
         n.elsewhere += checkChildRows(*db, io.out);
         n.elsewhere += checkContextRows(*db, io.out);
+        n.elsewhere += checkHistory(*db, io.out);
     } catch (const DbError& e) {
         throwIfOutOfMemory(e);
         io.err << DbToolMessages::fileProblem(kName, *path, errorLine(e)) << '\n';
