@@ -599,7 +599,7 @@ void TestSheetKeys::nightInContext() {
     actions += type(QStringLiteral("Xp9 /"));
     QTest::keyClick(&s, Qt::Key_Up);
     ++actions;
-    QVERIFY(s.contextLine()->text().contains(QStringLiteral("B03")));
+    QVERIFY(s.contextLine()->toolTip().contains(Msg::throwBall(0, QStringLiteral("B03"))));
     actions += type(QStringLiteral("XXp7 /XXXXXXX"));
     QVERIFY(s.entry().position().complete());
     QCOMPARE(s.frameContext(0)->toolTip(), QStringLiteral("13 P"));

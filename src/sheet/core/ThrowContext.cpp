@@ -74,7 +74,20 @@ QString frameContextText(const ThrowContext& context, const scoring::Game& game,
 }
 
 void ThrowContext::clear() {
+    const unsigned revision = revision_;
     *this = ThrowContext();
+    revision_ = revision + 1;
+}
+
+std::uint32_t throwShape(const scoring::Game& game) {
+    std::uint32_t shape = 0;
+    for (int r = 0; r < kRacks; ++r) {
+        if (rackInGame(game, r))
+            shape |= 1u << r;
+        if (records::hasSecondThrow(game, r))
+            shape |= 1u << (r + kRacks);
+    }
+    return shape;
 }
 
 void ThrowContext::nextGame() {
@@ -124,6 +137,7 @@ QString ThrowContext::ballOf(int rack, int kind, const GameBalls& lists) const {
 
 void ThrowContext::choose(int rack, int kind, const QString& id) {
     chosen_.at(size_t(rack)).at(size_t(kind)) = id;
+    ++revision_;
 }
 
 std::optional<QString> ThrowContext::step(int rack, int kind, const QStringList& registered,
@@ -140,6 +154,7 @@ std::optional<QString> ThrowContext::step(int rack, int kind, const QStringList&
 void ThrowContext::toggleTag(int rack, const QString& tag) {
     QString& t = tags_.at(size_t(rack));
     t = t == tag ? QString() : tag;
+    ++revision_;
 }
 
 ThrowContext::LanesProblem ThrowContext::setLanes(const QString& text, std::optional<int> first) {
@@ -149,6 +164,7 @@ ThrowContext::LanesProblem ThrowContext::setLanes(const QString& text, std::opti
             return FirstNotOnLanes;
         lanes_.clear();
         rackLanes_ = {};
+        ++revision_;
         return NoProblem;
     }
     const std::optional<records::Lanes> l = records::parseLanes(trimmed);
@@ -160,6 +176,7 @@ ThrowContext::LanesProblem ThrowContext::setLanes(const QString& text, std::opti
     lanes_ = records::lanesText(*l);
     for (int r = 0; r < kRacks; ++r)
         rackLanes_[size_t(r)] = records::frameLane(*l, start, r);
+    ++revision_;
     return NoProblem;
 }
 

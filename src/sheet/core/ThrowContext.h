@@ -84,6 +84,8 @@ public:
     records::RackContexts racks(const scoring::Game& game, const GameBalls& lists) const;
     // Whether anything is entered beyond the lists.
     bool any() const;
+    // Changes with every change of what is entered (not on a refused one).
+    unsigned revision() const { return revision_; }
 
 private:
     // The chosen ball of each throw; "" chooses the list's ball again.
@@ -91,6 +93,11 @@ private:
     std::array<QString, scoring::kRacks> tags_{};
     std::array<std::optional<int>, scoring::kRacks> rackLanes_{};
     QString lanes_;
+    unsigned revision_ = 0;
 };
+
+// Which racks of the game are thrown at and have a second throw, a bit
+// each: what a frame's text depends on of the pins.
+std::uint32_t throwShape(const scoring::Game& game);
 
 } // namespace pinvora::sheet

@@ -249,6 +249,15 @@ private:
     std::unique_ptr<SheetControls> c_;
     KeyList* keyList_ = nullptr;
     ThrowContext context_;
+    // What the context's texts were last drawn from.
+    struct Shown {
+        unsigned revision;
+        QString ball1, ball2;
+        std::uint32_t shape;
+        int rack;
+        bool operator==(const Shown&) const = default;
+    };
+    std::optional<Shown> shown_;
     VenueRule venueRule_;
     std::array<QLabel*, scoring::kFrames> frameContext_{};
     LanesDialog* lanesDialog_ = nullptr;

@@ -21,6 +21,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 #include <QToolTip>
 
 namespace pinvora::sheet {
@@ -348,36 +350,61 @@ QLabel* GameScore::contextLine() const {
     return c_->contextLine;
 }
 
+namespace {
+
+// A context text drawn once into the label's picture, so that a paint of
+// the sheet draws a picture and shapes no text; the text is the tip.
+void setPictureText(QLabel* label, const QString& text, const QRect& place, Qt::Alignment align) {
+    label->setGeometry(place);
+    const qreal ratio = label->devicePixelRatioF();
+    QPixmap picture(place.size() * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(label->palette().color(QPalette::Window));
+    {
+        QPainter p(&picture);
+        p.setFont(label->font());
+        p.setPen(label->palette().color(QPalette::WindowText));
+        p.drawText(QRect(QPoint(), place.size()), int(align | Qt::AlignVCenter), text);
+    }
+    label->setPixmap(picture);
+    label->setToolTip(text);
+}
+
+} // namespace
+
 void GameScore::showContext() {
+    // Nothing to draw again unless what the texts say may have changed:
+    // the context, the lists, which racks have which throws, the rack.
+    const BallPosition at = entry_.position();
     const GameBalls l = lists();
     const scoring::Game& game = model_.game();
+    const Shown now{context_.revision(), l.first, l.second, throwShape(game),
+                    std::min(at.rack, scoring::kRacks)};
+    if (shown_ && *shown_ == now)
+        return;
+    shown_ = now;
     for (int f = 0; f < scoring::kFrames; ++f) {
         const QString text = frameContextText(context_, game, l, f);
         QLabel* label = frameContext_[size_t(f)];
         if (!label) {
             if (text.isEmpty())
                 continue; // made at its frame's first text
-            // On the caption's line of the frame's box, right of its caption.
-            platform::FrameBox* box = c_->frame1[size_t(f)];
-            label = new QLabel(box);
+            label = new QLabel(c_->frame1[size_t(f)]);
             label->setFont(platform::gothicFont(7));
-            label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            label->setAutoFillBackground(true);
             label->installEventFilter(this);
             frameContext_[size_t(f)] = label;
         }
-        if (label->toolTip() != text) {
+        if (label->toolTip() != text && !text.isEmpty()) {
+            // On the caption's line of the frame's box, right of its caption.
             platform::FrameBox* box = c_->frame1[size_t(f)];
             const QFontMetrics fm(label->font());
-            const int captionRight =
-                QFontMetrics(box->font()).horizontalAdvance(box->title()) + 10;
-            const int room = box->width() - captionRight - 3;
+            const QFontMetrics boxFont(box->font());
+            const int room = box->width() - boxFont.horizontalAdvance(box->title()) - 13;
             const QString shown = fm.elidedText(text, Qt::ElideRight, room);
             const int w = std::min(room, fm.horizontalAdvance(shown) + 4);
-            label->setText(shown);
+            setPictureText(label, shown, QRect(box->width() - w - 3, 0, w, boxFont.height() - 2),
+                           Qt::AlignRight);
             label->setToolTip(text);
-            label->setGeometry(box->width() - w - 3, 0, w,
-                               QFontMetrics(box->font()).height() - 2);
         }
         label->setVisible(!text.isEmpty());
     }
@@ -386,15 +413,18 @@ void GameScore::showContext() {
         line->hide();
         return;
     }
-    const BallPosition at = entry_.position();
+    // The balls of the current rack's throws (the last rack's once the
+    // game is complete) and the lanes.
+    const int rack = std::min(at.rack, scoring::kRacks - 1);
     QStringList parts;
-    if (!at.complete())
-        parts << Msg::throwBall(at.ball, context_.ballOf(at.rack, at.ball, l));
+    parts << Msg::throwBall(0, context_.ballOf(rack, 0, l));
+    if (rack < scoring::kRacks - 1)
+        parts << Msg::throwBall(1, context_.ballOf(rack, 1, l));
     if (!context_.lanes().isEmpty() && context_.laneOf(0))
         parts << Msg::lanesShown(context_.lanes(), *context_.laneOf(0));
     const QString text = parts.join(QStringLiteral("    "));
-    if (line->text() != text)
-        line->setText(text);
+    if (line->toolTip() != text)
+        setPictureText(line, text, line->geometry(), Qt::AlignLeft);
     line->show();
 }
 
