@@ -106,6 +106,13 @@ public:
         return {};
     }
     static QString noBall() { return tr("（ボールなし）"); }
+    // After a frame's lane and tags: a throw of it was of another ball than the lists'.
+    static QString otherBallMark() { return tr("*"); }
+    // The frames from..to (1-10) whose throws of a kind were of this ball.
+    static QString ballFrames(int kind, const QString& id, int from, int to) {
+        const QString frames = from == to ? tr("%1F").arg(from) : tr("%1-%2F").arg(from).arg(to);
+        return (kind == 0 ? tr("%1 %2") : tr("/%1 %2")).arg(id.isEmpty() ? noBall() : id, frames);
+    }
     static QString throwBall(int kind, const QString& id) {
         return (kind == 0 ? tr("一投め: %1") : tr("二投め: %1")).arg(id.isEmpty() ? noBall() : id);
     }

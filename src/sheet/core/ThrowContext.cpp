@@ -73,6 +73,66 @@ QString frameContextText(const ThrowContext& context, const scoring::Game& game,
     return parts.join(QLatin1Char(' '));
 }
 
+QString frameContextShort(const ThrowContext& context, const scoring::Game& game,
+                          const GameBalls& lists, int frame) {
+    const int from = frame, to = frame == scoring::kFrames - 1 ? kRacks - 1 : frame;
+    QString text;
+    if (const std::optional<int> lane = context.laneOf(from))
+        text = QString::number(*lane);
+    bool otherBall = false;
+    for (int r = from; r <= to; ++r) {
+        if (!rackInGame(game, r))
+            continue;
+        text += SheetMessages::tagLetter(context.tag(r));
+        otherBall = otherBall || context.ballOf(r, 0, lists) != lists.first ||
+                    (records::hasSecondThrow(game, r) && context.ballOf(r, 1, lists) != lists.second);
+    }
+    if (otherBall)
+        text += SheetMessages::otherBallMark();
+    return text;
+}
+
+QString ballFrames(const ThrowContext& context, const scoring::Game& game,
+                   const GameBalls& lists) {
+    QStringList out;
+    for (int kind = 0; kind < 2; ++kind) {
+        // Runs of frames of one ball; a frame's ball is its first rack's
+        // (a second throw's: its first rack with one).
+        QString ball;
+        int start = -1, last = -1;
+        const auto close = [&] {
+            if (start < 0)
+                return;
+            out << SheetMessages::ballFrames(kind, ball, start + 1, last + 1);
+            start = -1;
+        };
+        for (int f = 0; f < scoring::kFrames; ++f) {
+            std::optional<QString> b;
+            const int to = f == scoring::kFrames - 1 ? kRacks - 1 : f;
+            for (int r = f; r <= to && !b; ++r) {
+                if (!rackInGame(game, r) || (kind == 1 && !records::hasSecondThrow(game, r)))
+                    continue;
+                b = context.ballOf(r, kind, lists);
+            }
+            if (!b)
+                continue; // no throw of the kind: a run goes on over it
+            if (*b == lists.of(kind)) {
+                close();
+                continue;
+            }
+            if (start >= 0 && *b != ball)
+                close();
+            if (start < 0) {
+                start = f;
+                ball = *b;
+            }
+            last = f;
+        }
+        close();
+    }
+    return out.join(QStringLiteral("  "));
+}
+
 void ThrowContext::clear() {
     const unsigned revision = revision_;
     *this = ThrowContext();

@@ -43,6 +43,17 @@ class ThrowContext;
 QString frameContextText(const ThrowContext& context, const scoring::Game& game,
                          const GameBalls& lists, int frame);
 
+// The same as short as a frame's caption line leaves room for: its lane,
+// its tags' letters and a mark when a throw's ball differs.
+QString frameContextShort(const ThrowContext& context, const scoring::Game& game,
+                          const GameBalls& lists, int frame);
+
+// The frames whose throws of a kind are of a ball other than the list's,
+// by ball, in frame order: "B03 7-10F" (with "/" before a second throw's
+// ball); empty when every throw is of the lists.
+QString ballFrames(const ThrowContext& context, const scoring::Game& game,
+                   const GameBalls& lists);
+
 class ThrowContext {
 public:
     enum LanesProblem { NoProblem, LanesNotOfForm, FirstNotOnLanes };

@@ -390,7 +390,7 @@ void GameScore::showContext() {
             if (text.isEmpty())
                 continue; // made at its frame's first text
             label = new QLabel(c_->frame1[size_t(f)]);
-            label->setFont(platform::gothicFont(7));
+            label->setFont(platform::gothicFont(6.5));
             label->installEventFilter(this);
             frameContext_[size_t(f)] = label;
         }
@@ -399,10 +399,19 @@ void GameScore::showContext() {
             platform::FrameBox* box = c_->frame1[size_t(f)];
             const QFontMetrics fm(label->font());
             const QFontMetrics boxFont(box->font());
-            const int room = box->width() - boxFont.horizontalAdvance(box->title()) - 13;
-            const QString shown = fm.elidedText(text, Qt::ElideRight, room);
-            const int w = std::min(room, fm.horizontalAdvance(shown) + 4);
-            setPictureText(label, shown, QRect(box->width() - w - 3, 0, w, boxFont.height() - 2),
+            const int room = box->width() - boxFont.horizontalAdvance(box->title()) - 9;
+            // The whole text where it fits (the 10th frame), else the short one.
+            QString shown = text;
+            if (fm.horizontalAdvance(shown) + 1 > room) {
+                // Else the short one, without its mark of another ball (the
+                // line under the racks names the frames of each) if need be.
+                shown = frameContextShort(context_, game, l, f);
+                if (fm.horizontalAdvance(shown) + 1 > room && shown.endsWith(Msg::otherBallMark()))
+                    shown.chop(Msg::otherBallMark().size());
+                shown = fm.elidedText(shown, Qt::ElideRight, room);
+            }
+            const int w = std::min(room, fm.horizontalAdvance(shown) + 1);
+            setPictureText(label, shown, QRect(box->width() - w - 2, 0, w, boxFont.height() - 2),
                            Qt::AlignRight);
             label->setToolTip(text);
         }
@@ -422,7 +431,9 @@ void GameScore::showContext() {
         parts << Msg::throwBall(1, context_.ballOf(rack, 1, l));
     if (!context_.lanes().isEmpty() && context_.laneOf(0))
         parts << Msg::lanesShown(context_.lanes(), *context_.laneOf(0));
-    const QString text = parts.join(QStringLiteral("    "));
+    if (const QString changes = ballFrames(context_, game, l); !changes.isEmpty())
+        parts << changes;
+    const QString text = parts.join(QStringLiteral("   "));
     if (line->toolTip() != text)
         setPictureText(line, text, line->geometry(), Qt::AlignLeft);
     line->show();
