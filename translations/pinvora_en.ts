@@ -1514,6 +1514,26 @@ F1  this list of keys</translation>
         <source>キャンセル</source>
         <translation>Cancel</translation>
     </message>
+    <message>
+        <source>*</source>
+        <translation>*</translation>
+    </message>
+    <message>
+        <source>%1F</source>
+        <translation>F%1</translation>
+    </message>
+    <message>
+        <source>%1-%2F</source>
+        <translation>F%1-%2</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>/%1 %2</source>
+        <translation>/%1 %2</translation>
+    </message>
 </context>
 <context>
     <name>StatsMessages</name>
