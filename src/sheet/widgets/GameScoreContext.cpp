@@ -49,6 +49,21 @@ QString tagOfKey(const QKeyEvent* key) {
     }
 }
 
+// Runs a store's write: true when done; else the problems (or the
+// file's error) are told and nothing is written.
+bool writeOrTell(platform::Ui& ui, const std::function<std::vector<QString>()>& write) {
+    try {
+        const std::vector<QString> problems = write();
+        if (problems.empty())
+            return true;
+        QStringList lines(problems.begin(), problems.end());
+        ui.message(lines.join(QLatin1Char('\n')));
+    } catch (const platform::DbError& e) {
+        ui.message(e.text());
+    }
+    return false;
+}
+
 std::optional<int> laneNumber(const QString& typed, bool& ok) {
     ok = true;
     if (typed.trimmed().isEmpty())
@@ -283,20 +298,7 @@ void GameScore::openNight() {
                 return false;
             }
         }
-        try {
-            const std::vector<QString> problems = records::putNight(db_, typed);
-            if (!problems.empty()) {
-                QStringList lines;
-                for (const QString& p : problems)
-                    lines << p;
-                ui_.message(lines.join(QLatin1Char('\n')));
-                return false;
-            }
-        } catch (const platform::DbError& e) {
-            ui_.message(e.text());
-            return false;
-        }
-        return true;
+        return writeOrTell(ui_, [&] { return records::putNight(db_, typed); });
     });
     d->open();
 }
@@ -321,20 +323,7 @@ void GameScore::openFileBowler() {
     d->hand->setCurrentIndex(std::max(0, d->hand->findData(b.hand)));
     d->setAccepted([this, d] {
         const records::Bowler typed{d->name->text().trimmed(), d->hand->currentData().toString()};
-        try {
-            const std::vector<QString> problems = records::putBowler(db_, typed);
-            if (!problems.empty()) {
-                QStringList lines;
-                for (const QString& p : problems)
-                    lines << p;
-                ui_.message(lines.join(QLatin1Char('\n')));
-                return false;
-            }
-        } catch (const platform::DbError& e) {
-            ui_.message(e.text());
-            return false;
-        }
-        return true;
+        return writeOrTell(ui_, [&] { return records::putBowler(db_, typed); });
     });
     d->open();
 }
