@@ -646,6 +646,27 @@ void TestSheetKeys::nightInContext() {
           "the lanes, one for a change of ball, three for tags",
           actions, actions - plain - 4);
     QCOMPARE(actions, plain + 7 + 1 + 3);
+
+    // The sheet started again on game 4 (as after a restart): the lanes
+    // dialog offers the pair and the other lane than game 3 started on;
+    // for another attribute's night, nothing.
+    QTest::mouseClick(s.button(SheetButton::Clear), Qt::LeftButton);
+    s.box(SheetBox::GameNumber)->setText(QStringLiteral("4"));
+    s.box(SheetBox::Attribute)->setText(QStringLiteral("L"));
+    s.openLanes();
+    QVERIFY(s.lanesDialog());
+    QCOMPARE(s.lanesDialog()->lanes->text(), QStringLiteral("13-14"));
+    QCOMPARE(s.lanesDialog()->firstLane->text(), QStringLiteral("14"));
+    s.lanesDialog()->okButton()->click();
+    QCOMPARE(s.rackContexts()[0].lane, std::optional<int>(14));
+    QTest::mouseClick(s.button(SheetButton::Clear), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    s.box(SheetBox::GameNumber)->setText(QStringLiteral("2"));
+    s.box(SheetBox::Attribute)->setText(QStringLiteral("P"));
+    s.openLanes();
+    QVERIFY(s.lanesDialog());
+    QVERIFY(s.lanesDialog()->lanes->text().isEmpty());
+    QVERIFY(s.lanesDialog()->firstLane->text().isEmpty());
 }
 
 // A ball key with no ball registered, a tag before any first ball, lanes

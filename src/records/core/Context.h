@@ -41,6 +41,17 @@ std::vector<QString> rackRowProblems(const QVariantList& row, const scoring::Gam
 // that field is empty).
 QString throwBall(const GameRecord& game, const RackContext& rack, int ball);
 
+// The lanes of the game before one of a night: of the same day and
+// attribute (trimmed), the highest number below `gameNo`; its lanes and its
+// first rack's lane. Nothing when there is no such game or it has no lanes
+// (or the file's version has none). Throws platform::DbError.
+struct GameLanes {
+    QString lanes;
+    std::optional<int> firstLane;
+};
+std::optional<GameLanes> lanesOfGameBefore(platform::Database& db, const QString& date,
+                                           const QString& attribute, int gameNo);
+
 // ---------------------------------------------------------------- the bowler
 
 inline constexpr int kBowlerNameWidth = 50;

@@ -28,6 +28,12 @@ bool spared(const scoring::Game& g, int rack) {
 
 } // namespace
 
+int nextGameFirstLane(const records::Lanes& l, std::optional<int> first) {
+    if (!l.right || !first)
+        return l.left;
+    return *first == l.left ? *l.right : l.left;
+}
+
 bool rackInGame(const scoring::Game& g, int rack) {
     if (rack < 0 || rack >= kRacks)
         return false;
@@ -157,10 +163,7 @@ void ThrowContext::nextGame() {
     const std::optional<records::Lanes> l = records::parseLanes(lanes);
     if (!l)
         return;
-    std::optional<int> next = l->left;
-    if (l->right && first)
-        next = *first == l->left ? *l->right : l->left;
-    setLanes(lanes, next);
+    setLanes(lanes, nextGameFirstLane(*l, first));
 }
 
 void ThrowContext::load(const records::RackContexts& racks, const QString& lanes,

@@ -37,6 +37,11 @@ std::optional<int> tagRack(const SheetModel& sheet, BallPosition at);
 
 class ThrowContext;
 
+// The lane the next game of a night starts on after a game on these lanes
+// that started on `first`: the other lane of a pair, the one lane else;
+// the pair's left lane when the first is not known.
+int nextGameFirstLane(const records::Lanes& lanes, std::optional<int> first);
+
 // What a frame (0..9) shows of its racks: its lane, the letters of its
 // tags and the balls of its throws where they differ from the lists, in
 // that order; empty for a frame of none.
