@@ -98,6 +98,15 @@ QList<std::pair<const char*, SampleGame>> sampleGames() {
     };
 }
 
+// Game 1 of 7 March 2024, attribute L.
+void startNight(GameScore& s) {
+    s.box(SheetBox::Year)->setText(QStringLiteral("2024"));
+    s.box(SheetBox::Month)->setText(QStringLiteral("3"));
+    s.box(SheetBox::Day)->setText(QStringLiteral("7"));
+    s.box(SheetBox::GameNumber)->setText(QStringLiteral("1"));
+    s.box(SheetBox::Attribute)->setText(QStringLiteral("L"));
+}
+
 QString rackText(const GameScore& s, int j) {
     QString t;
     for (int p = 1; p <= 10; ++p)
@@ -516,11 +525,7 @@ void TestSheetKeys::refusedKeySaysWhyAtTheRack() {
 // date, balls and attribute kept.
 void TestSheetKeys::nightOfThreeGames() {
     GameScore& s = *sheet_;
-    s.box(SheetBox::Year)->setText(QStringLiteral("2024"));
-    s.box(SheetBox::Month)->setText(QStringLiteral("3"));
-    s.box(SheetBox::Day)->setText(QStringLiteral("7"));
-    s.box(SheetBox::GameNumber)->setText(QStringLiteral("1"));
-    s.box(SheetBox::Attribute)->setText(QStringLiteral("L"));
+    startNight(s);
     const QStringList games{QStringLiteral("X890/F90 890 0 0-X90/-7890 7890 0 X0/"),
                             QStringLiteral("XXXXXXXXXXX-"),
                             QStringLiteral("67890/67890/67890/67890/67890/67890/67890/67890/"
@@ -586,11 +591,7 @@ int TestSheetKeys::typeLanes(const QString& lanes) {
 void TestSheetKeys::nightInContext() {
     addBalls();
     GameScore& s = *sheet_;
-    s.box(SheetBox::Year)->setText(QStringLiteral("2024"));
-    s.box(SheetBox::Month)->setText(QStringLiteral("3"));
-    s.box(SheetBox::Day)->setText(QStringLiteral("7"));
-    s.box(SheetBox::GameNumber)->setText(QStringLiteral("1"));
-    s.box(SheetBox::Attribute)->setText(QStringLiteral("L"));
+    startNight(s);
     s.setFocus();
     int actions = typeLanes(QStringLiteral("13-14"));
     QVERIFY(!s.lanesDialog() || s.lanesDialog()->isHidden());

@@ -26,6 +26,10 @@ namespace pinvora::records {
 // Whether a rack of the game has a second throw of its own: not after a
 // strike, not the bonus rack after a spare in frame 10, never rack 12.
 bool hasSecondThrow(const scoring::Game& game, int rackIndex);
+// Whether a complete game throws at a rack at all: racks 1-10 always, the
+// 11th after a strike or spare in the 10th frame, the 12th after two
+// strikes there.
+bool rackInGame(const scoring::Game& game, int rackIndex);
 
 // The problems of a game's lanes and rack rows, one text each (a rack number
 // outside 1-12, a ball id longer than five characters, a lane outside

@@ -8,40 +8,12 @@ namespace pinvora::sheet {
 using scoring::kLastFrameRack;
 using scoring::kRacks;
 
-namespace {
-
-bool struck(const scoring::Game& g, int rack) {
-    if (g.fouls[size_t(rack)])
-        return false;
-    for (std::int16_t p : g.pins[size_t(rack)])
-        if (p != scoring::FirstBall)
-            return false;
-    return true;
-}
-
-bool spared(const scoring::Game& g, int rack) {
-    for (std::int16_t p : g.pins[size_t(rack)])
-        if (p != scoring::SecondBall && (p != scoring::FirstBall || g.fouls[size_t(rack)]))
-            return false;
-    return !struck(g, rack);
-}
-
-} // namespace
+using records::rackInGame;
 
 int nextGameFirstLane(const records::Lanes& l, std::optional<int> first) {
     if (!l.right || !first)
         return l.left;
     return *first == l.left ? *l.right : l.left;
-}
-
-bool rackInGame(const scoring::Game& g, int rack) {
-    if (rack < 0 || rack >= kRacks)
-        return false;
-    if (rack <= kLastFrameRack)
-        return true;
-    if (rack == kLastFrameRack + 1)
-        return struck(g, kLastFrameRack) || spared(g, kLastFrameRack);
-    return struck(g, kLastFrameRack) && struck(g, kLastFrameRack + 1);
 }
 
 std::optional<int> tagRack(const SheetModel& sheet, BallPosition at) {

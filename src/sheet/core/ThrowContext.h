@@ -25,11 +25,6 @@ struct GameBalls {
     const QString& of(int kind) const { return kind == 0 ? first : second; }
 };
 
-// Whether a rack is thrown at in a complete game: racks 1-10 always, the
-// 11th after a strike or spare in the 10th frame, the 12th after two
-// strikes there.
-bool rackInGame(const scoring::Game& game, int rack);
-
 // The rack whose first ball a tag key tags at this place of the entry: the
 // rack being finished when at its second ball, else that of the last first
 // ball thrown; none before the first ball.

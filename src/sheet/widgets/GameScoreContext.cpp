@@ -229,8 +229,30 @@ void GameScore::openLanes() {
         lanesDialog_->raise();
         return;
     }
-    lanesDialog_ = new LanesDialog(this, context_.lanes(), context_.laneOf(0));
-    connect(lanesDialog_, &QObject::destroyed, this, [this] { lanesDialog_ = nullptr; });
+    QString lanes = context_.lanes();
+    std::optional<int> first = context_.laneOf(0);
+    if (lanes.isEmpty()) {
+        // A game of a night: the lanes of the game before, on its other lane.
+        const std::optional<QString> date =
+            records::dateKey(c_->text2->text(), c_->text3->text(), c_->text4->text());
+        bool numbered = false;
+        const int no = c_->text5->text().toInt(&numbered);
+        try {
+            if (date && numbered) {
+                if (const auto before =
+                        records::lanesOfGameBefore(db_, *date, c_->text6->text(), no)) {
+                    if (const auto l = records::parseLanes(before->lanes)) {
+                        lanes = before->lanes;
+                        first = nextGameFirstLane(*l, before->firstLane);
+                    }
+                }
+            }
+        } catch (const platform::DbError& e) {
+            ui_.message(e.text());
+        }
+    }
+    lanesDialog_ = new LanesDialog(this, lanes, first);
+    connect(lanesDialog_, &QDialog::finished, this, [this] { lanesDialog_ = nullptr; });
     lanesDialog_->setAccepted([this] {
         bool ok = false;
         const std::optional<int> first = laneNumber(lanesDialog_->firstLane->text(), ok);
@@ -272,7 +294,7 @@ void GameScore::openNight() {
         return;
     }
     nightDialog_ = new NightDialog(this, Msg::nightTitle(*date, attribute));
-    connect(nightDialog_, &QObject::destroyed, this, [this] { nightDialog_ = nullptr; });
+    connect(nightDialog_, &QDialog::finished, this, [this] { nightDialog_ = nullptr; });
     NightDialog* d = nightDialog_;
     d->venue->setText(n.venue);
     d->lanes->setText(n.lanes);
@@ -316,7 +338,7 @@ void GameScore::openFileBowler() {
         return;
     }
     fileBowlerDialog_ = new FileBowlerDialog(this);
-    connect(fileBowlerDialog_, &QObject::destroyed, this, [this] { fileBowlerDialog_ = nullptr; });
+    connect(fileBowlerDialog_, &QDialog::finished, this, [this] { fileBowlerDialog_ = nullptr; });
     FileBowlerDialog* d = fileBowlerDialog_;
     const records::Bowler b = stored.value_or(records::Bowler{});
     d->name->setText(b.name);
