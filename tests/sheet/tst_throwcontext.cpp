@@ -232,6 +232,12 @@ void TestThrowContext::onlyRacksThrownAtAreStored() {
     QVERIFY(racks[11].empty());
     QCOMPARE(racks[9], (records::RackContext{{}, {}, 14, {}}));
     QCOMPARE(sheet::frameContextText(c, t.sheet.game(), kLists, 9), QStringLiteral("14"));
+    // A spare in the 10th frame: its bonus rack is thrown at, the 12th not.
+    Typed spare;
+    type(spare, QStringLiteral("XXXXXXXXX9 /7 "));
+    const records::RackContexts withBonus = c.racks(spare.sheet.game(), kLists);
+    QCOMPARE(withBonus[10], (records::RackContext{{}, {}, 14, QStringLiteral("pocket")}));
+    QVERIFY(withBonus[11].empty());
 }
 
 QTEST_MAIN(TestThrowContext)
