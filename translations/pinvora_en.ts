@@ -1301,6 +1301,18 @@ Put it back on the sheet?</translation>
         <translation>History</translation>
     </message>
     <message>
+        <source>はずした|ピン</source>
+        <translation>Left |standing</translation>
+    </message>
+    <message>
+        <source>一投めで|取った|ピン</source>
+        <translation>Down on |1st ball</translation>
+    </message>
+    <message>
+        <source>二投めで|取った|ピン</source>
+        <translation>Down on |2nd ball</translation>
+    </message>
+    <message>
         <source>キー入力（入力欄の外で）:
 1～9, 0（10番ピン）  投球後に残ったピンを指定（もう一度で解除）
 Space または →  その投球を確定（指定のないピンは倒れた）
@@ -1313,6 +1325,10 @@ Ctrl+B  ボウラーの切り替え
 Ctrl+T  チーム戦（チームの全員のゲームを投球順に）
 Ctrl+S（どこでも）  登録    Delete  削除
 Ctrl+Z  最後の登録・削除を元に戻す    Ctrl+H  履歴
+↑ ↓  この投球のボールを前・次の登録ボールに（次の同じ投球も同じボール）
+P H L B  最後の一投めにタグ: ポケット・ハイ・ライト・ブルックリン（もう一度で解除）
+Ctrl+L  このゲームのレーン    Ctrl+E  この日のナイト（会場・パターン）
+Ctrl+Shift+B  このファイルのボウラー（名前・利き手）    右クリック  ボール・タグ・レーン
 F1  このキーの一覧</source>
         <translation>Keys (outside the text boxes):
 1-9, 0 (pin 10)  mark a pin left standing after the ball (again to unmark)
@@ -1326,19 +1342,215 @@ Ctrl+B  switch to another bowler
 Ctrl+T  team night (the whole team&apos;s games in bowling order)
 Ctrl+S (anywhere)  Register    Delete  Delete
 Ctrl+Z  undo the last Register or Delete    Ctrl+H  History
+↑ ↓  previous / next registered ball for this throw (the next throws of its kind keep it)
+P H L B  tag the last first ball: pocket, high, light, brooklyn (again to clear)
+Ctrl+L  this game&apos;s lanes    Ctrl+E  this day&apos;s night (venue, pattern)
+Ctrl+Shift+B  this file&apos;s bowler (name, hand)    Right click  ball, tag, lanes
 F1  this list of keys</translation>
     </message>
     <message>
-        <source>はずした|ピン</source>
-        <translation>Left |standing</translation>
+        <source>ポケット</source>
+        <translation>Pocket</translation>
     </message>
     <message>
-        <source>一投めで|取った|ピン</source>
-        <translation>Down on |1st ball</translation>
+        <source>ハイ</source>
+        <translation>High</translation>
     </message>
     <message>
-        <source>二投めで|取った|ピン</source>
-        <translation>Down on |2nd ball</translation>
+        <source>ライト</source>
+        <translation>Light</translation>
+    </message>
+    <message>
+        <source>ブルックリン</source>
+        <translation>Brooklyn</translation>
+    </message>
+    <message>
+        <source>P</source>
+        <translation>P</translation>
+    </message>
+    <message>
+        <source>H</source>
+        <translation>H</translation>
+    </message>
+    <message>
+        <source>L</source>
+        <translation>L</translation>
+    </message>
+    <message>
+        <source>B</source>
+        <translation>B</translation>
+    </message>
+    <message>
+        <source>（ボールなし）</source>
+        <translation>(no ball)</translation>
+    </message>
+    <message>
+        <source>一投め: %1</source>
+        <translation>1st ball: %1</translation>
+    </message>
+    <message>
+        <source>二投め: %1</source>
+        <translation>2nd ball: %1</translation>
+    </message>
+    <message>
+        <source>レーン %1（1F %2）</source>
+        <translation>Lanes %1 (frame 1 on %2)</translation>
+    </message>
+    <message>
+        <source>登録されたボールがありません（「ボール 登録」で登録します）</source>
+        <translation>No ball is registered (register balls with &quot;Balls&quot;)</translation>
+    </message>
+    <message>
+        <source>タグを付ける一投めがまだありません</source>
+        <translation>No first ball to tag yet</translation>
+    </message>
+    <message>
+        <source>レーンは 13-14 のように二つか、13 のように一つ（1～999）で入れます</source>
+        <translation>Lanes are a pair such as 13-14 or one lane such as 13 (1-999)</translation>
+    </message>
+    <message>
+        <source>1フレームめのレーンはレーン %1 のどれかです</source>
+        <translation>The first frame&apos;s lane must be one of lanes %1</translation>
+    </message>
+    <message>
+        <source>1フレームめのレーンは 1～999 の数です</source>
+        <translation>The first frame&apos;s lane is a number from 1 to 999</translation>
+    </message>
+    <message>
+        <source>パターンの長さはフィートの数（20～60）で入れます</source>
+        <translation>The pattern length is a number of feet (20-60)</translation>
+    </message>
+    <message>
+        <source>ナイトはその日のものです: 先にゲームの日付を入れます</source>
+        <translation>A night belongs to a day: enter the game&apos;s date first</translation>
+    </message>
+    <message>
+        <source>一投めのボール</source>
+        <translation>Ball of the 1st throw</translation>
+    </message>
+    <message>
+        <source>二投めのボール</source>
+        <translation>Ball of the 2nd throw</translation>
+    </message>
+    <message>
+        <source>使用ボールのまま</source>
+        <translation>The game&apos;s ball</translation>
+    </message>
+    <message>
+        <source>一投めのタグ</source>
+        <translation>Tag of the first ball</translation>
+    </message>
+    <message>
+        <source>タグなし</source>
+        <translation>No tag</translation>
+    </message>
+    <message>
+        <source>レーン...</source>
+        <translation>Lanes...</translation>
+    </message>
+    <message>
+        <source>ナイト...</source>
+        <translation>Night...</translation>
+    </message>
+    <message>
+        <source>ボウラーの名前と利き手...</source>
+        <translation>Bowler&apos;s name and hand...</translation>
+    </message>
+    <message>
+        <source>レーン</source>
+        <translation>Lanes</translation>
+    </message>
+    <message>
+        <source>レーン（13-14 か 13）</source>
+        <translation>Lanes (13-14 or 13)</translation>
+    </message>
+    <message>
+        <source>1フレームめのレーン</source>
+        <translation>Lane of frame 1</translation>
+    </message>
+    <message>
+        <source>ナイト %1 %2</source>
+        <translation>Night %1 %2</translation>
+    </message>
+    <message>
+        <source>会場</source>
+        <translation>Venue</translation>
+    </message>
+    <message>
+        <source>パターン</source>
+        <translation>Pattern</translation>
+    </message>
+    <message>
+        <source>長さ（フィート）</source>
+        <translation>Length (feet)</translation>
+    </message>
+    <message>
+        <source>ピンセッター</source>
+        <translation>Pinsetter</translation>
+    </message>
+    <message>
+        <source>フリーフォール</source>
+        <translation>Free-fall</translation>
+    </message>
+    <message>
+        <source>ストリング</source>
+        <translation>String</translation>
+    </message>
+    <message>
+        <source>（なし）</source>
+        <translation>(none)</translation>
+    </message>
+    <message>
+        <source>メモ</source>
+        <translation>Notes</translation>
+    </message>
+    <message>
+        <source>このファイルのボウラー</source>
+        <translation>Bowler of this file</translation>
+    </message>
+    <message>
+        <source>名前</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>利き手</source>
+        <translation>Hand</translation>
+    </message>
+    <message>
+        <source>左</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source>右</source>
+        <translation>Right</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>*</source>
+        <translation>*</translation>
+    </message>
+    <message>
+        <source>%1F</source>
+        <translation>F%1</translation>
+    </message>
+    <message>
+        <source>%1-%2F</source>
+        <translation>F%1-%2</translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation>%1 %2</translation>
+    </message>
+    <message>
+        <source>/%1 %2</source>
+        <translation>/%1 %2</translation>
     </message>
 </context>
 <context>

@@ -109,6 +109,13 @@ void Shell::handicapByLeague() {
             return std::nullopt;
         return sheet::RuleHandicap{h->handicap, league::LeagueMessages::handicapByRule(h->league)};
     });
+    // A league night's venue, offered by the night's dialog.
+    sheet_->setVenueRule([&db](const QString& attribute, const QString& day) {
+        for (const league::League& l : league::readLeagues(db))
+            if (league::isGameOfCode(attribute, l.code) && l.inSeason(day))
+                return l.venue;
+        return QString();
+    });
 }
 
 void Shell::closeDatabase() {

@@ -18,6 +18,7 @@
 #include "platform/core/Ui.h"
 #include "records/core/GameCommands.h"
 #include "records/widgets/GameFind.h"
+#include "sheet/widgets/ContextDialogs.h"
 #include "sheet/widgets/GameScore.h"
 #include "sheet/widgets/KeyList.h"
 #include "stats/core/AnalysisRun.h"
@@ -34,6 +35,7 @@
 #include "team/widgets/TeamBookWindow.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QListWidget>
@@ -362,6 +364,39 @@ bool snapTeam(app::Shell& shell, const QDir& out) {
     return ok;
 }
 
+// Game 1 of the sample day bowled in its context: lanes 13-14, a third
+// ball for the first throws from frame 7 on, tags on some first balls;
+// and the night's dialog. The sheet shows game 1 as before afterwards.
+bool snapSheetContext(app::Shell& shell, const QDir& out) {
+    shell.state().AppDatabase->execute(
+        QStringLiteral("INSERT INTO Bowl (BowlID, BowlName) VALUES (?, ?)"),
+        {QStringLiteral("B03"), QStringLiteral("Hammer Black Widow")});
+    sheet::GameScore& sheet = *shell.sheet();
+    sheet.LoadBowlList();
+    records::StoredGame g = sampleGame(QStringLiteral("1"));
+    g.lanes = QStringLiteral("13-14");
+    for (int r = 0; r < 12; ++r) {
+        g.racks[size_t(r)].lane = std::min(r, 9) % 2 == 0 ? 13 : 14;
+        if (r >= 6)
+            g.racks[size_t(r)].ball1 = QStringLiteral("B03");
+    }
+    for (const auto& [r, tag] : {std::pair{0, "pocket"}, {5, "pocket"}, {6, "high"}, {9, "light"}})
+        g.racks[size_t(r)].tag = QString::fromLatin1(tag);
+    sheet.showStoredGame(g);
+    bool ok = snap(&sheet, out, QStringLiteral("sheet-context"));
+    sheet.openNight();
+    if (sheet::NightDialog* night = sheet.nightDialog()) {
+        night->venue->setText(QStringLiteral("Lucky Lanes"));
+        night->pattern->setText(QStringLiteral("Kegel Broadway"));
+        night->patternLength->setText(QStringLiteral("42"));
+        night->pinsetter->setCurrentIndex(night->pinsetter->findData(QStringLiteral("string")));
+        ok = snap(night, out, QStringLiteral("night")) && ok;
+        night->reject();
+    }
+    sheet.showStoredGame(sampleGame(QStringLiteral("1")));
+    return ok;
+}
+
 // Every window in turn, the sheet first; each one is drawn even when an
 // earlier one failed.
 bool snapWindows(app::Shell& shell, const QDir& out) {
@@ -372,6 +407,7 @@ bool snapWindows(app::Shell& shell, const QDir& out) {
     ok = snapBalls(shell, out) && ok;
     ok = snapStatistics(shell, out) && ok;
     ok = snapKeys(shell, out) && ok;
+    ok = snapSheetContext(shell, out) && ok;
     ok = snapLeagueBook(shell, out) && ok;
     ok = snapTeam(shell, out) && ok;
     return ok;

@@ -894,7 +894,7 @@ void TestGameScore::unreadableBowlFailsTheLoad() {
 
 // The balls, lanes and tags of a stored game stay with it on the sheet
 // and come back in its values; クリア clears them, the next game of a
-// series keeps the lanes alone.
+// series keeps the lanes alone, from the other lane of the pair.
 void TestGameScore::rackContextsGoWithTheGame() {
     auto s = makeSheet();
     records::StoredGame g;
@@ -921,9 +921,13 @@ void TestGameScore::rackContextsGoWithTheGame() {
     QVERIFY(v.racks[1].ball2.isEmpty());
     QCOMPARE(v.racks[1].lane, std::optional<int>(14));
 
+    // The next game keeps the lanes and starts on the other one, 14.
     s->startNextGame(QStringLiteral("2"));
     v = s->sheetValues();
-    QCOMPARE(v.racks, records::RackContexts{});
+    records::RackContexts next;
+    for (int r = 0; r < 10; ++r)
+        next[size_t(r)].lane = r % 2 == 0 ? 14 : 13;
+    QCOMPARE(v.racks, next);
     QCOMPARE(v.lanes, QStringLiteral("13-14"));
     s->button(SheetButton::Clear)->click();
     QVERIFY(s->sheetValues().lanes.isEmpty());

@@ -8,6 +8,7 @@
 #include "platform/core/Settings.h"
 #include "platform/core/Ui.h"
 #include "platform/widgets/FrameBox.h"
+#include "records/core/Context.h"
 #include "records/core/GameCommands.h"
 #include "records/core/GameStore.h"
 #include "records/core/RecordsMessages.h"
@@ -15,6 +16,7 @@
 #include "scoring/core/Engine.h"
 #include "sheet/core/SheetLayout.h"
 #include "sheet/core/SheetMessages.h"
+#include "sheet/widgets/ContextDialogs.h"
 #include "sheet/widgets/GameScore.h"
 #include "sheet/widgets/KeyList.h"
 #include "sheet/widgets/RackPins.h"
@@ -24,8 +26,11 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -91,6 +96,15 @@ QList<std::pair<const char*, SampleGame>> sampleGames() {
           {2},
           QStringLiteral("X890/F90 890 0 0-X90/-7890 7890 0 X0/")}},
     };
+}
+
+// Game 1 of 7 March 2024, attribute L.
+void startNight(GameScore& s) {
+    s.box(SheetBox::Year)->setText(QStringLiteral("2024"));
+    s.box(SheetBox::Month)->setText(QStringLiteral("3"));
+    s.box(SheetBox::Day)->setText(QStringLiteral("7"));
+    s.box(SheetBox::GameNumber)->setText(QStringLiteral("1"));
+    s.box(SheetBox::Attribute)->setText(QStringLiteral("L"));
 }
 
 QString rackText(const GameScore& s, int j) {
@@ -174,6 +188,10 @@ private slots:
     void nightOfThreeGames();
     void nextGameFromATextBox();
     void registerUndoAndCloseByKeys();
+    void nightInContext();
+    void contextBadInputChangesNothing();
+    void nightAndBowlerDialogsStore();
+    void contextByMouseAndClear();
     void f1OpensTheKeyList();
     void keyListGoesBesideTheSheet_data();
     void keyListGoesBesideTheSheet();
@@ -185,6 +203,9 @@ private:
     // Types the characters into whatever has the focus; returns the keys sent.
     int type(const QString& keys);
     int registerGame();
+    void addBalls();
+    // Ctrl+L, the lanes typed and Enter in the lanes dialog: the keys.
+    int typeLanes(const QString& lanes);
 
     std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<platform::Database> db_;
@@ -504,11 +525,7 @@ void TestSheetKeys::refusedKeySaysWhyAtTheRack() {
 // date, balls and attribute kept.
 void TestSheetKeys::nightOfThreeGames() {
     GameScore& s = *sheet_;
-    s.box(SheetBox::Year)->setText(QStringLiteral("2024"));
-    s.box(SheetBox::Month)->setText(QStringLiteral("3"));
-    s.box(SheetBox::Day)->setText(QStringLiteral("7"));
-    s.box(SheetBox::GameNumber)->setText(QStringLiteral("1"));
-    s.box(SheetBox::Attribute)->setText(QStringLiteral("L"));
+    startNight(s);
     const QStringList games{QStringLiteral("X890/F90 890 0 0-X90/-7890 7890 0 X0/"),
                             QStringLiteral("XXXXXXXXXXX-"),
                             QStringLiteral("67890/67890/67890/67890/67890/67890/67890/67890/"
@@ -529,10 +546,294 @@ void TestSheetKeys::nightOfThreeGames() {
     for (int no = 1; no <= 3; ++no) {
         QVERIFY(store_->find(records::GameKey{QStringLiteral("2024/03/07"), no}));
         QCOMPARE(store_->currentGame().attribute, QStringLiteral("L"));
+        // A night without any context: no lanes, no rack rows, nothing shown.
+        QVERIFY(store_->currentGame().lanes.isEmpty());
+        QCOMPARE(records::rackContexts(store_->currentGame()), records::RackContexts{});
     }
+    QVERIFY(s.contextLine()->isHidden());
+    for (int f = 0; f < 10; ++f)
+        QVERIFY(!s.frameContext(f) || s.frameContext(f)->isHidden());
     qInfo("a night of three games: %d actions (keys %lld, 登録 and its question 2 each, N 2)",
           actions, games.join(QString()).size());
     QCOMPARE(actions, int(games.join(QString()).size()) + 3 * 2 + 2);
+}
+
+void TestSheetKeys::addBalls() {
+    QSqlQuery q(db_->connection());
+    for (const auto& [id, name] : {std::pair{"B01", "Storm"}, {"B02", "Spare"}, {"B03", "Hammer"}}) {
+        QVERIFY(q.prepare(QStringLiteral("INSERT INTO Bowl (BowlID, BowlName) VALUES (?, ?)")));
+        q.addBindValue(QString::fromLatin1(id));
+        q.addBindValue(QString::fromLatin1(name));
+        QVERIFY(q.exec());
+    }
+    sheet_->LoadBowlList();
+    sheet_->ballList(0)->setCurrentIndex(1); // B01, the strike ball
+    sheet_->ballList(1)->setCurrentIndex(2); // B02, the spare ball
+}
+
+int TestSheetKeys::typeLanes(const QString& lanes) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::ControlModifier);
+    sheet::LanesDialog* d = sheet_->lanesDialog();
+    if (!d)
+        return 0;
+    d->lanes->selectAll();
+    QTest::keyClicks(d->lanes, lanes);
+    QTest::keyClick(d->lanes, Qt::Key_Return);
+    return 2 + int(lanes.size());
+}
+
+// A night of three games with a strike ball and a spare ball in the lists
+// and a lane pair: the lanes once (Ctrl+L, 13-14, Enter), nothing more per
+// game; a change of ball for the rest of game 1 and three tags are a key
+// each. Stored after 登録: each rack's lane, game 1 from 13, game 2 from 14,
+// game 3 from 13, the 10th frame's racks on its lane; the changed ball from
+// rack 3 on (first throws only); the tags where typed.
+void TestSheetKeys::nightInContext() {
+    addBalls();
+    GameScore& s = *sheet_;
+    startNight(s);
+    s.setFocus();
+    int actions = typeLanes(QStringLiteral("13-14"));
+    QVERIFY(!s.lanesDialog() || s.lanesDialog()->isHidden());
+    QCOMPARE(s.lanes(), QStringLiteral("13-14"));
+    // Game 1: pocket on rack 1, Hammer (↑ from Storm: the last) from rack 3, pocket on rack 4.
+    actions += type(QStringLiteral("Xp9 /"));
+    QTest::keyClick(&s, Qt::Key_Up);
+    ++actions;
+    QVERIFY(s.contextLine()->toolTip().contains(Msg::throwBall(0, QStringLiteral("B03"))));
+    actions += type(QStringLiteral("XXp7 /XXXXXXX"));
+    QVERIFY(s.entry().position().complete());
+    QCOMPARE(s.frameContext(0)->toolTip(), QStringLiteral("13 P"));
+    QCOMPARE(s.frameContext(3)->toolTip(), QStringLiteral("14 P B03"));
+    QVERIFY(s.frameContext(3)->isVisible());
+    QCOMPARE(s.frameContext(9)->toolTip(), QStringLiteral("14 B03"));
+    actions += registerGame();
+    actions += type(QStringLiteral("n"));
+    actions += type(QStringLiteral("XXXXXXXXXXXX"));
+    actions += registerGame();
+    actions += type(QStringLiteral("n"));
+    // Game 3: high on rack 5.
+    actions += type(QStringLiteral("9 /9 /9 /9 /9 h/9 /9 /9 /9 /9 /X"));
+    actions += registerGame();
+    QCOMPARE(ui_.beeps, 0);
+    QVERIFY2(ui_.messages.isEmpty(), qPrintable(ui_.messages.join(u'|')));
+
+    const int firstLane[3] = {13, 14, 13};
+    for (int no = 1; no <= 3; ++no) {
+        QVERIFY(store_->find(records::GameKey{QStringLiteral("2024/03/07"), no}));
+        const records::GameRecord& g = store_->currentGame();
+        QCOMPARE(g.lanes, QStringLiteral("13-14"));
+        const records::RackContexts racks = records::rackContexts(g);
+        for (int r = 0; r < 12; ++r) {
+            const int first = firstLane[no - 1], other = 27 - first;
+            const bool inGame = r < 10 || no != 3 || r == 10;
+            QCOMPARE(racks[r].lane,
+                     inGame ? std::optional<int>(std::min(r, 9) % 2 == 0 ? first : other)
+                            : std::nullopt);
+            QCOMPARE(racks[r].ball1, no == 1 && r >= 2 ? QStringLiteral("B03") : QString());
+            QVERIFY(racks[r].ball2.isEmpty());
+            QString tag;
+            if (no == 1 && (r == 0 || r == 3))
+                tag = QStringLiteral("pocket");
+            if (no == 3 && r == 4)
+                tag = QStringLiteral("high");
+            QCOMPARE(racks[r].tag, tag);
+        }
+    }
+    // The same three games' keys alone, 登録 with its question and N.
+    const int plain = int(QStringLiteral("X9 /XX7 /XXXXXXX").size()) + 12 +
+                      int(QStringLiteral("9 /").repeated(10).size()) + 1 + 3 * 2 + 2;
+    qInfo("a night of three games with two balls and lanes 13-14: %d actions, %d of them for "
+          "the lanes, one for a change of ball, three for tags",
+          actions, actions - plain - 4);
+    QCOMPARE(actions, plain + 7 + 1 + 3);
+
+    // The sheet started again on game 4 (as after a restart): the lanes
+    // dialog offers the pair and the other lane than game 3 started on;
+    // for another attribute's night, nothing.
+    QTest::mouseClick(s.button(SheetButton::Clear), Qt::LeftButton);
+    s.box(SheetBox::GameNumber)->setText(QStringLiteral("4"));
+    s.box(SheetBox::Attribute)->setText(QStringLiteral("L"));
+    s.openLanes();
+    QVERIFY(s.lanesDialog());
+    QCOMPARE(s.lanesDialog()->lanes->text(), QStringLiteral("13-14"));
+    QCOMPARE(s.lanesDialog()->firstLane->text(), QStringLiteral("14"));
+    s.lanesDialog()->okButton()->click();
+    QCOMPARE(s.rackContexts()[0].lane, std::optional<int>(14));
+    QTest::mouseClick(s.button(SheetButton::Clear), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    s.box(SheetBox::GameNumber)->setText(QStringLiteral("2"));
+    s.box(SheetBox::Attribute)->setText(QStringLiteral("P"));
+    s.openLanes();
+    QVERIFY(s.lanesDialog());
+    QVERIFY(s.lanesDialog()->lanes->text().isEmpty());
+    QVERIFY(s.lanesDialog()->firstLane->text().isEmpty());
+}
+
+// A ball key with no ball registered, a tag before any first ball, lanes
+// of neither form or a lane outside 1-999, a first lane off the pair, a
+// pattern length outside 20-60: the reason, and nothing changes.
+void TestSheetKeys::contextBadInputChangesNothing() {
+    GameScore& s = *sheet_;
+    QTest::keyClick(&s, Qt::Key_Down);
+    QTest::keyClick(&s, 'p');
+    QCOMPARE(ui_.beeps, 2);
+    QVERIFY(!s.context().any());
+    QVERIFY(s.contextLine()->isHidden());
+
+    QTest::keyClick(&s, Qt::Key_L, Qt::ControlModifier);
+    sheet::LanesDialog* d = s.lanesDialog();
+    QVERIFY(d);
+    const struct {
+        const char* lanes;
+        const char* first;
+        QString why;
+    } bad[] = {
+        {"13-1000", "", Msg::lanesNotOfForm()},
+        {"0", "", Msg::lanesNotOfForm()},
+        {"13-14", "15", Msg::firstNotOnLanes(QStringLiteral("13-14"))},
+        {"13-14", "l3", Msg::laneNotANumber()},
+    };
+    for (const auto& b : bad) {
+        d->lanes->setText(QString::fromLatin1(b.lanes));
+        d->firstLane->setText(QString::fromLatin1(b.first));
+        d->okButton()->click();
+        QCOMPARE(ui_.messages.last(), b.why);
+        QVERIFY(d->isVisible());
+        QVERIFY(s.lanes().isEmpty());
+        QVERIFY(!s.context().any());
+    }
+    d->reject();
+
+    s.box(SheetBox::Year)->setText(QStringLiteral("2024"));
+    s.box(SheetBox::Month)->setText(QStringLiteral("3"));
+    s.box(SheetBox::Day)->setText(QStringLiteral("7"));
+    QTest::keyClick(&s, Qt::Key_E, Qt::ControlModifier);
+    sheet::NightDialog* n = s.nightDialog();
+    QVERIFY(n);
+    n->pattern->setText(QStringLiteral("Broadway"));
+    for (const auto& [feet, why] :
+         {std::pair{"61", records::RecordsMessages::patternLengthOutOfRange(61)},
+          {"19", records::RecordsMessages::patternLengthOutOfRange(19)},
+          {"4o", Msg::patternLengthNotNumber()}}) {
+        n->patternLength->setText(QString::fromLatin1(feet));
+        n->okButton()->click();
+        QVERIFY(ui_.messages.last().contains(why));
+        QVERIFY(n->isVisible());
+        QCOMPARE(records::findNight(*db_, QStringLiteral("2024/03/07"), QString()), std::nullopt);
+    }
+    n->reject();
+    // A night is of a day: none without the game's date.
+    s.box(SheetBox::Day)->clear();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTest::keyClick(&s, Qt::Key_E, Qt::ControlModifier);
+    QCOMPARE(ui_.messages.last(), Msg::nightNeedsDate());
+    QVERIFY(!s.nightDialog());
+}
+
+// The night of the game's day and attribute, with the league's venue
+// offered, and the file's bowler: stored as typed, shown again as stored.
+void TestSheetKeys::nightAndBowlerDialogsStore() {
+    GameScore& s = *sheet_;
+    s.setVenueRule([](const QString& attribute, const QString& day) {
+        return attribute == u"L" && day == u"2024/03/07" ? QStringLiteral("Lucky Lanes")
+                                                         : QString();
+    });
+    s.box(SheetBox::Year)->setText(QStringLiteral("2024"));
+    s.box(SheetBox::Month)->setText(QStringLiteral("3"));
+    s.box(SheetBox::Day)->setText(QStringLiteral("7"));
+    s.box(SheetBox::Attribute)->setText(QStringLiteral(" L "));
+    QVERIFY(s.setLanes(QStringLiteral("13-14")));
+    QTest::keyClick(&s, Qt::Key_E, Qt::ControlModifier);
+    sheet::NightDialog* n = s.nightDialog();
+    QVERIFY(n);
+    QCOMPARE(n->venue->text(), QStringLiteral("Lucky Lanes"));
+    QCOMPARE(n->lanes->text(), QStringLiteral("13-14"));
+    n->pattern->setText(QStringLiteral("Kegel Broadway"));
+    n->patternLength->setText(QStringLiteral("42"));
+    n->pinsetter->setCurrentIndex(n->pinsetter->findData(QStringLiteral("string")));
+    n->notes->setText(QStringLiteral("league night"));
+    n->okButton()->click();
+    QVERIFY2(ui_.messages.isEmpty(), qPrintable(ui_.messages.join(u'|')));
+    QVERIFY(n->isHidden());
+    records::Night expected;
+    expected.date = QStringLiteral("2024/03/07");
+    expected.attribute = QStringLiteral("L");
+    expected.venue = QStringLiteral("Lucky Lanes");
+    expected.lanes = QStringLiteral("13-14");
+    expected.pattern = QStringLiteral("Kegel Broadway");
+    expected.patternLength = 42;
+    expected.pinsetter = QStringLiteral("string");
+    expected.notes = QStringLiteral("league night");
+    QCOMPARE(records::findNight(*db_, expected.date, expected.attribute), expected);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Again: as stored, not the league's offer.
+    s.setVenueRule([](const QString&, const QString&) { return QStringLiteral("Other"); });
+    QTest::keyClick(&s, Qt::Key_E, Qt::ControlModifier);
+    QVERIFY(s.nightDialog());
+    QCOMPARE(s.nightDialog()->venue->text(), QStringLiteral("Lucky Lanes"));
+    QCOMPARE(s.nightDialog()->pinsetter->currentData().toString(), QStringLiteral("string"));
+    QCOMPARE(s.nightDialog()->patternLength->text(), QStringLiteral("42"));
+    s.nightDialog()->reject();
+
+    QTest::keyClick(&s, Qt::Key_B, Qt::ControlModifier | Qt::ShiftModifier);
+    sheet::FileBowlerDialog* b = s.fileBowlerDialog();
+    QVERIFY(b);
+    QCOMPARE(b->hand->currentData().toString(), QStringLiteral("right"));
+    b->name->setText(QStringLiteral(" Aiko Sato "));
+    b->hand->setCurrentIndex(b->hand->findData(QStringLiteral("left")));
+    b->okButton()->click();
+    QVERIFY2(ui_.messages.isEmpty(), qPrintable(ui_.messages.join(u'|')));
+    QCOMPARE(records::readBowler(*db_),
+             (records::Bowler{QStringLiteral("Aiko Sato"), QStringLiteral("left")}));
+}
+
+// The sheet's menu on a rack tags it and changes its ball; the lanes by
+// the menu; クリア clears it all with the racks and the sheet draws none.
+void TestSheetKeys::contextByMouseAndClear() {
+    addBalls();
+    GameScore& s = *sheet_;
+    type(QStringLiteral("X9 /XX"));
+    // A right click on rack 3's pins: its menu.
+    QWidget* pins = s.rackPins(2);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, pins->rect().center(),
+                            pins->mapToGlobal(pins->rect().center()));
+    QApplication::sendEvent(pins, &click);
+    auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(popup);
+    popup->close();
+
+    std::unique_ptr<QMenu> menu(s.contextMenu(2));
+    const auto find = [](QMenu* m, const QString& text) -> QAction* {
+        for (QAction* a : m->actions())
+            if (a->text() == text)
+                return a;
+        return nullptr;
+    };
+    QAction* tags = find(menu.get(), Msg::tagMenu());
+    QVERIFY(tags && tags->menu());
+    find(tags->menu(), Msg::tagName(QStringLiteral("high")))->trigger();
+    QCOMPARE(s.context().tag(2), QStringLiteral("high"));
+    QAction* balls = find(menu.get(), Msg::ballMenu(0));
+    QVERIFY(balls && balls->menu());
+    find(balls->menu(), s.ballList(0)->itemText(3))->trigger();
+    QCOMPARE(s.rackContexts()[2].ball1, QStringLiteral("B03"));
+    QCOMPARE(s.rackContexts()[3].ball1, QStringLiteral("B03"));
+    QCOMPARE(s.rackContexts()[1].ball1, QString());
+    QCOMPARE(s.frameContext(2)->toolTip(), QStringLiteral("H B03"));
+    find(menu.get(), Msg::lanesMenu())->trigger();
+    QVERIFY(s.lanesDialog());
+    s.lanesDialog()->lanes->setText(QStringLiteral("7"));
+    s.lanesDialog()->okButton()->click();
+    QCOMPARE(s.rackContexts()[9].lane, std::optional<int>(7));
+    QVERIFY(s.contextLine()->isVisible());
+
+    QTest::mouseClick(s.button(SheetButton::Clear), Qt::LeftButton);
+    QVERIFY(!s.context().any());
+    QCOMPARE(s.rackContexts(), records::RackContexts{});
+    QVERIFY(s.contextLine()->isHidden());
+    for (int f = 0; f < 10; ++f)
+        QVERIFY(!s.frameContext(f) || s.frameContext(f)->isHidden());
 }
 
 // Ctrl+N works from a text box too; a plain N there is the box's own.

@@ -51,6 +51,15 @@ bool struckOnFirst(const scoring::Game& g, int j) {
     return true;
 }
 
+// Every pin down after two balls, not by the first alone; under a foul the
+// first ball took none.
+bool sparedOn(const scoring::Game& g, int j) {
+    for (std::int16_t p : g.pins[size_t(j)])
+        if (p != scoring::SecondBall && (p != scoring::FirstBall || g.fouls[size_t(j)]))
+            return false;
+    return !struckOnFirst(g, j);
+}
+
 } // namespace
 
 bool hasSecondThrow(const scoring::Game& g, int j) {
@@ -60,6 +69,17 @@ bool hasSecondThrow(const scoring::Game& g, int j) {
     // Frame 10's second rack is a rack of its own only after a strike;
     // after a spare it holds the bonus ball alone.
     return j <= last || struckOnFirst(g, last);
+}
+
+bool rackInGame(const scoring::Game& g, int j) {
+    const int last = scoring::kLastFrameRack;
+    if (j < 0 || j >= scoring::kRacks)
+        return false;
+    if (j <= last)
+        return true;
+    if (j == last + 1)
+        return struckOnFirst(g, last) || sparedOn(g, last);
+    return struckOnFirst(g, last) && struckOnFirst(g, last + 1);
 }
 
 std::vector<QString> contextProblems(const GameRecord& g) {
@@ -110,6 +130,24 @@ QString throwBall(const GameRecord& g, const RackContext& rack, int ball) {
     if (!own.isEmpty())
         return own;
     return ball == 0 ? g.ball1Id : g.ball2Id;
+}
+
+std::optional<GameLanes> lanesOfGameBefore(Database& db, const QString& date,
+                                           const QString& attribute, int gameNo) {
+    if (!holdsContext(db))
+        return std::nullopt;
+    RawScan s(db,
+              QStringLiteral("SELECT s.Lanes, r.Lane FROM Score s LEFT JOIN Rack r "
+                             "ON r.gamedate = s.gamedate AND r.gameno = s.gameno AND r.Rack = 1 "
+                             "WHERE s.gamedate = ? AND TRIM(COALESCE(s.OptFlag2, '')) = ? "
+                             "AND s.gameno < ? ORDER BY s.gameno DESC LIMIT 1"),
+              {text(date), text(attribute.trimmed()), gameNo});
+    if (!s.next() || s.isNull(0) || textOf(s, 0).isEmpty())
+        return std::nullopt;
+    GameLanes l{textOf(s, 0), std::nullopt};
+    if (!s.isNull(1))
+        l.firstLane = int(s.integer(1));
+    return l;
 }
 
 // ---------------------------------------------------------------- the bowler

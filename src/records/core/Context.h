@@ -26,6 +26,10 @@ namespace pinvora::records {
 // Whether a rack of the game has a second throw of its own: not after a
 // strike, not the bonus rack after a spare in frame 10, never rack 12.
 bool hasSecondThrow(const scoring::Game& game, int rackIndex);
+// Whether a complete game throws at a rack at all: racks 1-10 always, the
+// 11th after a strike or spare in the 10th frame, the 12th after two
+// strikes there.
+bool rackInGame(const scoring::Game& game, int rackIndex);
 
 // The problems of a game's lanes and rack rows, one text each (a rack number
 // outside 1-12, a ball id longer than five characters, a lane outside
@@ -40,6 +44,17 @@ std::vector<QString> rackRowProblems(const QVariantList& row, const scoring::Gam
 // kind (BowlOption1 for a first throw, BowlOption2 for a second; "" when
 // that field is empty).
 QString throwBall(const GameRecord& game, const RackContext& rack, int ball);
+
+// The lanes of the game before one of a night: of the same day and
+// attribute (trimmed), the highest number below `gameNo`; its lanes and its
+// first rack's lane. Nothing when there is no such game or it has no lanes
+// (or the file's version has none). Throws platform::DbError.
+struct GameLanes {
+    QString lanes;
+    std::optional<int> firstLane;
+};
+std::optional<GameLanes> lanesOfGameBefore(platform::Database& db, const QString& date,
+                                           const QString& attribute, int gameNo);
 
 // ---------------------------------------------------------------- the bowler
 

@@ -73,8 +73,106 @@ public:
                   "Ctrl+T  チーム戦（チームの全員のゲームを投球順に）\n"
                   "Ctrl+S（どこでも）  登録    Delete  削除\n"
                   "Ctrl+Z  最後の登録・削除を元に戻す    Ctrl+H  履歴\n"
+                  "↑ ↓  この投球のボールを前・次の登録ボールに（次の同じ投球も同じボール）\n"
+                  "P H L B  最後の一投めにタグ: ポケット・ハイ・ライト・ブルックリン（もう一度で解除）\n"
+                  "Ctrl+L  このゲームのレーン    Ctrl+E  この日のナイト（会場・パターン）\n"
+                  "Ctrl+Shift+B  このファイルのボウラー（名前・利き手）    右クリック  ボール・タグ・レーン\n"
                   "F1  このキーの一覧");
     }
+
+    // The context of the throws: the ball of each throw, the tags of the
+    // first balls, the lanes, the night and the file's bowler.
+    static QString tagName(const QString& tag) {
+        if (tag == u"pocket")
+            return tr("ポケット");
+        if (tag == u"high")
+            return tr("ハイ");
+        if (tag == u"light")
+            return tr("ライト");
+        if (tag == u"brooklyn")
+            return tr("ブルックリン");
+        return tag;
+    }
+    // The one letter of a tag where a frame shows it.
+    static QString tagLetter(const QString& tag) {
+        if (tag == u"pocket")
+            return tr("P");
+        if (tag == u"high")
+            return tr("H");
+        if (tag == u"light")
+            return tr("L");
+        if (tag == u"brooklyn")
+            return tr("B");
+        return {};
+    }
+    static QString noBall() { return tr("（ボールなし）"); }
+    // After a frame's lane and tags: a throw of it was of another ball than the lists'.
+    static QString otherBallMark() { return tr("*"); }
+    // The frames from..to (1-10) whose throws of a kind were of this ball.
+    static QString ballFrames(int kind, const QString& id, int from, int to) {
+        const QString frames = from == to ? tr("%1F").arg(from) : tr("%1-%2F").arg(from).arg(to);
+        return (kind == 0 ? tr("%1 %2") : tr("/%1 %2")).arg(id.isEmpty() ? noBall() : id, frames);
+    }
+    static QString throwBall(int kind, const QString& id) {
+        return (kind == 0 ? tr("一投め: %1") : tr("二投め: %1")).arg(id.isEmpty() ? noBall() : id);
+    }
+    static QString lanesShown(const QString& lanes, int first) {
+        return tr("レーン %1（1F %2）").arg(lanes).arg(first);
+    }
+    static QString noBallsRegistered() {
+        return tr("登録されたボールがありません（「ボール 登録」で登録します）");
+    }
+    static QString nothingToTag() { return tr("タグを付ける一投めがまだありません"); }
+    static QString lanesNotOfForm() {
+        return tr("レーンは 13-14 のように二つか、13 のように一つ（1～999）で入れます");
+    }
+    static QString firstNotOnLanes(const QString& lanes) {
+        return tr("1フレームめのレーンはレーン %1 のどれかです").arg(lanes);
+    }
+    static QString laneNotANumber() { return tr("1フレームめのレーンは 1～999 の数です"); }
+    static QString patternLengthNotNumber() {
+        return tr("パターンの長さはフィートの数（20～60）で入れます");
+    }
+    static QString nightNeedsDate() {
+        return tr("ナイトはその日のものです: 先にゲームの日付を入れます");
+    }
+    // The sheet's menu (right click) and the dialogs.
+    static QString ballMenu(int kind) {
+        return kind == 0 ? tr("一投めのボール") : tr("二投めのボール");
+    }
+    static QString listBall() { return tr("使用ボールのまま"); }
+    static QString tagMenu() { return tr("一投めのタグ"); }
+    static QString noTag() { return tr("タグなし"); }
+    static QString lanesMenu() { return tr("レーン..."); }
+    static QString nightMenu() { return tr("ナイト..."); }
+    static QString fileBowlerMenu() { return tr("ボウラーの名前と利き手..."); }
+    static QString lanesTitle() { return tr("レーン"); }
+    static QString lanesCaption() { return tr("レーン（13-14 か 13）"); }
+    static QString firstLaneCaption() { return tr("1フレームめのレーン"); }
+    static QString nightTitle(const QString& date, const QString& attribute) {
+        return tr("ナイト %1 %2").arg(date, attribute).trimmed();
+    }
+    static QString venue() { return tr("会場"); }
+    static QString nightLanes() { return tr("レーン"); }
+    static QString pattern() { return tr("パターン"); }
+    static QString patternLength() { return tr("長さ（フィート）"); }
+    static QString pinsetter() { return tr("ピンセッター"); }
+    static QString pinsetterName(const QString& kind) {
+        if (kind == u"free-fall")
+            return tr("フリーフォール");
+        if (kind == u"string")
+            return tr("ストリング");
+        return tr("（なし）");
+    }
+    static QString notes() { return tr("メモ"); }
+    static QString fileBowlerTitle() { return tr("このファイルのボウラー"); }
+    static QString bowlerName() { return tr("名前"); }
+    static QString hand() { return tr("利き手"); }
+    static QString handName(const QString& hand) {
+        return hand == u"left" ? tr("左") : tr("右");
+    }
+    static QString ok() { return tr("OK"); }
+    static QString cancel() { return tr("キャンセル"); }
 
     // The key list window (F1), and the line that opens it once at the first start.
     static QString keyListTitle() { return tr("キー入力"); }

@@ -53,6 +53,9 @@ GameScore::GameScore(platform::Database& db, platform::Settings& settings, platf
     connectRacks();
     connectButtons();
     connectHandicapRule();
+    // The frames show a throw's ball where it differs from the lists.
+    for (QComboBox* list : c_->combo1)
+        connect(list, &QComboBox::currentIndexChanged, this, [this] { showContext(); });
     // The window's key rule sees every key first, whichever control has the focus.
     for (QWidget* w : findChildren<QWidget*>())
         w->installEventFilter(this);
@@ -221,8 +224,7 @@ void GameScore::clearCommand() {
     c_->text3->setText(today.toString(QStringLiteral("MM")));
     c_->text4->setText(today.toString(QStringLiteral("dd")));
     c_->text5->clear();
-    racks_ = {};
-    lanes_.clear();
+    context_.clear();
     restartEntry();
     focusRacks();
 }
@@ -230,7 +232,7 @@ void GameScore::clearCommand() {
 void GameScore::startNextGame(const QString& gameNo) {
     // As クリア, but the date stays and the number is the next one.
     model_.clear();
-    racks_ = {};
+    context_.nextGame();
     showRacks();
     showResult();
     c_->text5->setText(gameNo);
@@ -312,16 +314,9 @@ records::SheetValues GameScore::sheetValues() const {
     v.ball1Id = balls::ballIdFromItem(c_->combo1[0]->currentText());
     v.ball2Id = balls::ballIdFromItem(c_->combo1[1]->currentText());
     v.attribute = c_->text6->text();
-    v.lanes = lanes_;
-    v.racks = racks_;
-    for (int r = 0; r < scoring::kRacks; ++r)
-        if (!records::hasSecondThrow(v.game, r))
-            v.racks[size_t(r)].ball2.clear();
+    v.lanes = context_.lanes();
+    v.racks = context_.racks(v.game, {v.ball1Id, v.ball2Id});
     return v;
-}
-
-void GameScore::setRackContext(int rack, const records::RackContext& context) {
-    racks_.at(size_t(rack)) = context;
 }
 
 void GameScore::selectBall(QComboBox* list, const QString& id) {
@@ -353,8 +348,7 @@ void GameScore::showStoredGame(const records::StoredGame& game) {
     selectBall(c_->combo1[0], game.ball1Id.trimmed());
     selectBall(c_->combo1[1], game.ball2Id.trimmed());
     c_->text6->setText(game.attribute);
-    racks_ = game.racks;
-    lanes_ = game.lanes;
+    context_.load(game.racks, game.lanes, model_.game());
     showRacks();
     showResult();
     markHandicap();

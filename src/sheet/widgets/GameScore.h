@@ -8,6 +8,7 @@
 #include "sheet/core/BallEntry.h"
 #include "sheet/core/HandicapFill.h"
 #include "sheet/core/SheetModel.h"
+#include "sheet/core/ThrowContext.h"
 
 #include <QWidget>
 #include <functional>
@@ -19,6 +20,7 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 
 namespace pinvora::platform {
@@ -29,7 +31,10 @@ class Ui;
 
 namespace pinvora::sheet {
 
+class FileBowlerDialog;
 class KeyList;
+class LanesDialog;
+class NightDialog;
 class MarkPicture;
 class RackPins;
 struct SheetControls;
@@ -129,12 +134,38 @@ public:
     const SheetModel& model() const { return model_; }
     // What each rack was bowled with and on, and the game's lanes: those of
     // the game shown, none after クリア; the next game of a series keeps the
-    // lanes. A second-throw ball of a rack that has no second throw is not
-    // part of the game the sheet gives.
-    const records::RackContexts& rackContexts() const { return racks_; }
-    void setRackContext(int rack, const records::RackContext& context);
-    const QString& lanes() const { return lanes_; }
-    void setLanes(const QString& lanes) { lanes_ = lanes; }
+    // lanes and starts on the other lane of the pair. A second-throw ball of
+    // a rack that has no second throw is not part of the game the sheet gives.
+    records::RackContexts rackContexts() const;
+    const ThrowContext& context() const { return context_; }
+    const QString& lanes() const { return context_.lanes(); }
+    // The game's lanes and its first frame's lane; on a problem the user is
+    // told and nothing changes (false).
+    bool setLanes(const QString& lanes, std::optional<int> first = std::nullopt);
+    // The ball of the current throw, the next (1) or previous (-1) of the
+    // registered ones; the tag of the last first ball, set or cleared
+    // ("pocket", "high", "light", "brooklyn"). A beep and the reason when
+    // there is no such throw.
+    void stepBall(int by);
+    void tagFirstBall(const QString& tag);
+    // The sheet's menu of a rack's ball and tag (none: the current throw's
+    // rack), the lanes, the night and the file's bowler; the caller owns it.
+    QMenu* contextMenu(std::optional<int> rack = std::nullopt);
+    // The dialogs, opened (non-blocking) over the sheet; the one open, if any.
+    void openLanes();
+    void openNight();
+    void openFileBowler();
+    LanesDialog* lanesDialog() const { return lanesDialog_; }
+    NightDialog* nightDialog() const { return nightDialog_; }
+    FileBowlerDialog* fileBowlerDialog() const { return fileBowlerDialog_; }
+    // The venue the night dialog offers for a night of this attribute on
+    // this day ("YYYY/MM/DD"): the league's. Empty: none.
+    using VenueRule = std::function<QString(const QString& attribute, const QString& day)>;
+    void setVenueRule(VenueRule rule) { venueRule_ = std::move(rule); }
+    // What the sheet shows of the context: a frame's small text (empty and
+    // hidden for a frame without any) and the line under the racks.
+    QLabel* frameContext(int frame) const;
+    QLabel* contextLine() const;
     // The ball being typed and the pins marked for it.
     const BallEntry& entry() const { return entry_; }
 
@@ -159,6 +190,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent*) override;
+    void contextMenuEvent(QContextMenuEvent*) override;
     void keyPressEvent(QKeyEvent*) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -198,6 +230,13 @@ private:
     void focusRacks();
     // Why the ball refused the key, shown at its rack.
     void showRefusal(const EntryRefusal& refusal);
+    // The context's keys on the racks; true when the key was one.
+    bool contextKey(QKeyEvent* key);
+    GameBalls lists() const;
+    QStringList registeredBalls() const;
+    // The frames' small texts and the line under the racks, drawn again.
+    void showContext();
+    void refuseContext(const QString& why);
 
     platform::Database& db_;
     platform::Settings& settings_;
@@ -209,8 +248,21 @@ private:
     HandicapFill fill_;
     std::unique_ptr<SheetControls> c_;
     KeyList* keyList_ = nullptr;
-    records::RackContexts racks_;
-    QString lanes_;
+    ThrowContext context_;
+    // What the context's texts were last drawn from.
+    struct Shown {
+        unsigned revision;
+        QString ball1, ball2;
+        std::uint32_t shape;
+        int rack;
+        bool operator==(const Shown&) const = default;
+    };
+    std::optional<Shown> shown_;
+    VenueRule venueRule_;
+    std::array<QLabel*, scoring::kFrames> frameContext_{};
+    LanesDialog* lanesDialog_ = nullptr;
+    NightDialog* nightDialog_ = nullptr;
+    FileBowlerDialog* fileBowlerDialog_ = nullptr;
 };
 
 } // namespace pinvora::sheet

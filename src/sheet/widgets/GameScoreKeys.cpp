@@ -10,6 +10,7 @@
 #include "sheet/widgets/SheetControls.h"
 #include "sheet/widgets/SheetWidgets.h"
 
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolTip>
@@ -89,6 +90,18 @@ bool GameScore::windowKey(QObject* target, QKeyEvent* key) {
         runCommand(commands_.history);
         return true;
     }
+    if (key->key() == Qt::Key_L && key->modifiers() == Qt::ControlModifier) {
+        openLanes();
+        return true;
+    }
+    if (key->key() == Qt::Key_E && key->modifiers() == Qt::ControlModifier) {
+        openNight();
+        return true;
+    }
+    if (key->key() == Qt::Key_B && key->modifiers() == (Qt::ControlModifier | Qt::ShiftModifier)) {
+        openFileBowler();
+        return true;
+    }
     // A key for the window itself may be one that a text box let through.
     if (qobject_cast<QLineEdit*>(target == this ? focusWidget() : target)) {
         if (key->key() == Qt::Key_Escape) {
@@ -111,6 +124,9 @@ bool GameScore::windowKey(QObject* target, QKeyEvent* key) {
         runCommand(commands_.undo);
         return true;
     }
+    // The ball lists keep their own arrows.
+    if (!qobject_cast<QComboBox*>(target) && contextKey(key))
+        return true;
     if (const std::optional<EntryKey> entry = entryKeyOf(key)) {
         typeBall(*entry);
         return true;
@@ -184,6 +200,7 @@ void GameScore::showEntry() {
             c_->racks[j]->setWash(pin, wash);
         }
     }
+    showContext();
 }
 
 } // namespace pinvora::sheet

@@ -424,6 +424,11 @@ void SheetControls::buildCommandColumn(QWidget* window) {
     }
     bookOwner = new QLabel(window);
     bookOwner->setGeometry(twipsRect(60, 6600, 4080, 300));
+    // Between the racks and the row below, left of the league's button;
+    // shown only while the game has a context.
+    contextLine = new QLabel(window);
+    contextLine->setGeometry(twipsRect(60, 6150, 6360, 300));
+    contextLine->hide();
 }
 
 void SheetControls::layoutStrip() {

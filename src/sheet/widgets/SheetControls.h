@@ -63,6 +63,7 @@ struct SheetControls {
     std::array<platform::FrameBox*, 10> frame1{}; // pin boxes of frames 1-10
     QGroupBox* frame2 = nullptr;                  // legend
     QLabel* bookOwner = nullptr;                  // whose book, under the racks
+    QLabel* contextLine = nullptr; // the current throw's ball and the lanes, left of the league's button
     QStyle* foulStyle = nullptr;                  // the one style of the foul boxes
 
     // Makes every control on the window in its designed place; the number
