@@ -243,22 +243,35 @@ private slots:
     void analysisInBrowser_data() {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QStringList>("definitions");
-        QTest::newRow("ja") << QStringLiteral("ja") << QStringList();
-        QTest::newRow("en") << QStringLiteral("en") << QStringList();
+        QTest::addColumn<bool>("leftHanded");
+        QTest::newRow("ja") << QStringLiteral("ja") << QStringList() << false;
+        QTest::newRow("en") << QStringLiteral("en") << QStringList() << false;
         // other definitions than the file's, for the run
         QTest::newRow("en redefined")
             << QStringLiteral("en")
-            << QStringList{"--baby-splits", "no", "--strike-chances", "frames", "--leave-out", "L"};
+            << QStringList{"--baby-splits", "no", "--strike-chances", "frames", "--leave-out", "L"}
+            << false;
+        // the pocket leaves in use are the file's bowler's hand's
+        QTest::newRow("en left-handed") << QStringLiteral("en") << QStringList() << true;
     }
 
     void analysisInBrowser() {
         QFETCH(QString, language);
         QFETCH(QStringList, definitions);
+        QFETCH(bool, leftHanded);
         NEED_BROWSER();
         const QString page = dir_.filePath("analysis-" + language +
-                                           QString::number(definitions.size()) + ".html");
+                                           QString::number(definitions.size()) +
+                                           (leftHanded ? "-left" : "") + ".html");
+        QString games = games_;
+        if (leftHanded) {
+            games = dir_.filePath(QStringLiteral("left.mdb"));
+            QFile::remove(games);
+            QVERIFY(QFile::copy(games_, games));
+            QCOMPARE(test::tool({"bowler", games, "--hand", "left"}).status, 0);
+        }
         const QStringList selection =
-            QStringList{games_, "--from", "1990/1/1", "--lang", language} + definitions;
+            QStringList{games, "--from", "1990/1/1", "--lang", language} + definitions;
         const Run html = db(QStringList{"report"} + selection + QStringList{"--html", page});
         QCOMPARE(html.status, 0);
         QVERIFY2(html.out.isEmpty(), html.out.constData());
@@ -359,6 +372,8 @@ private slots:
             QVERIFY2(!v.isUndefined(), qPrintable(r.attr("data-definition")));
             QCOMPARE(r.attr("data-value"), expected);
         }
+        QCOMPARE(choices.value("pocket_leaves").toArray().first().toString(),
+                 leftHanded ? QStringLiteral("7") : QStringLiteral("10"));
         if (!definitions.isEmpty()) {
             QCOMPARE(choices.value("strike_chances").toString(), QStringLiteral("frames"));
             QCOMPARE(choices.value("baby_splits").toBool(true), false);

@@ -93,12 +93,12 @@ const char* rateKey(const FigureLine& l) {
 // The definitions the figures were counted by, one line each as the
 // window's table has them, each with its choice as report --json's
 // `definitions` names it (a list's entries joined by commas).
-void definitionsInUse(HtmlPage& page, const AnalysisDefinitions& d) {
+void definitionsInUse(HtmlPage& page, const AnalysisDefinitions& d, Hand hand) {
     page.heading(M::definitionsInUse());
     QStringList leftOut, pocket;
     for (const std::string& c : d.leftOut)
         leftOut << QString::fromStdString(c);
-    for (PinSet s : d.pocketLeaves(Hand::Right))
+    for (PinSet s : d.pocketLeaves(hand))
         pocket << leave(s);
     const std::pair<const char*, QString> choices[] = {
         {"strike_chances", d.strikeChances == StrikeChances::Frames ? QStringLiteral("frames")
@@ -107,7 +107,7 @@ void definitionsInUse(HtmlPage& page, const AnalysisDefinitions& d) {
         {"left_out_attributes", leftOut.join(u',')},
         {"pocket_leaves", pocket.join(u',')},
     };
-    const std::vector<AnalysisLine> lines = definitionLines(d, Hand::Right);
+    const std::vector<AnalysisLine> lines = definitionLines(d, hand);
     std::vector<HtmlAttributes> data;
     for (const auto& [key, value] : choices)
         data.push_back(HtmlAttributes().add("data-definition", QLatin1String(key)).add("data-value", value));
@@ -144,7 +144,7 @@ void figures(HtmlPage& page, const AnalysisFigures& f) {
     }
     page.table({M::figuresTab(), QString(), M::intervalHeader()},
                rowsOf(lines, std::move(data), true), "figures");
-    definitionsInUse(page, f.definitions);
+    definitionsInUse(page, f.definitions, f.hand);
     page.heading(M::definitionsHeader());
     page.definitions({{M::singlePinGain(), M::singlePinGainRule()},
                       {M::pinsLostHeader(), M::pinsLostRule()}});
