@@ -114,6 +114,7 @@ struct Command {
     QString exe;
     QStringList args;
     std::function<void()> before = {};
+    QStringList env = {}; // its own whole environment; empty for the rounds'
 };
 
 struct RoundTimes {
@@ -132,7 +133,8 @@ inline RoundTimes runRounds(const std::vector<Command>& cmds, const QStringList&
             const std::size_t i = round % 2 ? cmds.size() - 1 - k : k;
             if (cmds[i].before)
                 cmds[i].before();
-            const ProcessRun r = runProcess(cmds[i].exe, cmds[i].args, env);
+            const ProcessRun r =
+                runProcess(cmds[i].exe, cmds[i].args, cmds[i].env.isEmpty() ? env : cmds[i].env);
             if (!r.ok) {
                 t.failed = cmds[i].exe + QLatin1Char(' ') + cmds[i].args.join(QLatin1Char(' '));
                 return t;

@@ -725,19 +725,25 @@ void startupProcess(benchmark::State& state, qint64 games, const QString& displa
         set << QStringLiteral("QT_QPA_PLATFORM=offscreen");
     else
         set << QStringLiteral("QT_QPA_PLATFORM=xcb") << QStringLiteral("DISPLAY=") + display;
-    // A start after the first: the sheet's pictures kept by an earlier run
-    // (each build's own, in the same cache folder).
+    // A start after the first: the sheet's pictures kept by an earlier run.
+    // Each build keeps its own in a cache folder of its own (the file names
+    // the executable that kept it, so one build's would be foreign to the other).
     const QStringList env = childEnv(set);
-    for (const QString& program : {benchTool(QStringLiteral("startup_sheet")), earlierStartup()})
-        if (!program.isEmpty())
-            bench::runProcess(program, {QStringLiteral("--keep-pictures")}, env);
+    for (QString& e : set)
+        if (e.startsWith(QLatin1String("XDG_CACHE_HOME=")))
+            e = QStringLiteral("XDG_CACHE_HOME=") + home.filePath(QStringLiteral("cache-before"));
+    const QStringList beforeEnv = childEnv(set);
+    bench::runProcess(benchTool(QStringLiteral("startup_sheet")), {QStringLiteral("--keep-pictures")},
+                      env);
     std::vector<Command> cmds{
         {benchTool(QStringLiteral("startup_sheet")), {}},
         {benchTool(QStringLiteral("startup_bare")), {}},
         {benchTool(QStringLiteral("startup_bare")), {QStringLiteral("--label")}}};
     // Another build's start-up in the same rounds, for a before and after.
-    if (const QString before = earlierStartup(); !before.isEmpty())
-        cmds.push_back({before, {}});
+    if (const QString before = earlierStartup(); !before.isEmpty()) {
+        bench::runProcess(before, {QStringLiteral("--keep-pictures")}, beforeEnv);
+        cmds.push_back({before, {}, {}, beforeEnv});
+    }
     processRounds(state, cmds, env, 15);
 }
 

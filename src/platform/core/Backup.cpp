@@ -191,9 +191,14 @@ QRegularExpression temporaryPattern(const QString& start) {
 // Removes in folder what dead processes left under names of pattern: a
 // copy is written from its first page on, so what one left is empty or
 // begins as an SQLite file; any other file of such a name is not ours.
+// Every such name holds ".part-": the folder's other files are passed
+// over unmatched, and it is listed in no order (the order changes nothing).
 void removeDeadTemporaries(const QString& folder, const QRegularExpression& pattern) {
     const QDir dir(folder);
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+    for (const QString& name :
+         dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted)) {
+        if (!name.contains(QLatin1String(".part-")))
+            continue;
         const QRegularExpressionMatch m = pattern.match(name);
         if (!m.hasMatch() || processAlive(m.captured(1).toLongLong()))
             continue;

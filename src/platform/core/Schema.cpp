@@ -4,6 +4,7 @@
 #include "platform/core/DbInternal.h"
 #include "platform/core/FileVersion.h"
 #include "platform/core/PlatformMessages.h"
+#include "platform/core/RawScan.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,7 @@
 #include <QUuid>
 #include <algorithm>
 #include <stdexcept>
+#include <string_view>
 
 #include <unistd.h>
 
@@ -332,13 +334,17 @@ QString literal(const QString& name) {
 // here and not at the first read. The names are the program's own.
 QString schemaSql(const std::vector<WrittenTable>& written) {
     QString sql = QStringLiteral("SELECT 'schema', type, name, tbl_name, sql FROM sqlite_schema");
-    QStringList names;
+    QStringList names, each;
     for (const WrittenTable& w : written) {
-        sql += QStringLiteral(" UNION ALL SELECT 'column', %1, name, NULL, NULL FROM "
-                              "pragma_table_info(%1)")
-                   .arg(literal(w.name));
         names << literal(w.name);
+        each << QStringLiteral("SELECT ") + literal(w.name) + QStringLiteral(" AS name");
     }
+    // One table-valued pragma for the columns of them all, table by table
+    // in the program's order: SQLite sets up a pragma's table once for
+    // each time it is named in a statement.
+    sql += QStringLiteral(" UNION ALL SELECT 'column', t.name, p.name, NULL, NULL FROM (%1) AS t, "
+                          "pragma_table_info(t.name) AS p")
+               .arg(each.join(QStringLiteral(" UNION ALL ")));
     sql += QStringLiteral(" UNION ALL SELECT 'indexcol', seqno, name, NULL, NULL FROM "
                           "pragma_index_info('DateNo')"
                           " UNION ALL SELECT 'kind', type, name, wr, NULL FROM pragma_table_list"
@@ -382,14 +388,30 @@ struct SchemaFacts {
     }
 };
 
-void noteSchemaRow(SchemaFacts& f, const QSqlQuery& q) {
+// A row of the statement above, read as UTF-8 straight from SQLite: no
+// QVariant or UTF-16 copy of each value (the tables' statements are long).
+struct SchemaRow {
+    const RawScan& scan;
+    bool is(int column, std::string_view what) const { return scan.text(column) == what; }
+    QString text(int column) const {
+        const std::string_view t = scan.text(column);
+        return QString::fromUtf8(t.data(), qsizetype(t.size()));
+    }
+    // As QVariant::toInt() reads the value: a number's digits, else 0.
+    int number(int column) const {
+        const std::string_view t = scan.text(column);
+        return QByteArrayView(t.data(), qsizetype(t.size())).toInt();
+    }
+};
+
+void noteSchemaRow(SchemaFacts& f, const SchemaRow& q) {
     static const QRegularExpression conflict(QStringLiteral("\\bON\\s+CONFLICT\\b"),
                                              QRegularExpression::CaseInsensitiveOption);
-    const QString type = q.value(1).toString();
-    const QString name = q.value(2).toString();
-    const QString table = q.value(3).toString();
+    const QString type = q.text(1);
+    const QString name = q.text(2);
+    const QString table = q.text(3);
     if (type != QLatin1String("trigger") && !name.startsWith(QLatin1String("sqlite_")))
-        f.objects.insert(name.toLower(), {type, name, q.value(4).toString()});
+        f.objects.insert(name.toLower(), {type, name, q.text(4)});
     if (type == QLatin1String("index") && named(name, "DateNo") && named(table, "Score")) {
         f.index = name;
         return;
@@ -401,46 +423,43 @@ void noteSchemaRow(SchemaFacts& f, const QSqlQuery& q) {
         t->triggers << name;
     } else if (type == QLatin1String("table")) {
         t->name = name;
-        t->sql = q.value(4).toString();
-        t->conflictClause = t->sql.contains(conflict);
+        t->sql = q.text(4);
+        // The expression only where the word is there at all.
+        t->conflictClause = t->sql.contains(QLatin1String("CONFLICT"), Qt::CaseInsensitive) &&
+                            t->sql.contains(conflict);
     } else if (type == QLatin1String("view")) {
         t->viewOrOther = name;
     }
 }
 
-void noteRow(SchemaFacts& f, const QSqlQuery& q) {
-    const QString what = q.value(0).toString();
-    if (what == QLatin1String("schema")) {
+void noteRow(SchemaFacts& f, const SchemaRow& q) {
+    if (q.is(0, "schema")) {
         noteSchemaRow(f, q);
-    } else if (what == QLatin1String("column")) {
-        f.table(q.value(1).toString())->columns << q.value(2).toString();
-    } else if (what == QLatin1String("indexcol")) {
-        const int at = q.value(1).toInt();
+    } else if (q.is(0, "column")) {
+        f.table(q.text(1))->columns << q.text(2);
+    } else if (q.is(0, "indexcol")) {
+        const int at = q.number(1);
         if (f.indexColumns.size() <= at)
             f.indexColumns.resize(at + 1);
-        f.indexColumns[at] = q.value(2).toString();
-    } else if (what == QLatin1String("kind")) {
-        TableFacts* t = f.table(q.value(2).toString());
-        if (q.value(1).toString() != QLatin1String("table"))
-            t->viewOrOther = q.value(2).toString();
-        t->withoutRowid = q.value(3).toInt() != 0;
-    } else if (what == QLatin1String("indexkind")) {
-        f.indexWhole = q.value(1).toInt() == 1 && q.value(3).toInt() == 0;
+        f.indexColumns[at] = q.text(2);
+    } else if (q.is(0, "kind")) {
+        TableFacts* t = f.table(q.text(2));
+        if (!q.is(1, "table"))
+            t->viewOrOther = q.text(2);
+        t->withoutRowid = q.number(3) != 0;
+    } else if (q.is(0, "indexkind")) {
+        f.indexWhole = q.number(1) == 1 && q.number(3) == 0;
     }
 }
 
-SchemaFacts readSchema(const QSqlDatabase& db) {
+SchemaFacts readSchema(Database& db) {
     SchemaFacts f;
     f.written = writtenTables();
     f.facts.resize(f.written.size());
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.exec(schemaSql(f.written)))
-        throw Database::errorFrom(q.lastError());
-    while (q.next())
-        noteRow(f, q);
-    if (q.lastError().isValid())
-        throw Database::errorFrom(q.lastError());
+    RawScan scan(db, schemaSql(f.written));
+    const SchemaRow row{scan};
+    while (scan.next())
+        noteRow(f, row);
     return f;
 }
 
@@ -608,7 +627,7 @@ void Database::bringUpToDate() {
     if (now > kFileVersion)
         throw DbError(dberr::NewerFile, PlatformMessages::newerFile(path_, now, kFileVersion));
     if (now < kFileVersion) {
-        const SchemaFacts facts = readSchema(db_);
+        const SchemaFacts facts = readSchema(*this);
         QSqlQuery q(db_);
         for (const Migration& m : migrations()) {
             if (m.version <= now)
@@ -628,7 +647,7 @@ void Database::bringUpToDate() {
 void Database::checkSchema() {
     using namespace dberr;
     using M = PlatformMessages;
-    const SchemaFacts f = readSchema(db_);
+    const SchemaFacts f = readSchema(*this);
     const int held = std::min(fileVersion_, kFileVersion);
     for (size_t i = 0; i < f.written.size(); ++i)
         checkTable(f.facts[i], f.written[i], path_, held);

@@ -24,6 +24,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -162,6 +163,31 @@ private:
     quint64 h_ = 0x44455343ull;
 };
 
+// The colours of a palette, told once for each palette: a control shares
+// its palette with its window or the application, or keeps one of its own
+// (a copy shares its colours until it is changed).
+quint64 paletteHash(const QPalette& pal) {
+    struct Told {
+        QPalette palette;
+        quint64 hash = 0;
+    };
+    static thread_local std::array<Told, 16> told;
+    static thread_local std::size_t next = 0;
+    for (const Told& t : told)
+        if (t.hash != 0 && pal.isCopyOf(t.palette))
+            return t.hash;
+    Description out;
+    for (int g = 0; g < int(QPalette::NColorGroups); ++g)
+        for (int r = 0; r < int(QPalette::NColorRoles); ++r) {
+            const QBrush& b = pal.brush(QPalette::ColorGroup(g), QPalette::ColorRole(r));
+            out << b.color().rgba64() << int(b.style());
+        }
+    Told& t = told[next++ % told.size()];
+    t.palette = pal;
+    t.hash = out.hash();
+    return t.hash;
+}
+
 void describeOne(Description& out, const QWidget* w) {
     const QFont& font = w->font();
     // The mouse over it shows only where the style asks for hovering; a
@@ -176,12 +202,7 @@ void describeOne(Description& out, const QWidget* w) {
         << int(w->layoutDirection()) << w->autoFillBackground() << int(w->backgroundRole())
         << int(w->foregroundRole()) << w->contentsMargins() << w->styleSheet()
         << w->style()->metaObject()->className() << w->style()->name();
-    const QPalette& pal = w->palette();
-    for (int g = 0; g < int(QPalette::NColorGroups); ++g)
-        for (int r = 0; r < int(QPalette::NColorRoles); ++r) {
-            const QBrush& b = pal.brush(QPalette::ColorGroup(g), QPalette::ColorRole(r));
-            out << b.color().rgba64() << int(b.style());
-        }
+    out << paletteHash(w->palette());
     if (const auto* b = qobject_cast<const QAbstractButton*>(w))
         out << b->text() << b->isCheckable() << b->isChecked() << b->isDown() << b->icon().isNull()
             << b->iconSize();
