@@ -117,9 +117,33 @@ bool refuse(const platform::RawScan& scan, int column) {
     badValue(scan, column);
 }
 
-// The current row into g; false when it is left out. A null reads as an
-// empty text or a non-integer, so the null test runs only for a value that
-// did not read.
+// The current row's fouls (as bits, rack 1 the lowest) and scores; the
+// column of the first that does not read, or -1. A null reads as an empty
+// text or a non-integer, so the null test runs only for a value that did
+// not read.
+int readFoulsAndScores(const platform::RawScan& scan, std::uint16_t& fouls, int& score,
+                       int& total) {
+    const PassColumns& col = columns();
+    fouls = 0;
+    for (int r = 0; r < scoring::kRacks; ++r) {
+        const int c = col.foul[size_t(r)];
+        bool isInt = false;
+        const std::int64_t v = scan.integer(c, &isInt);
+        const auto foul = isInt ? decodeFoul(v) : decodeFoulText(scan.text(c));
+        if (!foul || (!isInt && scan.isNull(c)))
+            return c;
+        fouls |= static_cast<std::uint16_t>(*foul) << r;
+    }
+    for (int c : {col.score, col.total}) {
+        const auto v = wholeValue(scan, c);
+        if (!v || *v < -32768 || *v > 32767)
+            return c;
+        (c == col.score ? score : total) = static_cast<int>(*v);
+    }
+    return -1;
+}
+
+// The current row into g; false when it is left out.
 bool readGame(const platform::RawScan& scan, AnalysisGame& g) {
     const PassColumns& col = columns();
     for (int r = 0; r < scoring::kRacks; ++r) {
@@ -129,21 +153,11 @@ bool readGame(const platform::RawScan& scan, AnalysisGame& g) {
             return refuse(scan, c);
         g.game.pins[static_cast<std::size_t>(r)] = *rack;
     }
-    for (int r = 0; r < scoring::kRacks; ++r) {
-        const int c = col.foul[size_t(r)];
-        bool isInt = false;
-        const std::int64_t v = scan.integer(c, &isInt);
-        const auto foul = isInt ? decodeFoul(v) : decodeFoulText(scan.text(c));
-        if (!foul || (!isInt && scan.isNull(c)))
-            return refuse(scan, c);
-        g.game.fouls[static_cast<std::size_t>(r)] = *foul;
-    }
-    for (int c : {col.score, col.total}) {
-        const auto v = wholeValue(scan, c);
-        if (!v || *v < -32768 || *v > 32767)
-            return refuse(scan, c);
-        (c == col.score ? g.score : g.total) = static_cast<int>(*v);
-    }
+    std::uint16_t fouls = 0;
+    if (const int c = readFoulsAndScores(scan, fouls, g.score, g.total); c >= 0)
+        return refuse(scan, c);
+    for (int r = 0; r < scoring::kRacks; ++r)
+        g.game.fouls[static_cast<std::size_t>(r)] = (fouls >> r) & 1u;
     g.date = scan.text(col.date);
     g.gameNo = scan.integer(col.no);
     return true;
@@ -177,23 +191,8 @@ bool readRow(const platform::RawScan& scan, GameRow& row) {
             return whole();
         std::memcpy(row.pins.data() + r * scoring::kPins, text.data(), text.size());
     }
-    std::uint16_t fouls = 0;
-    for (int r = 0; r < scoring::kRacks; ++r) {
-        const int c = col.foul[size_t(r)];
-        bool isInt = false;
-        const std::int64_t v = scan.integer(c, &isInt);
-        const auto foul = isInt ? decodeFoul(v) : decodeFoulText(scan.text(c));
-        if (!foul || (!isInt && scan.isNull(c)))
-            return whole();
-        fouls |= static_cast<std::uint16_t>(*foul) << r;
-    }
-    row.fouls = fouls;
-    for (int c : {col.score, col.total}) {
-        const auto v = wholeValue(scan, c);
-        if (!v || *v < -32768 || *v > 32767)
-            return whole();
-        (c == col.score ? row.score : row.total) = static_cast<int>(*v);
-    }
+    if (readFoulsAndScores(scan, row.fouls, row.score, row.total) >= 0)
+        return whole();
     const std::string_view date = scan.text(col.date);
     row.date.assign(date.data(), date.size());
     row.gameNo = scan.integer(col.no);
