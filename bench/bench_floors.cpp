@@ -6,8 +6,8 @@
 // SQLite's default (serialised) mutex, the floor of earlier tables.
 //
 //   stats    pinvora-db stats FILE --from 1900        floor_nomutex stats (bare tally)
-//   report   pinvora-db report FILE --from 1900 --json floor_nomutex read (the analysis' 31
-//   columns)
+//   report   pinvora-db report FILE --from 1900 --json floor_nomutex read (the analysis' 30
+//   columns: a file without nights has no attribute read)
 //   report-racks  the same on the games with a rack row for every rack of every game
 //            (balls, lanes, tags) and a night for every day   floor_nomutex racks: the
 //            games' read and the rack rows' beside it, joined by key as they go generate pinvora-db generate OUT --games N        floor_nomutex generate (the insert
@@ -271,7 +271,7 @@ void reportStep(benchmark::State& state, qint64 n) {
     const stats::StatsQuery q = statsQuery();
     versus(state, "report --json", n,
            {{"report", file, "--from", "1900", "--json"},
-            QStringList{"read", file, stats::analysisSql(q)} + values(q)});
+            QStringList{"read", file, stats::analysisSql(q, false)} + values(q)});
 }
 
 void reportRacksStep(benchmark::State& state, qint64 n) {

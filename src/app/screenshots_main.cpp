@@ -16,12 +16,16 @@
 #include "platform/core/Language.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Ui.h"
+#include "records/core/Context.h"
 #include "records/core/GameCommands.h"
+#include "records/core/GameStore.h"
+#include "records/core/GameRecord.h"
 #include "records/widgets/GameFind.h"
 #include "sheet/widgets/ContextDialogs.h"
 #include "sheet/widgets/GameScore.h"
 #include "sheet/widgets/KeyList.h"
 #include "stats/core/AnalysisRun.h"
+#include "stats/core/StatsMessages.h"
 #include "stats/widgets/GameAnalysis.h"
 #include "stats/widgets/ScoreCalc.h"
 #include "team/core/Bowlers.h"
@@ -148,17 +152,18 @@ std::unique_ptr<app::Shell> startOnSample(const SampleFolder& tmp, platform::Set
     return shell;
 }
 
-// Two balls in the register, for the sheet's lists and the register's grid.
+// Two balls of made-up names and makers in the register, for the sheet's
+// lists and the register's grid.
 void addSampleBalls(platform::Database& db) {
     const QString insertBall = QStringLiteral(
         "INSERT INTO Bowl (BowlID, BowlName, BowlPound, BowlShell, BowlOpt, BowlMaker) "
         "VALUES (?, ?, ?, ?, ?, ?)");
     db.execute(insertBall,
-               {QStringLiteral("B01"), QStringLiteral("Storm Phaze"), 15.0, QStringLiteral("Solid"),
-                QStringLiteral("Hook"), QStringLiteral("Storm")});
-    db.execute(insertBall, {QStringLiteral("B02"), QStringLiteral("Spare Plastic"), 14.0,
+               {QStringLiteral("B01"), QStringLiteral("Tidewright"), 15.0,
+                QStringLiteral("Reactive"), QStringLiteral("Hook"), QStringLiteral("Halvorn")});
+    db.execute(insertBall, {QStringLiteral("B02"), QStringLiteral("Glassline"), 14.0,
                             QStringLiteral("Polyester"), QStringLiteral("Straight"),
-                            QStringLiteral("Brunswick")});
+                            QStringLiteral("Pellaro")});
 }
 
 // Games 2 and 1 of the sample day registered through the sheet, which
@@ -255,6 +260,82 @@ bool snapAnalysis(app::Shell& shell, const QString& file, const QDir& out) {
             w.practiceTable()->setCurrentCell(0, 0);
         ok = snap(&w, out, QStringLiteral("analysis-") + names.at(t)) && ok;
     }
+    w.close();
+    return ok;
+}
+
+// A night of three games in a file of its own, written through the game
+// store and the night's own store: made-up games (their pins and scores)
+// moved onto one league night, bowled with a strike ball and a spare ball on
+// lanes 13-14 (each frame on the other lane, each game starting on the other
+// lane than the game before), some first balls tagged, the night's venue,
+// pattern and pinsetter; the analysis window's context tab over it.
+bool snapContextTab(app::Shell& shell, const QDir& out) {
+    const QDir folder = QFileInfo(shell.state().DbFilePath).dir();
+    const QString source = folder.filePath(QStringLiteral("night-games.mdb"));
+    const QString file = folder.filePath(QStringLiteral("night.mdb"));
+    QString text;
+    QTextStream toolOut(&text), toolErr(&text);
+    if (dbtool::runDbTool({QStringLiteral("generate"), source, QStringLiteral("--games"),
+                           QStringLiteral("3"), QStringLiteral("--seed"), QStringLiteral("5")},
+                          toolOut, toolErr) != 0) {
+        err() << "pinvora-screenshots: " << text << Qt::endl;
+        return false;
+    }
+    platform::Database::create(file);
+    const auto from = platform::Database::open(source);
+    const auto db = platform::Database::open(file);
+    addSampleBalls(*db);
+    records::GameStore read(*from), write(*db);
+    const QString date = QStringLiteral("2024/03/14");
+    read.first();
+    for (int game = 0; game < 3; ++game, read.next()) {
+        records::GameRecord g = read.currentGame();
+        g.key = {date, game + 1};
+        g.ball1Id = QStringLiteral("B01");
+        g.ball2Id = QStringLiteral("B02");
+        g.attribute = QStringLiteral("LEAG");
+        g.lanes = QStringLiteral("13-14");
+        const scoring::Game pins = records::toEngineGame(records::sheetGame(g));
+        // the store's game is read without its scores, which the sheet works out
+        g.gameScore = scoring::PointsOf(scoring::CountPins(pins));
+        g.hdcpScore = static_cast<qint16>(g.gameScore + g.handicap);
+        records::RackContexts racks{};
+        for (int r = 0; r < scoring::kRacks; ++r) {
+            if (!records::rackInGame(pins, r))
+                continue;
+            racks[size_t(r)].lane = (std::min(r, 9) + game) % 2 == 0 ? 13 : 14;
+            if ((r + game) % 3 == 0)
+                racks[size_t(r)].tag = QStringLiteral("pocket");
+            else if ((r + game) % 5 == 1)
+                racks[size_t(r)].tag = QStringLiteral("high");
+        }
+        records::setRackContexts(g, racks);
+        write.add(g);
+    }
+    records::Night night;
+    night.date = date;
+    night.attribute = QStringLiteral("LEAG");
+    night.venue = QStringLiteral("Lucky Lanes");
+    night.lanes = QStringLiteral("13-14");
+    night.pattern = QStringLiteral("Harbor Mist");
+    night.patternLength = 42;
+    night.pinsetter = QStringLiteral("string");
+    if (const std::vector<QString> problems = records::putNight(*db, night); !problems.empty()) {
+        err() << "pinvora-screenshots: " << problems.front() << Qt::endl;
+        return false;
+    }
+    stats::StatsRequest request;
+    request.dateBoxes[stats::kStartYearBox] = QStringLiteral("0");
+    const stats::AnalysisOutcome outcome =
+        stats::runAnalysis(*db, *stats::prepareStats(request).query);
+    if (!outcome.figures)
+        return false;
+    stats::GameAnalysis w(outcome.figures, shell.settings(), shell.ui(), shell.sheet());
+    for (int t = 0; t < w.tabs()->count(); ++t)
+        if (w.tabs()->tabText(t) == stats::StatsMessages::contextTab())
+            w.tabs()->setCurrentIndex(t);
+    const bool ok = snap(&w, out, QStringLiteral("analysis-context"));
     w.close();
     return ok;
 }
@@ -370,7 +451,7 @@ bool snapTeam(app::Shell& shell, const QDir& out) {
 bool snapSheetContext(app::Shell& shell, const QDir& out) {
     shell.state().AppDatabase->execute(
         QStringLiteral("INSERT INTO Bowl (BowlID, BowlName) VALUES (?, ?)"),
-        {QStringLiteral("B03"), QStringLiteral("Hammer Black Widow")});
+        {QStringLiteral("B03"), QStringLiteral("Cinderloop")});
     sheet::GameScore& sheet = *shell.sheet();
     sheet.LoadBowlList();
     records::StoredGame g = sampleGame(QStringLiteral("1"));
@@ -387,7 +468,7 @@ bool snapSheetContext(app::Shell& shell, const QDir& out) {
     sheet.openNight();
     if (sheet::NightDialog* night = sheet.nightDialog()) {
         night->venue->setText(QStringLiteral("Lucky Lanes"));
-        night->pattern->setText(QStringLiteral("Kegel Broadway"));
+        night->pattern->setText(QStringLiteral("Harbor Mist"));
         night->patternLength->setText(QStringLiteral("42"));
         night->pinsetter->setCurrentIndex(night->pinsetter->findData(QStringLiteral("string")));
         ok = snap(night, out, QStringLiteral("night")) && ok;
@@ -408,6 +489,7 @@ bool snapWindows(app::Shell& shell, const QDir& out) {
     ok = snapStatistics(shell, out) && ok;
     ok = snapKeys(shell, out) && ok;
     ok = snapSheetContext(shell, out) && ok;
+    ok = snapContextTab(shell, out) && ok;
     ok = snapLeagueBook(shell, out) && ok;
     ok = snapTeam(shell, out) && ok;
     return ok;

@@ -829,6 +829,10 @@ void TestGameAnalysis::badValueNamesTheGame() {
         {"UPDATE Score SET F4pin = '1111111111', F2Foul = 5", QStringLiteral("F2Foul"),
          QStringLiteral("5")},
         {"UPDATE Score SET F2Foul = NULL", QStringLiteral("F2Foul"), QString()},
+        // a row's pins come before its fouls, though a pin text of ten
+        // characters is read later
+        {"UPDATE Score SET F2Foul = 0, F1Foul = 5, F4pin = '1111141111'", QStringLiteral("F4pin"),
+         QStringLiteral("1111141111")},
     };
     for (const auto& c : cases) {
         rawSql(*db, QString::fromLatin1(c.sql));
@@ -839,6 +843,21 @@ void TestGameAnalysis::badValueNamesTheGame() {
             QCOMPARE(e.description(), StatsMessages::analysisBadValue(c.field, date, 7, c.value));
         }
     }
+    // A later game's bad foul, read first, does not hide an earlier game's
+    // bad pins, read on the analysing thread.
+    rawSql(*db, QStringLiteral("UPDATE Score SET F1Foul = 0"));
+    addGames(*db, {{QStringLiteral("2024/01/02"), 1, 0, 0}});
+    rawSql(*db, QStringLiteral("UPDATE Score SET F3Foul = 9 WHERE gamedate = '2024/01/02'"));
+    try {
+        runAnalysis(*db, query);
+        QFAIL("the earlier game's pins");
+    } catch (const platform::DbError& e) {
+        QCOMPARE(e.description(), StatsMessages::analysisBadValue(QStringLiteral("F4pin"), date, 7,
+                                                                  QStringLiteral("1111141111")));
+    }
+    rawSql(*db, QStringLiteral("DELETE FROM Score WHERE gamedate = '2024/01/02'"));
+    rawSql(*db, QStringLiteral("UPDATE Score SET F4pin = '1111111111'"));
+
     rawSql(*db, QStringLiteral("UPDATE Score SET GameScore = '150', F2Foul = '-1'"));
     const AnalysisOutcome out = runAnalysis(*db, query);
     QCOMPARE(out.figures->highGame, 150);

@@ -11,6 +11,7 @@
 #include "stats/core/StatsMessages.h"
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 #include <optional>
 #include <string>
@@ -116,9 +117,33 @@ bool refuse(const platform::RawScan& scan, int column) {
     badValue(scan, column);
 }
 
-// The current row into g; false when it is left out. A null reads as an
-// empty text or a non-integer, so the null test runs only for a value that
-// did not read.
+// The current row's fouls (as bits, rack 1 the lowest) and scores; the
+// column of the first that does not read, or -1. A null reads as an empty
+// text or a non-integer, so the null test runs only for a value that did
+// not read.
+int readFoulsAndScores(const platform::RawScan& scan, std::uint16_t& fouls, int& score,
+                       int& total) {
+    const PassColumns& col = columns();
+    fouls = 0;
+    for (int r = 0; r < scoring::kRacks; ++r) {
+        const int c = col.foul[size_t(r)];
+        bool isInt = false;
+        const std::int64_t v = scan.integer(c, &isInt);
+        const auto foul = isInt ? decodeFoul(v) : decodeFoulText(scan.text(c));
+        if (!foul || (!isInt && scan.isNull(c)))
+            return c;
+        fouls |= static_cast<std::uint16_t>(*foul) << r;
+    }
+    for (int c : {col.score, col.total}) {
+        const auto v = wholeValue(scan, c);
+        if (!v || *v < -32768 || *v > 32767)
+            return c;
+        (c == col.score ? score : total) = static_cast<int>(*v);
+    }
+    return -1;
+}
+
+// The current row into g; false when it is left out.
 bool readGame(const platform::RawScan& scan, AnalysisGame& g) {
     const PassColumns& col = columns();
     for (int r = 0; r < scoring::kRacks; ++r) {
@@ -128,24 +153,73 @@ bool readGame(const platform::RawScan& scan, AnalysisGame& g) {
             return refuse(scan, c);
         g.game.pins[static_cast<std::size_t>(r)] = *rack;
     }
-    for (int r = 0; r < scoring::kRacks; ++r) {
-        const int c = col.foul[size_t(r)];
-        bool isInt = false;
-        const std::int64_t v = scan.integer(c, &isInt);
-        const auto foul = isInt ? decodeFoul(v) : decodeFoulText(scan.text(c));
-        if (!foul || (!isInt && scan.isNull(c)))
-            return refuse(scan, c);
-        g.game.fouls[static_cast<std::size_t>(r)] = *foul;
-    }
-    for (int c : {col.score, col.total}) {
-        const auto v = wholeValue(scan, c);
-        if (!v || *v < -32768 || *v > 32767)
-            return refuse(scan, c);
-        (c == col.score ? g.score : g.total) = static_cast<int>(*v);
-    }
+    std::uint16_t fouls = 0;
+    if (const int c = readFoulsAndScores(scan, fouls, g.score, g.total); c >= 0)
+        return refuse(scan, c);
+    for (int r = 0; r < scoring::kRacks; ++r)
+        g.game.fouls[static_cast<std::size_t>(r)] = (fouls >> r) & 1u;
     g.date = scan.text(col.date);
     g.gameNo = scan.integer(col.no);
     return true;
+}
+
+// The current row of a pass with the pins kept as their texts, decoded on
+// the thread that analyses the game (decodeRow): the reading thread only
+// copies them. The fouls as bits, rack 1 the lowest.
+struct GameRow {
+    std::array<char, scoring::kRacks * scoring::kPins> pins;
+    std::uint16_t fouls = 0;
+    int score = 0, total = 0;
+    std::int64_t gameNo = 0;
+    std::string date;
+    GameContext context{};
+};
+
+// The current row into row, as readGame reads it; false when it is left
+// out. A pin text of another length than ten, a foul or a score that does
+// not read sends the row through readGame, which skips or refuses it by
+// the first bad value in the row's order, as ever.
+bool readRow(const platform::RawScan& scan, GameRow& row) {
+    const PassColumns& col = columns();
+    const auto whole = [&] {
+        AnalysisGame g;
+        return readGame(scan, g);
+    };
+    for (int r = 0; r < scoring::kRacks; ++r) {
+        const std::string_view text = scan.text(col.pin[size_t(r)]);
+        if (text.size() != static_cast<std::size_t>(scoring::kPins))
+            return whole();
+        std::memcpy(row.pins.data() + r * scoring::kPins, text.data(), text.size());
+    }
+    if (readFoulsAndScores(scan, row.fouls, row.score, row.total) >= 0)
+        return whole();
+    const std::string_view date = scan.text(col.date);
+    row.date.assign(date.data(), date.size());
+    row.gameNo = scan.integer(col.no);
+    return true;
+}
+
+// A row read by readRow as the game it holds, into g (g.date points into
+// row). A pin text that is not one is refused as readGame refuses it (the
+// row holds every pin field, so it is never one the statistics skip).
+void decodeRow(const GameRow& row, AnalysisGame& g) {
+    for (int r = 0; r < scoring::kRacks; ++r) {
+        const std::string_view text(row.pins.data() + r * scoring::kPins, scoring::kPins);
+        const auto rack = decodePins(text);
+        if (!rack)
+            throw DbError(platform::dberr::TypeMismatch,
+                          StatsMessages::analysisBadValue(
+                              columnNames().at(columns().pin[size_t(r)]),
+                              QString::fromStdString(row.date), row.gameNo,
+                              QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))));
+        g.game.pins[static_cast<std::size_t>(r)] = *rack;
+        g.game.fouls[static_cast<std::size_t>(r)] = (row.fouls >> r) & 1u;
+    }
+    g.score = row.score;
+    g.total = row.total;
+    g.date = row.date;
+    g.gameNo = row.gameNo;
+    g.context = row.context;
 }
 
 // "Trimmed" as the program trims a text: the ASCII white space at both ends.
@@ -181,14 +255,16 @@ public:
     }
 
     Hand hand() const { return hand_; }
+    // Whether the file holds nights: only then is the games' attribute read.
+    bool nights() const { return !nights_.empty(); }
 
     // The game's balls and night from its row.
-    void readGame(const platform::RawScan& scan, AnalysisGame& g) {
+    void readGame(const platform::RawScan& scan, GameContext& c) {
         const PassColumns& col = columns();
-        GameContext& c = g.context;
         c.ball1 = gameBall1_.code(names.balls, scan.text(col.ball1));
         c.ball2 = gameBall2_.code(names.balls, scan.text(col.ball2));
-        c.racks.fill({});
+        if (racks_) // without rack rows they are never set
+            c.racks.fill({});
         c.pattern = c.venue = c.pinsetter = 0;
         if (nights_.empty())
             return;
@@ -205,9 +281,9 @@ public:
         }
     }
 
-    // The rack rows of the game of the current row, into g; the rows of
+    // The rack rows of the game of the current row, into c; the rows of
     // games the selection left out are passed over.
-    void readRacks(const platform::RawScan& scan, AnalysisGame& g) {
+    void readRacks(const platform::RawScan& scan, GameContext& c) {
         if (!racks_)
             return;
         const PassColumns& col = columns();
@@ -224,7 +300,7 @@ public:
             if (order > 0 || (order == 0 && rackNo > no))
                 break;
             if (order == 0 && rackNo == no)
-                readRack(*rackScan_, g.context);
+                readRack(*rackScan_, c);
             rackRow_ = rackScan_->next();
         }
     }
@@ -291,8 +367,11 @@ private:
 
 } // namespace
 
-QString analysisSql(const StatsQuery& query) {
-    return selectionSql(query, columnNames()) + QStringLiteral(" ORDER BY gamedate, gameno");
+QString analysisSql(const StatsQuery& query, bool withAttribute) {
+    const QStringList& names = columnNames();
+    // the attribute is the list's last column
+    return selectionSql(query, withAttribute ? names : names.mid(0, names.size() - 1)) +
+           QStringLiteral(" ORDER BY gamedate, gameno");
 }
 
 QString analysisRackSql() {
@@ -303,7 +382,7 @@ QString analysisRackSql() {
 void forEachAnalysisGame(platform::Database& db, const StatsQuery& query,
                          const std::function<void(const AnalysisGame&)>& each) {
     const StatsQuery q = leavingOut(query, readDefinitions(db));
-    platform::RawScan scan(db, analysisSql(q), q.params);
+    platform::RawScan scan(db, analysisSql(q, false), q.params);
     AnalysisGame g;
     while (scan.next())
         if (readGame(scan, g))
@@ -314,13 +393,10 @@ namespace {
 
 // The games of a pass handed from the thread that reads them to one that
 // analyses them, so that SQLite's reading and the analysis run side by side.
+// Each row is read straight into its batch (slot, then commit) and its pins
+// decoded on the analysing thread.
 class AnalysisFeed {
 public:
-    struct Item {
-        AnalysisGame game;
-        std::string date; // game.date is pointed at it when it is analysed
-    };
-
     AnalysisFeed(const AnalysisDefinitions& definitions, Hand hand)
         : pipe_(512), analyzer_(std::make_unique<GameAnalyzer>(definitions, hand)) {
         filling_ = nextBatch();
@@ -339,13 +415,22 @@ public:
     AnalysisFeed(const AnalysisFeed&) = delete;
     AnalysisFeed& operator=(const AnalysisFeed&) = delete;
 
-    void add(const AnalysisGame& g) {
+    // The row to read the next game into; it counts once committed.
+    GameRow& slot() {
+        if (here_)
+            return single_;
+        if (filling_.size() == filled_)
+            filling_.emplace_back();
+        return filling_[filled_];
+    }
+    void commit() {
         if (here_) {
-            analyzer_->add(g);
+            decodeRow(single_, game_);
+            analyzer_->add(game_);
             return;
         }
-        filling_.push_back({g, std::string(g.date)}); // copied once, not made and then copied
-        if (filling_.size() == pipe_.batchSize()) {
+        if (++filled_ == pipe_.batchSize()) {
+            filled_ = 0;
             pipe_.hand(std::move(filling_));
             filling_ = nextBatch();
         }
@@ -356,8 +441,10 @@ public:
     std::unique_ptr<GameAnalyzer> finish() {
         if (here_)
             return std::move(analyzer_);
+        filling_.resize(filled_);
         if (!filling_.empty())
             pipe_.hand(std::move(filling_));
+        filled_ = 0;
         pipe_.close();
         if (thread_.joinable())
             thread_.join();
@@ -367,7 +454,7 @@ public:
     }
 
 private:
-    using Pipe = platform::BatchPipe<Item>;
+    using Pipe = platform::BatchPipe<GameRow>;
 
     Pipe::Batch nextBatch() {
         std::optional<Pipe::Batch> b = pipe_.fill();
@@ -375,10 +462,11 @@ private:
     }
     void analyse() {
         try {
+            AnalysisGame g;
             while (std::optional<Pipe::Batch> b = pipe_.take()) {
-                for (Item& item : *b) {
-                    item.game.date = item.date;
-                    analyzer_->add(item.game);
+                for (const GameRow& row : *b) {
+                    decodeRow(row, g);
+                    analyzer_->add(g);
                 }
                 pipe_.giveBack(std::move(*b));
             }
@@ -390,8 +478,11 @@ private:
     Pipe pipe_;
     std::unique_ptr<GameAnalyzer> analyzer_;
     Pipe::Batch filling_;
+    std::size_t filled_ = 0; // rows of filling_ committed
     std::thread thread_;
     bool here_ = false;
+    GameRow single_; // without a thread: the one row, analysed at once
+    AnalysisGame game_;
 };
 
 } // namespace
@@ -406,24 +497,31 @@ AnalysisOutcome runAnalysis(platform::Database& db, const StatsQuery& query,
                             const StatsProgress& progress) {
     const StatsQuery q = leavingOut(query, definitions);
     ContextReader context(db);
-    platform::RawScan scan(db, analysisSql(q), q.params);
+    platform::RawScan scan(db, analysisSql(q, context.nights()), q.params);
     AnalysisFeed feed(definitions, context.hand());
-    AnalysisGame g;
     AnalysisOutcome out;
     std::int64_t rows = 0;
-    while (scan.next()) {
-        ++rows;
-        if (readGame(scan, g)) {
-            context.readGame(scan, g);
-            context.readRacks(scan, g);
-            feed.add(g);
-        } else {
-            ++out.skipped;
+    try {
+        while (scan.next()) {
+            ++rows;
+            GameRow& row = feed.slot();
+            if (readRow(scan, row)) {
+                context.readGame(scan, row.context);
+                context.readRacks(scan, row.context);
+                feed.commit();
+            } else {
+                ++out.skipped;
+            }
+            if (progress && rows % kProgressEvery == 0 && !progress(rows)) {
+                out.status = AnalysisOutcome::Status::Cancelled;
+                return out;
+            }
         }
-        if (progress && rows % kProgressEvery == 0 && !progress(rows)) {
-            out.status = AnalysisOutcome::Status::Cancelled;
-            return out;
-        }
+    } catch (const DbError&) {
+        // A bad pin text of an earlier row, found by the analysing thread,
+        // is the first fault of the pass.
+        feed.finish();
+        throw;
     }
     const std::unique_ptr<GameAnalyzer> analyzer = feed.finish();
     auto figures = std::make_shared<const AnalysisFigures>(analyzer->figures(context.names));

@@ -51,8 +51,9 @@ void forEachAnalysisGame(platform::Database& db, const StatsQuery& query,
 
 // The select list and order of the pass (its SQL, for the benchmark's floor),
 // and of the rack rows read beside it where the file holds any, from the
-// first game's date ('?') on, in key order.
-QString analysisSql(const StatsQuery& query);
+// first game's date ('?') on, in key order. The games' attribute is read
+// only where the file holds nights (withAttribute).
+QString analysisSql(const StatsQuery& query, bool withAttribute = true);
 QString analysisRackSql();
 
 // A figure as the window and "pinvora-db report" show it; a rate also its

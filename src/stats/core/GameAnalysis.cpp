@@ -83,6 +83,7 @@ struct GameAnalyzer::RackWalk {
     // this game.
     const GameContext* context = nullptr;
     GameAnalyzer* analyzer = nullptr;
+    bool rackRows = false; // some rack of the game has a row of its own
     ContextTally night;
 
     RackWalk(AnalysisFigures& figures, const scoring::Game& game) : f(figures), g(game) {
@@ -98,9 +99,10 @@ struct GameAnalyzer::RackWalk {
     // A first ball in its context: for the ball of its first throw (the
     // rack's own, else the game's BowlOption1: throwBall's rule), its
     // rack's lane, the night, and the carry. An estimated pocket hit is a
-    // strike or a first ball not fouled whose leave is a pocket leave.
+    // strike or a first ball not fouled whose leave is a pocket leave. A
+    // game without rack rows counts its throws for its balls once, at its
+    // end (gameBalls).
     void firstInContext(int j, PinSet leave) {
-        const RackThrows& r = context->racks[static_cast<std::size_t>(j)];
         const bool strike = leave == 0;
         const bool fouled = g.fouls[static_cast<std::size_t>(j)];
         const bool hit = strike || (!fouled && analyzer->pocket_.test(leave));
@@ -114,13 +116,16 @@ struct GameAnalyzer::RackWalk {
             t.frameFirstBalls += ofFrame;
             t.frameStrikes += ofFrame && strike;
         };
-        count(at(analyzer->byBall_, r.ball1 ? r.ball1 : context->ball1));
-        if (r.lane > 0)
-            count(at(analyzer->byLane_, static_cast<std::size_t>(r.lane)));
         count(night);
         CarryFigures& c = f.carry;
         c.pocketHits += hit;
         c.strikes += strike;
+        if (!rackRows)
+            return;
+        const RackThrows& r = context->racks[static_cast<std::size_t>(j)];
+        count(at(analyzer->byBall_, r.ball1 ? r.ball1 : context->ball1));
+        if (r.lane > 0)
+            count(at(analyzer->byLane_, static_cast<std::size_t>(r.lane)));
         if (r.tag != RackTag::None) {
             ++c.tagged[static_cast<std::size_t>(r.tag)];
             c.pocketStrikes += r.tag == RackTag::Pocket && strike;
@@ -131,7 +136,6 @@ struct GameAnalyzer::RackWalk {
     // rack's own, else BowlOption2, "" when that is empty), its lane and
     // the night.
     void spareInContext(int j, PinSet leave, bool converted) {
-        const RackThrows& r = context->racks[static_cast<std::size_t>(j)];
         const bool single = pinCount(leave) == 1;
         const auto count = [&](ContextTally& t) {
             ++t.spareChances;
@@ -139,10 +143,42 @@ struct GameAnalyzer::RackWalk {
             t.singlePinLeaves += single;
             t.singlePinConverted += single && converted;
         };
+        count(night);
+        if (!rackRows)
+            return;
+        const RackThrows& r = context->racks[static_cast<std::size_t>(j)];
         count(at(analyzer->byBall_, r.ball2 ? r.ball2 : context->ball2));
         if (r.lane > 0)
             count(at(analyzer->byLane_, static_cast<std::size_t>(r.lane)));
-        count(night);
+    }
+
+    // Whether any rack of the game has a row of its own (a ball, a lane or
+    // a tag).
+    static bool anyRackRow(const GameContext& c) {
+        unsigned any = 0;
+        for (const RackThrows& r : c.racks)
+            any |= unsigned(r.ball1) | unsigned(r.ball2) | unsigned(std::uint16_t(r.lane)) |
+                   unsigned(r.tag);
+        return any != 0;
+    }
+
+    // A game without rack rows: its first balls for BowlOption1, its spare
+    // chances for BowlOption2, as the night counted them.
+    void gameBalls() {
+        if (rackRows)
+            return;
+        ContextTally& first = at(analyzer->byBall_, context->ball1);
+        first.firstBalls += night.firstBalls;
+        first.firstBallPins += night.firstBallPins;
+        first.strikes += night.strikes;
+        first.pocketHits += night.pocketHits;
+        first.frameFirstBalls += night.frameFirstBalls;
+        first.frameStrikes += night.frameStrikes;
+        ContextTally& second = at(analyzer->byBall_, context->ball2);
+        second.spareChances += night.spareChances;
+        second.spares += night.spares;
+        second.singlePinLeaves += night.singlePinLeaves;
+        second.singlePinConverted += night.singlePinConverted;
     }
 
     // The game's counts for its night's pattern, venue and pinsetter.
@@ -486,7 +522,9 @@ void GameAnalyzer::add(const AnalysisGame& g) {
     RackWalk w(f_, g.game);
     w.context = &g.context;
     w.analyzer = this;
+    w.rackRows = RackWalk::anyRackRow(g.context);
     w.walk();
+    w.gameBalls();
     w.nightInContext(g.score);
     w.countSequences();
     if (w.missedCount > 0) { // only a game with a miss is scored again
