@@ -43,6 +43,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QHeaderView>
 #include <QTableWidget>
 #include <QTimer>
 #include <QTranslator>
@@ -537,6 +538,12 @@ void TestAnalysisWindow::contextTab() {
         QCOMPARE(t->columnCount(), static_cast<int>(e.headers.size()));
         QVERIFY(t->isVisible());
         QVERIFY(!t->verticalScrollBar()->isVisible());
+        // every column within the table: a wide one scrolls the page, none is cut
+        const QHeaderView* header = t->horizontalHeader();
+        QVERIFY2(header->sectionViewportPosition(t->columnCount() - 1) +
+                         header->sectionSize(t->columnCount() - 1) <=
+                     t->viewport()->width(),
+                 qPrintable(e.title));
         for (int r = 0; r < t->rowCount(); ++r)
             for (int c = 0; c < t->columnCount(); ++c) {
                 const ContextCell& cell = e.rows[std::size_t(r)][std::size_t(c)];

@@ -335,6 +335,8 @@ QWidget* GameAnalysis::contextPage() {
             }
         t->resizeColumnsToContents();
         fitRows(t);
+        // never narrower than its columns: the page scrolls sideways instead
+        t->setMinimumWidth(t->sizeHint().width());
         column->addWidget(title);
         column->addWidget(t);
         contextTables_.push_back(t);
