@@ -250,8 +250,14 @@ struct ImportWriter::Impl {
         const bool before = lastKey && (key.date < lastKey->date ||
                                         (key.date == lastKey->date && key.no < lastKey->no));
         lastKey = key;
-        if (!before || oldCache)
+        if (before)
+            growCache();
+    }
+
+    void growCache() {
+        if (cacheGrown)
             return;
+        cacheGrown = true;
         QSqlQuery q = db.prepare(QStringLiteral("PRAGMA cache_size"));
         if (!q.exec() || !q.next())
             throw Database::errorFrom(q.lastError());
@@ -294,6 +300,9 @@ struct ImportWriter::Impl {
     std::optional<QString> addGame(const records::GameRecord& row, records::GameRecord* movable);
 
     void replaceGame(qint64 rowid, records::GameRecord&& row) {
+        // The stored pages are rewritten and the history's written beside
+        // them: kept in memory rather than spilled and read again.
+        growCache();
         waiting.emplace_back(rowid, std::move(row));
         if (waiting.size() >= kReplacedAtOnce)
             replaceWaiting();
@@ -350,6 +359,7 @@ struct ImportWriter::Impl {
     platform::ScoreInsert insert;
     std::optional<records::GameKey> lastKey;
     std::optional<qint64> oldCache; // the page cache before it grew
+    bool cacheGrown = false;        // grown, or found large enough
 };
 
 ImportWriter::ImportWriter(Database& db, bool replace) : d(std::make_unique<Impl>(db, replace)) {}

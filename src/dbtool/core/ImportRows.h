@@ -87,8 +87,9 @@ CheckedBall checkBall(const records::FieldGetter& field);
 // A row whose key is already stored is refused unless replace is set; a
 // key that appears twice in what is imported is always refused. New games
 // go in through the connection's own handle, their texts bound as UTF-8;
-// once a game comes out of key order, the page cache grows for the rest of
-// the import, since the key index is then written all over.
+// once a game comes out of key order, or one replaces a stored game, the
+// page cache grows for the rest of the import, since the key index, or the
+// stored games and the history, are then written all over.
 class ImportWriter {
 public:
     ImportWriter(platform::Database& db, bool replace);
