@@ -7,7 +7,8 @@
 // - importReplaceVsNew: pinvora-db import --replace of 100,000 games over
 //   the same 100,000 (each kept in the history first) against an import of
 //   the 100,000 into an empty file, whole processes in turns (ProcessRounds.h).
-//   ratio = replace / new.
+//   ratio = replace / new. With PINVORA_BENCH_BEFORE, another build's
+//   pinvora-db runs both imports in the same rounds (before_*).
 // - historyWindowShown: the history window made on a file with 100,000
 //   kept games (pruned by its limit, its first rows read), shown and
 //   painted, against the least a window of a 100,000-row list takes: a
@@ -23,6 +24,7 @@
 //   PINVORA_BENCH_WORK_DIR   folder of the files written (default: a temporary folder)
 //   PINVORA_BENCH_MAX_GAMES  largest file to run (default 1000000)
 //   PINVORA_BENCH_ROUNDS     rounds (default 21 in process, 5 for the imports)
+//   PINVORA_BENCH_BEFORE     another build's pinvora-db, timed beside this one's
 
 #include "ProcessRounds.h"
 
@@ -229,11 +231,17 @@ void importReplaceVsNew(benchmark::State& state) {
         };
     };
     const QString exe = QStringLiteral(PINVORA_DB_EXE);
-    const std::vector<bench::Command> cmds{
+    const QString before = qEnvironmentVariable("PINVORA_BENCH_BEFORE");
+    std::vector<bench::Command> cmds{
         {exe, {QStringLiteral("import"), fresh, csv}, copyOf(empty, fresh)},
         {exe, {QStringLiteral("import"), full, csv, QStringLiteral("--replace")},
          copyOf(source, full)},
     };
+    if (!before.isEmpty()) {
+        cmds.push_back({before, {QStringLiteral("import"), fresh, csv}, copyOf(empty, fresh)});
+        cmds.push_back({before, {QStringLiteral("import"), full, csv, QStringLiteral("--replace")},
+                        copyOf(source, full)});
+    }
     const int rounds = std::max(1, envInt("PINVORA_BENCH_ROUNDS", 5));
     bench::RoundTimes t;
     for (auto _ : state) {
@@ -249,6 +257,11 @@ void importReplaceVsNew(benchmark::State& state) {
     state.counters["ratio"] = t.wallMs(1) / t.wallMs(0);
     state.counters["new_cpu_ms"] = t.cpuMs(0);
     state.counters["replace_cpu_ms"] = t.cpuMs(1);
+    if (!before.isEmpty()) {
+        state.counters["before_new_ms"] = t.wallMs(2);
+        state.counters["before_replace_ms"] = t.wallMs(3);
+        state.counters["before_ratio"] = t.wallMs(3) / t.wallMs(2);
+    }
     state.counters["games"] = double(games);
 }
 

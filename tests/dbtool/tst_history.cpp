@@ -4,6 +4,7 @@
 #include "DbTestSupport.h"
 #include "ToolRun.h"
 
+#include "dbtool/core/DbToolMessages.h"
 #include "platform/core/Database.h"
 #include "records/core/GameHistory.h"
 #include "records/core/RecordsMessages.h"
@@ -301,6 +302,59 @@ private slots:
         QCOMPARE(store.currentGame().attribute, QStringLiteral("L3"));
         QVERIFY(store.currentGame().children.empty());
         QVERIFY(tool({"verify", imported}).status == 0);
+    }
+
+    // More games than are replaced at once: each game replaced is kept once,
+    // as it was, in the order of the CSV, and every one is rewritten; a key
+    // given again after the first games were replaced is still refused, and
+    // then nothing is kept or changed.
+    void importReplaceOfManyGames() {
+        constexpr int kGames = 5000;
+        const auto fill = [&](const QString& attribute) {
+            const QString path = newFile();
+            auto db = platform::Database::open(path);
+            GameStore store(*db);
+            db->write([&] {
+                for (int no = 1; no <= kGames; ++no)
+                    store.add(game(no, attribute, 0));
+            });
+            return path;
+        };
+        const QString stored = fill(QStringLiteral("L1"));
+        const auto [games, kept] = exported(fill(QStringLiteral("L2")));
+        const auto counts = [](const QString& path) {
+            auto db = platform::Database::open(path);
+            platform::Recordset rs = db->openRecordset(QStringLiteral(
+                "SELECT (SELECT count(*) FROM Score WHERE OptFlag2 = 'L2'), (SELECT "
+                "count(*) FROM ScoreHistory), (SELECT count(*) FROM ScoreHistory WHERE OptFlag2 = "
+                "'L1' AND replaced_by = 'import' AND Children = '{}')"));
+            return QList<int>{rs.field(0).toInt(), rs.field(1).toInt(), rs.field(2).toInt()};
+        };
+
+        // The first game again at the end: refused, after thousands were replaced.
+        QFile csv(games);
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = csv.readAll().split('\n');
+        csv.close();
+        const QString twice = csvPath("twice");
+        QFile out(twice);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(lines.join('\n'));
+        out.write(lines[1] + '\n');
+        out.close();
+        auto r = tool({"import", stored, twice, "--replace"});
+        QVERIFY(r.status != 0);
+        QVERIFY2(r.err.contains(pinvora::dbtool::DbToolMessages::keyRepeated()), qPrintable(r.err));
+        QCOMPARE(counts(stored), (QList<int>{0, 0, 0}));
+
+        r = tool({"import", stored, games, "--replace"});
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QCOMPARE(counts(stored), (QList<int>{kGames, kGames, kGames}));
+        auto db = platform::Database::open(stored);
+        platform::Recordset rs =
+            db->openRecordset(QStringLiteral("SELECT gameno FROM ScoreHistory ORDER BY HistoryId"));
+        for (int no = 1; no <= kGames; ++no, rs.MoveNext())
+            QCOMPARE(rs.field(0).toInt(), no);
     }
 
     // One bad row of the history's CSV: refused with its line and what is

@@ -18,7 +18,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include <sqlite3.h>
 
 #include <limits>
 
@@ -79,63 +78,12 @@ qint64 maxRowid(Database& db, const QString& table) {
     return q.value(0).isNull() ? 0 : q.value(0).toLongLong();
 }
 
-// One statement on the connection's own handle, prepared once and run for
-// row after row: the replacing import's look-up of each key, which a
-// binding through Qt SQL would slow down several times over.
-class RawStatement {
-public:
-    RawStatement(Database& db, const QString& sql, QString context)
-        : db_(platform::sqliteHandle(db)), context_(std::move(context)) {
-        const QByteArray text = sql.toUtf8();
-        if (sqlite3_prepare_v2(db_, text.constData(), int(text.size()), &stmt_, nullptr) !=
-            SQLITE_OK)
-            fail();
-    }
-    ~RawStatement() { sqlite3_finalize(stmt_); }
-    RawStatement(const RawStatement&) = delete;
-    RawStatement& operator=(const RawStatement&) = delete;
-
-    RawStatement& text(int at, const QString& value) {
-        const QByteArray utf8 = value.toUtf8();
-        check(sqlite3_bind_text(stmt_, at, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT));
-        return *this;
-    }
-    RawStatement& integer(int at, qint64 value) {
-        check(sqlite3_bind_int64(stmt_, at, value));
-        return *this;
-    }
-    // The first column of the first row; nothing when there is none.
-    std::optional<qint64> first() {
-        const int rc = sqlite3_step(stmt_);
-        std::optional<qint64> value;
-        if (rc == SQLITE_ROW)
-            value = sqlite3_column_int64(stmt_, 0);
-        sqlite3_reset(stmt_);
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-            fail();
-        return value;
-    }
-private:
-    void check(int rc) const {
-        if (rc != SQLITE_OK)
-            fail();
-    }
-    [[noreturn]] void fail() const {
-        throw Database::errorFromSqlite(sqlite3_extended_errcode(db_),
-                                        QString::fromUtf8(sqlite3_errmsg(db_)), context_);
-    }
-    sqlite3* db_;
-    sqlite3_stmt* stmt_ = nullptr;
-    QString context_;
-};
-
-// The games that replace stored ones wait in this table of the
-// connection's own until the last game has been read.
-const QString kReplacing = QStringLiteral("temp.ImportReplacing");
-
 // The pages SQLite keeps in memory (KiB) once the games come in no order:
 // each one then lands in another part of the key index.
 constexpr int kUnsortedCacheKiB = 64 * 1024;
+
+// Games that replace stored ones, replaced together.
+constexpr size_t kReplacedAtOnce = 2048;
 
 } // namespace
 
@@ -301,8 +249,14 @@ struct ImportWriter::Impl {
         const bool before = lastKey && (key.date < lastKey->date ||
                                         (key.date == lastKey->date && key.no < lastKey->no));
         lastKey = key;
-        if (!before || oldCache)
+        if (before)
+            growCache();
+    }
+
+    void growCache() {
+        if (cacheGrown)
             return;
+        cacheGrown = true;
         QSqlQuery q = db.prepare(QStringLiteral("PRAGMA cache_size"));
         if (!q.exec() || !q.next())
             throw Database::errorFrom(q.lastError());
@@ -338,17 +292,73 @@ struct ImportWriter::Impl {
                     q.bindValue(at++, records::storedValue(b, f));
     }
 
+    // A stored game replaced: it waits with the others of its batch, which
+    // are kept in the history as they were in one statement, lose the rows
+    // that belonged to them in one statement a table, and are then rewritten
+    // in their places one by one.
+    std::optional<QString> addGame(const records::GameRecord& row, records::GameRecord* movable);
+
+    void replaceGame(qint64 rowid, records::GameRecord&& row) {
+        // The stored pages are rewritten and the history's written beside
+        // them: kept in memory rather than spilled and read again.
+        growCache();
+        waiting.emplace_back(rowid, std::move(row));
+        if (waiting.size() >= kReplacedAtOnce)
+            replaceWaiting();
+    }
+
+    void replaceWaiting() {
+        if (waiting.empty())
+            return;
+        if (!replacedAt) {
+            replacedAt = QDateTime::currentDateTime();
+            for (const records::ChildTable& t : records::childTables())
+                if (records::heldIn(t, db.fileVersion()))
+                    childDeletes.push_back(std::make_unique<platform::RawStatement>(
+                        db,
+                        QStringLiteral("DELETE FROM %1 WHERE (gamedate, gameno) IN (SELECT "
+                                       "s.gamedate, s.gameno FROM json_each(?1) k JOIN Score s "
+                                       "ON s.rowid = k.value)")
+                            .arg(quoted(t.name)),
+                        t.name));
+        }
+        std::vector<qint64> rowids;
+        rowids.reserve(waiting.size());
+        QByteArray ids = "[";
+        for (const auto& [rowid, game] : waiting) {
+            rowids.push_back(rowid);
+            if (ids.size() > 1)
+                ids += ',';
+            ids += QByteArray::number(rowid);
+        }
+        ids += ']';
+        const qint64 kept = history.keepStored(rowids, records::ReplacedBy::Import, *replacedAt);
+        if (kept != qint64(rowids.size()))
+            throw DbError(platform::dberr::General,
+                          platform::PlatformMessages::changedRows(int(kept)));
+        for (const auto& del : childDeletes)
+            del->staticText(1, ids).run();
+        for (const auto& [rowid, game] : waiting)
+            insert.rewrite(rowid, game);
+        waiting.clear();
+    }
+
     Database& db;
     bool replace;
-    std::unique_ptr<platform::ScoreInsert> replacing; // into kReplacing, made at the first
-    std::unique_ptr<RawStatement> keyRowid;           // with replace, made at the first game
+    std::unique_ptr<platform::RawStatement> keyRowid; // with replace, made at the first game
     QSqlQuery gameRowid, ballInsert, ballUpdate, ballRowid;
     qint64 gamesBefore, ballsBefore;
-    QSet<QString> replaced; // keys replaced so far: a second row with one of them is a repeat
+    QSet<qint64> replacedGames; // row ids replaced so far: a second row of one is a repeat
+    QSet<QString> replaced;     // balls replaced so far, likewise
+    records::GameHistory history{db};
+    std::optional<QDateTime> replacedAt; // one time for every game this import replaces
+    std::vector<std::pair<qint64, records::GameRecord>> waiting; // replacing, by stored row id
+    std::vector<std::unique_ptr<platform::RawStatement>> childDeletes;
     Counts counts;
     platform::ScoreInsert insert;
     std::optional<records::GameKey> lastKey;
     std::optional<qint64> oldCache; // the page cache before it grew
+    bool cacheGrown = false;        // grown, or found large enough
 };
 
 ImportWriter::ImportWriter(Database& db, bool replace) : d(std::make_unique<Impl>(db, replace)) {}
@@ -360,86 +370,56 @@ const ImportWriter::Counts& ImportWriter::counts() const {
 }
 
 std::optional<QString> ImportWriter::addGame(const records::GameRecord& row) {
-    d->noteOrder(row.key);
+    return d->addGame(row, nullptr);
+}
+
+std::optional<QString> ImportWriter::addGame(records::GameRecord&& row) {
+    return d->addGame(row, &row);
+}
+
+// movable: the same game, when the caller has given it up.
+std::optional<QString> ImportWriter::Impl::addGame(const records::GameRecord& row,
+                                                   records::GameRecord* movable) {
+    noteOrder(row.key);
     // With replace, the key is looked up first: an insert refused for its
     // key costs as much as one that goes in, and its error more.
     std::optional<qint64> stored;
-    if (d->replace) {
-        if (!d->keyRowid)
-            d->keyRowid = std::make_unique<RawStatement>(
-                d->db,
+    if (replace) {
+        if (!keyRowid)
+            keyRowid = std::make_unique<platform::RawStatement>(
+                db,
                 QStringLiteral(
                     "SELECT rowid FROM Score INDEXED BY DateNo WHERE gamedate = ?1 AND gameno = ?2"),
                 records::RecordsMessages::addingGame());
-        stored = d->keyRowid->text(1, row.key.date).integer(2, row.key.no).first();
+        stored = keyRowid->text(1, row.key.date).integer(2, row.key.no).first();
     }
     if (!stored) {
         try {
-            d->insert.add(row);
-            ++d->counts.gamesAdded;
+            insert.add(row);
+            ++counts.gamesAdded;
             return std::nullopt;
         } catch (const DbError& e) {
             if (e.number() != platform::dberr::DuplicateKey)
                 throw;
         }
-        if (!d->storedBefore(d->gameRowid, d->gamesBefore, {row.key.date, row.key.no}))
+        if (!storedBefore(gameRowid, gamesBefore, {row.key.date, row.key.no}))
             return DbToolMessages::keyRepeated();
         return DbToolMessages::gameStored();
     }
-    QString key = row.key.date;
-    key += u'|';
-    key += QString::number(row.key.no);
-    if (*stored > d->gamesBefore || d->replaced.contains(key))
+    // A game added by this import, or one it has replaced already.
+    if (*stored > gamesBefore || replacedGames.contains(*stored))
         return DbToolMessages::keyRepeated();
-    if (!d->replacing) {
-        d->exec(QStringLiteral("DROP TABLE IF EXISTS ") + kReplacing);
-        d->exec(QStringLiteral("CREATE TABLE %1 AS SELECT * FROM Score WHERE 0").arg(kReplacing));
-        d->replacing = std::make_unique<platform::ScoreInsert>(
-            d->db, records::RecordsMessages::updatingGame(), kReplacing);
-    }
-    d->replacing->add(row);
-    d->replaced.insert(key);
-    ++d->counts.gamesReplaced;
+    if (movable)
+        replaceGame(*stored, std::move(*movable));
+    else
+        replaceGame(*stored, records::GameRecord(row));
+    replacedGames.insert(*stored);
+    ++counts.gamesReplaced;
     return std::nullopt;
 }
 
 void ImportWriter::finishGames() {
-    if (!d->replacing)
-        return;
-    d->replacing.reset();
-    const qint64 replacing = d->counts.gamesReplaced;
-    const auto expect = [](qint64 changed, qint64 wanted) {
-        if (changed != wanted)
-            throw DbError(platform::dberr::General,
-                          platform::PlatformMessages::changedRows(int(changed)));
-    };
-    records::GameHistory history(d->db);
-    expect(history.keepEvery(kReplacing, records::ReplacedBy::Import,
-                             QDateTime::currentDateTime()),
-           replacing);
-    QStringList fields, values;
-    for (const records::ScoreField& f : records::scoreFields())
-        if (!f.key) {
-            fields << quoted(f.name);
-            values << QStringLiteral("r.") + quoted(f.name);
-        }
-    QSqlQuery update = d->db.prepare(
-        QStringLiteral("UPDATE Score SET (%1) = (%2) FROM %3 r WHERE Score.gamedate = r.gamedate "
-                       "AND Score.gameno = r.gameno")
-            .arg(fields.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")),
-                 kReplacing));
-    expect(d->db.run(update, records::RecordsMessages::updatingGame()), replacing);
-    // A game replaced loses the rows that belonged to it.
-    for (const records::ChildTable& t : records::childTables()) {
-        if (!records::heldIn(t, d->db.fileVersion()))
-            continue;
-        QSqlQuery del = d->db.prepare(
-            QStringLiteral("DELETE FROM %1 WHERE (gamedate, gameno) IN (SELECT gamedate, gameno "
-                           "FROM %2)")
-                .arg(quoted(t.name), kReplacing));
-        d->db.run(del, t.name);
-    }
-    d->exec(QStringLiteral("DROP TABLE ") + kReplacing);
+    d->replaceWaiting();
 }
 
 std::optional<QString> ImportWriter::addBall(const records::BallRecord& b) {

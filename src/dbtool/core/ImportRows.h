@@ -87,19 +87,22 @@ CheckedBall checkBall(const records::FieldGetter& field);
 // A row whose key is already stored is refused unless replace is set; a
 // key that appears twice in what is imported is always refused. New games
 // go in through the connection's own handle, their texts bound as UTF-8;
-// once a game comes out of key order, the page cache grows for the rest of
-// the import, since the key index is then written all over.
+// once a game comes out of key order, or one replaces a stored game, the
+// page cache grows for the rest of the import, since the key index, or the
+// stored games and the history, are then written all over.
 class ImportWriter {
 public:
     ImportWriter(platform::Database& db, bool replace);
     ~ImportWriter();
     // Nothing when written; otherwise why not. Database errors are thrown.
-    // A game that replaces a stored one is written by finishGames().
+    // A game that replaces a stored one waits with others (a few thousand
+    // at most): together they copy the games they replace into the history
+    // (as by import, one time for every game of the import), lose their
+    // child rows, and are rewritten in the stored games' places.
     std::optional<QString> addGame(const records::GameRecord& row);
-    // The games that replace stored ones, after the last game: every game
-    // they replace copied into the history (as by import), then replaced,
-    // its child rows gone, each step one statement for all of them. Inside
-    // the same write as the games; before the rows that belong to them.
+    std::optional<QString> addGame(records::GameRecord&& row);
+    // The games still waiting to replace stored ones, after the last game.
+    // Inside the same write as the games; before the rows that belong to them.
     void finishGames();
     std::optional<QString> addBall(const records::BallRecord& ball);
 

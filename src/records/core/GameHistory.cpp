@@ -3,6 +3,7 @@
 #include "platform/core/Database.h"
 #include "platform/core/DbError.h"
 #include "platform/core/PlatformMessages.h"
+#include "platform/core/ScoreInsert.h"
 #include "records/core/Context.h"
 #include "records/core/GameStore.h"
 #include "records/core/RecordsMessages.h"
@@ -145,6 +146,8 @@ std::vector<QString> keptRowProblems(const QString& replacedAt, const QString& b
 
 GameHistory::GameHistory(Database& db) : db_(db) {}
 
+GameHistory::~GameHistory() = default;
+
 bool GameHistory::held() const {
     return db_.fileVersion() >= historyTable().since;
 }
@@ -267,26 +270,56 @@ QString childrenJsonSql(int fileVersion) {
 
 } // namespace
 
-qint64 GameHistory::keepEvery(const QString& keys, ReplacedBy by, const QDateTime& at) {
-    const HistoryTable& h = historyTable();
-    QStringList fields;
-    for (const ScoreField& f : scoreFields())
-        fields << quoted(f.name);
-    QStringList fromScore;
-    for (const QString& f : fields)
-        fromScore << QStringLiteral("s.") + f;
+struct GameHistory::Keeper {
+    platform::RawStatement insert;
+    QDateTime when;
+    QByteArray at, by; // bound as they are, for every game kept
+};
+
+qint64 GameHistory::keepStored(const std::vector<qint64>& scoreRowids, ReplacedBy by,
+                               const QDateTime& at) {
+    if (scoreRowids.empty())
+        return 0;
+    if (!keeper_) {
+        const HistoryTable& h = historyTable();
+        QStringList fields, fromScore;
+        for (const ScoreField& f : scoreFields()) {
+            fields << quoted(f.name);
+            fromScore << QStringLiteral("s.") + quoted(f.name);
+        }
+        // One statement for many games: a row of the history checked by the
+        // table costs several times as much when each is a statement of its
+        // own. The row ids are the outer loop (CROSS JOIN), read in their
+        // order, so that the games are kept in the order given without a sort.
+        keeper_.reset(new Keeper{
+            platform::RawStatement(
+                db_,
+                QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5) SELECT ?1, ?2, %6, %7 FROM "
+                               "json_each(?3) k CROSS JOIN Score s ON s.rowid = k.value")
+                    .arg(quoted(h.name), quoted(h.replacedAt), quoted(h.by), quoted(h.children),
+                         fields.join(QStringLiteral(", ")), childrenJsonSql(db_.fileVersion()),
+                         fromScore.join(QStringLiteral(", "))),
+                RecordsMessages::keepingInHistory()),
+            {}, {}, {}});
+    }
+    Keeper& k = *keeper_;
+    if (k.at.isEmpty() || k.when != at) {
+        k.when = at;
+        k.at = at.toString(QLatin1String(kHistoryTimeFormat)).toUtf8();
+    }
+    k.by = causeName(by).toUtf8();
+    QByteArray ids;
+    ids.reserve(qsizetype(scoreRowids.size()) * 8 + 2);
+    ids += '[';
+    for (qint64 id : scoreRowids) {
+        if (ids.size() > 1)
+            ids += ',';
+        ids += QByteArray::number(id);
+    }
+    ids += ']';
     qint64 kept = 0;
     db_.write([&] {
-        QSqlQuery q = db_.prepare(
-            QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5) SELECT ?, ?, %6, %7 FROM %8 k JOIN "
-                           "Score s ON s.gamedate = k.gamedate AND s.gameno = k.gameno ORDER BY "
-                           "k.rowid")
-                .arg(quoted(h.name), quoted(h.replacedAt), quoted(h.by), quoted(h.children),
-                     fields.join(QStringLiteral(", ")), childrenJsonSql(db_.fileVersion()),
-                     fromScore.join(QStringLiteral(", ")), keys));
-        q.bindValue(0, at.toString(QLatin1String(kHistoryTimeFormat)));
-        q.bindValue(1, historyCauses()[int(by)]);
-        kept = db_.run(q, RecordsMessages::keepingInHistory());
+        kept = k.insert.staticText(1, k.at).staticText(2, k.by).staticText(3, ids).run();
     });
     return kept;
 }

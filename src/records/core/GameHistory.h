@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QSqlQuery>
 #include <QVariant>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -63,6 +64,7 @@ public:
     static constexpr int kKeepNewest = 100;
 
     explicit GameHistory(platform::Database& db);
+    ~GameHistory();
 
     // Whether the file holds a history (its version has one).
     bool held() const;
@@ -86,11 +88,13 @@ public:
     // True when it replaced a game.
     bool bringBack(GameStore& store, const HistoryEntry& e);
 
-    // Copies every stored game whose key is a row of table keys (columns
-    // gamedate and gameno) into the history as it is stored, with its child
-    // rows, at the time given, in one statement and in the order of keys'
-    // rows; inside the caller's write. The number of games kept.
-    qint64 keepEvery(const QString& keys, ReplacedBy by, const QDateTime& at);
+    // Copies the stored games of those row ids of Score into the history as
+    // they are stored, with their child rows, at the time given, in one
+    // statement and in the order given; inside the caller's write. For the
+    // long writers (import --replace): the statement is prepared once, on
+    // SQLite's own handle, for the games that follow. The number kept.
+    qint64 keepStored(const std::vector<qint64>& scoreRowids, ReplacedBy by,
+                      const QDateTime& at);
 
     // Adds a row as it is (import --history); its id is the file's own.
     // The statement is prepared once for the rows that follow.
@@ -102,8 +106,11 @@ public:
     qint64 prune(const QDateTime& now, int keepDays);
 
 private:
+    struct Keeper;
+
     platform::Database& db_;
     std::optional<QSqlQuery> insert_;
+    std::unique_ptr<Keeper> keeper_; // keepStored's statement
 };
 
 } // namespace pinvora::records

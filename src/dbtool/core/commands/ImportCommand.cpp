@@ -413,8 +413,8 @@ ExitCode importFiles(Database& db, const Request& r, Console& io) {
         // in as export wrote them, so that a file exported again is the same.
         games.run(records::scoreFieldNames(), scoreFieldOf,
                   [&](const CsvRecord& record, const FieldMap& map) {
-            const CheckedGame c = checkGameRow(CsvGameRow(map, record), GivenTexts::AsGiven);
-            return c.row ? problemsOr({}, writer.addGame(*c.row)) : c.problems;
+            CheckedGame c = checkGameRow(CsvGameRow(map, record), GivenTexts::AsGiven);
+            return c.row ? problemsOr({}, writer.addGame(std::move(*c.row))) : c.problems;
         });
         // The games replaced, before the racks that may belong to them.
         if (!games.bad())
