@@ -2441,6 +2441,14 @@ Is the paper set to at least 180 mm wide and 100 mm high?</translation>
         <source>ストライク ÷ 推定ポケットヒット。推定ポケットヒットは、ストライクか、残りピンが利き手のポケットの残りピンのどれかである1投目（ファウルした1投目は数えない）。ストライクはすべて数える（まぐれのストライクも）。</source>
         <translation>Strikes ÷ estimated pocket hits. An estimated pocket hit is a strike, or a first ball whose leave is one of the bowler&apos;s hand&apos;s pocket leaves (a fouled first ball is no hit). Every strike counts, a lucky one too.</translation>
     </message>
+    <message>
+        <source>%1–%2&#x3000;%3</source>
+        <translation>%1–%2  %3</translation>
+    </message>
+    <message>
+        <source>–&#x3000;%1</source>
+        <translation>–  %1</translation>
+    </message>
 </context>
 <context>
     <name>TeamMessages</name>

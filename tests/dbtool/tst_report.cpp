@@ -707,8 +707,8 @@ void TestReportCommand::contextText() {
         QVERIFY2(lines.contains(header), qPrintable(header));
     const qsizetype byBall = lines.indexOf(StatsMessages::byBallHeader());
     QVERIFY(lines.at(byBall + 2).startsWith(QStringLiteral("S1 ")));
-    QVERIFY(lines.at(byBall + 2).contains(stats::evidenceText(14, 32)));
-    QVERIFY(lines.at(byBall + 2).contains(stats::evidenceText(14, 25))); // the carry
+    QVERIFY(lines.at(byBall + 2).contains(stats::evidenceCell(14, 32)));
+    QVERIFY(lines.at(byBall + 2).contains(stats::evidenceCell(14, 25))); // the carry
     QVERIFY(r.out.contains(StatsMessages::estimatedCarryRule()));
     QVERIFY(r.out.contains(StatsMessages::taggedCarryRule()));
     QVERIFY(r.out.contains(StatsMessages::evidenceLine(14, 26, stats::evidenceText(14, 26))));

@@ -272,7 +272,7 @@ void TestAnalysisContext::tablesShowEveryRate() {
     QVERIFY(strike > 0 && balls.interval[std::size_t(strike + 1)]);
     QCOMPARE(balls.rows[1][std::size_t(strike)].text,
              StatsMessages::ofChances(14, 32, rateText(14, 32)));
-    QCOMPARE(balls.rows[1][std::size_t(strike + 1)].text, evidenceText(14, 32));
+    QCOMPARE(balls.rows[1][std::size_t(strike + 1)].text, evidenceCell(14, 32));
     QVERIFY(balls.rows[1][std::size_t(strike)].little); // 28%-61%: wider than 0.30
     const int carry = static_cast<int>(balls.headers.indexOf(StatsMessages::carryHeader()));
     QCOMPARE(balls.rows[1][std::size_t(carry)].text,

@@ -557,7 +557,7 @@ void TestAnalysisWindow::contextTab() {
     const int strike = static_cast<int>(expected[0].headers.indexOf(StatsMessages::strikeRate()));
     QCOMPARE(balls->item(1, 0)->text(), QStringLiteral("S1"));
     QCOMPARE(balls->item(1, strike)->text(), StatsMessages::ofChances(14, 32, rateText(14, 32)));
-    QCOMPARE(balls->item(1, strike + 1)->text(), evidenceText(14, 32));
+    QCOMPARE(balls->item(1, strike + 1)->text(), evidenceCell(14, 32));
     QCOMPARE(balls->item(1, strike)->foreground().color(), QColor(128, 128, 128));
     QCOMPARE(w.contextTables()[1]->item(0, 0)->text(), QStringLiteral("13"));
     QCOMPARE(w.contextTables()[2]->item(0, 0)->text(), QStringLiteral("Shark"));

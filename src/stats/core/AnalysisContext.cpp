@@ -40,7 +40,7 @@ public:
     void rate(std::int64_t hits, std::int64_t chances) {
         const bool little = rateInterval(hits, chances).tier == Evidence::Little;
         t_.rows.back().push_back({M::ofChances(hits, chances, rateText(hits, chances)), little});
-        t_.rows.back().push_back({evidenceText(hits, chances), little});
+        t_.rows.back().push_back({evidenceCell(hits, chances), little});
     }
     ContextTable take() { return std::move(t_); }
 

@@ -88,6 +88,8 @@ std::vector<AnalysisLine> practiceLines(const AnalysisFigures& f);
 std::vector<AnalysisLine> evidenceLines(const AnalysisFigures& f);
 // A rate's interval and evidence as the lines show it.
 QString evidenceText(std::int64_t hits, std::int64_t chances);
+// The same in a cell of a table whose header names the interval.
+QString evidenceCell(std::int64_t hits, std::int64_t chances);
 
 // The splits that cost the most pins, ranked as the practice list.
 std::vector<AnalysisLine> splitPracticeLines(const AnalysisFigures& f);

@@ -75,6 +75,14 @@ QString evidenceText(std::int64_t hits, std::int64_t chances) {
     return StatsMessages::interval(percentText(100 * *r.low), percentText(100 * *r.high), tier);
 }
 
+QString evidenceCell(std::int64_t hits, std::int64_t chances) {
+    const RateInterval r = rateInterval(hits, chances);
+    const QString tier = StatsMessages::evidenceTier(evidenceKey(r.tier));
+    if (!r.low)
+        return StatsMessages::noIntervalCell(tier);
+    return StatsMessages::intervalCell(percentText(100 * *r.low), percentText(100 * *r.high), tier);
+}
+
 std::vector<AnalysisLine> analysisLines(const AnalysisFigures& f) {
     std::vector<AnalysisLine> lines;
     for (const FigureLine& l : figureLines()) {

@@ -369,6 +369,12 @@ public:
         return tr("95%区間 %1–%2　根拠 %3").arg(low, high, tier);
     }
     static QString noInterval(const QString& tier) { return tr("95%区間 –　根拠 %1").arg(tier); }
+    // The same in a table's cell, under a header that names the interval:
+    // "29.26%–46.29%　some".
+    static QString intervalCell(const QString& low, const QString& high, const QString& tier) {
+        return tr("%1–%2　%3").arg(low, high, tier);
+    }
+    static QString noIntervalCell(const QString& tier) { return tr("–　%1").arg(tier); }
     // "45 / 120　95%区間 29.26%–46.29%　根拠 some"
     static QString evidenceLine(qint64 hits, qint64 chances, const QString& interval) {
         return tr("%1 / %2　%3").arg(hits).arg(chances).arg(interval);
