@@ -27,6 +27,7 @@
 //                            days of use: the oldest, a whole copy of the
 //                            file, goes at the first write; 0: none)
 
+#include "BenchFiles.h"
 #include "dbtool/core/DbTool.h"
 #include "platform/core/Backup.h"
 #include "platform/core/Database.h"
@@ -57,41 +58,9 @@ using namespace pinvora;
 
 namespace {
 
-QString benchDir() {
-    static std::unique_ptr<QTemporaryDir> own;
-    const QByteArray dir = qgetenv("PINVORA_BENCH_DIR");
-    if (!dir.isEmpty()) {
-        QDir().mkpath(QString::fromLocal8Bit(dir));
-        return QString::fromLocal8Bit(dir);
-    }
-    if (!own)
-        own = std::make_unique<QTemporaryDir>();
-    return own->path();
-}
-
-// The generated file of that many games (made once, shared with bench_scale).
-QString gameFile(qint64 games) {
-    const QString path = QDir(benchDir()).filePath(QStringLiteral("games-%1-seed1.mdb").arg(games));
-    if (QFileInfo::exists(path))
-        return path;
-    const QString part = path + QStringLiteral(".part");
-    QFile::remove(part);
-    QString outText, errText;
-    QTextStream out(&outText), err(&errText);
-    const int rc =
-        dbtool::runDbTool({QStringLiteral("generate"), part, QStringLiteral("--games"),
-                           QString::number(games), QStringLiteral("--seed"), QStringLiteral("1")},
-                          out, err);
-    if (rc != 0 || !QFile::rename(part, path)) {
-        QFile::remove(part);
-        return {};
-    }
-    return path;
-}
-
-int envInt(const char* name, int fallback) {
-    return qEnvironmentVariableIsSet(name) ? qEnvironmentVariableIntValue(name) : fallback;
-}
+using bench::benchDir;
+using bench::gameFile;
+using bench::envInt;
 
 double msOf(const std::function<void()>& f) {
     QElapsedTimer t;

@@ -28,6 +28,7 @@
 
 #include "ProcessRounds.h"
 
+#include "BenchFiles.h"
 #include "dbtool/core/DbTool.h"
 #include "platform/core/Database.h"
 #include "platform/core/Settings.h"
@@ -62,17 +63,9 @@ using namespace pinvora;
 
 namespace {
 
-QString benchDir() {
-    static std::unique_ptr<QTemporaryDir> own;
-    const QByteArray dir = qgetenv("PINVORA_BENCH_DIR");
-    if (!dir.isEmpty()) {
-        QDir().mkpath(QString::fromLocal8Bit(dir));
-        return QString::fromLocal8Bit(dir);
-    }
-    if (!own)
-        own = std::make_unique<QTemporaryDir>();
-    return own->path();
-}
+using bench::benchDir;
+using bench::gameFile;
+using bench::envInt;
 
 QTemporaryDir& workDir() {
     static std::unique_ptr<QTemporaryDir> work = [] {
@@ -82,32 +75,6 @@ QTemporaryDir& workDir() {
                                     QDir(base).filePath(QStringLiteral("bh-XXXXXX")));
     }();
     return *work;
-}
-
-int envInt(const char* name, int fallback) {
-    return qEnvironmentVariableIsSet(name) ? qEnvironmentVariableIntValue(name) : fallback;
-}
-
-bool tool(const QStringList& args) {
-    QString outText, errText;
-    QTextStream out(&outText), err(&errText);
-    return dbtool::runDbTool(args, out, err) == 0;
-}
-
-// The generated file of that many games (made once, shared with bench_backup).
-QString gameFile(qint64 games) {
-    const QString path = QDir(benchDir()).filePath(QStringLiteral("games-%1-seed1.mdb").arg(games));
-    if (QFileInfo::exists(path))
-        return path;
-    const QString part = path + QStringLiteral(".part");
-    QFile::remove(part);
-    if (!tool({QStringLiteral("generate"), part, QStringLiteral("--games"), QString::number(games),
-               QStringLiteral("--seed"), QStringLiteral("1")}) ||
-        !QFile::rename(part, path)) {
-        QFile::remove(part);
-        return {};
-    }
-    return path;
 }
 
 double msOf(const std::function<void()>& f) {
@@ -215,7 +182,7 @@ void importReplaceVsNew(benchmark::State& state) {
     }
     QTemporaryDir& work = workDir();
     const QString csv = work.filePath(QStringLiteral("import-%1.csv").arg(games));
-    if (!QFileInfo::exists(csv) && !tool({QStringLiteral("export"), source, csv})) {
+    if (!QFileInfo::exists(csv) && bench::runTool({QStringLiteral("export"), source, csv}) != 0) {
         state.SkipWithError("cannot export the games");
         return;
     }

@@ -37,6 +37,7 @@
 #include "app/AppSetup.h"
 #include "app/AppState.h"
 #include "app/Shell.h"
+#include "BenchFiles.h"
 #include "dbtool/core/DbTool.h"
 #include "platform/core/Settings.h"
 #include "platform/core/Ui.h"
@@ -72,6 +73,8 @@ using bench::median;
 
 namespace {
 
+using bench::envInt;
+
 const QString kLeague = QStringLiteral("Tuesday");
 const QString kCode = QStringLiteral("TU");
 constexpr int kBowlers = 6;
@@ -79,10 +82,6 @@ constexpr int kBowlers = 6;
 // One game, frame by frame, as the sheet's keys type it (the digits are
 // the pins left, Space throws the ball).
 const QStringList kFrames{"X", "37/", "1-", "X", "70-", "9/", "X", "0-", "25/", "XX5 "};
-
-int envInt(const char* name, int fallback) {
-    return qEnvironmentVariableIsSet(name) ? qEnvironmentVariableIntValue(name) : fallback;
-}
 
 int tool(const QStringList& args) {
     QString out, err;
